@@ -1,0 +1,194 @@
+#include "classlib/tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+namespace testsupport {
+
+CString ProgramFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    CString folder(path);
+    return folder.Left(folder.ReverseFind(L'\\') + 1);
+}
+
+CString UniqueName(LPCWSTR prefix)
+{
+    static std::atomic<int> counter{0};
+    CString name;
+    name.Format(L"%s%lu-%d", prefix, GetCurrentProcessId(), ++counter);
+    return name;
+}
+
+ScratchRegKey::ScratchRegKey(HKEY root, LPCWSTR parent) : m_root(root), m_path(CString(parent) + L"\\" + UniqueName(L"k"))
+{
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyExW(m_root, m_path, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS)
+        ADD_FAILURE() << "cannot create the scratch key, error " << status;
+    else
+        RegCloseKey(key);
+}
+
+ScratchRegKey::~ScratchRegKey()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(m_root, m_path, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+        RegDeleteTreeW(key, nullptr);
+        RegCloseKey(key);
+    }
+    RegDeleteKeyExW(m_root, m_path, KEY_WOW64_64KEY, 0);
+}
+
+CString ScratchRegKey::Full(LPCWSTR subKey) const { return subKey && *subKey ? Sub(subKey) : m_path; }
+
+void ScratchRegKey::SetRaw(LPCWSTR subKey, LPCWSTR name, DWORD type, const void* data, DWORD size) const
+{
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyExW(m_root, Full(subKey), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr);
+    ASSERT_EQ(ERROR_SUCCESS, status) << "create " << ToUtf8(Full(subKey));
+    status = RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+    ASSERT_EQ(ERROR_SUCCESS, status) << "set " << ToUtf8(name);
+}
+
+void ScratchRegKey::SetString(LPCWSTR subKey, LPCWSTR name, LPCWSTR data, DWORD type) const
+{
+    SetRaw(subKey, name, type, data, static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t)));
+}
+
+void ScratchRegKey::SetDword(LPCWSTR subKey, LPCWSTR name, DWORD data) const
+{
+    SetRaw(subKey, name, REG_DWORD, &data, sizeof(data));
+}
+
+bool ScratchRegKey::Exists(LPCWSTR subKey) const
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(m_root, Full(subKey), 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool ScratchRegKey::ValueExists(LPCWSTR subKey, LPCWSTR name) const
+{
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    return Read(subKey, name, type, data);
+}
+
+bool ScratchRegKey::Read(LPCWSTR subKey, LPCWSTR name, DWORD& type, std::vector<BYTE>& data) const
+{
+    DWORD size = 0;
+    if (RegGetValueW(m_root, Full(subKey), name, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    data.resize(size);
+    return RegGetValueW(m_root, Full(subKey), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                        size ? data.data() : nullptr, &size) == ERROR_SUCCESS;
+}
+
+ScratchFolder::ScratchFolder() : m_path(ProgramFolder() + UniqueName(L"scratch-") + L"\\")
+{
+    CreateDirectoryW(m_path, nullptr);
+}
+
+ScratchFolder::~ScratchFolder() { RemoveTree(m_path); }
+
+void RemoveTree(LPCWSTR folder)
+{
+    CString base(folder);
+    if (base.Right(1) != L"\\")
+        base += L"\\";
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(base + L"*", &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            CString name(found.cFileName);
+            if (name == L"." || name == L"..")
+                continue;
+            CString path = base + name;
+            SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileW(path);
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryW(base);
+}
+
+std::vector<BYTE> ReadFileBytes(LPCWSTR path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadFileText(LPCWSTR path)
+{
+    std::vector<BYTE> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteFileBytes(LPCWSTR path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunProgram(LPCWSTR commandLine, std::string* output, DWORD timeoutMs)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return -1;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{sizeof(startup)};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    CString line(commandLine);
+    BOOL started = CreateProcessW(nullptr, line.GetBuffer(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    if (!started) {
+        CloseHandle(readEnd);
+        return -1;
+    }
+    std::string collected;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+        collected.append(buffer, got);
+    CloseHandle(readEnd);
+    DWORD exitCode = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &exitCode);
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (output)
+        *output = collected;
+    return static_cast<int>(exitCode);
+}
+
+void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version)
+{
+    CString key = CString(L"Software\\Wine\\AppDefaults\\") + exeName;
+    if (!version || !*version) {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Version");
+        return;
+    }
+    HKEY handle = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr));
+    RegSetValueExW(handle, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                   static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+}
+
+} // namespace testsupport

@@ -1,0 +1,51 @@
+# Helpers shared by every subsystem folder.
+
+# veltrix_library(<name> SOURCES ... [DEPENDS ...])
+# One static library per subsystem folder; its headers are included as
+# "<folder>/<Header>.h" from the source root.
+function(veltrix_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# veltrix_test(<name> SOURCES ... [DEPENDS ...] [COMPANIONS ...] [TIMEOUT s])
+# A GoogleTest program run by CTest under Wine as one entry. COMPANIONS are
+# targets (programs, DLLs) laid next to it in the test prefix, so a test can
+# start them or have them loaded from its own folder; "sub/target" lays one into
+# the subfolder "sub".
+function(veltrix_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;COMPANIONS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vtr_testsupport)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(companions "")
+  foreach(companion IN LISTS ARG_COMPANIONS)
+    # "sub/target" lays the target into the subfolder "sub" of the test's folder.
+    if(companion MATCHES "^(.+)/([^/]+)$")
+      set(subdir "${CMAKE_MATCH_1}>")
+      set(companion "${CMAKE_MATCH_2}")
+    else()
+      set(subdir "")
+    endif()
+    add_dependencies(${name} ${companion})
+    list(APPEND companions "${subdir}$<TARGET_FILE:${companion}>")
+  endforeach()
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  string(REPLACE ";" ":" companion_list "${companions}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "VTR_BUILD=${CMAKE_BINARY_DIR};VTR_COMPANIONS=${companion_list}")
+endfunction()
+
+# The shared test entry point and fixtures (classlib/tests/support).
+function(veltrix_test_support)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/classlib/tests/support/*.cpp)
+  add_library(vtr_testsupport STATIC ${sources})
+  target_link_libraries(vtr_testsupport PUBLIC classlib gmock gtest)
+  target_include_directories(vtr_testsupport PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The build's cross-compiling emulator: runs one Windows program of the build
+# in the run's prefix. Programs run from inside a drive (drive Z: is gone), so
+# the program and its companions (VTR_COMPANIONS, ':'-separated, "sub>path" for
+# a subfolder) are laid into C:\tests\<name>\ first, and it runs from there.
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+exe=$1; shift
+name=$(basename "$exe" .exe)
+dest=$WINEPREFIX/drive_c/tests/$name
+rm -rf "$dest"; mkdir -p "$dest"
+cp "$exe" "$dest/"
+IFS=':' read -r -a companions <<< "${VTR_COMPANIONS:-}"
+for entry in "${companions[@]}"; do
+  [ -n "$entry" ] || continue
+  if [[ $entry == *'>'* ]]; then
+    mkdir -p "$dest/${entry%%>*}"; cp "${entry#*>}" "$dest/${entry%%>*}/"
+  else
+    cp "$entry" "$dest/"
+  fi
+done
+cd "$dest"
+vtr_wine "${VTR_TIMEOUT:-280}" "C:\\tests\\$name\\$name.exe" "$@"
