@@ -49,3 +49,21 @@ function(veltrix_test_support)
   target_link_libraries(vtr_testsupport PUBLIC classlib gmock gtest)
   target_include_directories(vtr_testsupport PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# veltrix_script_test(<name> <script> [DEPENDS targets...] [TIMEOUT s])
+# A test driven from the host: a bash script that works in a Wine prefix of its
+# own (for what ends or restarts a prefix: a reboot, a restart of explorer,
+# work done at the next start). It sources scripts/testlib.sh; the targets'
+# files are in $VTR_BUILD/bin or given as VTR_FILE_<target>.
+function(veltrix_script_test name script)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPENDS" ${ARGN})
+  set(environment "VTR_BUILD=${CMAKE_BINARY_DIR}")
+  foreach(target IN LISTS ARG_DEPENDS)
+    list(APPEND environment "VTR_FILE_${target}=$<TARGET_FILE:${target}>")
+  endforeach()
+  add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+endfunction()

@@ -37,3 +37,13 @@ vtr_wine() {
         timeout --kill-after=10 "$seconds" "$WINE" "$@") ;;
   esac
 }
+
+# Keeps one wineserver running for the prefix until stop-wine.sh. Its first
+# program starts Wine's background services, which keep the standard output
+# they were given open for good: start them here, with output elsewhere, so
+# they never hold a pipe that a caller (ctest) waits on.
+vtr_warm_wineserver() {
+  timeout 60 "$WINESERVER" -w || true
+  "$WINESERVER" -p 2>/dev/null || true   # 2: one is running already
+  vtr_wine 120 cmd /c exit </dev/null >/dev/null 2>&1 || true
+}

@@ -61,6 +61,7 @@ if [ $# -ge 1 ]; then
   target=$1
   "$(dirname "$0")/stop-wine.sh" "$target"
   rm -rf "$target"
+  mkdir -p "$(dirname "$target")"
   cp -a "$VTR_TEMPLATE" "$target"
   rm -f "$target/.veltrix-ready"
 fi

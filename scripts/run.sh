@@ -7,6 +7,8 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/common.sh"
 [ -f "$WINEPREFIX/system.reg" ] || "$scripts/make-prefix.sh" "$WINEPREFIX"
 "$scripts/install-suite.sh"
+trap '"$scripts/stop-wine.sh"' EXIT
+vtr_warm_wineserver
 [ $# -gt 0 ] || set -- info
 cd "$VTR_APP_DIR"
 vtr_wine 600 "${VTR_APP_DIR_WIN}VeltrixScan.exe" "$@"

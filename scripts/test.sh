@@ -8,6 +8,6 @@ source "$scripts/common.sh"
 "$scripts/make-prefix.sh" "$WINEPREFIX"
 "$scripts/install-suite.sh"
 # One warm wineserver for the whole run; ended whatever happens.
-"$WINESERVER" -p
 trap '"$scripts/stop-wine.sh"' EXIT
+vtr_warm_wineserver
 ctest --test-dir "$VTR_BUILD" --output-on-failure -j"$(nproc)" "$@"

@@ -182,6 +182,7 @@ void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version)
     CString key = CString(L"Software\\Wine\\AppDefaults\\") + exeName;
     if (!version || !*version) {
         RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Version");
+        RegDeleteKeyW(HKEY_CURRENT_USER, key);   // only when nothing else is set there
         return;
     }
     HKEY handle = nullptr;
@@ -189,6 +190,50 @@ void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version)
     RegSetValueExW(handle, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                    static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
     RegCloseKey(handle);
+}
+
+RunningProgram::RunningProgram(LPCWSTR commandLine)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    CString line(commandLine);
+    if (!CreateProcessW(nullptr, line.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process))
+        m_process = PROCESS_INFORMATION{};
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!m_process.hProcess)
+        return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 5000);
+    }
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+}
+
+DWORD RunningProgram::WaitForExit(DWORD timeoutMs) const
+{
+    DWORD code = STILL_ACTIVE;
+    if (m_process.hProcess && WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+ProgramLogWatch::ProgramLogWatch()
+{
+    wchar_t folder[MAX_PATH] = {};
+    DWORD size = sizeof(folder);
+    RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrix", L"AppFolder", RRF_RT_REG_SZ, nullptr, folder, &size);
+    m_path = CString(folder) + L"Log\\VeltrixLog.Log";
+    m_before = ReadFileText(m_path).size();
+}
+
+std::string ProgramLogWatch::Added() const
+{
+    std::string text = ReadFileText(m_path);
+    return text.size() > m_before ? text.substr(m_before) : std::string();
 }
 
 } // namespace testsupport

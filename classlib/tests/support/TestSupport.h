@@ -69,4 +69,51 @@ void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version);
 // Unique text for names of scratch things.
 CString UniqueName(LPCWSTR prefix);
 
+// The m_cause of the class-library exception E* that fn throws (deleting
+// it), or -1 when fn throws none.
+template <class E, class F>
+int CauseOf(F fn)
+{
+    try {
+        fn();
+    } catch (E* e) {
+        int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return -1;
+}
+
+// A program started for the test and left running; ended (exit code 1) with
+// the object when it still runs.
+class RunningProgram {
+public:
+    explicit RunningProgram(LPCWSTR commandLine);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    HANDLE Handle() const { return m_process.hProcess; }
+    // Its exit code once it has ended, waiting at most timeoutMs; STILL_ACTIVE
+    // while it runs.
+    DWORD WaitForExit(DWORD timeoutMs) const;
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+// What the test adds to the program log (Log\VeltrixLog.Log in the install
+// folder the installer stand-in wrote as AppFolder).
+class ProgramLogWatch {
+public:
+    ProgramLogWatch();
+    std::string Added() const;
+
+private:
+    CString m_path;
+    size_t m_before;
+};
+
 } // namespace testsupport

@@ -1,0 +1,6 @@
+#include "classlib/Exception.h"
+
+IMPLEMENT_DYNAMIC(CException, CObject)
+IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
+
+void AfxThrowNotSupportedException() { throw new CNotSupportedException; }

@@ -1,0 +1,22 @@
+// CException: the base of the class library's exceptions. They are thrown as
+// pointers to heap objects (throw new CFileException(...)); the handler that
+// catches one calls Delete().
+#pragma once
+#include "classlib/Object.h"
+
+class CException : public CObject {
+    DECLARE_DYNAMIC(CException)
+public:
+    void Delete() { delete this; }
+
+protected:
+    CException() = default;
+};
+
+// An operation the object does not support (for example storing an object
+// whose class is not serialisable).
+class CNotSupportedException : public CException {
+    DECLARE_DYNAMIC(CNotSupportedException)
+};
+
+[[noreturn]] void AfxThrowNotSupportedException();

@@ -1,0 +1,48 @@
+#include "foundation/RegistryRestoreLayer.h"
+#include "classlib/String.h"
+#include <atomic>
+
+namespace registry_access {
+
+namespace {
+
+CString ScratchHiveName()
+{
+    static std::atomic<unsigned> counter{0};
+    CString name;
+    name.Format(L"VeltrixRestore-%lu-%u", GetCurrentProcessId(), ++counter);
+    return name;
+}
+
+LSTATUS CopyLoadedFileOver(HKEY key, LPCWSTR file)
+{
+    const CString scratch = ScratchHiveName();
+    LSTATUS status = RegLoadKeyW(HKEY_USERS, scratch, file);
+    if (status != ERROR_SUCCESS)
+        return status;
+    HKEY loaded = nullptr;
+    status = RegOpenKeyExW(HKEY_USERS, scratch, 0, KEY_READ, &loaded);
+    if (status == ERROR_SUCCESS) {
+        status = RegDeleteTreeW(key, nullptr);
+        if (status == ERROR_SUCCESS)
+            status = RegCopyTreeW(loaded, nullptr, key);
+        RegCloseKey(loaded);
+    }
+    RegUnLoadKeyW(HKEY_USERS, scratch);
+    return status;
+}
+
+} // namespace
+
+bool IsRunningOnWine()
+{
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+LSTATUS RestoreKeyFromFile(HKEY key, LPCWSTR file, DWORD flags)
+{
+    return IsRunningOnWine() ? CopyLoadedFileOver(key, file) : RegRestoreKeyW(key, file, flags);
+}
+
+} // namespace registry_access

@@ -1,0 +1,43 @@
+# Helpers of the host-driven tests (veltrix_script_test): sourced, not run.
+# Each test gets a prefix of its own, copied from the build's template, so
+# what it ends or restarts touches nothing else of the run.
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+vtr_failures=0
+vtr_passes=0
+
+# own_prefix <name>: a fresh prefix for this test, made current; removed at exit.
+own_prefix() {
+  export WINEPREFIX=$VTR_WINE_DIR/prefixes/$1
+  "$VTR_ROOT/scripts/make-prefix.sh" "$WINEPREFIX"
+  trap '"$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
+  vtr_warm_wineserver
+}
+
+# lay <file> [folder under drive_c]: copies a built file into the prefix
+# (default C:\tests\), prints its Windows path.
+lay() {
+  local file=$1 folder=${2:-tests}
+  mkdir -p "$WINEPREFIX/drive_c/$folder"
+  cp "$file" "$WINEPREFIX/drive_c/$folder/"
+  printf 'C:\\%s\\%s' "${folder//\//\\}" "$(basename "$file")"
+}
+
+# check <description> <command...>: one check; the failing command is named.
+check() {
+  local what=$1; shift
+  if "$@"; then
+    echo "ok: $what"
+    vtr_passes=$((vtr_passes + 1))
+  else
+    echo "FAILED: $what"
+    vtr_failures=$((vtr_failures + 1))
+  fi
+}
+
+# finish: the closing line and the exit code of the test.
+finish() {
+  echo "checks: $vtr_passes passed, $vtr_failures failed"
+  [ "$vtr_failures" -eq 0 ]
+}
