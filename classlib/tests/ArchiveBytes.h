@@ -1,7 +1,8 @@
-// Archive bytes built by hand, and a hex dump for messages, shared by the
-// archive tests.
+// Archive bytes built by hand, a hex dump for messages, and the shared
+// fixtures the archive tests use (use the namespace archivetest).
 #pragma once
 #include "classlib/Afx.h"
+#include "classlib/tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace archivetest {
+
+using testsupport::CauseOf;
+using testsupport::ReadFileBytes;
+using testsupport::ScratchFolder;
+using testsupport::WriteFileBytes;
 
 inline std::string Hex(const std::vector<BYTE>& bytes)
 {

@@ -6,12 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-using archivetest::Bytes;
-using archivetest::Hex;
-using testsupport::CauseOf;
-using testsupport::ReadFileBytes;
-using testsupport::ScratchFolder;
-using testsupport::WriteFileBytes;
+using namespace archivetest;
 
 // Two serialisable classes, and one that is not.
 class CSmallThing : public CObject {

@@ -6,12 +6,7 @@
 #include "classlib/tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 
-using archivetest::Bytes;
-using archivetest::Hex;
-using testsupport::CauseOf;
-using testsupport::ReadFileBytes;
-using testsupport::ScratchFolder;
-using testsupport::WriteFileBytes;
+using namespace archivetest;
 
 struct IgnoreFields {
     CString key, value, data;

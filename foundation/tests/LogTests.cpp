@@ -17,15 +17,12 @@ class ProgramLogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_path = CCPUInfo().GetRCInstallPath() + L"Log\\VeltrixLog.Log";
         ASSERT_FALSE(CCPUInfo().GetRCInstallPath().IsEmpty()) << "the installer stand-in sets AppFolder";
-        m_before = ReadFileText(m_path).size();
     }
-    std::string Added() const { return ReadFileText(m_path).substr(m_before); }
+    std::string Added() const { return m_log.Added(); }
     static std::string Marker() { return ToUtf8(UniqueName(L"marker-")); }
 
-    CString m_path;
-    size_t m_before = 0;
+    ProgramLogWatch m_log;
 };
 
 const std::regex kStampedLine(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\]([^\r\n]*)\r\n?)");

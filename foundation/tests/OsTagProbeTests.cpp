@@ -2,12 +2,12 @@
 // version Wine reports to it, from a folder with the real administrator-rights
 // library, with the standard-user double, or with none.
 #include "classlib/tests/support/TestSupport.h"
+#include "foundation/tests/support/ProbeAnswer.h"
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
-#include <sstream>
 
 using namespace testsupport;
+using namespace probetest;
 
 namespace {
 
@@ -17,67 +17,14 @@ const LPCWSTR kProbe = L"OsTagProbe.exe";
 const LPCWSTR kWindows7 = L"";
 const LPCWSTR kDesktopKey = L"Control Panel\\Desktop";
 
-using ProbeAnswer = std::map<std::string, std::string>;
-
 // Runs the probe laid into the given subfolder of the test's folder.
 ProbeAnswer RunProbe(LPCWSTR folder)
 {
     std::string output;
     CString command = L"\"" + ProgramFolder() + folder + L"\\" + kProbe + L"\"";
     EXPECT_EQ(0, RunProgram(command, &output)) << ToUtf8(command) << "\n" << output;
-    ProbeAnswer answer;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            answer[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return answer;
+    return ParseProbeAnswer(output);
 }
-
-// Wine's Windows version for the probe (empty: the prefix's own), back to the
-// prefix's own at the end.
-class ProbeWindowsVersion {
-public:
-    explicit ProbeWindowsVersion(LPCWSTR version) { SetProgramWindowsVersion(kProbe, version); }
-    ~ProbeWindowsVersion() { SetProgramWindowsVersion(kProbe, L""); }
-    ProbeWindowsVersion(const ProbeWindowsVersion&) = delete;
-    ProbeWindowsVersion& operator=(const ProbeWindowsVersion&) = delete;
-};
-
-// A DWORD value of HKEY_CURRENT_USER set (or removed) for the test and put
-// back as it was, present or absent, at the end.
-class TemporaryUserDword {
-public:
-    TemporaryUserDword(LPCWSTR subKey, LPCWSTR name, std::optional<DWORD> value) : m_subKey(subKey), m_name(name)
-    {
-        DWORD size = sizeof(m_original);
-        m_existed = RegGetValueW(HKEY_CURRENT_USER, subKey, name, RRF_RT_ANY, &m_type, m_original, &size) ==
-                    ERROR_SUCCESS;
-        m_size = size;
-        if (value)
-            RegSetKeyValueW(HKEY_CURRENT_USER, subKey, name, REG_DWORD, &*value, sizeof(DWORD));
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, subKey, name);
-    }
-    ~TemporaryUserDword()
-    {
-        if (m_existed)
-            RegSetKeyValueW(HKEY_CURRENT_USER, m_subKey, m_name, m_type, m_original, m_size);
-        else
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, m_subKey, m_name);
-    }
-    TemporaryUserDword(const TemporaryUserDword&) = delete;
-    TemporaryUserDword& operator=(const TemporaryUserDword&) = delete;
-
-private:
-    CString m_subKey, m_name;
-    bool m_existed = false;
-    DWORD m_type = 0, m_size = 0;
-    BYTE m_original[512] = {};
-};
 
 std::string MachineFontsLogPixels()
 {
@@ -103,7 +50,7 @@ TEST(OsTagProbe, TagAndNormalBootFollowTheReportedWindowsVersion)
         {L"win8", "Windows 8", "1"},
     };
     for (const Case& c : cases) {
-        ProbeWindowsVersion version(c.wineVersion);
+        ProgramWindowsVersion version(kProbe, c.wineVersion);
         ProbeAnswer answer = RunProbe(L"admin");
         EXPECT_EQ(c.tag, answer["TAG"]) << "Wine version [" << ToUtf8(c.wineVersion) << "]";
         EXPECT_EQ(c.vistaNormalBoot, answer["VISTA_NORMAL_BOOT"]) << "Wine version [" << ToUtf8(c.wineVersion) << "]";
@@ -137,8 +84,8 @@ TEST(OsTagProbe, DpiComesFromTheUsersDesktopOnWindows7And8Only)
         {L"vista", 120, MachineFontsLogPixels()}, // the hardware profile's value
     };
     for (const Case& c : cases) {
-        ProbeWindowsVersion version(c.wineVersion);
-        TemporaryUserDword logPixels(kDesktopKey, L"LogPixels", c.userLogPixels);
+        ProgramWindowsVersion version(kProbe, c.wineVersion);
+        TemporaryValue logPixels(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", c.userLogPixels);
         EXPECT_EQ(c.dpi, RunProbe(L"admin")["DPI"])
             << "Wine version [" << ToUtf8(c.wineVersion) << "] with LogPixels "
             << (c.userLogPixels ? std::to_string(*c.userLogPixels) : "absent");

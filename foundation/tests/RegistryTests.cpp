@@ -58,21 +58,6 @@ void SetExactly(const ScratchRegKey& key, LPCWSTR name, DWORD type, const std::v
     RegCloseKey(handle);
 }
 
-CString ProcessUserSid()
-{
-    HANDLE token = nullptr;
-    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
-    BYTE info[512];
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, info, sizeof(info), &size);
-    CloseHandle(token);
-    LPWSTR text = nullptr;
-    ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(info)->User.Sid, &text);
-    CString sid(text);
-    LocalFree(text);
-    return sid;
-}
-
 // The DACL of a key in SDDL ("" when it cannot be read).
 std::string DaclOf(HKEY root, LPCWSTR path)
 {
@@ -348,7 +333,8 @@ TEST_F(RegistryTest, SetFormsWriteTypeAndBytes)
     CRegistry plain;
     for (CRegistry* registry : {&m_registry, &plain}) {
         SCOPED_TRACE(registry->Is64BitView() ? "64-bit view flag on" : "flag off");
-        CString sub = m_key.Sub(registry->Is64BitView() ? L"On\\New" : L"Off\\New");
+        const LPCWSTR relative = registry->Is64BitView() ? L"On\\New" : L"Off\\New";
+        const CString sub = m_key.Sub(relative);
         EXPECT_TRUE(registry->Set(sub, L"Text", L"abc", HKEY_CURRENT_USER));
         EXPECT_TRUE(registry->Set(sub, L"Flushed", L"", HKEY_CURRENT_USER, TRUE));
         EXPECT_TRUE(registry->Set(sub, L"Number", static_cast<DWORD>(4294967295u), HKEY_CURRENT_USER));
@@ -368,7 +354,7 @@ TEST_F(RegistryTest, SetFormsWriteTypeAndBytes)
         for (const Expected& e : expected) {
             DWORD type = 0;
             std::vector<BYTE> data;
-            ASSERT_TRUE(m_key.Read(sub.Mid(m_key.Path().GetLength() + 1), e.name, type, data)) << Utf8(e.name);
+            ASSERT_TRUE(m_key.Read(relative, e.name, type, data)) << Utf8(e.name);
             EXPECT_EQ(e.type, type) << Utf8(e.name);
             EXPECT_EQ(e.data, data) << Utf8(e.name);
         }
@@ -633,14 +619,15 @@ TEST_F(RegistryTest, DeleteValueOfAReadOnlyKeyLeavesItsDaclAsItWas)
     CRegistry plain;
     for (CRegistry* registry : {&m_registry, &plain}) {
         SCOPED_TRACE(registry->Is64BitView() ? "64-bit view flag on" : "flag off");
-        const CString sub = m_key.Sub(registry->Is64BitView() ? L"On" : L"Off");
-        m_key.SetString(sub.Mid(m_key.Path().GetLength() + 1), L"Value", L"x");
+        const LPCWSTR relative = registry->Is64BitView() ? L"On" : L"Off";
+        const CString sub = m_key.Sub(relative);
+        m_key.SetString(relative, L"Value", L"x");
         TestDacl readOnly(HKEY_CURRENT_USER, sub, kReadOnlyForEveryone);
         const std::string before = DaclOf(HKEY_CURRENT_USER, sub);
         ASSERT_FALSE(before.empty());
 
         EXPECT_TRUE(registry->DeleteValue(sub, L"Value", HKEY_CURRENT_USER));
-        EXPECT_FALSE(m_key.ValueExists(sub.Mid(m_key.Path().GetLength() + 1), L"Value"));
+        EXPECT_FALSE(m_key.ValueExists(relative, L"Value"));
         EXPECT_EQ(before, DaclOf(HKEY_CURRENT_USER, sub)) << "the entry added for the retry is gone again";
 
         EXPECT_FALSE(registry->DeleteValue(sub, L"NeverThere", HKEY_CURRENT_USER));

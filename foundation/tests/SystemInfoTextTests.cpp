@@ -1,20 +1,12 @@
 #include "foundation/SystemInfoText.h"
+#include "foundation/tests/support/VersionRecord.h"
 #include <gtest/gtest.h>
 #include <vector>
 
+using versiontest::VersionRecord;
+
 namespace {
 
-OSVERSIONINFOEXW Record(DWORD platform, BYTE productType, DWORD major, DWORD minor, WORD suiteMask = 0)
-{
-    OSVERSIONINFOEXW version{};
-    version.dwOSVersionInfoSize = sizeof(version);
-    version.dwPlatformId = platform;
-    version.wProductType = productType;
-    version.dwMajorVersion = major;
-    version.dwMinorVersion = minor;
-    version.wSuiteMask = suiteMask;
-    return version;
-}
 
 const DWORD NT = VER_PLATFORM_WIN32_NT;
 const DWORD W9X = VER_PLATFORM_WIN32_WINDOWS;
@@ -29,31 +21,31 @@ TEST(OsVersionTag, FollowsPlatformProductTypeVersionAndSuite)
         OSVERSIONINFOEXW version;
         LPCWSTR tag;
     } cases[] = {
-        {Record(NT, WORKSTATION, 6, 0), L"Windows Vista"},
-        {Record(NT, WORKSTATION, 6, 1), L"Windows 7"},
-        {Record(NT, WORKSTATION, 6, 2), L"Windows 8"},
-        {Record(NT, WORKSTATION, 6, 3), L""},
-        {Record(NT, WORKSTATION, 5, 2), L"Windows XP 64 bit"},
-        {Record(NT, WORKSTATION, 5, 1, VER_SUITE_PERSONAL), L"Windows XP Home Edition"},
-        {Record(NT, WORKSTATION, 5, 1, VER_SUITE_SINGLEUSERTS), L"Windows XP Professional Edition"},
-        {Record(NT, WORKSTATION, 5, 0), L"Windows 2000"},
-        {Record(NT, WORKSTATION, 4, 0), L"Windows NT 4.0"},
-        {Record(NT, WORKSTATION, 10, 0), L"Windows NT 4.0"},
-        {Record(NT, SERVER, 4, 0), L"Windows NT 4.0 Server"},
-        {Record(NT, SERVER, 5, 2, VER_SUITE_ENTERPRISE), L"Windows .Net Enterprise Server"},
-        {Record(NT, SERVER, 5, 2, VER_SUITE_DATACENTER | VER_SUITE_ENTERPRISE), L"Windows .Net DataCenter Server"},
-        {Record(NT, SERVER, 5, 2, VER_SUITE_BLADE), L"Windows .Net Web Server"},
-        {Record(NT, SERVER, 5, 2, VER_SUITE_BLADE | VER_SUITE_SINGLEUSERTS), L"Windows .Net Server"},
-        {Record(NT, SERVER, 5, 0), L"Windows 2000 Server"},
-        {Record(NT, SERVER, 6, 1), L"Windows 2000 Server"},
-        {Record(NT, SERVER, 6, 0, VER_SUITE_ENTERPRISE), L"Windows 2000 Enterprise Server"},
-        {Record(NT, VER_NT_DOMAIN_CONTROLLER, 5, 2), L""},
-        {Record(W9X, 0, 4, 0), L"Windows 95"},
-        {Record(W9X, 0, 4, 9), L"Windows 95"},
-        {Record(W9X, 0, 4, 10), L"Windows 98"},
-        {Record(W9X, 0, 4, 89), L"Windows 98"},
-        {Record(W9X, 0, 4, 90), L"Windows ME"},
-        {Record(VER_PLATFORM_WIN32s, 0, 3, 1), L""},
+        {VersionRecord(NT, WORKSTATION, 6, 0), L"Windows Vista"},
+        {VersionRecord(NT, WORKSTATION, 6, 1), L"Windows 7"},
+        {VersionRecord(NT, WORKSTATION, 6, 2), L"Windows 8"},
+        {VersionRecord(NT, WORKSTATION, 6, 3), L""},
+        {VersionRecord(NT, WORKSTATION, 5, 2), L"Windows XP 64 bit"},
+        {VersionRecord(NT, WORKSTATION, 5, 1, VER_SUITE_PERSONAL), L"Windows XP Home Edition"},
+        {VersionRecord(NT, WORKSTATION, 5, 1, VER_SUITE_SINGLEUSERTS), L"Windows XP Professional Edition"},
+        {VersionRecord(NT, WORKSTATION, 5, 0), L"Windows 2000"},
+        {VersionRecord(NT, WORKSTATION, 4, 0), L"Windows NT 4.0"},
+        {VersionRecord(NT, WORKSTATION, 10, 0), L"Windows NT 4.0"},
+        {VersionRecord(NT, SERVER, 4, 0), L"Windows NT 4.0 Server"},
+        {VersionRecord(NT, SERVER, 5, 2, VER_SUITE_ENTERPRISE), L"Windows .Net Enterprise Server"},
+        {VersionRecord(NT, SERVER, 5, 2, VER_SUITE_DATACENTER | VER_SUITE_ENTERPRISE), L"Windows .Net DataCenter Server"},
+        {VersionRecord(NT, SERVER, 5, 2, VER_SUITE_BLADE), L"Windows .Net Web Server"},
+        {VersionRecord(NT, SERVER, 5, 2, VER_SUITE_BLADE | VER_SUITE_SINGLEUSERTS), L"Windows .Net Server"},
+        {VersionRecord(NT, SERVER, 5, 0), L"Windows 2000 Server"},
+        {VersionRecord(NT, SERVER, 6, 1), L"Windows 2000 Server"},
+        {VersionRecord(NT, SERVER, 6, 0, VER_SUITE_ENTERPRISE), L"Windows 2000 Enterprise Server"},
+        {VersionRecord(NT, VER_NT_DOMAIN_CONTROLLER, 5, 2), L""},
+        {VersionRecord(W9X, 0, 4, 0), L"Windows 95"},
+        {VersionRecord(W9X, 0, 4, 9), L"Windows 95"},
+        {VersionRecord(W9X, 0, 4, 10), L"Windows 98"},
+        {VersionRecord(W9X, 0, 4, 89), L"Windows 98"},
+        {VersionRecord(W9X, 0, 4, 90), L"Windows ME"},
+        {VersionRecord(VER_PLATFORM_WIN32s, 0, 3, 1), L""},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.tag, OsVersionTag(c.version))

@@ -192,6 +192,69 @@ void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version)
     RegCloseKey(handle);
 }
 
+TemporaryValue::TemporaryValue(HKEY root, LPCWSTR subKey, LPCWSTR name, LPCWSTR text)
+    : m_root(root), m_subKey(subKey), m_name(name)
+{
+    Set(REG_SZ, text, static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+}
+
+TemporaryValue::TemporaryValue(HKEY root, LPCWSTR subKey, LPCWSTR name, DWORD number)
+    : m_root(root), m_subKey(subKey), m_name(name)
+{
+    Set(REG_DWORD, &number, sizeof(number));
+}
+
+TemporaryValue::TemporaryValue(HKEY root, LPCWSTR subKey, LPCWSTR name, std::optional<DWORD> number)
+    : m_root(root), m_subKey(subKey), m_name(name)
+{
+    if (number)
+        Set(REG_DWORD, &*number, sizeof(DWORD));
+    else
+        Remove();
+}
+
+void TemporaryValue::KeepOld(HKEY key)
+{
+    DWORD oldSize = 0;
+    if (RegQueryValueExW(key, m_name, nullptr, &m_oldType, nullptr, &oldSize) == ERROR_SUCCESS) {
+        m_oldData.resize(oldSize);
+        m_hadValue = RegQueryValueExW(key, m_name, nullptr, &m_oldType, m_oldData.data(), &oldSize) == ERROR_SUCCESS;
+    }
+}
+
+void TemporaryValue::Set(DWORD type, const void* data, DWORD size)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(m_root, m_subKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
+                                             &key, nullptr)) << ToUtf8(m_subKey);
+    KeepOld(key);
+    LSTATUS status = RegSetValueExW(key, m_name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+    ASSERT_EQ(ERROR_SUCCESS, status) << ToUtf8(m_name);
+}
+
+void TemporaryValue::Remove()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(m_root, m_subKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return;
+    KeepOld(key);
+    RegDeleteValueW(key, m_name);
+    RegCloseKey(key);
+}
+
+TemporaryValue::~TemporaryValue()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(m_root, m_subKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return;
+    if (m_hadValue)
+        RegSetValueExW(key, m_name, 0, m_oldType, m_oldData.data(), static_cast<DWORD>(m_oldData.size()));
+    else
+        RegDeleteValueW(key, m_name);
+    RegCloseKey(key);
+}
+
 RunningProgram::RunningProgram(LPCWSTR commandLine)
 {
     STARTUPINFOW startup{};
@@ -211,6 +274,11 @@ RunningProgram::~RunningProgram()
     }
     CloseHandle(m_process.hThread);
     CloseHandle(m_process.hProcess);
+}
+
+bool RunningProgram::IsRunning() const
+{
+    return m_process.hProcess && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
 }
 
 DWORD RunningProgram::WaitForExit(DWORD timeoutMs) const

@@ -2,6 +2,8 @@
 // keys and folders that vanish with the test, file bytes, and child programs.
 #pragma once
 #include "classlib/Afx.h"
+#include <sddl.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,66 @@ int RunProgram(LPCWSTR commandLine, std::string* output = nullptr, DWORD timeout
 // the prefix's own), read at the program's next start.
 void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version);
 
+// Wine's Windows version for one program name, back to the prefix's own when
+// the object goes.
+class ProgramWindowsVersion {
+public:
+    ProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version) : m_exeName(exeName)
+    {
+        SetProgramWindowsVersion(exeName, version);
+    }
+    ~ProgramWindowsVersion() { SetProgramWindowsVersion(m_exeName, L""); }
+    ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
+    ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
+
+private:
+    CString m_exeName;
+};
+
+// A value set (or removed) under a key, in the 64-bit view, for one test; what
+// it replaced (or its absence) comes back when the object goes.
+class TemporaryValue {
+public:
+    TemporaryValue(HKEY root, LPCWSTR subKey, LPCWSTR name, LPCWSTR text);
+    TemporaryValue(HKEY root, LPCWSTR subKey, LPCWSTR name, DWORD number);
+    // The number as a DWORD value; without one the value is removed.
+    TemporaryValue(HKEY root, LPCWSTR subKey, LPCWSTR name, std::optional<DWORD> number);
+    ~TemporaryValue();
+    TemporaryValue(const TemporaryValue&) = delete;
+    TemporaryValue& operator=(const TemporaryValue&) = delete;
+
+private:
+    void Set(DWORD type, const void* data, DWORD size);
+    void Remove();
+    // Keeps the value that the key holds now, to put back.
+    void KeepOld(HKEY key);
+    HKEY m_root;
+    CString m_subKey, m_name;
+    bool m_hadValue = false;
+    DWORD m_oldType = REG_NONE;
+    std::vector<BYTE> m_oldData;
+};
+
+// The text SID of the calling process's user, as Windows writes it; empty
+// when it cannot be read. Inline, so that probe programs use it too.
+inline CString ProcessUserSid()
+{
+    HANDLE token = nullptr;
+    CString text;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return text;
+    BYTE buffer[512];
+    DWORD size = 0;
+    LPWSTR sid = nullptr;
+    if (GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
+        text = sid;
+        LocalFree(sid);
+    }
+    CloseHandle(token);
+    return text;
+}
+
 // Unique text for names of scratch things.
 CString UniqueName(LPCWSTR prefix);
 
@@ -94,6 +156,7 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool Started() const { return m_process.hProcess != nullptr; }
+    bool IsRunning() const;
     DWORD Id() const { return m_process.dwProcessId; }
     HANDLE Handle() const { return m_process.hProcess; }
     // Its exit code once it has ended, waiting at most timeoutMs; STILL_ACTIVE

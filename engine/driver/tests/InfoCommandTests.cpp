@@ -26,9 +26,8 @@ CString DriverCommand(LPCWSTR arguments) { return L"\"" + ProgramFolder() + L"Ve
 
 TEST(VeltrixScanInfo, PrintsTheInstallationAndLogsAStampedLine)
 {
-    CString logPath = CCPUInfo().GetRCInstallPath() + L"Log\\VeltrixLog.Log";
     ASSERT_FALSE(CCPUInfo().GetRCInstallPath().IsEmpty()) << "the installer stand-in sets AppFolder";
-    size_t logBefore = ReadFileText(logPath).size();
+    ProgramLogWatch log;
 
     std::string output;
     ASSERT_EQ(0, RunProgram(DriverCommand(L"info"), &output)) << output;
@@ -41,7 +40,7 @@ TEST(VeltrixScanInfo, PrintsTheInstallationAndLogsAStampedLine)
     EXPECT_FALSE(records["COMPUTER"].empty());
     EXPECT_EQ("96", records["DPI"]);
 
-    std::string added = ReadFileText(logPath).substr(logBefore);
+    std::string added = log.Added();
     EXPECT_NE(std::string::npos, added.find("]VeltrixScan: info\r\n")) << added;
     EXPECT_EQ('[', added.empty() ? 0 : added[0]) << added;
 }

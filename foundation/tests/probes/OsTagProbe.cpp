@@ -2,25 +2,9 @@
 // each in UTF-8, so tests can run it under a chosen Windows version, with or
 // without an administrator-rights library beside it.
 #include "foundation/CPUInfo.h"
-#include <string>
+#include "foundation/tests/probes/ProbeOutput.h"
 
-namespace {
-
-void PrintLine(const char* name, const CString& value)
-{
-    std::string line = std::string(name) + "=" + ToUtf8(value) + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
-
-CString Number(int value)
-{
-    CString text;
-    text.Format(L"%d", value);
-    return text;
-}
-
-} // namespace
+using namespace probe;
 
 int wmain()
 {

@@ -1,0 +1,109 @@
+// CEnumProcess: the running processes with their executable paths; finding
+// and ending processes by name or path; ending and restarting Windows
+// Explorer; restarting, shutting down or logging off Windows.
+//
+// The object picks its way of listing processes by Windows version when it is
+// made: the process status library (PSAPI) on Windows NT 4.0 and 2000, the tool
+// help functions of Kernel32 everywhere else. Both are loaded by name at run
+// time. The debug privilege, which reading and ending other users' processes
+// takes, is switched on only while an operation that opens processes runs and
+// is put back as it was afterwards. Make one where it is needed and use it on
+// one thread.
+#pragma once
+#include "classlib/String.h"
+#include <tlhelp32.h>
+
+// Called by a walk for each process: its executable's base name, its full path
+// in long form (empty when it cannot be read), its id, a handle opened for
+// querying (null on Windows 9x; closed by the walk after the call), the
+// caller's context, and a flag the callback sets to nonzero to end the walk.
+// The result is not used.
+typedef BOOL (CALLBACK* PROCESSCALLBACK)(LPCWSTR name, LPCWSTR longPath, DWORD processId, HANDLE process,
+                                         LPVOID context, int* stop);
+
+class CEnumProcess {
+public:
+    CEnumProcess();
+    virtual ~CEnumProcess();
+    CEnumProcess(const CEnumProcess&) = delete;
+    CEnumProcess& operator=(const CEnumProcess&) = delete;
+
+    // Calls the callback for every process; 1 when at least one was reported.
+    BYTE EnumRunningProcesses(PROCESSCALLBACK callback, LPVOID context);
+
+    // The one walk behind every query. With a callback every process goes to
+    // it. Otherwise a process matches when its executable name (fullPath 0) or
+    // its full path in long form (fullPath 1) equals name, ignoring case; for
+    // a match its id goes to processIdOut when given (the last match wins),
+    // else with end it is ended with exit code 0 (the result is then whether
+    // that worked), else m_nMatchCount counts it. With endChildren, processes
+    // listed after an ended one whose parent it is are ended too. 1 when a
+    // process was reported or matched.
+    BYTE HandleRequest(LPCWSTR name, BYTE end, PROCESSCALLBACK callback, LPVOID context, DWORD* processIdOut,
+                       BYTE fullPath, BYTE endChildren);
+
+    // HandleRequest without callback, context or id output.
+    BYTE IsProcessRunning(LPCWSTR name, BYTE end, BYTE fullPath, BYTE endChildren);
+
+    // Makes the first process named "Explorer.exe" end itself with exit code 1;
+    // 1 when one was found and opened.
+    BYTE KillExplorer();
+    // Starts Explorer again, shown normally, from the Windows folder.
+    void RestoreExplorer();
+    // Ends the Windows session, forced: 0 restart, 1 shut down and power off,
+    // 2 log off. Any other type only enables the shutdown privilege.
+    void RebootSystem(int type);
+
+    // Enable one privilege of the running process's token. previous receives
+    // the earlier state of what changed (one privilege); may be null.
+    bool EnablePrivilege(LPCWSTR privilegeName);
+    bool EnableTokenPrivilege(HANDLE token, LPCWSTR privilegeName, TOKEN_PRIVILEGES* previous);
+
+    // The first module of the process whose module name, or else whose path,
+    // begins with executableName (ignoring case), copied into entry (size
+    // bytes); 0 when there is none, the name is empty or the list cannot be read.
+    BYTE GetProcessModule(DWORD processId, LPCWSTR executableName, MODULEENTRY32W* entry, DWORD size);
+
+    // Matches counted by HandleRequest since the object was made.
+    int m_nMatchCount;
+
+private:
+    typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
+    typedef BOOL(WINAPI* EnumProcessModulesFn)(HANDLE, HMODULE*, DWORD, DWORD*);
+    typedef DWORD(WINAPI* ModuleTextFn)(HANDLE, HMODULE, LPWSTR, DWORD);
+    typedef HANDLE(WINAPI* CreateSnapshotFn)(DWORD, DWORD);
+    typedef BOOL(WINAPI* ProcessWalkFn)(HANDLE, PROCESSENTRY32W*);
+    typedef BOOL(WINAPI* ModuleWalkFn)(HANDLE, MODULEENTRY32W*);
+    typedef BOOL(WINAPI* ThreadWalkFn)(HANDLE, THREADENTRY32*);
+
+    bool InitProcessDll();
+    void FreeProcessDll();
+    bool UsesPsapiWalk() const;
+    bool IsWindows9x() const;
+    BYTE ToolHelpWalk(LPCWSTR name, BYTE end, PROCESSCALLBACK callback, LPVOID context, DWORD* processIdOut,
+                      BYTE fullPath, BYTE endChildren);
+    BYTE PsapiWalk(LPCWSTR name, BYTE end, PROCESSCALLBACK callback, LPVOID context, DWORD* processIdOut,
+                   BYTE fullPath);
+    // What a walk does with a matching process (see HandleRequest).
+    void TakeMatch(DWORD processId, BYTE end, DWORD* processIdOut, BYTE& result, DWORD& lastEnded);
+    // The id of the first process of the snapshot with that executable name
+    // (ignoring case); 0 when there is none.
+    DWORD _GetProcID(HANDLE snapshot, LPCWSTR executableName);
+
+    HMODULE m_hPsapi;
+    EnumProcessesFn m_pEnumProcesses;
+    EnumProcessModulesFn m_pEnumProcessModules;
+    ModuleTextFn m_pGetModuleFileNameExW;
+    ModuleTextFn m_pGetModuleBaseNameW;
+
+    HMODULE m_hKernel32;
+    CreateSnapshotFn m_pCreateToolhelp32Snapshot;
+    ProcessWalkFn m_pProcess32FirstW;
+    ProcessWalkFn m_pProcess32NextW;
+    ModuleWalkFn m_pModule32FirstW;
+    ModuleWalkFn m_pModule32NextW;
+    ThreadWalkFn m_pThread32First;
+    ThreadWalkFn m_pThread32Next;
+
+    OSVERSIONINFOW m_osVersion;
+};

@@ -1,0 +1,44 @@
+// CHijackLog::GetSignature: the signature of a program file from the
+// file-signature library of the install folder.
+#include "tools/HijackLog.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Constants.h"
+#include "foundation/Guard.h"
+#include "standins/quorvane/Quorvane.h"
+#include "tools/HijackLogTexts.h"
+
+using namespace hijack_log;
+
+// The library is loaded by its full path for every signature and, once it has
+// answered, left loaded: the process's end frees it.
+CString CHijackLog::GetSignature(CString path)
+{
+    return Guarded({L"CHijackLog::GetSignature"}, CString(), [&] {
+        if (path.IsEmpty())
+            return CString();
+        CCPUInfo info;
+        const CString windowsFolder = info.GetWindowsDir();
+        path.MakeLower();
+        path.Replace(CSTR_TOKEN_SYSTEMROOT, windowsFolder);
+        path.Replace(CSTR_TOKEN_WINDIR, windowsFolder);
+        const CString installFolder = info.GetRCInstallPath();
+        if (installFolder.IsEmpty())
+            return CString();
+        HMODULE library = LoadLibraryW(installFolder + kSignatureLibrary);
+        if (!library)
+            return CString();
+        auto createSignature = reinterpret_cast<CREATE_SIGNATURE>(reinterpret_cast<void*>(GetProcAddress(library, kSignatureExport)));
+        if (!createSignature) {
+            FreeLibrary(library);
+            return CString();
+        }
+        CString signature;
+        try {
+            createSignature(path, signature, 0);
+        } catch (...) {
+            FreeLibrary(library);
+            throw;
+        }
+        return signature;
+    });
+}
