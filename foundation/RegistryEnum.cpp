@@ -25,6 +25,20 @@ KeyInfo InfoOf(HKEY key)
     return info;
 }
 
+// Opens subKey by the read rule and hands the name of each direct subkey to
+// visit, the key still open; false when it cannot be opened or the name buffer
+// not allocated.
+template <class Visit>
+bool WalkSubKeysOf(BOOL view64, HKEY root, LPCWSTR subKey, Visit&& visit)
+{
+    ScopedKey key(OpenRule::Read, view64, root, subKey);
+    std::vector<wchar_t> name;
+    if (!key || !TryAllocate(name, NameBufferChars(InfoOf(key).longestSubKey)))
+        return false;
+    WalkSubKeys(key, name, visit);
+    return true;
+}
+
 // The value names of key, with or without the default value's empty name.
 BOOL ListValueNames(HKEY key, CStringArray& names, bool withDefault)
 {
@@ -118,23 +132,15 @@ void CRegistry::EnumValueRecords(LPCWSTR subKey, CArray<REGISTRY_VALUE_RECORD>& 
 BOOL CRegistry::EnumSubKeys(LPCWSTR subKey, CStringArray& names, HKEY root)
 {
     return Guarded({L"CRegistry::EnumSubKeys: ", subKey}, FALSE, [&]() -> BOOL {
-        ScopedKey key(OpenRule::Read, m_b64BitView, root, subKey);
-        std::vector<wchar_t> name;
-        if (!key || !TryAllocate(name, NameBufferChars(InfoOf(key).longestSubKey)))
-            return FALSE;
-        WalkSubKeys(key, name, [&](const CString& subKeyName) { names.Add(subKeyName); });
-        return names.GetSize() > 0;
+        bool opened = WalkSubKeysOf(m_b64BitView, root, subKey, [&](const CString& subKeyName) { names.Add(subKeyName); });
+        return opened && names.GetSize() > 0;
     });
 }
 
 BOOL CRegistry::EnumSubKeys(LPCWSTR subKey, CStringArray& paths, HKEY root, BOOL namesOnly)
 {
     return Guarded({L"CRegistry::EnumSubKeys: ", subKey}, FALSE, [&]() -> BOOL {
-        ScopedKey key(OpenRule::Read, m_b64BitView, root, subKey);
-        std::vector<wchar_t> name;
-        if (!key || !TryAllocate(name, NameBufferChars(InfoOf(key).longestSubKey)))
-            return FALSE;
-        WalkSubKeys(key, name, [&](const CString& subKeyName) {
+        return WalkSubKeysOf(m_b64BitView, root, subKey, [&](const CString& subKeyName) {
             if (namesOnly) {
                 paths.Add(subKeyName);
                 return;
@@ -142,21 +148,16 @@ BOOL CRegistry::EnumSubKeys(LPCWSTR subKey, CStringArray& paths, HKEY root, BOOL
             CString path = JoinPath(subKey, subKeyName);
             paths.Add(path);
             EnumSubKeys(path, paths, root, FALSE);
-        });
-        return TRUE;
+        }) ? TRUE : FALSE;
     });
 }
 
 BOOL CRegistry::EnumSubKeys(LPCWSTR subKey, CMapStringToString& map, HKEY root)
 {
     return Guarded({L"CRegistry::EnumSubKeys: ", subKey}, FALSE, [&]() -> BOOL {
-        ScopedKey key(OpenRule::Read, m_b64BitView, root, subKey);
-        std::vector<wchar_t> name;
-        if (!key || !TryAllocate(name, NameBufferChars(InfoOf(key).longestSubKey)))
-            return FALSE;
-        WalkSubKeys(key, name, [&](const CString& subKeyName) {
+        bool opened = WalkSubKeysOf(m_b64BitView, root, subKey, [&](const CString& subKeyName) {
             map.SetAt(kMapKeyPrefix + JoinPath(subKey, subKeyName), subKeyName);
         });
-        return map.GetCount() > 0;
+        return opened && map.GetCount() > 0;
     });
 }
