@@ -7,12 +7,12 @@
 #include "foundation/Registry.h"
 #include <shlobj.h>
 
-CPathExpander::CPathExpander()
+CPathExpander::CPathExpander(LPCWSTR installFolder)
 {
     EngineGuarded({L"CPathExpander::CPathExpander"}, [&] {
         _LoadFolders();
         _LoadFixedDrives();
-        _LoadIgnorePathList();
+        _LoadIgnorePathList(installFolder);
     });
 }
 
@@ -86,13 +86,16 @@ void CPathExpander::_LoadFixedDrives()
 
 // An empty or blank line would be found in every text and so hide every
 // finding: such lines are passed over.
-void CPathExpander::_LoadIgnorePathList()
+void CPathExpander::_LoadIgnorePathList(LPCWSTR installFolder)
 {
     EngineGuarded({L"CPathExpander::_LoadIgnorePathList"}, [&] {
-        CRegistry registry;
-        registry.Set64BitView(TRUE);
-        CString folder;
-        if (!registry.Get(CSTR_PRODUCT_KEY, CSTR_VALUE_APP_FOLDER, folder, HKEY_LOCAL_MACHINE))
+        CString folder(installFolder);
+        if (!installFolder) {
+            CRegistry registry;
+            registry.Set64BitView(TRUE);
+            registry.Get(CSTR_PRODUCT_KEY, CSTR_VALUE_APP_FOLDER, folder, HKEY_LOCAL_MACHINE);
+        }
+        if (folder.IsEmpty())
             return;
         CStdioFile file;
         if (!file.Open(folder + L"IgnorePath.ini", CFile::modeRead | CFile::shareDenyNone | CFile::typeText))

@@ -19,7 +19,9 @@
 
 class CPathExpander {
 public:
-    CPathExpander();
+    // The ignore paths come from IgnorePath.ini in the install folder: the
+    // one named by AppFolder, or the one given (an empty text: none).
+    explicit CPathExpander(LPCWSTR installFolder = nullptr);
     CPathExpander(const CPathExpander&) = delete;
     CPathExpander& operator=(const CPathExpander&) = delete;
 
@@ -78,7 +80,7 @@ private:
     static CString _GetSpecialFolder(int csidl);
     void _LoadFolders();
     void _LoadFixedDrives();
-    void _LoadIgnorePathList();
+    void _LoadIgnorePathList(LPCWSTR installFolder);
 
     BYTE m_bFileMode = 0;
     BYTE m_bPathRecognised = 0;

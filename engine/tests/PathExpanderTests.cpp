@@ -69,16 +69,9 @@ private:
     CString m_path;
 };
 
-// The install folder (AppFolder) pointed at a scratch folder for one test.
-class InstallFolder {
-public:
-    InstallFolder() : m_value(HKEY_LOCAL_MACHINE, CSTR_PRODUCT_KEY, CSTR_VALUE_APP_FOLDER, m_folder.Path()) {}
-    CString operator/(LPCWSTR name) const { return m_folder / name; }
-
-private:
-    ScratchFolder m_folder;
-    TemporaryValue m_value;
-};
+// An install folder of the test's own, given to the expander (the suite's
+// AppFolder is shared by the programs of the run and stays as it is).
+using InstallFolder = ScratchFolder;
 
 // A folder put in front of PATH, for the run-time library and for Windows.
 class FolderOnPath {
@@ -332,7 +325,7 @@ TEST(PathExpander, SkipsTheLinesOfIgnorePathIni)
         InstallFolder install;
         if (c.file)
             WriteText(install / L"IgnorePath.ini", *c.file);
-        CPathExpander expander;
+        CPathExpander expander(install.Path());
         EXPECT_EQ(c.ignoredPresent, expander.CheckPath(L"c:\\vtrignored\\missing.exe")) << c.what;
         EXPECT_EQ(c.otherPresent, expander.CheckPath(L"c:\\vtrother\\missing.exe")) << c.what;
     }
@@ -340,8 +333,7 @@ TEST(PathExpander, SkipsTheLinesOfIgnorePathIni)
 
 TEST(PathExpander, NoInstallFolderMeansNoIgnorePaths)
 {
-    TemporaryValue noValue(HKEY_LOCAL_MACHINE, CSTR_PRODUCT_KEY, CSTR_VALUE_APP_FOLDER, std::optional<DWORD>());
-    CPathExpander expander;
+    CPathExpander expander(L"");
     EXPECT_EQ(0, expander.CheckPath(L"c:\\vtrother\\missing.exe"));
 }
 

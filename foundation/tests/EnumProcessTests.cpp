@@ -48,6 +48,31 @@ CString Upper(CString text) { return text.MakeUpper(); }
 // walks them.
 class NamedProcessesTest : public testing::Test {
 protected:
+    // A started program is listed under its name, and its path can be read,
+    // only once it runs: wait for the three sleepers before walking.
+    void SetUp() override
+    {
+        for (int tries = 0; tries < 100 && !AllSleepersRun(); ++tries)
+            Sleep(100);
+        ASSERT_TRUE(AllSleepersRun());
+    }
+    bool AllSleepersRun() const
+    {
+        std::vector<DWORD> listed = plain::IdsNamed(m_name);
+        for (DWORD id : {m_here1.Id(), m_here2.Id(), m_there1.Id()}) {
+            if (std::find(listed.begin(), listed.end(), id) == listed.end())
+                return false;
+            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+            wchar_t path[MAX_PATH];
+            DWORD size = MAX_PATH;
+            bool known = process && QueryFullProcessImageNameW(process, 0, path, &size);
+            if (process)
+                CloseHandle(process);
+            if (!known)
+                return false;
+        }
+        return true;
+    }
     // The probe's "request": an id-output walk, then one with the end flags.
     ProbeAnswer Request(const Walk& walk, const CString& name, int fullPath, int end = 0, int endChildren = 0)
     {
