@@ -1,0 +1,285 @@
+// The recover databases and backup index files: the bytes written, what reads
+// back, refused records, concurrent writers and a writer locked out.
+#include "engine/RecoverDatabase.h"
+#include "engine/RecoverDatabaseLock.h"
+#include "classlib/tests/support/TestSupport.h"
+#include <aclapi.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <thread>
+
+using testsupport::ReadFileBytes;
+using testsupport::ScratchFolder;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+std::vector<BYTE> Utf16(const std::wstring& text)
+{
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+    return std::vector<BYTE>(bytes, bytes + text.size() * 2);
+}
+
+// Both databases of the test program's folder, absent before and after a test.
+class RecoverDatabases : public ::testing::Test {
+protected:
+    void SetUp() override { Clear(); }
+    void TearDown() override { Clear(); }
+    static void Clear()
+    {
+        DeleteFileW(CRecoverDatabase::NewDatabasePath());
+        DeleteFileW(CRecoverDatabase::OldDatabasePath());
+    }
+};
+
+const CRecoverRecord kKey{L"HKEY_CURRENT_USER\\Software\\X", L"-", L"-", 13, 0, L"C:\\B\\5 1 2013 09-07-03[X].dat"};
+const CRecoverRecord kValue{L"HKEY_LOCAL_MACHINE\\Software\\Y", L"Run", L"a^b^", 0, 7, L"-"};
+
+std::string Describe(const CRecoverRecord& r)
+{
+    return "[" + ToUtf8(r.key) + "|" + ToUtf8(r.value) + "|" + ToUtf8(r.data) + "|" + std::to_string(r.category) +
+           "|" + std::to_string(r.valueType) + "|" + ToUtf8(r.backupFile) + "]";
+}
+
+std::string Describe(const std::vector<CRecoverRecord>& records)
+{
+    std::string text;
+    for (const CRecoverRecord& r : records)
+        text += Describe(r);
+    return text;
+}
+
+} // namespace
+
+TEST_F(RecoverDatabases, WritesUtf16LinesWithoutATrailingSeparator)
+{
+    ScratchFolder folder;
+    const std::wstring key = L"HKEY_CURRENT_USER\\Software\\X\n-\n-\n13\n0\nC:\\B\\5 1 2013 09-07-03[X].dat";
+    const std::wstring value = L"HKEY_LOCAL_MACHINE\\Software\\Y\nRun\na^b^\n0\n7\n-";
+    auto crlf = [](std::wstring text) {
+        std::wstring out;
+        for (wchar_t ch : text)
+            out += ch == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, ch);
+        return out;
+    };
+
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    EXPECT_EQ(Utf16(key), ReadFileBytes(CRecoverDatabase::NewDatabasePath())) << "first record";
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue));
+    EXPECT_EQ(Utf16(key + L"\n" + value), ReadFileBytes(CRecoverDatabase::NewDatabasePath())) << "second record";
+
+    CString index = folder / L"run.db";
+    ASSERT_TRUE(CRecoverDatabase::AppendToIndexFile(index, kKey));
+    ASSERT_TRUE(CRecoverDatabase::AppendToIndexFile(index, kValue));
+    EXPECT_EQ(Utf16(crlf(key + L"\n" + value)), ReadFileBytes(index)) << "index file";
+}
+
+TEST(RecoverDatabase, ReadsRecordsOfBothFormats)
+{
+    struct Case {
+        const char* what;
+        std::wstring text;
+        CRecoverDatabase::Format format;
+        const char* expected;
+    };
+    using F = CRecoverDatabase::Format;
+    const Case cases[] = {
+        {"two new records", L"K1\nV\nD\n5\n1\nB\nK2\n-\n-\n 13\n0\nC:\\x.dat", F::New6Lines,
+         "[K1|V|D|5|1|B][K2|-|-|13|0|C:\\x.dat]"},
+        {"CR LF lines", L"K\r\nV\r\nD\r\n2\r\n4\r\n-\r\n", F::New6Lines, "[K|V|D|2|4|-]"},
+        {"numbers: sign, blanks, junk", L"K\nV\nD\n  -3x\nabc\n-", F::New6Lines, "[K|V|D|-3|0|-]"},
+        {"a cut record ends with empty lines", L"K\nV", F::New6Lines, "[K|V||0|0|]"},
+        {"an empty key hides the rest", L"K\nV\nD\n1\n1\n-\n\nV\nD\n1\n1\n-\nK3\nV\nD\n1\n1\n-", F::New6Lines,
+         "[K|V|D|1|1|-]"},
+        {"a trailing separator then a record", L"K\nV\nD\n1\n1\n-\n\nK2\nV\nD\n1\n1\n-", F::New6Lines,
+         "[K|V|D|1|1|-]"},
+        {"old product folder rewritten", L"K\n-\n-\n1\n0\nC:\\Program Files\\Registry Cleaner\\Backup\\a.dat",
+         F::New6Lines, "[K|-|-|1|0|C:\\Program Files\\Kel Registry Cleaner\\Backup\\a.dat]"},
+        {"old records: category from the key",
+         L"HKEY_CURRENT_USER\\Software\\X\nv\nd\n1\n-\nC:\\Temp\\x.tmp\n-\n-\n0\nb\n\\\\server\\x\n-\n-\n0\nb",
+         F::Old5Lines,
+         "[HKEY_CURRENT_USER\\Software\\X|v|d|13|1|-][C:\\Temp\\x.tmp|-|-|20|0|b][\\\\server\\x|-|-|-1|0|b]"},
+        {"empty file", L"", F::New6Lines, ""},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        WriteFileBytes(folder / L"db", Utf16(c.text));
+        std::vector<CRecoverRecord> records;
+        EXPECT_TRUE(CRecoverDatabase::Read(folder / L"db", c.format, records)) << c.what;
+        EXPECT_EQ(c.expected, Describe(records)) << c.what;
+    }
+    std::vector<CRecoverRecord> none;
+    ScratchFolder folder;
+    EXPECT_FALSE(CRecoverDatabase::Read(folder / L"missing", F::New6Lines, none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(RecoverDatabases, RefusesFieldsWithLineBreaksBeforeWritingAnything)
+{
+    CRecoverRecord bad[4] = {kValue, kValue, kValue, kKey};
+    bad[0].key += L"\nmore";
+    bad[1].value = L"Run\r";
+    bad[2].data = L"line1\r\nline2";
+    bad[3].backupFile = L"C:\\a\n.dat";
+    for (const CRecoverRecord& r : bad) {
+        EXPECT_FALSE(CRecoverDatabase::IsWritable(r)) << Describe(r);
+        EXPECT_FALSE(CRecoverDatabase::AppendToRecoverDB(r)) << Describe(r);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(CRecoverDatabase::NewDatabasePath())) << Describe(r);
+    }
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    std::vector<BYTE> before = ReadFileBytes(CRecoverDatabase::NewDatabasePath());
+    EXPECT_FALSE(CRecoverDatabase::ReplaceAll({kValue, bad[2]}));
+    EXPECT_EQ(before, ReadFileBytes(CRecoverDatabase::NewDatabasePath())) << "database changed";
+}
+
+TEST_F(RecoverDatabases, ConcurrentWritersLoseNoRecord)
+{
+    const int kThreads = 4, kEach = 40;
+    std::vector<std::thread> writers;
+    std::vector<int> failures(kThreads);
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t, &failures] {
+            for (int i = 0; i < kEach; ++i) {
+                CRecoverRecord r = kValue;
+                r.value.Format(L"T%d-%d", t, i);
+                failures[t] += !CRecoverDatabase::AppendToRecoverDB(r);
+            }
+        });
+    for (std::thread& w : writers)
+        w.join();
+    std::vector<CRecoverRecord> records = CRecoverDatabase::ReadAll();
+    std::set<std::string> names;
+    for (const CRecoverRecord& r : records) {
+        EXPECT_EQ(Describe(kValue), Describe(CRecoverRecord{r.key, L"Run", r.data, r.category, r.valueType,
+                                                            r.backupFile}));
+        names.insert(ToUtf8(r.value));
+    }
+    EXPECT_EQ(std::vector<int>(kThreads), failures);
+    EXPECT_EQ(size_t(kThreads * kEach), records.size());
+    EXPECT_EQ(size_t(kThreads * kEach), names.size());
+}
+
+TEST_F(RecoverDatabases, ReportsARecordThatCouldNotBeWritten)
+{
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    std::vector<BYTE> before = ReadFileBytes(CRecoverDatabase::NewDatabasePath());
+    HANDLE holder = CreateFileW(CRecoverDatabase::NewDatabasePath(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    EXPECT_FALSE(CRecoverDatabase::AppendToRecoverDB(kValue)) << "held exclusively";
+    CloseHandle(holder);
+    EXPECT_EQ(before, ReadFileBytes(CRecoverDatabase::NewDatabasePath()));
+
+    // A holder that lets go within the retries: the record gets in.
+    holder = CreateFileW(CRecoverDatabase::NewDatabasePath(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    std::thread release([holder] {
+        Sleep(150);
+        CloseHandle(holder);
+    });
+    EXPECT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue)) << "held briefly";
+    release.join();
+    EXPECT_EQ(Describe({kKey, kValue}), Describe(CRecoverDatabase::ReadAll()));
+}
+
+TEST_F(RecoverDatabases, RemovingRecordsRewritesTheNewDatabaseAndDropsTheOld)
+{
+    WriteFileBytes(CRecoverDatabase::OldDatabasePath(), Utf16(L"C:\\Temp\\x.tmp\n-\n-\n0\nC:\\b.dat"));
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue));
+
+    ASSERT_TRUE(CRecoverDatabase::RemoveRecords({kKey}));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(CRecoverDatabase::OldDatabasePath()));
+    EXPECT_EQ(Utf16(L"C:\\Temp\\x.tmp\n-\n-\n20\n0\nC:\\b.dat\n" + std::wstring(L"HKEY_LOCAL_MACHINE\\Software\\Y"
+                                                                              L"\nRun\na^b^\n0\n7\n-")),
+              ReadFileBytes(CRecoverDatabase::NewDatabasePath()));
+
+    ASSERT_TRUE(CRecoverDatabase::RemoveRecords(CRecoverDatabase::ReadAll()));
+    EXPECT_TRUE(CRecoverDatabase::ReadAll().empty());
+}
+
+TEST(RecoverDatabase, TellsRecordKindsApart)
+{
+    struct Case {
+        CRecoverRecord record;
+        CRecoverRecord::Kind expected;
+    };
+    using K = CRecoverRecord::Kind;
+    const Case cases[] = {
+        {{L"HKEY_CURRENT_USER\\S", L"-", L"-", 0, 0, L"C:\\a.dat"}, K::Key},
+        {{L"HKEY_CURRENT_USER\\S", L"v", L"d", 0, 1, L"-"}, K::Value},
+        {{L"HKEY_CURRENT_USER\\S", L"v", L"", 0, 4, L"C:\\v.dat"}, K::Value},
+        {{L"C:\\Temp\\x.tmp", L"v", L"d", 20, 0, L"C:\\x.dat"}, K::File},
+        {{L"HKEY_CURRENT_USER\\S", L"-", L"-", 0, 0, L"-"}, K::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(int(c.expected), int(c.record.GetKind())) << Describe(c.record);
+}
+
+// Run by ConcurrentProcessesLoseNoRecord in child copies of this program: one
+// writer process, skipped in an ordinary run.
+TEST(RecoverDatabaseChild, AppendsRecords)
+{
+    wchar_t tag[32] = {};
+    if (!GetEnvironmentVariableW(L"VTR_RECOVERDB_WRITER", tag, 32))
+        GTEST_SKIP() << "only as a child writer";
+    for (int i = 0; i < 40; ++i) {
+        CRecoverRecord r = kValue;
+        r.value.Format(L"%s-%d", tag, i);
+        ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(r)) << i;
+    }
+}
+
+TEST_F(RecoverDatabases, ConcurrentProcessesLoseNoRecord)
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    CString command = CString(L"\"") + exe + L"\" --gtest_filter=RecoverDatabaseChild.*";
+    std::vector<std::unique_ptr<testsupport::RunningProgram>> children;
+    for (LPCWSTR tag : {L"A", L"B", L"C"}) {
+        SetEnvironmentVariableW(L"VTR_RECOVERDB_WRITER", tag);
+        children.push_back(std::make_unique<testsupport::RunningProgram>(command));
+    }
+    SetEnvironmentVariableW(L"VTR_RECOVERDB_WRITER", nullptr);
+    for (auto& child : children) {
+        ASSERT_TRUE(child->Started());
+        EXPECT_EQ(0u, child->WaitForExit(60000));
+    }
+    std::set<std::string> names;
+    for (const CRecoverRecord& r : CRecoverDatabase::ReadAll())
+        names.insert(ToUtf8(r.value));
+    EXPECT_EQ(120u, names.size());
+    EXPECT_EQ(120u, CRecoverDatabase::ReadAll().size());
+}
+
+TEST(RecoverDatabase, WritersShareOneGlobalMutex)
+{
+    EXPECT_STREQ(L"Global\\VTR_RECOVERDB_MUTEX", CRecoverDatabase::MutexName());
+    CRecoverDatabaseLock lock(CRecoverDatabase::MutexName());
+    ASSERT_TRUE(lock.Held());
+    HANDLE other = OpenMutexW(SYNCHRONIZE | READ_CONTROL, FALSE, CRecoverDatabase::MutexName());
+    ASSERT_NE(nullptr, other) << GetLastError();
+    DWORD wait = 0;
+    std::thread([&] { wait = WaitForSingleObject(other, 0); }).join();
+    EXPECT_EQ(DWORD(WAIT_TIMEOUT), wait) << "another thread took the held lock";
+
+    // The service link's DACL: the interactive user's programs may open it.
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(DWORD(ERROR_SUCCESS), GetSecurityInfo(other, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                                    nullptr, &dacl, nullptr, &descriptor));
+    PSID interactive = nullptr;
+    ConvertStringSidToSidW(L"S-1-5-4", &interactive);
+    bool granted = false;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        if (GetAce(dacl, i, reinterpret_cast<void**>(&ace)) && ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+            EqualSid(&ace->SidStart, interactive))
+            granted = (ace->Mask & MUTANT_ALL_ACCESS) == MUTANT_ALL_ACCESS;
+    }
+    EXPECT_TRUE(granted) << "no full-access entry for INTERACTIVE";
+    LocalFree(interactive);
+    LocalFree(descriptor);
+    CloseHandle(other);
+}
