@@ -1,0 +1,123 @@
+// CSystemScanner: the front object of the scan engine. A program derives its
+// scanner from it, implements the four notifications and calls it on one
+// thread. It runs the scan categories one list at a time, keeps what every
+// category list shares (stop flag, show-administrator-entries flag, ignore
+// lines, registry object, path expander, user SIDs and profile folders) and
+// keeps the categories' ignore lists.
+//
+// Source files: SystemScanner.cpp (construction, flags, scanning),
+// SystemScannerIgnore.cpp (the ignore lists).
+#pragma once
+#include "classlib/Collections.h"
+#include "engine/PathExpander.h"
+#include "foundation/ProductKeys.h"
+#include "foundation/Registry.h"
+
+class CWormList;
+
+class CSystemScanner {
+public:
+    // The most ids StartSanning reads.
+    static constexpr int MAX_SCAN_IDS = 15;
+    // The progress code sent after a category is that id plus this.
+    static constexpr int PROGRESS_END_OFFSET = 15;
+
+    CSystemScanner();
+    // Saves a changed current list, then unloads the user hives the lists
+    // loaded.
+    virtual ~CSystemScanner();
+    CSystemScanner(const CSystemScanner&) = delete;
+    CSystemScanner& operator=(const CSystemScanner&) = delete;
+
+    // One entry a category list reports during a scan; count: the category's
+    // findings so far, this one included.
+    virtual void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                              int categoryId, int kind, const CString& name, BYTE flag2, int count) = 0;
+    // One stored ignore entry LoadIgnoreList lists; count is -1.
+    virtual void OnIgnoreEntry(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                               int categoryId, int kind, const CString& name, BYTE adminFlag, int count) = 0;
+    // One record of a recover database.
+    virtual void OnRecoverEntry(const CString& key, const CString& value, const CString& data, int categoryId,
+                                int valueType, const CString& backupFile) = 0;
+    // The id before a category runs, the id + PROGRESS_END_OFFSET after it.
+    virtual void OnScanProgress(int code) = 0;
+
+    // Sets the stop flag and the path expander's; may be called from another
+    // thread while a scan runs.
+    void SetStopFlag(BYTE flag);
+    BYTE GetStopFlag() const { return m_byStopFlag; }
+    void SetShowAdminIgnoreDb(BYTE flag) { m_byShowAdminIgnoreDb = flag; }
+    BYTE GetShowAdminIgnoreDb() const { return m_byShowAdminIgnoreDb; }
+    // 1 when the DWORD ShowAdminIgnoreDb under the product key (64-bit view)
+    // is non-zero, 0 otherwise or when it is missing: what a program gives
+    // SetShowAdminIgnoreDb right after constructing its scanner.
+    static BYTE ReadShowAdminIgnoreDb(HKEY root = HKEY_LOCAL_MACHINE, LPCWSTR subKey = CSTR_PRODUCT_KEY);
+    // The id of the display name (exact, case included); -1 for any other.
+    static int _GetCategoryId(const CString& name);
+
+    // Runs the categories of ids in turn, up to MAX_SCAN_IDS of them or the
+    // first negative id (null: none), while the stop flag is clear: 1 when
+    // each ran.
+    BYTE StartSanning(const int* ids);
+    // Runs one category with a fresh list: 0 when it has none.
+    BYTE _Scan(int id);
+    // Makes the id's list current (the current one is kept when it is the
+    // id's), its stored ignore entries loaded: 0 when there is none.
+    BYTE _InitScanner(int id);
+    // Saves the current list's ignore file when it changed and deletes it.
+    void _CleanUpWormList();
+
+    // Puts an entry on its category's ignore list and writes the category's
+    // ignore file: 1 when added; 0 when held already, covered by an ignore
+    // line, the category is unknown or keeps no ignore file, or its list holds
+    // as many entries as a file can.
+    BYTE AddEntryInIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                            const CString& name, BYTE flag2);
+    // Takes an entry equal in key, value, data and both flags off its
+    // category's ignore list and writes the file: 1 when there was one.
+    BYTE RemoveEntryFromIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                                 const CString& name, BYTE flag2);
+    // Lists the stored ignore entries of the categories 0 to 14 through
+    // OnIgnoreEntry; administrator entries only with the show flag set.
+    void LoadIgnoreList();
+    // Reads the id's ignore file into the list, not counted as a change.
+    void _LoadIgnoreDB(int id, CWormList* list);
+    // Writes the list's items to the id's ignore file.
+    void _SaveIgnoreDB(int id, CWormList* list);
+
+    // What the category lists share.
+    const CStringArray& GetIgnoreLines() const { return m_arrIgnoreLines; }
+    CRegistry& GetRegistry() { return m_objRegistry; }
+    CPathExpander& GetPathExpander() { return m_objPathExpander; }
+    CStringArray& GetSIDArray() { return m_arrSIDs; }
+    CMapStringToString& GetProfileMap() { return m_mapProfiles; }
+    // A hive a list loaded under HKEY_USERS\sid, unloaded with the scanner.
+    void NoteLoadedHive(const CString& sid) { m_arrLoadedHives.Add(sid); }
+
+    CWormList* GetCurrentList() const { return m_pWormList; }
+    int GetCurrentCategory() const { return m_nCategoryId; }
+
+    // The clean run's backup index file, set before removals.
+    CString m_strBackupDBFile;
+    // File names of the backup index files in "BackupDB\" and "NewBackupDB\".
+    CStringArray m_arrOldBackupDBNames;
+    CStringArray m_arrNewBackupDBNames;
+
+private:
+    // Deletes the current list without saving.
+    void _DeleteWormList();
+    // Writes the current list's ignore file when it changed since.
+    void _SaveChangedList();
+    void _UnloadLoadedHives();
+
+    CWormList* m_pWormList = nullptr;
+    int m_nCategoryId = -1;
+    volatile BYTE m_byStopFlag = 0;
+    BYTE m_byShowAdminIgnoreDb = 0;
+    CStringArray m_arrIgnoreLines;
+    CRegistry m_objRegistry;
+    CPathExpander m_objPathExpander;
+    CStringArray m_arrSIDs;
+    CMapStringToString m_mapProfiles;
+    CStringArray m_arrLoadedHives;
+};

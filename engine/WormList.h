@@ -1,0 +1,83 @@
+// CWormList: the found items of one scan category, the base of every
+// category's list class. It decides for each new finding whether it reaches
+// the scanner's OnFoundEntry or is dropped (covered by an ignore line, or held
+// already: the category's stored ignore entries are loaded into the list
+// before its walk). Constructing a list refreshes the scanner's user SID list
+// and profile map and loads the hives of users whose registry is not loaded.
+//
+// A category's list class derives from TCategoryWormList (CategoryWormList.h),
+// which makes its items and keeps its class-wide found counter.
+#pragma once
+#include "classlib/Collections.h"
+#include "engine/Worm.h"
+
+class CSystemScanner;
+class CPathExpander;
+
+class CWormList : public CArray<CWorm*, CWorm*> {
+public:
+    // A list without a scanner behaves as a stopped one.
+    explicit CWormList(CSystemScanner* scanner);
+    // Destroys every held item.
+    virtual ~CWormList();
+    CWormList(const CWormList&) = delete;
+    CWormList& operator=(const CWormList&) = delete;
+
+    // How __CheckAllPossiblePathEntry judges a text: 1 stopped, 2 an invalid
+    // path, 3 not a path, 4 a valid path. The base: 4.
+    virtual int GetPathKind(const CString& text);
+    // The per-file hook of the folder walk; the base does nothing.
+    virtual void __CheckEnumeratedFile(const CString& path);
+    // Makes an item of the category, counts it and hands it to
+    // __ReportInvalidEntry: 1 reported, 0 dropped.
+    virtual BYTE ReportNewWorm(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                               BYTE flag2) = 0;
+    // Makes an item of the category and hands it to __AddNewToIgnoreList.
+    virtual BYTE AddNewWormToIgnoreList(const CString& key, const CString& value, const CString& data,
+                                        BYTE flag1, BYTE flag2) = 0;
+    // The category's walk.
+    virtual void Scan() = 0;
+    // The category class's found counter of the running scan.
+    virtual int DecreaseWormCount() = 0;
+    virtual int GetWormCount() = 0;
+    virtual void ResetWormCount() = 0;
+    virtual int IncreaseWormCount() = 0;
+
+    // Takes the item: 0 when stopped or dropped (the count is taken back),
+    // else OnFoundEntry, the item is held and 1 returned.
+    BYTE __ReportInvalidEntry(CWorm* item);
+    // Takes the item: held (1) unless it is dropped (0); a change unless the
+    // list is loading.
+    BYTE __AddNewToIgnoreList(CWorm* item);
+    // 1 when the item is covered by an ignore line or held already (key, value
+    // and data without regard to case).
+    BYTE __LookupIgnoreList(const CWorm* item);
+    // Destroys the first held item equal to the entry, flags included; 1 when
+    // there was one.
+    BYTE RemoveWorm(const CString& key, const CString& value, const CString& data, BYTE flag1, BYTE flag2);
+    BYTE IsScanStopped() const;
+
+    void SetLoading(BYTE loading) { m_byLoading = loading; }
+    BYTE IsLoading() const { return m_byLoading; }
+    BYTE IsChanged() const { return m_byChanged; }
+    void ClearChanged() { m_byChanged = 0; }
+    int GetReportedCount() const { return m_nReportedCount; }
+
+protected:
+    void _UpdateSIDArray();
+    void _UpdateUserProfileDirMap();
+    void _LoadAllUsersKey();
+
+    // The registry and folder walkers of the categories' Scan bodies
+    // (__Check... and __Find...) are members here too; they live in their own
+    // source files.
+
+    int m_nReportedCount = 0;
+    CSystemScanner* m_pScanner;
+    BYTE m_byLoading = 0;
+    BYTE m_byChanged = 0;
+    CRegistry* m_pRegistry = nullptr;
+    CPathExpander* m_pExpander = nullptr;
+    CStringArray* m_pSIDArray = nullptr;
+    CMapStringToString* m_pProfileMap = nullptr;
+};
