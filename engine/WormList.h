@@ -72,6 +72,63 @@ protected:
     // (__Check... and __Find...) are members here too; they live in their own
     // source files.
 
+    // Path tests on registry data. __CheckFilePath: 1 when some text value of
+    // the key tree is a present path (CheckPath in plain mode, else
+    // CheckFilePath). __FindInvalidPathEntries leaves in names the subkeys of
+    // root\subKey without such a path; 1 when any is left.
+    BYTE __CheckFilePath(HKEY key, BYTE plainMode);
+    BYTE __FindInvalidPathEntries(const CString& subKey, CStringArray& names, HKEY root, BYTE plainMode);
+    // One value's path: 1 valid (or stopped), 2 key missing, 3 value missing
+    // or empty, 4 invalid path; text gets the trimmed value.
+    int __CheckFilePathInData(const CString& key, const CString& valueName, HKEY root, CString& text);
+    int __CheckFolderPathInData(const CString& key, const CString& valueName, HKEY root, CString& text);
+    // 1 unless a recorded server path of the class id is missing and none is present.
+    BYTE __IsCLSIDHavingValidPathEntries(const CString& clsid);
+
+    // Reporting walkers: a whole key with its contents as child rows, named
+    // subkeys, and every text value of a key.
+    void __EnumerateKeyAndReportToUI(HKEY key, const CString& keyText);
+    void __ReportInvalidKey(const CString& subKey, HKEY root);
+    void __ReportInvalidIDToUI(const CString& subKey, const CStringArray& names, HKEY root);
+    void _EnumValueAndReportToUI(HKEY key, const CString& keyText, HKEY root);
+    void __ReportAllValueAndDataToUI(const CString& subKey, HKEY root);
+    void __ReportAllValueAndDataToUIForAllUsers(const CString& subKey);
+    // Values whose name (namesArePaths) or data is not a present path
+    // (CheckPath in plain mode, else CheckFilePath; dataIsFolder tests the
+    // data followed by the value name). The wrappers walk root\subKey.
+    void _EnumValueEntryWithInvalidPath(HKEY key, const CString& keyText, HKEY root, BYTE namesArePaths,
+                                        BYTE plainMode, BYTE dataIsFolder);
+    void _EnumValueEntryWithInvalidPathOf(const CString& subKey, HKEY root, BYTE namesArePaths, BYTE dataIsFolder);
+    void __FindInvalidFilePathInRegData(const CString& subKey, HKEY root);
+    void __FindInvalidFilePathInRegDataForAllUsers(const CString& subKey);
+    void __FindInvalidFilePathInRegValue(const CString& subKey, HKEY root);
+    void __FindInvalidFilePathInRegDataPlusValue(const CString& subKey, HKEY root);
+    // Multi-string values of root\subKey none of whose strings holding token
+    // (lower case) names a present path; joined strings are reported.
+    void __FindInvalidPathInMultiStringData(const CString& subKey, const CString& token, HKEY root);
+
+    // Values of the key tree judged by GetPathKind: a value whose name or
+    // data is an invalid path (kind 2) is reported, unless its name is a valid
+    // one. Nothing below HKEY_LOCAL_MACHINE ...\ActiveX Compatibility.
+    BYTE __CheckAllPossiblePathEntry(HKEY key, const CString& keyText);
+    void __FindInvalidFolderPathInRegValue(const CString& subKey, HKEY root);
+
+    // Keys named in names (at any depth below root\subKey) whose unnamed
+    // value names a path that is not present are reported with their contents;
+    // 1 when a stop left keys unexamined.
+    BYTE __FindInvalidKey(const CString& subKey, const CStringArray& names, HKEY root);
+    BYTE __FindInvalidKeyForAllUsers(const CString& subKey, const CStringArray& names);
+    BYTE _EnumerateForInvalidKey(HKEY key, const CString& keyText, const CStringArray& names, HKEY root);
+    BYTE _SearchInIgnoreList(const CString& name, const CString& keyText, const CStringArray& names, HKEY root);
+
+    // Walks a folder tree (reparse points, System Volume Information and
+    // Windows.old passed over) and hands each file's lower-cased path to
+    // __CheckEnumeratedFile.
+    void __Scan(const CString& folder);
+
+    // ReportNewWorm with the scanner's show-administrator-entries flag.
+    BYTE _ReportWalked(const CString& key, const CString& value, const CString& data, BYTE flag1);
+
     int m_nReportedCount = 0;
     CSystemScanner* m_pScanner;
     BYTE m_byLoading = 0;

@@ -1,0 +1,59 @@
+// The list walker that judges every value of a key tree by the category's
+// path kind.
+#include "engine/WormList.h"
+#include "engine/WormListRegRead.h"
+#include "foundation/Guard.h"
+
+using namespace wormwalk;
+
+BYTE CWormList::__CheckAllPossiblePathEntry(HKEY key, const CString& keyText)
+{
+    return EngineGuarded({L"CWormList::__CheckAllPossiblePathEntry: ", keyText}, BYTE(0), [&]() -> BYTE {
+        if (keyText.Find(L"HKEY_LOCAL_MACHINE") == 0 && keyText.Find(L"\\ActiveX Compatibility") >= 0)
+            return 0;
+        if (IsScanStopped())
+            return 0;
+        DWORD subKeyChars, nameChars, dataBytes;
+        if (!QuerySizes(key, subKeyChars, nameChars, dataBytes))
+            return 1;
+        KeyBuffers buffers;
+        BYTE reported = 0;
+        ValueRead value;
+        for (DWORD i = 0; !IsScanStopped() && ReadValue(key, i, buffers, value) == ERROR_SUCCESS; ++i) {
+            int dataKind = value.IsText() ? GetPathKind(value.text) : 0;
+            int nameKind = 0;
+            if ((dataKind == 0 || dataKind == 2 || dataKind == 3) && !value.name.IsEmpty()) {
+                nameKind = GetPathKind(value.name);
+                if (nameKind == 4)
+                    dataKind = 4;
+            }
+            if (nameKind != 2 && dataKind != 2)
+                continue;
+            reported = 1;
+            _ReportWalked(keyText, value.IsText() ? ShownName(value.name) : value.name, value.text, 0);
+        }
+        if (IsScanStopped())
+            return reported;
+        BYTE answer = reported;
+        CString name;
+        for (DWORD i = 0; !IsScanStopped() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS; ++i) {
+            if (IsPassedOver(name) || name.CompareNoCase(L"Installer") == 0)
+                continue;
+            HKEY sub = nullptr;
+            if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
+                continue;
+            answer = __CheckAllPossiblePathEntry(sub, keyText + L"\\" + name);
+            RegCloseKey(sub);
+        }
+        return answer;
+    });
+}
+
+void CWormList::__FindInvalidFolderPathInRegValue(const CString& subKey, HKEY root)
+{
+    HKEY key = nullptr;
+    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
+        return;
+    __CheckAllPossiblePathEntry(key, m_pRegistry->GetHiveName(root) + L"\\" + subKey);
+    RegCloseKey(key);
+}
