@@ -15,17 +15,23 @@ class TCategoryWormList : public CWormList {
 public:
     using CWormList::CWormList;
 
+    // A new item of the category; the caller owns it.
+    static CWorm* MakeWorm(const CString& key, const CString& value, const CString& data, BYTE flag1, BYTE flag2)
+    {
+        return new Item(key, value, data, flag1, flag2);
+    }
+
     BYTE ReportNewWorm(const CString& key, const CString& value, const CString& data, BYTE flag1,
                        BYTE flag2) override
     {
-        CWorm* item = new Item(key, value, data, flag1, flag2);
+        CWorm* item = MakeWorm(key, value, data, flag1, flag2);
         IncreaseWormCount();
         return __ReportInvalidEntry(item);
     }
     BYTE AddNewWormToIgnoreList(const CString& key, const CString& value, const CString& data, BYTE flag1,
                                 BYTE flag2) override
     {
-        return __AddNewToIgnoreList(new Item(key, value, data, flag1, flag2));
+        return __AddNewToIgnoreList(MakeWorm(key, value, data, flag1, flag2));
     }
 
     int DecreaseWormCount() override { return --s_nWormCount; }

@@ -53,11 +53,9 @@ bool AppendText(const CString& path, const CString& text, LPCWSTR separator)
         engine::AddLogEntry(L"Failed to open %s to write a recover record, error %s", path, error);
         return false;
     }
-    LARGE_INTEGER size{}, zero{};
-    bool ok = GetFileSizeEx(file, &size) && SetFilePointerEx(file, zero, nullptr, FILE_END);
-    CString whole = size.QuadPart ? CString(separator) + text : text;
-    DWORD bytes = DWORD(whole.GetLength()) * 2, written = 0;
-    ok = ok && WriteFile(file, whole.GetString(), bytes, &written, nullptr) && written == bytes;
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(file, &size) &&
+              CRecoverDatabase::AppendUnits(file, size.QuadPart ? CString(separator) + text : text);
     CloseHandle(file);
     if (!ok)
         engine::AddLogEntry(L"Failed to write a recover record to %s", path);
@@ -91,6 +89,14 @@ bool CRecoverRecord::operator==(const CRecoverRecord& other) const
 {
     return key == other.key && value == other.value && data == other.data && category == other.category &&
            valueType == other.valueType && backupFile == other.backupFile;
+}
+
+BYTE CRecoverDatabase::AppendUnits(HANDLE file, const CString& text)
+{
+    LARGE_INTEGER zero{};
+    DWORD bytes = DWORD(text.GetLength()) * 2, written = 0;
+    return SetFilePointerEx(file, zero, nullptr, FILE_END) &&
+           WriteFile(file, text.GetString(), bytes, &written, nullptr) && written == bytes;
 }
 
 CString CRecoverDatabase::NewDatabasePath() { return CCPUInfo().GetInstallPath() + L"NewRecoverDB.db"; }

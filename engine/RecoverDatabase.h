@@ -62,6 +62,10 @@ public:
     // Rewrites NewRecoverDB.db to exactly these records and drops RecoverDB.db.
     static BYTE ReplaceAll(const std::vector<CRecoverRecord>& records);
 
+    // Writes the text's UTF-16 code units, without an end mark, at the end of
+    // the open file: 1 when every byte was written.
+    static BYTE AppendUnits(HANDLE file, const CString& text);
+
     // The text of records as they are written.
     static CString Serialise(const std::vector<CRecoverRecord>& records, LPCWSTR separator);
     // A decimal line: leading blanks, an optional sign, the digits up to the

@@ -85,6 +85,26 @@ public:
     // Writes the list's items to the id's ignore file.
     void _SaveIgnoreDB(int id, CWormList* list);
 
+    // Removes one found entry through an item of the named category, with the
+    // backup index file m_strBackupDBFile: 1 when it is gone (a child entry,
+    // flag1 set, goes with its key: 1 at once), 0 otherwise.
+    BYTE Quarantine(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                    const CString& name, BYTE flag2);
+    // Appends a record of an entry of the named category to NewRecoverDB.db.
+    void UpdateRemoveDB(const CString& key, const CString& value, const CString& data, const CString& name,
+                        const CString& backupFile);
+    // Lists the records of RecoverDB.db, then of NewRecoverDB.db, through
+    // OnRecoverEntry.
+    void LoadRecoverList();
+    // Lists the records of the backup index files named in m_arrOldBackupDBNames
+    // ("BackupDB\") and m_arrNewBackupDBNames ("NewBackupDB\") that can still be
+    // restored; deletes the index files without any.
+    void LoadBackupList();
+    BYTE _ReadFromBackupDB(const CString& folder, const CStringArray& names, BYTE oldFormat);
+    // Puts one removed entry back from a record's fields: 1 on success.
+    BYTE Recover(const CString& key, const CString& value, const CString& data, int valueType,
+                 const CString& backupFile);
+
     // What the category lists share.
     const CStringArray& GetIgnoreLines() const { return m_arrIgnoreLines; }
     CRegistry& GetRegistry() { return m_objRegistry; }

@@ -40,6 +40,35 @@ public:
     // to case; the flags do not count.
     BYTE IsEqual(const CWorm& other) const noexcept;
 
+    // The removals the item classes' Quarantine calls (WormRemoval.cpp). Each
+    // takes a backup first and writes the entry's recover record and its
+    // record in the backup index file; an entry whose backup or records cannot
+    // be kept is not removed (0), and a removal whose records fail is put back.
+    // 1 as well when the entry is gone already (nothing is recorded then).
+    BYTE __QuarantineRegistryKey(const CString& key);
+    BYTE __QuarantineRegistryValue(const CString& key, const CString& value, const CString& data, int valueType);
+    BYTE __DeleteWinFile(const CString& path, const CString& value, const CString& data, int valueType);
+    // Deletes the folder's files, with recurse its subfolders too, and the
+    // folder. Reparse points are never followed nor deleted through, and an
+    // entry is deleted only while it still lies in the folder as walked.
+    // 1 whether or not everything could be removed.
+    BYTE DeleteFolder(const CString& folder, BYTE recurse);
+
+    // The record of one removal, appended to NewRecoverDB.db and to the item's
+    // backup index file: 1 when it reached the file.
+    BYTE WriteToRemoveDB(const CString& key, const CString& value, const CString& data, int valueType,
+                         const CString& backupFile);
+    BYTE _WriteToBackupDB(const CString& key, const CString& value, const CString& data, int valueType,
+                          const CString& backupFile);
+    // Appends the text's UTF-16 code units at the end of the open file.
+    static BYTE WriteToFile(HANDLE file, const CString& text);
+
+    // "HKEY_...\sub\key" (or "HKLM\...") into its root and the path below it.
+    BYTE __SplitKeyAndHive(const CString& key, CString& subKey, HKEY& root);
+    CString _GetBackupFolderPath();
+    // Saves root\subKey into a new backup file, whose name is handed back.
+    BYTE _BackupRegistryKey(const CString& subKey, HKEY root, CString& fileName);
+
 protected:
     CString m_strKey;
     CString m_strValue;

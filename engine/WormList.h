@@ -56,6 +56,9 @@ public:
     // there was one.
     BYTE RemoveWorm(const CString& key, const CString& value, const CString& data, BYTE flag1, BYTE flag2);
     BYTE IsScanStopped() const;
+    // 1 when a file of exactly this name (case included) is among the "*.dat"
+    // files of the backup folder.
+    static BYTE FindFileInBackupFolder(const CString& fileName);
 
     void SetLoading(BYTE loading) { m_byLoading = loading; }
     BYTE IsLoading() const { return m_byLoading; }

@@ -1,12 +1,18 @@
-// The makers of the category lists, one slot per category id.
+// The makers of the category lists and items, one slot per category id.
 #include "engine/WormListFactory.h"
 #include "engine/CategoryTable.h"
+#include "engine/ScannerWormLists.h"
 
 namespace {
 
-WormListMaker& Slot(int id)
+WormClassMakers& Slot(int id)
 {
-    static WormListMaker makers[CATEGORY_COUNT] = {};
+    static WormClassMakers* makers = [] {
+        static WormClassMakers table[CATEGORY_COUNT];
+        for (int i = 0; i < CATEGORY_COUNT; ++i)
+            table[i] = ScannerCategoryClasses(i);
+        return table;
+    }();
     return makers[id];
 }
 
@@ -21,13 +27,19 @@ WormListMaker RegisterWormList(int id, WormListMaker maker)
 {
     if (!IsCategory(id))
         return nullptr;
-    WormListMaker old = Slot(id);
-    Slot(id) = maker;
+    WormListMaker old = Slot(id).list;
+    Slot(id).list = maker;
     return old;
 }
 
 CWormList* CreateWormList(int id, CSystemScanner* scanner)
 {
-    WormListMaker maker = IsCategory(id) ? Slot(id) : nullptr;
+    WormListMaker maker = IsCategory(id) ? Slot(id).list : nullptr;
     return maker ? maker(scanner) : nullptr;
+}
+
+CWorm* CreateWorm(int id, const CString& key, const CString& value, const CString& data, BYTE flag1, BYTE flag2)
+{
+    WormMaker maker = IsCategory(id) ? Slot(id).item : nullptr;
+    return maker ? maker(key, value, data, flag1, flag2) : nullptr;
 }

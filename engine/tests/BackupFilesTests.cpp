@@ -3,10 +3,12 @@
 #include "engine/BackupFiles.h"
 #include "engine/RecoverRestore.h"
 #include "classlib/tests/support/TestSupport.h"
+#include "engine/tests/EngineTestSupport.h"
 #include "foundation/Registry.h"
 #include <gtest/gtest.h>
 #include <set>
 
+using enginetest::RegistrySnapshot;
 using testsupport::ScratchFolder;
 using testsupport::ScratchRegKey;
 
@@ -17,37 +19,6 @@ const SYSTEMTIME kJan5 = {2013, 1, 6, 5, 9, 7, 3, 0};
 void Touch(const CString& path)
 {
     testsupport::WriteFileBytes(path, {1});
-}
-
-// Every value (name, type, bytes) and subkey of a tree, as one text.
-std::string Snapshot(HKEY root, const CString& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
-        return "<missing>";
-    std::string text;
-    wchar_t name[256];
-    BYTE data[4096];
-    for (DWORD i = 0;; ++i) {
-        DWORD nameLength = 256, size = sizeof(data), type = 0;
-        if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS)
-            break;
-        text += "(" + ToUtf8(name) + ":" + std::to_string(type) + ":";
-        for (DWORD b = 0; b < size; ++b)
-            text += std::to_string(data[b]) + ",";
-        text += ")";
-    }
-    std::vector<CString> subKeys;
-    for (DWORD i = 0;; ++i) {
-        DWORD nameLength = 256;
-        if (RegEnumKeyExW(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        subKeys.push_back(name);
-    }
-    RegCloseKey(key);
-    for (const CString& sub : subKeys)
-        text += "{" + ToUtf8(sub) + Snapshot(root, path + L"\\" + sub) + "}";
-    return text;
 }
 
 CRegistry& Registry()
@@ -123,7 +94,7 @@ TEST(BackupFiles, AKeyComesBackExactly)
     key.SetRaw(L"", L"blob", REG_BINARY, bytes, sizeof(bytes));
     key.SetString(L"Sub\\Deeper", L"s", L"deep");
     key.SetRaw(L"Sub", L"multi", REG_MULTI_SZ, L"a\0b\0", 10);
-    std::string before = Snapshot(key.Root(), key.Path());
+    std::string before = RegistrySnapshot(key.Root(), key.Path());
 
     CString file;
     ASSERT_TRUE(CBackupFiles::BackupRegistryKey(Registry(), key.Root(), key.Path(), file));
@@ -132,7 +103,7 @@ TEST(BackupFiles, AKeyComesBackExactly)
 
     CRecoverRecord record{L"HKEY_CURRENT_USER\\" + key.Path(), L"-", L"-", 13, 0, file};
     EXPECT_TRUE(CRecoverRestore::Restore(Registry(), record));
-    EXPECT_EQ(before, Snapshot(key.Root(), key.Path()));
+    EXPECT_EQ(before, RegistrySnapshot(key.Root(), key.Path()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file)) << "backup kept after the restore";
 
     EXPECT_FALSE(CRecoverRestore::Restore(Registry(), record)) << "backup gone";

@@ -3,6 +3,7 @@
 #include "engine/RecoverDatabase.h"
 #include "engine/RecoverDatabaseLock.h"
 #include "classlib/tests/support/TestSupport.h"
+#include "engine/tests/EngineTestSupport.h"
 #include <aclapi.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,16 +22,9 @@ std::vector<BYTE> Utf16(const std::wstring& text)
     return std::vector<BYTE>(bytes, bytes + text.size() * 2);
 }
 
-// Both databases of the test program's folder, absent before and after a test.
+// The undo store of the test program's folder, empty before and after a test.
 class RecoverDatabases : public ::testing::Test {
-protected:
-    void SetUp() override { Clear(); }
-    void TearDown() override { Clear(); }
-    static void Clear()
-    {
-        DeleteFileW(CRecoverDatabase::NewDatabasePath());
-        DeleteFileW(CRecoverDatabase::OldDatabasePath());
-    }
+    enginetest::UndoStore m_store;
 };
 
 const CRecoverRecord kKey{L"HKEY_CURRENT_USER\\Software\\X", L"-", L"-", 13, 0, L"C:\\B\\5 1 2013 09-07-03[X].dat"};
@@ -38,8 +32,7 @@ const CRecoverRecord kValue{L"HKEY_LOCAL_MACHINE\\Software\\Y", L"Run", L"a^b^",
 
 std::string Describe(const CRecoverRecord& r)
 {
-    return "[" + ToUtf8(r.key) + "|" + ToUtf8(r.value) + "|" + ToUtf8(r.data) + "|" + std::to_string(r.category) +
-           "|" + std::to_string(r.valueType) + "|" + ToUtf8(r.backupFile) + "]";
+    return testing::PrintToString(r);
 }
 
 std::string Describe(const std::vector<CRecoverRecord>& records)

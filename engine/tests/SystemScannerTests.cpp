@@ -12,7 +12,9 @@
 #include <vector>
 
 using enginetest::CTestFontWorm;
+using enginetest::CRecordingScanner;
 using enginetest::IgnoreDataFolder;
+using enginetest::Row;
 using testsupport::ProgramFolder;
 
 namespace {
@@ -39,13 +41,16 @@ public:
     static inline int s_stopAtScan = -1;
 };
 
-// The scripted list registered for the ids while the object lives.
+// The scripted list registered for the ids, and no list for the ids without,
+// while the object lives.
 class ScriptedLists {
 public:
-    explicit ScriptedLists(std::initializer_list<int> ids)
+    explicit ScriptedLists(std::initializer_list<int> ids, std::initializer_list<int> without = {})
     {
         for (int id : ids)
             m_old.push_back({id, RegisterWormList(id, MakeWormList<CScriptedList>)});
+        for (int id : without)
+            m_old.push_back({id, RegisterWormList(id, nullptr)});
         CScriptedList::s_entries.clear();
         CScriptedList::s_scans = 0;
         CScriptedList::s_stopAtScan = -1;
@@ -58,32 +63,6 @@ public:
 
 private:
     std::vector<std::pair<int, WormListMaker>> m_old;
-};
-
-std::string Row(const CString& key, const CString& value, const CString& data, int flag1, int id, int flag2,
-                int count)
-{
-    return ToUtf8(key) + "|" + ToUtf8(value) + "|" + ToUtf8(data) + "|" + std::to_string(flag1) + "|" +
-           std::to_string(id) + "|" + std::to_string(flag2) + "|" + std::to_string(count);
-}
-
-class CRecordingScanner : public CSystemScanner {
-public:
-    void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int id, int,
-                      const CString&, BYTE flag2, int count) override
-    {
-        found.push_back(Row(key, value, data, flag1, id, flag2, count));
-    }
-    void OnIgnoreEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int id, int,
-                       const CString&, BYTE admin, int count) override
-    {
-        ignored.push_back(Row(key, value, data, flag1, id, admin, count));
-    }
-    void OnRecoverEntry(const CString&, const CString&, const CString&, int, int, const CString&) override {}
-    void OnScanProgress(int code) override { progress.push_back(code); }
-
-    std::vector<int> progress;
-    std::vector<std::string> found, ignored;
 };
 
 std::string Codes(const std::vector<int>& codes)
@@ -119,7 +98,7 @@ std::vector<std::string> StoredFontEntries()
 
 TEST(SystemScanner, SendsTheStartAndEndCodeOfEachCategory)
 {
-    ScriptedLists lists({0, 1, 3});
+    ScriptedLists lists({0, 1, 3}, {5});
     std::vector<int> fifteenZeros(15, 0);
     fifteenZeros.push_back(1);   // never read
     std::vector<int> thirtyCodes;

@@ -121,6 +121,24 @@ void RemoveTree(LPCWSTR folder)
     RemoveDirectoryW(base);
 }
 
+std::vector<CString> FileNames(LPCWSTR folder)
+{
+    CString base(folder);
+    if (base.Right(1) != L"\\")
+        base += L"\\";
+    std::vector<CString> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(base + L"*", &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+}
+
 std::vector<BYTE> ReadFileBytes(LPCWSTR path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -59,6 +59,8 @@ std::vector<BYTE> ReadFileBytes(LPCWSTR path);
 void WriteFileBytes(LPCWSTR path, const std::vector<BYTE>& bytes);
 std::string ReadFileText(LPCWSTR path);
 void RemoveTree(LPCWSTR folder);
+// The names of the files (not the subfolders) in a folder, in the order found.
+std::vector<CString> FileNames(LPCWSTR folder);
 
 // Runs a command line, waits at most timeoutMs, and gives its exit code
 // (-1 when it could not start or did not end); standard output is collected.

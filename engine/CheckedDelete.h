@@ -1,0 +1,48 @@
+// Deleting files and folders that a walk found, safe against a link put in
+// their place: an entry is deleted only through a handle that is known to be
+// that entry, not a reparse point (junction, symbolic link), and whose final
+// path is the path the walk gave. While a handle is held, the entry cannot be
+// renamed or deleted by others, so a folder held during a walk cannot be
+// swapped for a link under it.
+#pragma once
+#include "classlib/Afx.h"
+#include <functional>
+
+class CCheckedEntry {
+public:
+    CCheckedEntry() = default;
+    ~CCheckedEntry();
+    CCheckedEntry(const CCheckedEntry&) = delete;
+    CCheckedEntry& operator=(const CCheckedEntry&) = delete;
+
+    // Opens the entry at path for reading, changing its attributes and
+    // deleting it; false (and nothing held) when it does not open, is a
+    // reparse point or its final path is not path.
+    bool Open(const CString& path);
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Handle() const { return m_handle; }
+
+    // FILE_ATTRIBUTE_ARCHIVE alone (read-only, hidden and system cleared).
+    bool SetArchiveOnly();
+    // The attributes the entry had when it was opened.
+    DWORD OriginalAttributes() const { return m_attributes; }
+    bool SetAttributes(DWORD attributes);
+    // Deletes the entry (a folder only when empty) and closes the handle.
+    bool Delete();
+    // Copies the file's bytes through the handle into a new file at target
+    // (an existing one is replaced); false, with no target left, on failure.
+    bool CopyTo(const CString& target);
+    void Close();
+    // Calls visit for each entry of the open folder ("." and ".." left out),
+    // enumerated through the handle itself.
+    void ForEachChild(const std::function<void(const CString& name, DWORD attributes)>& visit);
+
+    static bool IsReparsePoint(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+    // The full, long form of a path, without a trailing backslash (a drive's
+    // root keeps it).
+    static CString NormalPath(const CString& path);
+
+private:
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    DWORD m_attributes = 0;
+};

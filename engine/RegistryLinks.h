@@ -1,0 +1,18 @@
+// Registry symbolic links: a key that stands for another key (Windows keeps
+// some, Wine makes many of the Wow6432Node keys so). Opened in the usual way
+// a link leads to its target, so a walk sees the target's contents and a
+// delete through the link deletes the target, which no backup of the link's
+// tree holds. The engine never reports a link as empty and never removes a
+// tree that holds one.
+#pragma once
+#include "classlib/Afx.h"
+
+namespace reglinks {
+
+// True when parent\name itself is a link.
+bool IsLink(HKEY parent, LPCWSTR name, REGSAM view = 0);
+// True when root\subKey or any key below it is a link; a tree that cannot be
+// read through counts as holding one.
+bool TreeHasLink(HKEY root, const CString& subKey, REGSAM view = 0);
+
+} // namespace reglinks

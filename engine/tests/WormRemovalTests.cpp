@@ -1,0 +1,294 @@
+// Removing found entries: each removal keeps a backup and two records, gives
+// back exactly what it removed through Recover, and removes nothing whose
+// backup or records cannot be kept.
+#include "engine/BackupFiles.h"
+#include "engine/CheckedDelete.h"
+#include "engine/tests/EngineTestSupport.h"
+#include "classlib/tests/support/TestSupport.h"
+#include <gtest/gtest.h>
+
+using enginetest::CRecordingScanner;
+using enginetest::RegistrySnapshot;
+using enginetest::UndoStore;
+using testsupport::ReadFileBytes;
+using testsupport::ScratchFolder;
+using testsupport::ScratchRegKey;
+
+namespace {
+
+class CTestKeyWorm : public TCategoryWorm<CTestKeyWorm, CATEGORY_EMPTY_KEY> {
+public:
+    using TCategoryWorm::TCategoryWorm;
+    BYTE Quarantine() override { return __QuarantineRegistryKey(m_strKey); }
+};
+
+class CTestValueWorm : public TCategoryWorm<CTestValueWorm, CATEGORY_STARTUP> {
+public:
+    using TCategoryWorm::TCategoryWorm;
+    BYTE Quarantine() override { return __QuarantineRegistryValue(m_strKey, m_strValue, m_strData, GetValueType()); }
+};
+
+class CTestFileWorm : public TCategoryWorm<CTestFileWorm, CATEGORY_TEMP_FILE> {
+public:
+    using TCategoryWorm::TCategoryWorm;
+    BYTE Quarantine() override { return __DeleteWinFile(m_strKey, m_strValue, m_strData, GetValueType()); }
+    using CWorm::DeleteFolder;
+};
+
+CString FullKey(const ScratchRegKey& key, LPCWSTR sub = nullptr)
+{
+    return L"HKEY_CURRENT_USER\\" + (sub ? key.Sub(sub) : key.Path());
+}
+
+std::vector<CRecoverRecord> Records(const CString& file)
+{
+    std::vector<CRecoverRecord> records;
+    CRecoverDatabase::Read(file, CRecoverDatabase::Format::New6Lines, records);
+    return records;
+}
+
+BYTE RecoverEverything(CSystemScanner& scanner, CRecordingScanner& lister)
+{
+    lister.LoadRecoverList();
+    BYTE all = 1;
+    for (const CRecoverRecord& r : lister.recovered)
+        all &= scanner.Recover(r.key, r.value, r.data, r.valueType, r.backupFile);
+    return all;
+}
+
+// Holds a file open without sharing, as a writer outside the lock would.
+class HeldFile {
+public:
+    explicit HeldFile(const CString& path)
+        : m_file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr))
+    {
+    }
+    ~HeldFile() { CloseHandle(m_file); }
+
+private:
+    HANDLE m_file;
+};
+
+} // namespace
+
+TEST(WormRemoval, AKeyIsBackedUpRecordedTwiceAndComesBackExactly)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    key.SetString(L"Gone", L"text", L"C:\\missing\\a.exe");
+    key.SetDword(L"Gone", L"number", 7);
+    key.SetRaw(L"Gone\\Below", L"bytes", REG_BINARY, "\x01\x02\x00\x03", 4);
+    key.SetString(L"Kept", L"", L"stays");
+    std::string before = RegistrySnapshot(key.Root(), key.Path());
+
+    CTestKeyWorm item(FullKey(key, L"Gone"), L"", L"", 0, 0);
+    item.SetBackupDBFile(store.IndexFile());
+    ASSERT_EQ(1, item.Quarantine());
+    EXPECT_FALSE(key.Exists(L"Gone"));
+    EXPECT_TRUE(key.Exists(L"Kept"));
+
+    ASSERT_EQ(1u, store.BackupFiles().size());
+    CString backup = CBackupFiles::FolderPath() + L"\\" + store.BackupFiles()[0];
+    EXPECT_EQ(L"[Gone].dat", backup.Right(10));
+    const CRecoverRecord expected{FullKey(key, L"Gone"), L"-", L"-", CATEGORY_EMPTY_KEY, 0, backup};
+    EXPECT_EQ(std::vector<CRecoverRecord>{expected}, Records(CRecoverDatabase::NewDatabasePath()));
+    EXPECT_EQ(std::vector<CRecoverRecord>{expected}, Records(store.IndexFile()));
+    auto index = ReadFileBytes(store.IndexFile());
+    EXPECT_NE(index.end(), std::search(index.begin(), index.end(), std::begin("-\0\r\0\n\0"), std::end("-\0\r\0\n\0") - 1))
+        << "the index file separates lines by carriage return and line feed";
+
+    CRecordingScanner scanner;
+    EXPECT_EQ(1, RecoverEverything(scanner, scanner));
+    EXPECT_EQ(before, RegistrySnapshot(key.Root(), key.Path()));
+    EXPECT_TRUE(store.BackupFiles().empty()) << "a restored key's backup is deleted";
+}
+
+TEST(WormRemoval, ValuesOfEveryTypeComeBackWithTheirTypeAndBytes)
+{
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::vector<BYTE> bytes;
+        LPCWSTR reported;      // the data the scan reported
+        bool keptInText;       // no value file: the record's text gives it back
+    };
+    auto units = [](std::wstring text) {
+        const BYTE* b = reinterpret_cast<const BYTE*>(text.c_str());
+        return std::vector<BYTE>(b, b + (text.size() + 1) * 2);
+    };
+    const Case cases[] = {
+        {"text", REG_SZ, units(L"C:\\missing\\a.exe"), L"C:\\missing\\a.exe", true},
+        {"expandable text", REG_EXPAND_SZ, units(L"%windir%\\missing.exe"), L"%windir%\\missing.exe", true},
+        {"multi-string", REG_MULTI_SZ, units(std::wstring(L"a\0b\0", 4)), L"a^b^", true},
+        {"number", REG_DWORD, {7, 0, 0, 0}, L"", false},
+        {"bytes", REG_BINARY, {0, 1, 2, 0xFF}, L"", false},
+        {"text without its end mark", REG_SZ, {'a', 0}, L"a", false},
+        {"text changed since the scan", REG_SZ, units(L"now"), L"then", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UndoStore store;
+        ScratchRegKey key;
+        key.SetRaw(L"", L"entry", c.type, c.bytes.data(), DWORD(c.bytes.size()));
+        key.SetString(L"", L"", L"unnamed");
+
+        CTestValueWorm item(FullKey(key), L"entry", c.reported, 0, 0);
+        item.SetBackupDBFile(store.IndexFile());
+        ASSERT_EQ(1, item.Quarantine());
+        EXPECT_FALSE(key.ValueExists(L"", L"entry"));
+        auto records = Records(CRecoverDatabase::NewDatabasePath());
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(int(c.type), records[0].valueType);
+        EXPECT_EQ(c.reported, records[0].data);
+        EXPECT_EQ(c.keptInText, records[0].backupFile == L"-") << ToUtf8(records[0].backupFile);
+
+        CRecordingScanner scanner;
+        EXPECT_EQ(1, RecoverEverything(scanner, scanner));
+        DWORD type = 0;
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(key.Read(L"", L"entry", type, bytes));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(c.bytes, bytes);
+        EXPECT_TRUE(store.BackupFiles().empty());
+    }
+}
+
+TEST(WormRemoval, TheUnnamedValueIsRemovedAndRecoveredAsTheDefault)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    key.SetString(L"", L"", L"C:\\missing\\b.exe");
+    CTestValueWorm item(FullKey(key), L"(Default)", L"C:\\missing\\b.exe", 0, 0);
+    ASSERT_EQ(1, item.Quarantine());
+    EXPECT_FALSE(key.ValueExists(L"", L""));
+    auto records = Records(CRecoverDatabase::NewDatabasePath());
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(L"", records[0].value);
+    CRecordingScanner scanner;
+    EXPECT_EQ(1, RecoverEverything(scanner, scanner));
+    EXPECT_TRUE(key.ValueExists(L"", L""));
+}
+
+TEST(WormRemoval, NothingIsRemovedWhoseRecordsCannotBeKept)
+{
+    struct Case {
+        const char* what;
+        bool holdDatabase;       // another writer keeps NewRecoverDB.db open
+        bool indexUnwritable;    // the index file's folder is missing
+        LPCWSTR valueName;
+    };
+    const Case cases[] = {
+        {"recover database held open", true, false, L"entry"},
+        {"index file cannot be written", false, true, L"entry"},
+        {"line break in the value name", false, false, L"two\nlines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UndoStore store;
+        ScratchRegKey key;
+        key.SetString(L"Tree", c.valueName, L"C:\\missing\\c.exe");
+        key.SetDword(L"Tree\\Below", L"n", 1);
+        std::string before = RegistrySnapshot(key.Root(), key.Path());
+        CString index = c.indexUnwritable ? CRecoverDatabase::IndexFolderPath() + L"missing\\file" : store.IndexFile();
+        {
+            std::unique_ptr<HeldFile> held;
+            if (c.holdDatabase)
+                held = std::make_unique<HeldFile>(CRecoverDatabase::NewDatabasePath());
+            CTestValueWorm value(FullKey(key, L"Tree"), c.valueName, L"C:\\missing\\c.exe", 0, 0);
+            value.SetBackupDBFile(index);
+            EXPECT_EQ(0, value.Quarantine());
+            if (c.valueName == std::wstring(L"entry")) {
+                CTestKeyWorm whole(FullKey(key, L"Tree"), L"", L"", 0, 0);
+                whole.SetBackupDBFile(index);
+                EXPECT_EQ(0, whole.Quarantine());
+            }
+        }
+        EXPECT_EQ(before, RegistrySnapshot(key.Root(), key.Path())) << "everything is still there";
+        EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+        EXPECT_TRUE(store.BackupFiles().empty()) << "no backup is left behind";
+    }
+}
+
+TEST(WormRemoval, EntriesAlreadyGoneNeedNothingAndBadKeysAreRefused)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    EXPECT_EQ(1, CTestValueWorm(FullKey(key), L"none", L"", 0, 0).Quarantine());
+    EXPECT_EQ(1, CTestFileWorm(L"C:\\missing\\d.tmp", L"", L"", 0, 0).Quarantine());
+    EXPECT_EQ(0, CTestKeyWorm(FullKey(key, L"NoSuchKey"), L"", L"", 0, 0).Quarantine())
+        << "a key that is not there cannot be backed up";
+    for (LPCWSTR bad : {L"", L"HKEY_NOWHERE\\Software", L"HKEY_CURRENT_USER"})
+        EXPECT_EQ(0, CTestKeyWorm(bad, L"", L"", 0, 0).Quarantine()) << ToUtf8(bad);
+    EXPECT_EQ(0, CTestFileWorm(L"relative.tmp", L"", L"", 0, 0).Quarantine());
+    EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+}
+
+TEST(WormRemoval, AFileIsCopiedRemovedAndRecovered)
+{
+    UndoStore store;
+    ScratchFolder folder;
+    CString path = folder / L"old.tmp";
+    testsupport::WriteFileBytes(path, {'a', 0, 'b'});
+    SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+
+    CTestFileWorm item(path, L"v", L"d", 0, 0);
+    item.SetBackupDBFile(store.IndexFile());
+    ASSERT_EQ(1, item.Quarantine());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path));
+    ASSERT_EQ(1u, store.BackupFiles().size());
+    EXPECT_EQ(L"[old.tmp].dat", CString(store.BackupFiles()[0]).Right(13));
+    auto records = Records(store.IndexFile());
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(CRecoverRecord::Kind::File, records[0].GetKind());
+
+    CRecordingScanner scanner;
+    EXPECT_EQ(1, RecoverEverything(scanner, scanner));
+    EXPECT_EQ((std::vector<BYTE>{'a', 0, 'b'}), ReadFileBytes(path));
+}
+
+TEST(WormRemoval, DeletingAFolderTreeHonoursRecurseAndReadOnlyFiles)
+{
+    ScratchFolder folder;
+    CString tree = folder / L"tree";
+    CreateDirectoryW(tree, nullptr);
+    CreateDirectoryW(tree + L"\\sub", nullptr);
+    testsupport::WriteFileBytes(tree + L"\\a.tmp", {1});
+    testsupport::WriteFileBytes(tree + L"\\sub\\b.tmp", {2});
+    SetFileAttributesW(tree + L"\\a.tmp", FILE_ATTRIBUTE_READONLY);
+
+    CTestFileWorm item(L"", L"", L"", 0, 0);
+    EXPECT_EQ(1, item.DeleteFolder(tree, 0));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(tree + L"\\a.tmp"));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(tree + L"\\sub\\b.tmp")) << "no recursion asked";
+    EXPECT_EQ(1, item.DeleteFolder(tree, 1));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(tree));
+    EXPECT_EQ(1, item.DeleteFolder(tree, 1)) << "a missing folder";
+}
+
+TEST(WormRemoval, TheScannerRemovesThroughTheCategoryItemAndSkipsChildRows)
+{
+    UndoStore store;
+    CRecordingScanner scanner;
+    EXPECT_EQ(0, scanner.Quarantine(L"HKEY_CURRENT_USER\\x", L"", L"", 0, L"No such category", 0));
+    EXPECT_EQ(1, scanner.Quarantine(L"HKEY_CURRENT_USER\\x", L"v", L"", 1, *ScanCategories().Find(0)->name, 0))
+        << "a child row goes with its key";
+    EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+}
+
+TEST(WormRemoval, AKeyHoldingARegistryLinkIsNotRemoved)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    key.SetString(L"Target", L"kept", L"data");
+    key.SetDword(L"Tree\\Plain", L"n", 1);
+    enginetest::Planting plant;
+    plant.Link(HKEY_CURRENT_USER, key.Sub(L"Tree\\Link"),
+               L"\\Registry\\User\\" + testsupport::ProcessUserSid() + L"\\" + key.Sub(L"Target"));
+    ASSERT_TRUE(key.ValueExists(L"Tree\\Link", L"kept")) << "the link leads to its target";
+
+    EXPECT_EQ(0, CTestKeyWorm(FullKey(key, L"Tree"), L"", L"", 0, 0).Quarantine());
+    EXPECT_TRUE(key.ValueExists(L"Target", L"kept")) << "the link's target is untouched";
+    EXPECT_TRUE(key.Exists(L"Tree\\Plain"));
+    EXPECT_TRUE(store.BackupFiles().empty());
+    EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+}
