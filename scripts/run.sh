@@ -9,6 +9,6 @@ source "$scripts/common.sh"
 "$scripts/install-suite.sh"
 trap '"$scripts/stop-wine.sh"' EXIT
 vtr_warm_wineserver
-[ $# -gt 0 ] || set -- info
+[ $# -gt 0 ] || set -- scan
 cd "$VTR_APP_DIR"
 vtr_wine 600 "${VTR_APP_DIR_WIN}VeltrixScan.exe" "$@"

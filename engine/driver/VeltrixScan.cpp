@@ -1,15 +1,43 @@
 // VeltrixScan.exe <command> [arguments]: runs the engine from the console.
+#include "engine/driver/CleanCommand.h"
+#include "engine/driver/CommandArguments.h"
 #include "engine/driver/ConsoleOutput.h"
+#include "engine/driver/IgnoreCommand.h"
 #include "engine/driver/InfoCommand.h"
+#include "engine/driver/RecoverCommand.h"
+#include "engine/driver/ScanCommand.h"
 #include <cwchar>
 
 namespace {
 
-const int kUsageExitCode = 2;
+int Info(const CommandArguments& args) { return args.empty() ? RunInfoCommand() : kUsageExitCode; }
+
+struct Command {
+    LPCWSTR name;
+    int (*run)(const CommandArguments& args);
+};
+
+const Command kCommands[] = {
+    {L"info", Info},
+    {L"scan", RunScanCommand},
+    {L"clean", RunCleanCommand},
+    {L"recover", RunRecoverCommand},
+    {L"ignore", RunIgnoreCommand},
+};
 
 int Usage()
 {
-    PrintLine({L"usage: VeltrixScan.exe info"});
+    for (LPCWSTR line : {
+             L"usage: VeltrixScan.exe info",
+             L"       VeltrixScan.exe scan [id ...]",
+             L"       VeltrixScan.exe clean [id ...]",
+             L"       VeltrixScan.exe recover",
+             L"       VeltrixScan.exe ignore add <id> <key> <value> <data>",
+             L"       VeltrixScan.exe ignore remove <id> <key> <value> <data>",
+             L"       VeltrixScan.exe ignore list [id ...]",
+             L"id: a scan category, 0 to 21; scan and clean take at most 15 (none: 0 to 14)",
+         })
+        PrintLine({line});
     return kUsageExitCode;
 }
 
@@ -19,7 +47,12 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2)
         return Usage();
-    if (wcscmp(argv[1], L"info") == 0 && argc == 2)
-        return RunInfoCommand();
+    CommandArguments args(argv + 2, argv + argc);
+    for (const Command& command : kCommands) {
+        if (wcscmp(argv[1], command.name) == 0) {
+            int code = command.run(args);
+            return code == kUsageExitCode ? Usage() : code;
+        }
+    }
     return Usage();
 }

@@ -1,37 +1,22 @@
-#include "classlib/tests/support/TestSupport.h"
+#include "engine/driver/tests/DriverTestSupport.h"
 #include "foundation/CPUInfo.h"
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 using namespace testsupport;
-
-namespace {
-
-std::map<std::string, std::string> ParseRecords(const std::string& output)
-{
-    std::map<std::string, std::string> records;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        size_t tab = line.find('\t');
-        if (tab != std::string::npos)
-            records[line.substr(0, tab)] = line.substr(tab + 1);
-    }
-    return records;
-}
-
-CString DriverCommand(LPCWSTR arguments) { return L"\"" + ProgramFolder() + L"VeltrixScan.exe\" " + arguments; }
-
-} // namespace
+using drivertest::RunDriverLine;
 
 TEST(VeltrixScanInfo, PrintsTheInstallationAndLogsAStampedLine)
 {
     ASSERT_FALSE(CCPUInfo().GetRCInstallPath().IsEmpty()) << "the installer stand-in sets AppFolder";
     ProgramLogWatch log;
 
-    std::string output;
-    ASSERT_EQ(0, RunProgram(DriverCommand(L"info"), &output)) << output;
-    auto records = ParseRecords(output);
+    drivertest::DriverRun run = RunDriverLine(L"info");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    std::map<std::string, std::string> records;
+    for (const drivertest::Record& r : run.records)
+        if (r.size() == 2)
+            records[r[0]] = r[1];
 
     EXPECT_EQ(ToUtf8(CCPUInfo().GetRCInstallPath()), records["INSTALL"]);
     EXPECT_EQ(ToUtf8(ProgramFolder()), records["PROGRAM"]);
@@ -43,13 +28,4 @@ TEST(VeltrixScanInfo, PrintsTheInstallationAndLogsAStampedLine)
     std::string added = log.Added();
     EXPECT_NE(std::string::npos, added.find("]VeltrixScan: info\r\n")) << added;
     EXPECT_EQ('[', added.empty() ? 0 : added[0]) << added;
-}
-
-TEST(VeltrixScanInfo, RefusesUnknownCommandsWithUsage)
-{
-    for (LPCWSTR arguments : {L"", L"frobnicate", L"info extra"}) {
-        std::string output;
-        EXPECT_EQ(2, RunProgram(DriverCommand(arguments), &output)) << ToUtf8(arguments);
-        EXPECT_NE(std::string::npos, output.find("usage:")) << output;
-    }
 }

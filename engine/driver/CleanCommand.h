@@ -1,0 +1,7 @@
+#pragma once
+#include "engine/driver/CommandArguments.h"
+
+// "clean [id ...]": the scan of "scan", then every found entry that is not a
+// child of another is removed, with the run's backup index file in
+// NewBackupDB\; "REMOVED" or "FAILED" per entry, then "RESULT" with both counts.
+int RunCleanCommand(const CommandArguments& args);

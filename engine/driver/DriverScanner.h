@@ -1,0 +1,39 @@
+// The driver's scanner: prints each scan notification as it comes and keeps
+// what the found, ignore and recover notifications report for the command
+// that asked.
+#pragma once
+#include "engine/RecoverDatabase.h"
+#include "engine/SystemScanner.h"
+#include <vector>
+
+// One entry as a found or ignore notification reported it.
+struct ReportedEntry {
+    int id;
+    CString key, value, data;
+    BYTE flag1, flag2;
+    int count;
+};
+
+class CDriverScanner : public CSystemScanner {
+public:
+    // With the show-administrator-entries flag of the product key.
+    CDriverScanner();
+
+    // Prints "FOUND", then keeps the entry.
+    void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int categoryId,
+                      int kind, const CString& name, BYTE flag2, int count) override;
+    void OnIgnoreEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int categoryId,
+                       int kind, const CString& name, BYTE adminFlag, int count) override;
+    void OnRecoverEntry(const CString& key, const CString& value, const CString& data, int categoryId,
+                        int valueType, const CString& backupFile) override;
+    // Prints "PROGRESS".
+    void OnScanProgress(int code) override;
+
+    const std::vector<ReportedEntry>& Found() const { return m_found; }
+    const std::vector<ReportedEntry>& Ignored() const { return m_ignored; }
+    const std::vector<CRecoverRecord>& Recoverable() const { return m_recoverable; }
+
+private:
+    std::vector<ReportedEntry> m_found, m_ignored;
+    std::vector<CRecoverRecord> m_recoverable;
+};
