@@ -20,3 +20,11 @@ class CNotSupportedException : public CException {
 };
 
 [[noreturn]] void AfxThrowNotSupportedException();
+
+// An operation the user was already told about (for example a value of a
+// dialog that does not validate): the handler just stops the operation.
+class CUserException : public CException {
+    DECLARE_DYNAMIC(CUserException)
+};
+
+[[noreturn]] void AfxThrowUserException();

@@ -10,13 +10,15 @@ function(veltrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# veltrix_test(<name> SOURCES ... [DEPENDS ...] [COMPANIONS ...] [TIMEOUT s])
+# veltrix_test(<name> SOURCES ... [DEPENDS ...] [COMPANIONS ...] [TIMEOUT s] [DISPLAY])
 # A GoogleTest program run by CTest under Wine as one entry. COMPANIONS are
 # targets (programs, DLLs) laid next to it in the test prefix, so a test can
 # start them or have them loaded from its own folder; "sub/target" lays one into
-# the subfolder "sub".
+# the subfolder "sub". DISPLAY: the program shows windows; it runs with an Xvfb
+# and a prefix of its own (scripts/with-display.sh) and carries the label
+# "display".
 function(veltrix_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;COMPANIONS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;DEPENDS;COMPANIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vtr_testsupport)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -38,8 +40,12 @@ function(veltrix_test name)
     set(ARG_TIMEOUT 300)
   endif()
   string(REPLACE ";" ":" companion_list "${companions}")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "VTR_BUILD=${CMAKE_BINARY_DIR};VTR_COMPANIONS=${companion_list}")
+  set(environment "VTR_BUILD=${CMAKE_BINARY_DIR};VTR_COMPANIONS=${companion_list}")
+  if(ARG_DISPLAY)
+    list(APPEND environment "VTR_DISPLAY=1")
+    set_tests_properties(${name} PROPERTIES LABELS display)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # The shared test entry point and fixtures (classlib/tests/support).

@@ -10,4 +10,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)"
+# Several builds on one machine: no new compiler once the load is past the cores.
+if [ -n "${generator[*]}" ]; then
+  cmake --build "$build" -- -j"$(nproc)" -l"$(nproc)"
+else
+  cmake --build "$build" -j"$(nproc)"
+fi

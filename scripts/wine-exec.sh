@@ -3,7 +3,12 @@
 # in the run's prefix. Programs run from inside a drive (drive Z: is gone), so
 # the program and its companions (VTR_COMPANIONS, ':'-separated, "sub>path" for
 # a subfolder) are laid into C:\tests\<name>\ first, and it runs from there.
+# A program that shows windows (VTR_DISPLAY=1, from veltrix_test ... DISPLAY)
+# runs through with-display.sh, in an Xvfb and a prefix of its own.
 set -uo pipefail
+if [ -n "${VTR_DISPLAY:-}" ] && [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$(dirname "$0")/with-display.sh" "$@"
+fi
 source "$(dirname "$0")/common.sh"
 exe=$1; shift
 name=$(basename "$exe" .exe)

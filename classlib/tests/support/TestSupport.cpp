@@ -177,14 +177,26 @@ int RunProgram(LPCWSTR commandLine, std::string* output, DWORD timeoutMs)
         CloseHandle(readEnd);
         return -1;
     }
+    // The output is read while the program runs and what is left once it has
+    // ended: a process it started (Wine's desktop, for one) may hold a copy of
+    // the pipe for good, so the end of the pipe is not waited for.
     std::string collected;
     char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
-        collected.append(buffer, got);
+    auto drain = [&] {
+        DWORD available = 0, got = 0;
+        while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+               ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            collected.append(buffer, got);
+    };
+    DWORD begin = GetTickCount(), waited = WAIT_TIMEOUT;
+    while (waited == WAIT_TIMEOUT && GetTickCount() - begin < timeoutMs) {
+        drain();
+        waited = WaitForSingleObject(process.hProcess, 10);
+    }
+    drain();
     CloseHandle(readEnd);
     DWORD exitCode = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    if (waited == WAIT_OBJECT_0)
         GetExitCodeProcess(process.hProcess, &exitCode);
     else
         TerminateProcess(process.hProcess, 1);

@@ -1,0 +1,17 @@
+// Ids of the window tests' dialog templates and their controls.
+#pragma once
+
+#define IDD_DATA 100
+#define IDD_EMPTY 101
+
+#define IDS_PROMPT 200
+
+#define IDC_NAME 1001
+#define IDC_COUNT 1002
+#define IDC_FLAG 1003
+#define IDC_RADIO1 1004
+#define IDC_RADIO2 1005
+#define IDC_RADIO3 1006
+#define IDC_RATIO 1007
+#define IDC_LIST 1008
+#define IDC_PLAIN 1009

@@ -1,0 +1,64 @@
+#include "WindowTestSupport.h"
+
+namespace windowtests {
+
+namespace {
+TestApp g_app;
+}
+
+TestApp& App() { return g_app; }
+
+BOOL TestApp::OnIdle(LONG count)
+{
+    BOOL more = CWinApp::OnIdle(count);
+    return onIdle ? onIdle(count) : more;
+}
+
+BOOL TestApp::PreTranslateMessage(MSG* msg)
+{
+    if (preTranslate && preTranslate(msg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
+}
+
+BOOL CreateHost(CWnd& wnd, const RECT& rect, LPCWSTR title)
+{
+    if (!wnd.CreateEx(0, nullptr, title, WS_POPUP, rect, nullptr, 0))
+        return FALSE;
+    wnd.ShowWindow(SW_SHOWNOACTIVATE);
+    return TRUE;
+}
+
+void PumpPending()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        PumpPending();
+    }
+    return true;
+}
+
+HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        HWND found = ::FindWindowW(L"#32770", caption);
+        if (found || ::GetTickCount() - start > timeoutMs)
+            return found;
+        ::Sleep(20);
+    }
+}
+
+} // namespace windowtests

@@ -1,0 +1,38 @@
+// Helpers of the window tests: pumping the thread's messages until something
+// happened, and the program's application object.
+#pragma once
+#include "classlib/Afx.h"
+#include <functional>
+
+namespace windowtests {
+
+// A visible top-level pop-up for the tests, shown without activating it:
+// under Xvfb, Wine takes 2 s to hide or destroy an activated top-level window.
+BOOL CreateHost(CWnd& wnd, const RECT& rect, LPCWSTR title = L"Test window");
+
+// Dispatches the calling thread's messages until done() or timeoutMs; done()'s last answer.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+// Dispatches what is queued now.
+void PumpPending();
+
+// The top-level dialog window of this process with that caption (class
+// "#32770"), waiting up to timeoutMs for it to appear.
+HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
+
+// The test program's one application object.
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp(L"Veltrix window tests") {}
+    BOOL OnIdle(LONG count) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // What the tests of the pump look at.
+    std::function<BOOL(LONG)> onIdle;
+    std::function<BOOL(MSG*)> preTranslate;
+    std::function<BOOL()> initInstance;
+    BOOL InitInstance() override { return initInstance ? initInstance() : TRUE; }
+};
+
+TestApp& App();
+
+} // namespace windowtests
