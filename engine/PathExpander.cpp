@@ -21,7 +21,7 @@ BYTE CPathExpander::CheckFilePath(LPCWSTR text)
     return EngineGuarded({L"CPathExpander::CheckFilePath : ", text}, BYTE(1), [&] {
         m_bPathRecognised = 0;
         m_bFileMode = 1;
-        return _CheckPath(text);
+        return _CheckRemembered(text);
     });
 }
 
@@ -30,8 +30,20 @@ BYTE CPathExpander::CheckPath(LPCWSTR text)
     return EngineGuarded({L"CPathExpander::CheckPath : ", text}, BYTE(1), [&] {
         m_bPathRecognised = 0;
         m_bFileMode = 0;
-        return _CheckPath(text);
+        return _CheckRemembered(text);
     });
+}
+
+// A stop makes every answer present: answers given while stopped are not kept.
+BYTE CPathExpander::_CheckRemembered(const CString& text)
+{
+    BYTE answer = 0;
+    if (!m_bStopFlag && m_objAnswers.FindTest(text, m_bFileMode, m_bFontMode, answer, m_bPathRecognised))
+        return answer;
+    answer = _CheckPath(text);
+    if (!m_bStopFlag)
+        m_objAnswers.KeepTest(text, m_bFileMode, m_bFontMode, answer, m_bPathRecognised);
+    return answer;
 }
 
 CString CPathExpander::_GetSpecialFolder(int csidl)

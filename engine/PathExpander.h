@@ -13,9 +13,11 @@
 //
 // Source files: PathExpander.cpp (construction, folders, ignore paths),
 // PathExpanderChain.cpp (the test entry and the chain of rules),
-// PathExpanderDisk.cpp (the tests of one candidate against the disk).
+// PathExpanderDisk.cpp (the tests of one candidate against the disk),
+// PathExpanderAnswers.h/.cpp (the looks at the disk, remembered in a scope).
 #pragma once
 #include "classlib/Collections.h"
+#include "engine/PathExpanderAnswers.h"
 
 class CPathExpander {
 public:
@@ -49,11 +51,21 @@ public:
     BYTE m_bFontMode = 0;
     // A copy of the scan driver's stop flag, written from the stopping thread.
     volatile BYTE m_bStopFlag = 0;
+    // While a scope is open the disk is taken as unchanged: a question asked
+    // again about the same path, and a test of the same text in the same
+    // modes, gets the answer of the first time. A category list keeps one
+    // open for its life (WormList.cpp). Scopes nest; opening one forgets
+    // every answer, and so does closing the last one.
+    void OpenAnswerScope() { m_objAnswers.OpenScope(); }
+    void CloseAnswerScope() { m_objAnswers.CloseScope(); }
+
     // Results of bare names looked up elsewhere; nothing is looked up
     // elsewhere, so it stays empty. The scan driver empties it per scan.
     CMapStringToString m_objBareNameCache;
 
 private:
+    // A test answered from the scope's answers when it was made before.
+    BYTE _CheckRemembered(const CString& text);
     // The chain (PathExpanderChain.cpp).
     BYTE _CheckPath(const CString& text);
     bool _IsPathToSkip(const CString& text);
@@ -84,6 +96,7 @@ private:
 
     BYTE m_bFileMode = 0;
     BYTE m_bPathRecognised = 0;
+    mutable CPathAnswers m_objAnswers;
     CStringArray m_arrFixedDrives;     // "C:\" and the like, upper case
     CStringArray m_arrIgnorePaths;     // lower case, never empty or blank
 

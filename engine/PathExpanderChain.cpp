@@ -4,7 +4,6 @@
 #include "foundation/Constants.h"
 #include "foundation/Guard.h"
 #include <cwctype>
-#include <stdlib.h>
 
 namespace {
 
@@ -301,11 +300,8 @@ CString CPathExpander::_ExpandPath(const CString& text)
                 break;
             }
         }
-        wchar_t found[1024] = {};
-        if (!result.IsEmpty() && _wsearchenv_s(result, L"PATH", found, 1024) == 0 && found[0]) {
-            result = found;
+        if (!result.IsEmpty() && m_objAnswers.SearchPath(result, result))
             m_bPathRecognised = 1;
-        }
         return result.Trim();
     });
 }

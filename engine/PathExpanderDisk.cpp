@@ -3,14 +3,8 @@
 // a file or changes the process's current folder.
 #include "engine/PathExpander.h"
 #include "foundation/Guard.h"
-#include <vector>
 
 namespace {
-
-DWORD AttributesOf(const CString& path)
-{
-    return GetFileAttributesW(path);
-}
 
 bool Exists(DWORD attributes)
 {
@@ -50,16 +44,6 @@ bool IsRefused(DWORD error)
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-bool MatchesAnEntry(const CString& pattern)
-{
-    WIN32_FIND_DATAW data;
-    const HANDLE find = FindFirstFileW(pattern, &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(find);
-    return true;
-}
-
 // Every whole occurrence of folder (followed by a backslash or ending the
 // path) replaced by counterpart; false when there is none.
 bool ReplaceWholeFolder(CString& path, const CString& folder, const CString& counterpart)
@@ -80,35 +64,6 @@ bool ReplaceWholeFolder(CString& path, const CString& folder, const CString& cou
     if (replaced)
         path = result + path.Mid(from);
     return replaced;
-}
-
-// The folders where Windows looks for a library named without a folder, in
-// its order.
-std::vector<CString> LibraryFolders()
-{
-    std::vector<CString> folders;
-    wchar_t buffer[MAX_PATH + 1] = {};
-    if (GetModuleFileNameW(nullptr, buffer, MAX_PATH)) {
-        CString program(buffer);
-        folders.push_back(program.Left(program.ReverseFind(L'\\')));
-    }
-    if (GetSystemDirectoryW(buffer, MAX_PATH))
-        folders.push_back(buffer);
-    if (GetWindowsDirectoryW(buffer, MAX_PATH)) {
-        folders.push_back(CString(buffer) + L"\\system");
-        folders.push_back(buffer);
-    }
-    if (GetCurrentDirectoryW(MAX_PATH, buffer))
-        folders.push_back(buffer);
-    std::vector<wchar_t> path(32767);
-    if (GetEnvironmentVariableW(L"PATH", path.data(), DWORD(path.size()))) {
-        CString list(path.data());
-        int start = 0;
-        for (CString folder = list.Tokenize(L";", start); start >= 0; folder = list.Tokenize(L";", start))
-            if (!folder.Trim().IsEmpty())
-                folders.push_back(folder);
-    }
-    return folders;
 }
 
 } // namespace
@@ -138,10 +93,7 @@ BYTE CPathExpander::_CheckOnDrive(const CString& original, bool searchElsewhere)
 {
     return EngineGuarded({L"CPathExpander::_CheckOnDrive : ", original}, BYTE(1), [&] {
         CString path(original);
-        std::vector<wchar_t> longForm(32767);
-        const DWORD length = GetLongPathNameW(path, longForm.data(), DWORD(longForm.size()));
-        if (length > 0 && length < longForm.size())
-            path = longForm.data();
+        m_objAnswers.LongForm(path, path);
         return _DecideOnDrive(path, searchElsewhere);
     });
 }
@@ -152,14 +104,14 @@ BYTE CPathExpander::_DecideOnDrive(CString& path, bool searchElsewhere)
         return 1;
     if (path.GetLength() > 2 && path[0] == L'\\' && path[1] == L'\\')
         return 1;
-    const DWORD attributes = AttributesOf(path);
+    const DWORD attributes = m_objAnswers.Attributes(path);
     if (Exists(attributes)) {
         if (!m_bFileMode || !IsFolder(attributes))
             return 1;
     } else {
-        if (MatchesAnEntry(path) || !_IsOnFixedDrive(path))
+        if (m_objAnswers.MatchesAnEntry(path) || !_IsOnFixedDrive(path))
             return 1;
-        if (searchElsewhere && _CheckInOtherPaths(path) && (!m_bFileMode || !IsFolder(AttributesOf(path))))
+        if (searchElsewhere && _CheckInOtherPaths(path) && (!m_bFileMode || !IsFolder(m_objAnswers.Attributes(path))))
             return 1;
     }
     if (_ProbeLibrary(path))
@@ -193,7 +145,7 @@ bool CPathExpander::_CheckInOtherPaths(CString& path)
             return true;
         if (m_bFontMode) {
             const CString font = m_strWindows + L"\\Fonts\\" + path;
-            if (!Exists(AttributesOf(font)))
+            if (!Exists(m_objAnswers.Attributes(font)))
                 return false;
             path = font;
             return true;
@@ -212,12 +164,12 @@ bool CPathExpander::_ProbeLibrary(const CString& path) const
     const CString lastPart = name.Mid(name.ReverseFind(L'\\') + 1);
     if (lastPart.Find(L'.') < 0)
         name += L".dll";
-    auto found = [](const CString& candidate) {
-        return Exists(AttributesOf(candidate)) || !IsLibraryNotFound(GetLastError());
+    auto found = [this](const CString& candidate) {
+        return Exists(m_objAnswers.Attributes(candidate)) || !IsLibraryNotFound(GetLastError());
     };
     if (name.FindOneOf(L"\\/:") >= 0)
         return found(name);
-    for (const CString& folder : LibraryFolders())
+    for (const CString& folder : m_objAnswers.LibraryFolders())
         if (found(folder + L"\\" + name))
             return true;
     return false;
@@ -235,13 +187,9 @@ BYTE CPathExpander::_VerifyParentFolderRights(const CString& path)
             prefix += prefix.IsEmpty() ? part : L"\\" + part;
             // The folder is opened, not entered: the current folder stays.
             const CString folder = prefix.GetLength() == 2 && prefix[1] == L':' ? prefix + L"\\" : prefix;
-            const HANDLE handle = CreateFileW(folder, FILE_LIST_DIRECTORY,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-            const DWORD error = GetLastError();
-            if (handle != INVALID_HANDLE_VALUE) {
-                CloseHandle(handle);
-                if (!IsFolder(AttributesOf(folder)))
+            DWORD error = 0;
+            if (m_objAnswers.OpensAsFolder(folder, error)) {
+                if (!IsFolder(m_objAnswers.Attributes(folder)))
                     return answer;
                 answer = 1;
                 continue;
@@ -258,15 +206,5 @@ BYTE CPathExpander::_VerifyParentFolderRights(const CString& path)
 
 bool CPathExpander::_HasSubfolder(const CString& folder) const
 {
-    WIN32_FIND_DATAW data;
-    const HANDLE find = FindFirstFileW(folder + L"\\*.*", &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    bool found = false;
-    do {
-        const bool dots = wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0;
-        found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !dots;
-    } while (!found && FindNextFileW(find, &data));
-    FindClose(find);
-    return found;
+    return m_objAnswers.HasSubfolder(folder);
 }

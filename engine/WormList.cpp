@@ -31,6 +31,8 @@ CWormList::CWormList(CSystemScanner* scanner) : m_pScanner(scanner)
     m_pSIDArray = &scanner->GetSIDArray();
     m_pProfileMap = &scanner->GetProfileMap();
     m_pExpander->m_bStopFlag = scanner->GetStopFlag();
+    // The disk is taken as unchanged for the list's walk (PathExpander.h).
+    m_pExpander->OpenAnswerScope();
     m_pRegistry->SetPrivilege(L"SeRestorePrivilege", TRUE);
     m_pRegistry->SetPrivilege(L"SeBackupPrivilege", TRUE);
     _UpdateSIDArray();
@@ -45,6 +47,9 @@ CWormList::~CWormList()
             delete GetAt(i);
     });
     RemoveAll();
+    m_mapHeld.clear();
+    if (m_pExpander)
+        m_pExpander->CloseAnswerScope();
 }
 
 int CWormList::GetPathKind(const CString&)
@@ -71,10 +76,7 @@ BYTE CWormList::__LookupIgnoreList(const CWorm* item)
         for (INT_PTR i = 0; i < lines.GetSize() && !IsScanStopped(); ++i)
             if (text.Find(lines[i]) >= 0)
                 return 1;
-        for (INT_PTR i = 0; i < GetSize() && !IsScanStopped(); ++i)
-            if (GetAt(i)->IsEqual(*item))
-                return 1;
-        return 0;
+        return !IsScanStopped() && _IsHeld(*item) ? 1 : 0;
     });
 }
 
@@ -97,6 +99,7 @@ BYTE CWormList::__ReportInvalidEntry(CWorm* item)
                                  item->GetTypeID(), item->GetKind(), item->GetName(), item->GetAdminFlag(),
                                  m_nReportedCount);
         Add(item);
+        _NoteHeld(item);
         return 1;
     });
 }
@@ -111,6 +114,7 @@ BYTE CWormList::__AddNewToIgnoreList(CWorm* item)
             return 0;
         }
         Add(item);
+        _NoteHeld(item);
         if (!m_byLoading)
             m_byChanged = 1;
         return 1;
@@ -126,6 +130,7 @@ BYTE CWormList::RemoveWorm(const CString& key, const CString& value, const CStri
             if (SameEntry(*item, key, value, data) && item->GetChildFlag() == flag1 &&
                 item->GetAdminFlag() == flag2) {
                 RemoveAt(i);
+                m_nHeldIndexed = -1;
                 delete item;
                 m_byChanged = 1;
                 return 1;
@@ -133,6 +138,54 @@ BYTE CWormList::RemoveWorm(const CString& key, const CString& value, const CStri
         }
         return 0;
     });
+}
+
+namespace {
+
+// Texts equal without regard to case have the same length and the same
+// characters wherever one of them has an ASCII character other than a letter
+// (no case mapping makes or changes one): the hash is made of those alone.
+// Items of one hash are then compared as IsEqual compares them.
+size_t HeldHash(const CWorm& item)
+{
+    size_t hash = 14695981039346656037ull;
+    auto mix = [&hash](size_t part) { hash = (hash ^ part) * 1099511628211ull; };
+    for (const CString* text : {&item.GetKey(), &item.GetValue(), &item.GetData()}) {
+        LPCWSTR c = text->GetString();
+        for (; *c; ++c) {
+            const bool letter = (*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z');
+            mix(*c < 0x80 && !letter ? size_t(*c) : size_t(0x10000));
+        }
+        mix(size_t(0x20000));
+    }
+    return hash;
+}
+
+} // namespace
+
+void CWormList::_NoteHeld(const CWorm* item)
+{
+    if (m_nHeldIndexed < 0 || m_nHeldIndexed + 1 != GetSize()) {
+        m_nHeldIndexed = -1;  // made anew at the next look-up
+        return;
+    }
+    m_mapHeld.emplace(HeldHash(*item), item);
+    m_nHeldIndexed = GetSize();
+}
+
+bool CWormList::_IsHeld(const CWorm& item)
+{
+    if (m_nHeldIndexed != GetSize()) {
+        m_mapHeld.clear();
+        for (INT_PTR i = 0; i < GetSize(); ++i)
+            m_mapHeld.emplace(HeldHash(*GetAt(i)), GetAt(i));
+        m_nHeldIndexed = GetSize();
+    }
+    const auto [first, last] = m_mapHeld.equal_range(HeldHash(item));
+    for (auto held = first; held != last; ++held)
+        if (held->second->IsEqual(item))
+            return true;
+    return false;
 }
 
 void CWormList::_UpdateSIDArray()

@@ -10,6 +10,7 @@
 #pragma once
 #include "classlib/Collections.h"
 #include "engine/Worm.h"
+#include <unordered_map>
 
 class CSystemScanner;
 class CPathExpander;
@@ -134,6 +135,14 @@ protected:
 
     int m_nReportedCount = 0;
     CSystemScanner* m_pScanner;
+    // The held items by a hash of key, value and data that texts equal without
+    // regard to case share: __LookupIgnoreList compares an entry only with
+    // the items of its hash. Kept by the base's own Add; made anew after a
+    // removal, or when the item count shows the array changed otherwise.
+    std::unordered_multimap<size_t, const CWorm*> m_mapHeld;
+    INT_PTR m_nHeldIndexed = 0;
+    void _NoteHeld(const CWorm* item);
+    bool _IsHeld(const CWorm& item);
     BYTE m_byLoading = 0;
     BYTE m_byChanged = 0;
     CRegistry* m_pRegistry = nullptr;

@@ -44,18 +44,19 @@ bool ReadStoredValue(CRegistry& registry, HKEY root, const CString& subKey, cons
     return status == ERROR_SUCCESS;
 }
 
-// The bytes a record's data text gives back for a value of the type, as the
-// recovery writes them; empty for a type the text cannot give back.
+// The bytes the recovery writes back from a record's data text for a value
+// of the type (CRecoverRestore::RestoreValue): the text and its end mark, each
+// "^" made a zero character whatever the type; empty for a number, which a
+// text does not give back.
 std::vector<BYTE> BytesOfRecordText(const CString& data, DWORD type)
 {
-    if (!CBackupFiles::IsTextType(type))
+    if (type == REG_DWORD)
         return {};
     std::vector<wchar_t> units(data.GetString(), data.GetString() + data.GetLength());
     units.push_back(0);
-    if (type == REG_MULTI_SZ)
-        for (wchar_t& ch : units)
-            if (ch == L'^')
-                ch = 0;
+    for (wchar_t& ch : units)
+        if (ch == L'^')
+            ch = 0;
     const BYTE* first = reinterpret_cast<const BYTE*>(units.data());
     return std::vector<BYTE>(first, first + units.size() * sizeof(wchar_t));
 }
@@ -143,9 +144,10 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         CRecoverRecord record{key, name, data, GetTypeID(), m_nValueType, L"-"};
         if (!wormrecords::CanKeep(record))
             return 0;
-        // A value its record's text does not give back exactly (a number,
-        // bytes, a text other than the one found) is kept in a value file.
-        if (BytesOfRecordText(data, type) != stored &&
+        // A value its record does not give back exactly (a number, bytes, a
+        // text other than the one found or holding "^", a type of its own
+        // other than the one recorded) is kept in a value file.
+        if ((DWORD(m_nValueType) != type || BytesOfRecordText(data, type) != stored) &&
             !CBackupFiles::BackupRegistryValue(m_objRegistry, root, subKey, name, record.backupFile)) {
             engine::AddLogEntry(L"Not removed, the value could not be backed up: %s #@# %s", key, value);
             return 0;

@@ -67,9 +67,18 @@ BOOL CRegistry::Get(LPCWSTR subKey, LPCWSTR valueName, CString& text, HKEY root)
     return Guarded({L"CRegistry::Get(STRING): ", subKey, L"\\", valueName}, FALSE, [&]() -> BOOL {
         text.Empty();
         ScopedKey key(OpenRule::Read, m_b64BitView, root, subKey);
-        DWORD type = REG_NONE, size = 0;
-        if (!key || QueryTypeAndSize(key, valueName, type, size) != ERROR_SUCCESS || !IsStringType(type) || size == 0)
+        if (!key)
             return FALSE;
+        // Most texts fit the first buffer: one query reads type, size and data.
+        BYTE first[512];
+        DWORD type = REG_NONE, size = sizeof(first);
+        LSTATUS status = RegQueryValueExW(key, valueName, nullptr, &type, first, &size);
+        if ((status != ERROR_SUCCESS && status != ERROR_MORE_DATA) || !IsStringType(type) || size == 0)
+            return FALSE;
+        if (status == ERROR_SUCCESS) {
+            text = DataAsText(first, size);
+            return TRUE;
+        }
         std::vector<BYTE> data(size);
         if (RegQueryValueExW(key, valueName, nullptr, &type, data.data(), &size) != ERROR_SUCCESS || !IsStringType(type))
             return FALSE;

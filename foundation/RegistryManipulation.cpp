@@ -4,12 +4,10 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/Log.h"
-#include "foundation/Registry.h"
 #include <sys/stat.h>
 
 namespace {
 
-const wchar_t kHiveListKey[] = L"SYSTEM\\CurrentControlSet\\Control\\hivelist";
 const wchar_t kBackupBaseName[] = L"\\OrlidenBackup";
 
 } // namespace
@@ -26,10 +24,7 @@ void CRegistryManipulation::LogFailure(const CString& line, DWORD code)
 
 bool CRegistryManipulation::IsFile(const CString& path)
 {
-    return Guarded({L"CRegistryManipulation::IsFile"}, false, [&] {
-        DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path);
-        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    });
+    return Guarded({L"CRegistryManipulation::IsFile"}, false, [&] { return IsHiveFile(path); });
 }
 
 HIVE_RECORD CRegistryManipulation::GetHiveRecord(INT64 index) const
@@ -82,35 +77,13 @@ int CRegistryManipulation::GetCountSubDirectories(LPCWSTR folder)
 
 void CRegistryManipulation::CreateDriveMapping()
 {
-    Guarded({L"CRegistryManipulation::CreateDriveMapping"}, [&] {
-        m_arrDrives.RemoveAll();
-        m_arrDeviceNames.RemoveAll();
-        wchar_t drives[256] = {};
-        GetLogicalDriveStringsW(ARRAYSIZE(drives) - 1, drives);
-        for (LPCWSTR drive = drives; *drive; drive += wcslen(drive) + 1) {
-            CString letter = CString(drive).SpanExcluding(L"\\");
-            wchar_t device[100] = {};
-            // A drive without a device name would match every path.
-            if (QueryDosDeviceW(letter, device, ARRAYSIZE(device)) && device[0]) {
-                m_arrDrives.Add(letter);
-                m_arrDeviceNames.Add(CString(device));
-            }
-        }
-    });
+    Guarded({L"CRegistryManipulation::CreateDriveMapping"}, [&] { m_drives.Build(); });
 }
 
 CString CRegistryManipulation::GetLogicalPath(const CString& devicePath)
 {
-    return Guarded({L"CRegistryManipulation::GetLogicalPath"}, CString(), [&] {
-        // The device name as a whole component: \Device\HarddiskVolume1 must
-        // not claim \Device\HarddiskVolume10\...
-        for (INT_PTR i = 0; i < m_arrDeviceNames.GetSize(); ++i) {
-            int at = devicePath.Find(m_arrDeviceNames[i] + L"\\");
-            if (at >= 0)
-                return m_arrDrives[i] + devicePath.Mid(at + m_arrDeviceNames[i].GetLength());
-        }
-        return CString();
-    });
+    return Guarded({L"CRegistryManipulation::GetLogicalPath"}, CString(),
+                   [&] { return m_drives.LogicalPath(devicePath); });
 }
 
 void CRegistryManipulation::GetRegistryFileList()
@@ -118,27 +91,9 @@ void CRegistryManipulation::GetRegistryFileList()
     Guarded({L"CRegistryManipulation::GetRegistryFileList"}, [&] {
         m_hives.clear();
         m_nHiveCount = 0;
-        CRegistry registry;
-        registry.Set64BitView(TRUE);
-        CStringArray names;
-        registry.EnumValues(kHiveListKey, names, HKEY_LOCAL_MACHINE);
-        m_nHiveCount = names.GetSize();
         CreateDriveMapping();
-        m_hives.resize(static_cast<size_t>(m_nHiveCount));
-        for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-            const CString& name = names[i];
-            if (name.Find(L"HARDWARE") >= 0 || name.Find(L"SYSTEM") >= 0)
-                continue;
-            HIVE_RECORD& hive = m_hives[static_cast<size_t>(i)];
-            CString devicePath;
-            registry.Get(kHiveListKey, name, devicePath, HKEY_LOCAL_MACHINE);
-            hive.strFilePath = GetLogicalPath(devicePath);
-            if (name.Find(L"MACHINE") >= 0)
-                hive.strRootName = L"HKEY_LOCAL_MACHINE";
-            if (name.Find(L"USER") >= 0)
-                hive.strRootName = L"HKEY_USERS";
-            hive.strKeyName = name.Mid(name.ReverseFind(L'\\') + 1);
-        }
+        m_hives = ReadHiveList(m_drives);
+        m_nHiveCount = static_cast<INT64>(m_hives.size());
     });
 }
 
@@ -193,12 +148,8 @@ CString CRegistryManipulation::GetBackupFilePath(LPCWSTR backupFolder, LPCWSTR k
 
 BYTE CRegistryManipulation::CopyRegFile(LPCWSTR rootName, LPCWSTR keyName, LPCWSTR backupPath)
 {
-    return Guarded({L"CRegistryManipulation::CopyRegFile"}, BYTE(0), [&]() -> BYTE {
-        CRegistry registry;
-        registry.Set64BitView(TRUE);
-        HKEY root = registry.GetHiveByName(rootName);
-        return root && registry.SaveRegKeyPath(root, keyName, backupPath) ? 1 : 0;
-    });
+    return Guarded({L"CRegistryManipulation::CopyRegFile"}, BYTE(0),
+                   [&]() -> BYTE { return SaveHiveCopy(rootName, keyName, backupPath) ? 1 : 0; });
 }
 
 DWORD CRegistryManipulation::GetFileSize(LPCWSTR path)

@@ -12,17 +12,8 @@
 // RestoreBackUp.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/HiveList.h"
 #include <vector>
-
-// One hive of the hivelist key and what the backup did with it.
-struct HIVE_RECORD {
-    CString strFilePath;    // the hive file in drive-letter form; empty for skipped hives
-    CString strBackupPath;  // the ".bk" file MakeBKFiles wrote for it; empty when none
-    CString strRootName;    // "HKEY_LOCAL_MACHINE" or "HKEY_USERS"
-    CString strKeyName;     // the last component of the hivelist value name
-    BYTE bExists = 0;       // 1 when the hive file exists
-    BYTE bSaved = 0;        // 1 when the backup of this hive was written
-};
 
 class CRegistryManipulation {
 public:
@@ -71,7 +62,6 @@ protected:
     static void LogFailure(const CString& line, DWORD code);
 
     INT64 m_nHiveCount = 0;
-    CStringArray m_arrDrives;        // "C:", ...
-    CStringArray m_arrDeviceNames;   // "\Device\HarddiskVolume1", ... at the same positions
+    CHiveDriveMap m_drives;
     std::vector<HIVE_RECORD> m_hives;
 };

@@ -36,3 +36,10 @@ CString Decimal(int number)
     text.Format(L"%d", number);
     return text;
 }
+
+CString Decimal(UINT64 number)
+{
+    CString text;
+    text.Format(L"%llu", static_cast<unsigned long long>(number));
+    return text;
+}

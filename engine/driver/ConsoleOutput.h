@@ -13,3 +13,4 @@ void PrintLine(std::initializer_list<CString> fields);
 
 // A number as a field.
 CString Decimal(int number);
+CString Decimal(UINT64 number);

@@ -10,7 +10,11 @@ int RunRecoverCommand(const CommandArguments& args)
     scanner.LoadRecoverList();
     std::vector<CRecoverRecord> recovered;
     int failed = 0;
-    for (const CRecoverRecord& r : scanner.Recoverable()) {
+    // Undone in the reverse order of the removals: a key put back from its
+    // backup would otherwise take away a value of it put back before.
+    const std::vector<CRecoverRecord>& records = scanner.Recoverable();
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const CRecoverRecord& r = *it;
         BYTE back = scanner.Recover(r.key, r.value, r.data, r.valueType, r.backupFile);
         if (back)
             recovered.push_back(r);

@@ -2,6 +2,7 @@
 #include "engine/driver/CleanCommand.h"
 #include "engine/driver/CommandArguments.h"
 #include "engine/driver/ConsoleOutput.h"
+#include "engine/driver/DefragCommand.h"
 #include "engine/driver/IgnoreCommand.h"
 #include "engine/driver/InfoCommand.h"
 #include "engine/driver/RecoverCommand.h"
@@ -23,6 +24,8 @@ const Command kCommands[] = {
     {L"clean", RunCleanCommand},
     {L"recover", RunRecoverCommand},
     {L"ignore", RunIgnoreCommand},
+    {L"analyze", RunAnalyzeCommand},
+    {L"defrag", RunDefragCommand},
 };
 
 int Usage()
@@ -35,6 +38,8 @@ int Usage()
              L"       VeltrixScan.exe ignore add <id> <key> <value> <data>",
              L"       VeltrixScan.exe ignore remove <id> <key> <value> <data>",
              L"       VeltrixScan.exe ignore list [id ...]",
+             L"       VeltrixScan.exe analyze",
+             L"       VeltrixScan.exe defrag",
              L"id: a scan category, 0 to 21; scan and clean take at most 15 (none: 0 to 14)",
          })
         PrintLine({line});

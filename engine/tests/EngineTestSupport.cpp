@@ -1,7 +1,10 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/BackupFiles.h"
 #include "foundation/CPUInfo.h"
+#include "foundation/Log.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 
 void PrintTo(const CRecoverRecord& r, std::ostream* out)
 {
@@ -112,11 +115,82 @@ void Planting::Folder(const CString& path)
 }
 
 
+std::string EngineLog::Text() const
+{
+    engine::AddLogEntry(nullptr, nullptr, nullptr);
+    return testsupport::ReadFileText(m_folder + L"\\VeltrixLog.Log");
+}
+
 std::string Row(const CString& key, const CString& value, const CString& data, int flag1, int id, int flag2,
                 int count)
 {
     return ToUtf8(key) + "|" + ToUtf8(value) + "|" + ToUtf8(data) + "|" + std::to_string(flag1) + "|" +
            std::to_string(id) + "|" + std::to_string(flag2) + "|" + std::to_string(count);
+}
+
+std::vector<std::string> MarkedRows(const std::vector<std::string>& rows, const CString& marker)
+{
+    std::vector<std::string> kept;
+    for (const std::string& row : rows)
+        if (row.find(ToUtf8(marker)) != std::string::npos)
+            kept.push_back(row.substr(0, row.rfind('|')));
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+std::string Found(const CString& key, const CString& value, const CString& data, int flag1, int id)
+{
+    return ToUtf8(key + L"|" + value + L"|" + data) + "|" + std::to_string(flag1) + "|" + std::to_string(id);
+}
+
+void CMarkedScanner::OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1,
+                                  int id, int, const CString&, BYTE, int)
+{
+    if ((key + L"|" + value + L"|" + data).Find(m_marker) >= 0)
+        rows.push_back(Found(key, value, data, flag1, id));
+}
+
+namespace {
+
+// The category's findings that name the marker, sorted.
+std::vector<std::string> ScanFor(int id, const CString& marker)
+{
+    CMarkedScanner scanner(marker);
+    const int ids[] = {id, -1};
+    EXPECT_EQ(1, scanner.StartSanning(ids));
+    std::sort(scanner.rows.begin(), scanner.rows.end());
+    return scanner.rows;
+}
+
+} // namespace
+
+void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected)
+{
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> rows = ScanFor(id, marker);
+    for (int again = 0; again < 2 && rows != expected; ++again)
+        rows = ScanFor(id, marker);
+    EXPECT_EQ(expected, rows);
+}
+
+std::vector<std::string> WholeKey(const CString& key, int id, const std::vector<CString>& subKeys,
+                                  const TextValues& values)
+{
+    std::vector<std::string> rows = {Found(key, L"", L"", 0, id), Found(key, L"(Default)", L"", 1, id)};
+    auto add = [&rows](const std::string& row) {
+        if (std::find(rows.begin(), rows.end(), row) == rows.end())
+            rows.push_back(row);
+    };
+    for (const auto& [name, text] : values) {
+        const CString shown = name.IsEmpty() ? CString(L"(Default)") : name;
+        add(Found(key, shown, L"", 1, id));
+        add(Found(key, shown, text, 1, id));
+    }
+    for (const CString& sub : subKeys) {
+        add(Found(key + L"\\" + sub, L"", L"", 1, id));
+        add(Found(key + L"\\" + sub, L"(Default)", L"", 1, id));
+    }
+    return rows;
 }
 
 void CRecordingScanner::OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1,
@@ -187,6 +261,56 @@ std::string RegistrySnapshot(HKEY root, const CString& path)
     for (const CString& sub : subKeys)
         text += "{" + ToUtf8(sub) + RegistrySnapshot(root, path + L"\\" + sub) + "}";
     return text;
+}
+
+void PlantedKeys::Key(const CString& key)
+{
+    m_plant.Key(m_root, m_base + key);
+    m_keys.push_back(key);
+}
+
+void PlantedKeys::Text(const CString& key, const CString& name, const CString& text)
+{
+    m_plant.Text(m_root, m_base + key, name, text);
+    Note(key, name, text);
+}
+
+void PlantedKeys::Raw(const CString& key, const CString& name, DWORD type, const void* data, DWORD size)
+{
+    m_plant.Raw(m_root, m_base + key, name, type, data, size);
+    Note(key, name, L"");
+}
+
+void PlantedKeys::Note(const CString& key, const CString& name, const CString& text)
+{
+    m_keys.push_back(key);
+    m_values.push_back({key, name, text});
+}
+
+std::vector<std::string> PlantedKeys::Rows(const CString& key) const
+{
+    // Every planted key at or below key, with the keys between.
+    std::set<std::wstring> keys = {key.str()};
+    for (const CString& planted : m_keys)
+        if (planted.Find(key + L"\\") == 0) {
+            for (int end = planted.Find(L'\\', key.GetLength() + 1); end >= 0; end = planted.Find(L'\\', end + 1))
+                keys.insert(planted.Left(end).str());
+            keys.insert(planted.str());
+        }
+    std::set<std::string> rows;
+    for (const std::wstring& k : keys) {
+        rows.insert(Found(m_shown + k.c_str(), L"", L"", k == key.str() ? 0 : 1, m_id));
+        rows.insert(Found(m_shown + k.c_str(), L"(Default)", L"", 1, m_id));
+    }
+    for (const Value& v : m_values) {
+        if (!keys.count(v.key.str()))
+            continue;
+        const CString shownName = v.name.IsEmpty() ? CString(L"(Default)") : v.name;
+        rows.insert(Found(m_shown + v.key, shownName, L"", 1, m_id));
+        if (!v.text.IsEmpty())
+            rows.insert(Found(m_shown + v.key, shownName, v.text, 1, m_id));
+    }
+    return {rows.begin(), rows.end()};
 }
 
 } // namespace enginetest

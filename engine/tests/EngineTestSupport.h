@@ -6,6 +6,7 @@
 #include "engine/RecoverDatabase.h"
 #include "engine/SystemScanner.h"
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <ostream>
@@ -33,6 +34,25 @@ private:
     CString m_path;
 };
 
+// The engine's log of the test program (Log\VeltrixLog.Log in its program
+// folder), written while the object lives and removed afterwards.
+class EngineLog {
+public:
+    EngineLog() : m_folder(testsupport::ProgramFolder() + L"Log")
+    {
+        testsupport::RemoveTree(m_folder);
+        CreateDirectoryW(m_folder, nullptr);
+    }
+    ~EngineLog() { testsupport::RemoveTree(m_folder); }
+    EngineLog(const EngineLog&) = delete;
+    EngineLog& operator=(const EngineLog&) = delete;
+    // What was logged so far (the writer's file is closed for it).
+    std::string Text() const;
+
+private:
+    CString m_folder;
+};
+
 // An item class of the font category whose removal always fails.
 class CTestFontWorm : public TCategoryWorm<CTestFontWorm, CATEGORY_FONT> {
 public:
@@ -44,6 +64,9 @@ public:
 // One found or ignored entry as a row "key|value|data|flag1|id|flag2|count".
 std::string Row(const CString& key, const CString& value, const CString& data, int flag1, int id, int flag2,
                 int count);
+// The rows naming the marker, each without its running count
+// ("key|value|data|flag1|id|flag2"), sorted.
+std::vector<std::string> MarkedRows(const std::vector<std::string>& rows, const CString& marker);
 
 // A scanner that keeps what it is told: found and ignored rows, recover
 // records and progress codes.
@@ -61,6 +84,40 @@ public:
     std::vector<std::string> found, ignored;
     std::vector<CRecoverRecord> recovered;
 };
+
+// One found entry as "key|value|data|flag1|id".
+std::string Found(const CString& key, const CString& value, const CString& data, int flag1, int id);
+
+// A scanner that keeps the found entries naming the marker (in key, value
+// name or data) as Found rows, the entries of the machine itself left aside.
+class CMarkedScanner : public CRecordingScanner {
+public:
+    explicit CMarkedScanner(const CString& marker) : m_marker(marker) {}
+    void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int id, int,
+                      const CString&, BYTE, int) override;
+    std::vector<std::string> rows;
+
+private:
+    CString m_marker;
+};
+
+// Scans the category and expects its findings naming the marker to be
+// expected, in any order. Other test programs write values of the same system
+// keys at the same time, and a value deleted while a walk enumerates its key
+// makes the walk pass over the next one: a scan that misses planted entries
+// is run again, twice at the most. A finding too many is never forgiven.
+void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected);
+
+// Text values a test plants in a key: (name, text), an empty name for the
+// unnamed value.
+using TextValues = std::vector<std::pair<CString, CString>>;
+
+// The Found rows of a key reported whole: the key, its "(Default)" child row,
+// two child rows per text value (one without and one with its text), and the
+// key and "(Default)" child rows of each subkey (holding no values) below it;
+// a row comes once.
+std::vector<std::string> WholeKey(const CString& key, int id, const std::vector<CString>& subKeys = {},
+                                  const TextValues& values = {});
 
 // The undo store of the test program's folder (NewRecoverDB.db, RecoverDB.db
 // and the folders Backup and NewBackupDB) empty while the object lives, and
@@ -113,6 +170,37 @@ private:
         CString path, value;
     };
     std::vector<Undo> m_undo;
+};
+
+// Keys and text values planted below base in root (through Planting) and
+// shown in findings below shown ("HKEY_CLASSES_ROOT\\" for the classes key
+// of HKLM), with the Found rows of category id a planted key gives when it is
+// reported whole: the key, then as child rows its "(Default)" row, a row per
+// value and one more with its text, and the same for every key below it.
+class PlantedKeys {
+public:
+    PlantedKeys(Planting& plant, HKEY root, const CString& base, const CString& shown, int id)
+        : m_plant(plant), m_root(root), m_base(base), m_shown(shown), m_id(id)
+    {
+    }
+    void Key(const CString& key);
+    void Text(const CString& key, const CString& name, const CString& text);
+    // Any other value: its name row only.
+    void Raw(const CString& key, const CString& name, DWORD type, const void* data, DWORD size);
+    std::vector<std::string> Rows(const CString& key) const;
+
+private:
+    struct Value {
+        CString key, name, text;
+    };
+    void Note(const CString& key, const CString& name, const CString& text);
+
+    Planting& m_plant;
+    HKEY m_root;
+    CString m_base, m_shown;
+    int m_id;
+    std::vector<CString> m_keys;
+    std::vector<Value> m_values;
 };
 
 // Every value (name, type, bytes) and subkey of a registry tree, as one text;

@@ -122,13 +122,10 @@ void ExpectCases(CPathExpander& expander, const CString& folder, std::initialize
     }
 }
 
-} // namespace
-
-TEST(PathExpander, FindsThePathInsideCommandLinesAndReferences)
+// The rule cases, with the planted folder for {s}.
+void ExpectRuleCases(CPathExpander& expander, const CString& folder)
 {
-    PlantedFolder planted;
-    CPathExpander expander;
-    ExpectCases(expander, planted.Path(), {
+    ExpectCases(expander, folder, {
         {L"{s}app.exe", 1, 0},
         {L"{s}APP.EXE", 1, 0},
         {L"  {s}app.exe  ", 1, 0},
@@ -155,6 +152,32 @@ TEST(PathExpander, FindsThePathInsideCommandLinesAndReferences)
         {L"rundll32.exe %windir%\\vtr-nosuch,entry", 0, 1},
         {L"{s}nofolder\\app.exe", 0, 1},
     });
+}
+
+} // namespace
+
+TEST(PathExpander, FindsThePathInsideCommandLinesAndReferences)
+{
+    PlantedFolder planted;
+    CPathExpander expander;
+    ExpectRuleCases(expander, planted.Path());
+}
+
+// Within an answer scope the answers and recognised flags are those of the
+// disk's first look, given again from memory, even for a file removed in
+// between; the scope's end forgets them.
+TEST(PathExpander, AnAnswerScopeGivesTheAnswersOfTheFirstLook)
+{
+    PlantedFolder planted;
+    CPathExpander expander;
+    expander.OpenAnswerScope();
+    ExpectRuleCases(expander, planted.Path());
+    ExpectRuleCases(expander, planted.Path());
+    const CString tool = planted.Path() + L"tool.exe";
+    ASSERT_TRUE(DeleteFileW(tool));
+    EXPECT_EQ(1, expander.CheckFilePath(tool)) << "the look of \"{s}tool /x\" is remembered";
+    expander.CloseAnswerScope();
+    EXPECT_EQ(0, expander.CheckFilePath(tool)) << "forgotten";
 }
 
 TEST(PathExpander, ADriveMarkedWithAQuestionMarkIsADrive)

@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+using enginetest::CMarkedScanner;
 using enginetest::CRecordingScanner;
+using enginetest::ExpectFindings;
+using enginetest::Found;
 using enginetest::KeyExists;
 using enginetest::Planting;
+using enginetest::WholeKey;
 using enginetest::UndoStore;
 using testsupport::ScratchFolder;
 using testsupport::ScratchRegKey;
@@ -24,69 +28,6 @@ namespace {
 
 constexpr LPCWSTR kHKLM = L"HKEY_LOCAL_MACHINE\\";
 constexpr LPCWSTR kHKCU = L"HKEY_CURRENT_USER\\";
-
-// One found entry as "key|value|data|flag1|id".
-std::string Found(const CString& key, const CString& value, const CString& data, int flag1, int id)
-{
-    return ToUtf8(key + L"|" + value + L"|" + data) + "|" + std::to_string(flag1) + "|" + std::to_string(id);
-}
-
-// The rows of a key reported whole that holds no values: the key, its
-// "(Default)" child row, and the same for each subkey below it.
-std::vector<std::string> WholeKey(const CString& key, int id, const std::vector<CString>& subKeys = {})
-{
-    std::vector<std::string> rows = {Found(key, L"", L"", 0, id), Found(key, L"(Default)", L"", 1, id)};
-    for (const CString& sub : subKeys) {
-        rows.push_back(Found(key + L"\\" + sub, L"", L"", 1, id));
-        rows.push_back(Found(key + L"\\" + sub, L"(Default)", L"", 1, id));
-    }
-    return rows;
-}
-
-// A scanner that keeps the found entries naming the marker (in key, value
-// name or data), the entries of the machine itself left aside.
-class CMarkedScanner : public CRecordingScanner {
-public:
-    explicit CMarkedScanner(const CString& marker) : m_marker(marker) {}
-    void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int id, int,
-                      const CString&, BYTE, int) override
-    {
-        if ((key + L"|" + value + L"|" + data).Find(m_marker) >= 0)
-            rows.push_back(Found(key, value, data, flag1, id));
-    }
-    std::vector<std::string> rows;
-
-private:
-    CString m_marker;
-};
-
-std::vector<std::string> Sorted(std::vector<std::string> rows)
-{
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-// The category's findings that name the marker, sorted.
-std::vector<std::string> ScanFor(int id, const CString& marker)
-{
-    CMarkedScanner scanner(marker);
-    const int ids[] = {id, -1};
-    EXPECT_EQ(1, scanner.StartSanning(ids));
-    return Sorted(scanner.rows);
-}
-
-// Other test programs write values of the same system keys at the same time,
-// and a value deleted while a walk enumerates its key makes the walk pass over
-// the next one: a scan that misses planted entries is run again, twice at the
-// most. A finding too many is never forgiven.
-void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected)
-{
-    expected = Sorted(std::move(expected));
-    std::vector<std::string> rows = ScanFor(id, marker);
-    for (int again = 0; again < 2 && rows != expected; ++again)
-        rows = ScanFor(id, marker);
-    EXPECT_EQ(expected, rows);
-}
 
 CString WindowsFolder()
 {

@@ -83,6 +83,33 @@ TEST(WormList, DropsEntriesCoveredByAnIgnoreLineOrHeldAndTakesBackTheirCount)
     EXPECT_EQ(0, list.IsChanged());
 }
 
+TEST(WormList, AnEntryIsHeldAlreadyExactlyWhenCompareNoCaseFindsItEqual)
+{
+    CCountingScanner scanner;
+    CFontList list(&scanner);
+    const LPCWSTR held[] = {L"Name", L"\u00c9t\u00e9", L"k1", L"x.dll,0"};
+    for (LPCWSTR value : held)
+        ASSERT_EQ(1, list.ReportNewWorm(kKey, value, L"Data", 0, 0)) << ToUtf8(value);
+    auto equalToAHeld = [&](LPCWSTR value) {
+        for (LPCWSTR other : held)
+            if (CString(value).CompareNoCase(other) == 0)
+                return BYTE(1);
+        return BYTE(0);
+    };
+    // Other case, other letters of the same length, other digits and marks,
+    // letters outside ASCII (the Kelvin sign folds to k in some tables).
+    for (LPCWSTR value : {L"NAME", L"nAmE", L"Nama", L"Names", L"\u00e9T\u00c9", L"ETE", L"K1", L"\u212a1",
+                          L"k2", L"X.DLL,0", L"x.dll;0"}) {
+        const BYTE reported = list.ReportNewWorm(kKey, value, L"data", 0, 0);
+        EXPECT_EQ(equalToAHeld(value) ? 0 : 1, reported) << ToUtf8(value);
+        if (reported)
+            list.RemoveWorm(kKey, value, L"data", 0, 0);
+    }
+    ASSERT_EQ(1, list.RemoveWorm(kKey, L"NAME", L"DATA", 0, 0));
+    EXPECT_EQ(1, list.ReportNewWorm(kKey, L"name", L"data", 0, 0)) << "no longer held once removed";
+    EXPECT_EQ(0, list.ReportNewWorm(kKey, L"name", L"DATA", 0, 0)) << "held again";
+}
+
 TEST(WormList, RemovesOnlyTheEntryWithBothFlagsEqual)
 {
     CCountingScanner scanner;

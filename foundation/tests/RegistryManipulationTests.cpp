@@ -1,13 +1,14 @@
 // CRegistryManipulation's backup side against hives of the test's own: Wine's
 // hivelist key is empty, so each test lists hive files of its folder, loaded
-// under keys of its own, and removes them again. Nothing else of the suite's
-// tests reads the hivelist key. The restore, which registers work for the next
-// start, runs in a prefix of its own (HiveBackupRestore.sh).
+// under keys of their own, and removes them again. The only other tests that
+// list hives (the defragmenter's) run alone. The restore, which registers
+// work for the next start, runs in a prefix of its own (HiveBackupRestore.sh).
 #include "classlib/tests/support/TestSupport.h"
 #include "foundation/AdminOnlyFolder.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/RegistryManipulation.h"
 #include "foundation/tests/support/HiveFixture.h"
+#include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
 #include <sddl.h>
 #include <map>
@@ -18,43 +19,6 @@ namespace {
 
 const HKEY HKLM = HKEY_LOCAL_MACHINE;
 const HKEY HKU = HKEY_USERS;
-
-// Hive files in a folder of their own, loaded and listed, gone with the object.
-class TestHives {
-public:
-    ~TestHives()
-    {
-        for (const CString& value : m_listed)
-            hivefixture::Unlist(value);
-        for (const auto& [root, name] : m_loaded)
-            hivefixture::Unload(root, name);
-    }
-
-    // A hive file loaded as root\<name> and listed; gives the name.
-    CString AddLoaded(HKEY root, LPCWSTR marker)
-    {
-        CString name = UniqueName(L"VtrHive");
-        EXPECT_TRUE(hivefixture::MakeHiveFile(FileOf(name), marker)) << ToUtf8(FileOf(name));
-        EXPECT_TRUE(hivefixture::Load(root, name, FileOf(name))) << ToUtf8(name);
-        m_loaded.emplace_back(root, name);
-        AddListed(hivefixture::ListName(root, name), hivefixture::DevicePath(FileOf(name)));
-        return name;
-    }
-
-    void AddListed(const CString& valueName, const CString& data)
-    {
-        EXPECT_TRUE(hivefixture::List(valueName, data)) << ToUtf8(valueName);
-        m_listed.push_back(valueName);
-    }
-
-    CString FileOf(const CString& name) const { return m_files / (name + L".hive"); }
-    CString operator/(LPCWSTR name) const { return m_files / name; }
-
-private:
-    ScratchFolder m_files;
-    std::vector<std::pair<HKEY, CString>> m_loaded;
-    std::vector<CString> m_listed;
-};
 
 class HiveBackupTest : public testing::Test {
 protected:

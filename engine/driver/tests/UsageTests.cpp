@@ -27,9 +27,11 @@ TEST(VeltrixScanUsage, RefusesBadCommandsIdsAndArgumentCounts)
         L"ignore add 22 key value data",
         L"ignore remove key value data",
         L"ignore list 0 abc",
+        L"analyze 0",
+        L"defrag now",
     };
     const char* commands[] = {"info", "scan [id ...]", "clean [id ...]", "recover", "ignore add", "ignore remove",
-                              "ignore list"};
+                              "ignore list", "analyze", "defrag"};
     for (LPCWSTR arguments : cases) {
         drivertest::DriverRun run = RunDriverLine(arguments);
         EXPECT_EQ(2, run.exitCode) << ToUtf8(arguments) << "\n" << run.output;

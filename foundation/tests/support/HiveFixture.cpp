@@ -32,7 +32,7 @@ CString DevicePath(LPCWSTR drivePath)
     return CString(device) + path.Mid(2);
 }
 
-bool MakeHiveFile(LPCWSTR file, LPCWSTR marker)
+bool MakeHiveFile(LPCWSTR file, LPCWSTR marker, size_t fillerChars)
 {
     EnablePrivileges();
     CString scratch;
@@ -43,6 +43,11 @@ bool MakeHiveFile(LPCWSTR file, LPCWSTR marker)
         return false;
     bool saved = RegSetValueExW(key, L"marker", 0, REG_SZ, reinterpret_cast<const BYTE*>(marker),
                                 static_cast<DWORD>((wcslen(marker) + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    if (fillerChars) {
+        CString filler(L'f', static_cast<int>(fillerChars));
+        saved = saved && RegSetValueExW(key, L"filler", 0, REG_SZ, reinterpret_cast<const BYTE*>(filler.GetString()),
+                                        static_cast<DWORD>((fillerChars + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
     DeleteFileW(file);
     saved = saved && RegSaveKeyW(key, file, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
@@ -100,9 +105,10 @@ void Unlist(LPCWSTR valueName)
     RegCloseKey(key);
 }
 
-bool AddLoadedHive(HKEY root, LPCWSTR name, LPCWSTR file, LPCWSTR marker)
+bool AddLoadedHive(HKEY root, LPCWSTR name, LPCWSTR file, LPCWSTR marker, size_t fillerChars)
 {
-    return MakeHiveFile(file, marker) && Load(root, name, file) && List(ListName(root, name), DevicePath(file));
+    return MakeHiveFile(file, marker, fillerChars) && Load(root, name, file) &&
+           List(ListName(root, name), DevicePath(file));
 }
 
 } // namespace hivefixture

@@ -13,8 +13,10 @@ extern const wchar_t kHiveListKey[];
 // "C:\..." as the hivelist names it: "\Device\HarddiskVolume1\...".
 CString DevicePath(LPCWSTR drivePath);
 
-// Writes the hive file holding "marker" = marker; false on failure.
-bool MakeHiveFile(LPCWSTR file, LPCWSTR marker);
+// Writes the hive file holding "marker" = marker and, when fillerChars is
+// not 0, "filler" = that many letters (so its saved copy is about that many
+// bytes larger); false on failure.
+bool MakeHiveFile(LPCWSTR file, LPCWSTR marker, size_t fillerChars = 0);
 // The "marker" of a hive file, read by loading it under a key of its own;
 // empty when it does not load.
 CString MarkerOfHiveFile(LPCWSTR file);
@@ -28,7 +30,7 @@ CString ListName(HKEY root, LPCWSTR name);
 bool List(LPCWSTR valueName, LPCWSTR data);
 void Unlist(LPCWSTR valueName);
 
-// Makes file with marker, loads it as root\name and lists it.
-bool AddLoadedHive(HKEY root, LPCWSTR name, LPCWSTR file, LPCWSTR marker);
+// Makes file with marker (and filler), loads it as root\name and lists it.
+bool AddLoadedHive(HKEY root, LPCWSTR name, LPCWSTR file, LPCWSTR marker, size_t fillerChars = 0);
 
 } // namespace hivefixture

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The scan speed benchmark: in a prefix of its own, with the suite installed
+# and a large synthetic registry planted (bench/plant-registry.py), it times
+#   scan    VeltrixScan.exe scan <categories>   (default: 7 12)
+#   walk    PlainWalk.exe, one plain walk of HKLM\Software\Classes that reads
+#           every value and tests every named file once: the floor
+#   export  Wine's reg export of HKLM\Software\Classes
+# round by round, and prints the best time of each and the ratios.
+#
+#   bench/scan-speed.sh [rounds]          (default 3)
+# Settings: VTR_BUILD (the build folder), VTR_BENCH_CATEGORIES,
+# VTR_BENCH_EXTENSIONS, VTR_BENCH_CLASSES (default 20000 each),
+# VTR_BENCH_KEEP=1 keeps the prefix and the outputs (the folder is printed),
+# VTR_BENCH_BASELINE=<another build's VeltrixScan.exe> times that one too, on
+# the same keys, as "baseline" (for a before-and-after of an engine change).
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh" >/dev/null || exit 1
+source "$root/scripts/testlib.sh"
+rounds=${1:-3}
+categories=${VTR_BENCH_CATEGORIES:-7 12}
+extensions=${VTR_BENCH_EXTENSIONS:-20000}
+classes=${VTR_BENCH_CLASSES:-20000}
+
+mkdir -p "$VTR_WINE_DIR/prefixes"
+own_prefix bench-scan-speed
+if [ "${VTR_BENCH_KEEP:-0}" = 1 ]; then
+  trap '"$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; echo "kept: $WINEPREFIX/drive_c/bench"' EXIT
+fi
+"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
+app=$WINEPREFIX/drive_c/Program\ Files/Kel\ Veltrix
+work=$WINEPREFIX/drive_c/bench
+mkdir -p "$work"
+cp "$VTR_BUILD/bench/PlainWalk.exe" "$work/"
+baseline=${VTR_BENCH_BASELINE:-}
+[ -z "$baseline" ] || cp "$baseline" "$app/VeltrixScanBaseline.exe"
+
+started=$(date +%s)
+python3 "$VTR_ROOT/bench/plant-registry.py" "$WINEPREFIX/drive_c" "$work/planted.reg" "$extensions" "$classes"
+vtr_wine 1200 regedit /s 'C:\bench\planted.reg' || { echo "regedit could not import the planted keys"; exit 1; }
+echo "planted and imported in $(( $(date +%s) - started )) s"
+
+# timed <name> <output file> <program> [args...]: one run from the app
+# folder, its time in seconds appended to $work/<name>.times.
+timed() {
+  local name=$1 output=$2; shift 2
+  local start end
+  start=$(date +%s%N)
+  (cd "$app" && vtr_wine 3600 "$@") >"$output" 2>&1
+  local code=$?
+  end=$(date +%s%N)
+  [ $code -eq 0 ] || echo "$name: exit code $code (see $output)"
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }' >>"$work/$name.times"
+}
+
+for ((round = 1; round <= rounds; ++round)); do
+  # shellcheck disable=SC2086 # the category ids are separate words
+  timed scan "$work/scan.out" "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan $categories
+  [ -z "$baseline" ] || timed baseline "$work/baseline.out" "${VTR_APP_DIR_WIN}VeltrixScanBaseline.exe" scan $categories
+  timed walk "$work/walk.out" 'C:\bench\PlainWalk.exe'
+  timed export "$work/export.out" reg export 'HKLM\Software\Classes' 'C:\bench\export.reg' /y
+  echo "round $round: scan $(tail -1 "$work/scan.times") s,${baseline:+ baseline $(tail -1 "$work/baseline.times") s,}" \
+       "walk $(tail -1 "$work/walk.times") s, export $(tail -1 "$work/export.times") s"
+done
+
+best() { sort -n "$work/$1.times" | head -1; }
+scan=$(best scan) walk=$(best walk) export=$(best export)
+found=$(grep -c $'^FOUND' "$work/scan.out")
+reported=$(awk -F'\t' '$1 == "FOUND" && $6 == "0"' "$work/scan.out" | wc -l)
+echo
+echo "scan $categories: $found FOUND lines, $reported of them reported entries; $(grep $'^RESULT' "$work/scan.out" | tr -d '\r')"
+if [ -n "$baseline" ]; then
+  if diff -q <(grep $'^FOUND' "$work/scan.out") <(grep $'^FOUND' "$work/baseline.out") >/dev/null; then
+    echo "baseline: the same FOUND lines"
+  else
+    echo "baseline: OTHER FOUND lines ($(grep -c $'^FOUND' "$work/baseline.out"))"
+  fi
+fi
+tr -d '\r' <"$work/walk.out"
+echo "export: $(stat -c %s "$work/export.reg") bytes"
+echo
+printf '%-28s %9s s\n' "scan $categories" "$scan" "plain walk" "$walk" "reg export" "$export"
+awk -v s="$scan" -v w="$walk" -v e="$export" \
+  'BEGIN { printf "%-28s %9.2f\n%-28s %9.2f\n", "scan / walk", s / w, "scan / export", s / e }'
+if [ -n "$baseline" ]; then
+  awk -v b="$(best baseline)" -v s="$scan" -v w="$walk" -v e="$export" \
+    'BEGIN { printf "%-28s %9.3f s\n%-28s %9.2f\n%-28s %9.2f\n", "baseline", b, "baseline / walk", b / w,
+             "baseline / export", b / e }'
+fi

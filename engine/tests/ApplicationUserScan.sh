@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The application and user categories in a prefix of their own, with the
+# suite installed: on the prefix as Wine makes it they report exactly the one
+# entry that is really invalid there (Wine ships no General MIDI sound set, so
+# DirectMusic's GMFilePath names a missing file); and the MRU category lists
+# the open/save dialog lists of OpenSavePidlMRU when the driver runs as
+# Windows Vista, those of OpenSaveMRU as Windows 7.
+source "$(dirname "$0")/../../scripts/testlib.sh"
+mkdir -p "$VTR_WINE_DIR/prefixes"
+own_prefix engine-application-user-scan
+"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
+app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
+scan() { (cd "$app" && vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan "$@") | tr -d '\r'; }
+# The reported rows that are not child rows: id, key, value, data.
+found() { awk -F'\t' '$1 == "FOUND" && $6 == "0" { print $2 "\t" $3 "\t" $4 "\t" $5 }' <<<"$1"; }
+same() { diff <(echo "$1") <(echo "$2"); }
+
+out=$(scan 4 6 8 10 13)
+check "the scan ran every category" grep -q $'^RESULT\t1$' <<<"$out"
+check "the scan reports exactly the known invalid entry" same \
+  $'13\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectMusic\tGMFilePath\tC:\\windows\\system32\\drivers\\gm.dls' \
+  "$(found "$out")"
+
+dialogs='Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32'
+vtr_wine 60 reg add "HKCU\\$dialogs\\OpenSavePidlMRU\\txt" /v MRUListEx /t REG_BINARY /d 00000000 /f >/dev/null
+vtr_wine 60 reg add "HKCU\\$dialogs\\OpenSaveMRU\\txt" /v a /d 'C:\a.txt' /f >/dev/null
+pidl=$'10\tHKEY_CURRENT_USER\\'"$dialogs"$'\\OpenSavePidlMRU\\txt\t\t'
+plain=$'10\tHKEY_CURRENT_USER\\'"$dialogs"$'\\OpenSaveMRU\\txt\t\t'
+"$VTR_ROOT/scripts/set-winver.sh" VeltrixScan.exe vista
+check "as Windows Vista the scan lists OpenSavePidlMRU's subkeys alone" same "$pidl" "$(found "$(scan 10)")"
+"$VTR_ROOT/scripts/set-winver.sh" VeltrixScan.exe default
+check "as Windows 7 the scan lists OpenSaveMRU's subkeys alone" same "$plain" "$(found "$(scan 10)")"
+finish
