@@ -34,21 +34,14 @@ BYTE CWormList::_EnumerateForInvalidKey(HKEY key, const CString& keyText, const 
             return 0;
         KeyBuffers buffers;
         BYTE answer = 0;
-        CString name;
-        for (DWORD i = 0; !IsScanStopped() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS; ++i) {
-            if (IsPassedOver(name))
-                continue;
-            HKEY sub = nullptr;
-            if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
-                continue;
+        ForEachOpenedSubKey(key, buffers, [&] { return !IsScanStopped(); }, [&](const CString& name, HKEY sub) {
             const CString subText = keyText + L"\\" + name;
             answer = _EnumerateForInvalidKey(sub, subText, names, root);
             if (!answer)
                 answer = _SearchInIgnoreList(name, subText, names, root);
             if (!answer && _ReportWalked(subText, L"", L"", 0) == 1)
                 __EnumerateKeyAndReportToUI(sub, subText);
-            RegCloseKey(sub);
-        }
+        });
         return answer;
     });
 }

@@ -35,16 +35,10 @@ BYTE CWormList::__CheckAllPossiblePathEntry(HKEY key, const CString& keyText)
         if (IsScanStopped())
             return reported;
         BYTE answer = reported;
-        CString name;
-        for (DWORD i = 0; !IsScanStopped() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS; ++i) {
-            if (IsPassedOver(name) || name.CompareNoCase(L"Installer") == 0)
-                continue;
-            HKEY sub = nullptr;
-            if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
-                continue;
-            answer = __CheckAllPossiblePathEntry(sub, keyText + L"\\" + name);
-            RegCloseKey(sub);
-        }
+        ForEachOpenedSubKey(key, buffers, [&] { return !IsScanStopped(); }, [&](const CString& name, HKEY sub) {
+            if (name.CompareNoCase(L"Installer") != 0)
+                answer = __CheckAllPossiblePathEntry(sub, keyText + L"\\" + name);
+        });
         return answer;
     });
 }

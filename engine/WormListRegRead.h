@@ -38,4 +38,22 @@ CString ShownName(const CString& name);
 // bytes); false when the query fails.
 bool QuerySizes(HKEY key, DWORD& subKeyChars, DWORD& valueNameChars, DWORD& dataBytes);
 
+// Calls visit(name, subKey) for each subkey of key that is walked (not passed
+// over) and opens for reading, in order, while keepGoing() holds; the subkey
+// is closed after visit. Subkeys that do not open are passed over.
+template <class KeepGoing, class Visit>
+void ForEachOpenedSubKey(HKEY key, KeyBuffers& buffers, KeepGoing keepGoing, Visit visit)
+{
+    CString name;
+    for (DWORD i = 0; keepGoing() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS; ++i) {
+        if (IsPassedOver(name))
+            continue;
+        HKEY sub = nullptr;
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
+            continue;
+        visit(name, sub);
+        RegCloseKey(sub);
+    }
+}
+
 } // namespace wormwalk

@@ -35,18 +35,11 @@ void CWormList::__EnumerateKeyAndReportToUI(HKEY key, const CString& keyText)
             if (value.IsText())
                 _ReportWalked(keyText, ShownName(value.name), value.text, 1);
         }
-        CString name;
-        for (DWORD i = 0; !IsScanStopped() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS; ++i) {
-            if (IsPassedOver(name))
-                continue;
-            HKEY sub = nullptr;
-            if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
-                continue;
+        ForEachOpenedSubKey(key, buffers, [&] { return !IsScanStopped(); }, [&](const CString& name, HKEY sub) {
             CString subText = keyText + L"\\" + name;
             if (_ReportWalked(subText, L"", L"", 1) == 1)
                 __EnumerateKeyAndReportToUI(sub, subText);
-            RegCloseKey(sub);
-        }
+        });
     });
 }
 

@@ -16,6 +16,8 @@
 using enginetest::CMarkedScanner;
 using enginetest::ExpectFindings;
 using enginetest::Found;
+using enginetest::kHKCU;
+using enginetest::kHKLM;
 using enginetest::Planting;
 using enginetest::TextValues;
 using enginetest::WholeKey;
@@ -26,8 +28,6 @@ using testsupport::UniqueName;
 
 namespace {
 
-constexpr LPCWSTR kHKLM = L"HKEY_LOCAL_MACHINE\\";
-constexpr LPCWSTR kHKCU = L"HKEY_CURRENT_USER\\";
 
 void Append(std::vector<std::string>& rows, const std::vector<std::string>& more)
 {

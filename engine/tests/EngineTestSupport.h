@@ -16,6 +16,10 @@ void PrintTo(const CRecoverRecord& record, std::ostream* out);
 
 namespace enginetest {
 
+// The root names that begin the keys of findings.
+constexpr LPCWSTR kHKLM = L"HKEY_LOCAL_MACHINE\\";
+constexpr LPCWSTR kHKCU = L"HKEY_CURRENT_USER\\";
+
 // The folder IgnoreData of the test program (its program folder), made for
 // one test and removed with its contents afterwards.
 class IgnoreDataFolder {
