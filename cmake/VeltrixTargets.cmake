@@ -73,3 +73,13 @@ function(veltrix_script_test name script)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
+
+# veltrix_art(<target> <resource script>...)
+# The target's resource scripts include the generated artwork (resources/):
+# they find its files by name and are compiled again when it is redrawn.
+function(veltrix_art target)
+  add_dependencies(${target} veltrix_art)
+  target_include_directories(${target} PRIVATE ${VELTRIX_ART_DIR} ${PROJECT_SOURCE_DIR}/resources)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
+    OBJECT_DEPENDS ${VELTRIX_ART_DIR}/art.stamp)
+endfunction()

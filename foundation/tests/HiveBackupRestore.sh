@@ -13,7 +13,14 @@ probe_exe=$(lay "$VTR_FILE_HiveBackupProbe")
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d); trap 'rm -rf "$work"; "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
 
-probe() { vtr_wine 120 "$probe_exe" "$@" | tr -d '\r'; }
+# A probe that ends without answering says so, with its exit status.
+probe() {
+  local out status
+  out=$(vtr_wine 120 "$probe_exe" "$@"); status=$?
+  [ "$status" -eq 0 ] || echo "probe $1 ended with status $status" >&2
+  printf '%s\n' "${out//$'\r'/}"
+  return "$status"
+}
 field() { sed -n "s/^$1=//p" <<<"$2"; }
 host_path() { local p=${1#C:\\}; echo "$drive_c/${p//\\//}"; }
 same() { cmp -s "$1" "$2"; }
