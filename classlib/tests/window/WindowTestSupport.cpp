@@ -54,9 +54,12 @@ HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
     for (;;) {
+        // A dialog is shown once its WM_INITDIALOG has run: only then are its controls filled.
         HWND found = ::FindWindowW(L"#32770", caption);
-        if (found || ::GetTickCount() - start > timeoutMs)
+        if (found && ::IsWindowVisible(found))
             return found;
+        if (::GetTickCount() - start > timeoutMs)
+            return nullptr;
         ::Sleep(20);
     }
 }

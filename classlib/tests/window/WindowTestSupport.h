@@ -16,7 +16,7 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 void PumpPending();
 
 // The top-level dialog window of this process with that caption (class
-// "#32770"), waiting up to timeoutMs for it to appear.
+// "#32770"), waiting up to timeoutMs for it to be shown (initialised).
 HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
 
 // The test program's one application object.
