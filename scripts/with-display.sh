@@ -5,9 +5,13 @@
 # started without one breaks later GUI runs in its prefix, and the run's shared
 # prefix has one). Both end with the program. Called by wine-exec.sh.
 #   with-display.sh <program.exe> [args...]
+#   with-display.sh --host <command> [args...]   a host command instead, with
+#                                               WINEPREFIX and DISPLAY set
 set -uo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/common.sh"
+host_command=
+if [ "${1:-}" = --host ]; then host_command=1; shift; fi
 name=$(basename "$1" .exe)
 export WINEPREFIX=$VTR_WINE_DIR/display/$name
 "$scripts/make-prefix.sh" "$WINEPREFIX" || exit 1
@@ -32,4 +36,8 @@ finish() {
 trap finish EXIT
 "$scripts/install-suite.sh" >/dev/null 2>&1
 vtr_warm_wineserver
-VTR_IN_DISPLAY=1 "$scripts/wine-exec.sh" "$@"
+if [ -n "$host_command" ]; then
+  VTR_IN_DISPLAY=1 "$@"
+else
+  VTR_IN_DISPLAY=1 "$scripts/wine-exec.sh" "$@"
+fi

@@ -1,6 +1,7 @@
 #include "classlib/tests/support/TestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -174,7 +175,9 @@ int RunProgram(LPCWSTR commandLine, std::string* output, DWORD timeoutMs)
     BOOL started = CreateProcessW(nullptr, line.GetBuffer(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     if (!started) {
+        DWORD error = GetLastError();
         CloseHandle(readEnd);
+        std::fprintf(stderr, "RunProgram: %s did not start (error %lu)\n", ToUtf8(line).c_str(), error);
         return -1;
     }
     // The output is read while the program runs and what is left once it has
@@ -196,10 +199,13 @@ int RunProgram(LPCWSTR commandLine, std::string* output, DWORD timeoutMs)
     drain();
     CloseHandle(readEnd);
     DWORD exitCode = static_cast<DWORD>(-1);
-    if (waited == WAIT_OBJECT_0)
+    if (waited == WAIT_OBJECT_0) {
         GetExitCodeProcess(process.hProcess, &exitCode);
-    else
+    } else {
+        std::fprintf(stderr, "RunProgram: %s did not end (wait %lu, error %lu); ended\n", ToUtf8(line).c_str(),
+                     waited, GetLastError());
         TerminateProcess(process.hProcess, 1);
+    }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     if (output)

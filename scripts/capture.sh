@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A picture of one window of a program of the build, as the program draws it:
+# the program runs in an Xvfb and a prefix of their own (with-display.sh),
+# WindowShot.exe copies the window with that title from its window DC, frame
+# and children included, then closes it; the picture is written as PNG.
+#   capture.sh <picture.png> <window title> <program.exe> [args...]
+# Environment: VTR_SETTLE_MS (default 1500), how long the window is left to
+# draw itself after it appears.
+set -uo pipefail
+scripts=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$scripts/with-display.sh" --host "$0" "$@"
+fi
+source "$scripts/common.sh"
+picture=$1 title=$2; shift 2
+shot=$VTR_BUILD/tests/tools/WindowShot.exe
+[ -f "$shot" ] || { echo "capture.sh: build WindowShot first (scripts/build.sh)" >&2; exit 1; }
+
+"$scripts/wine-exec.sh" "$@" >/dev/null 2>&1 &
+program=$!
+mkdir -p "$WINEPREFIX/drive_c/shots"
+"$scripts/wine-exec.sh" "$shot" "$title" 'C:\shots\window.bmp' --close "${VTR_SETTLE_MS:-1500}"
+status=$?
+wait "$program"
+if [ "$status" -eq 0 ]; then
+  convert "$WINEPREFIX/drive_c/shots/window.bmp" "$picture" && echo "capture.sh: wrote $picture"
+  status=$?
+fi
+exit "$status"
