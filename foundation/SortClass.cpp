@@ -3,6 +3,33 @@
 #include "foundation/Guard.h"
 #include <stdexcept>
 
+namespace {
+
+const UINT_PTR kArrowOwnerId = 0x56545253;   // "VTRS": this file's subclass of a header
+
+LRESULT CALLBACK ArrowOwnerProc(HWND header, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR)
+{
+    if (message == WM_NCDESTROY) {
+        const int count = (int)::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            HDITEMW column = {};
+            column.mask = HDI_FORMAT | HDI_BITMAP;
+            if (::SendMessageW(header, HDM_GETITEMW, i, (LPARAM)&column) && (column.fmt & HDF_BITMAP) && column.hbm)
+                ::DeleteObject(column.hbm);
+        }
+        ::RemoveWindowSubclass(header, ArrowOwnerProc, id);
+    }
+    return ::DefSubclassProc(header, message, wParam, lParam);
+}
+
+} // namespace
+
+// Once per header (a second call replaces the first).
+void CSortClass::FreeArrowsWithHeader(HWND header)
+{
+    ::SetWindowSubclass(header, ArrowOwnerProc, kArrowOwnerId, 0);
+}
+
 CSortClass::CSortItem::CSortItem(DWORD_PTR itemData, const CString& itemText)
     : data(itemData), text(itemText)
 {
@@ -132,9 +159,11 @@ void CSortClass::DrawHeaderArrow(BYTE ascending)
     sorted.fmt = HDF_BITMAP;
     sorted.hbm = bitmap;
     ::SendMessageW(header, HDM_SETITEMW, m_column, (LPARAM)&sorted);
-    // The header never frees the bitmaps it shows: the one it showed before goes here.
+    // The header never frees the bitmaps it shows: the one it showed before
+    // goes here, the last one when the header is destroyed.
     if (previous && previous != bitmap)
         ::DeleteObject(previous);
+    FreeArrowsWithHeader(header);
 
     const int count = (int)::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0);
     for (int i = 0; i < count; ++i) {

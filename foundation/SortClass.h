@@ -28,6 +28,8 @@ public:
 
 private:
     void DrawHeaderArrow(BYTE ascending);
+    // The header shows the arrow bitmaps but never frees them: they go with it.
+    static void FreeArrowsWithHeader(HWND header);
 
     CListCtrl* m_list;
     int m_column;

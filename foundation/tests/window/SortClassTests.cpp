@@ -216,4 +216,15 @@ TEST(SortClassTest, SortingAnotherColumnMovesTheArrow)
     }
 }
 
+TEST(SortClassTest, TheLastArrowGoesWithTheList)
+{
+    SortedList rows;
+    CSortClass(&rows.list, SizeColumn).Sort(TRUE, CSortClass::SortInteger);
+    CSortClass(&rows.list, SizeColumn).Sort(FALSE, CSortClass::SortInteger);
+    HBITMAP arrow = rows.Item(SizeColumn).hbm;
+    ASSERT_EQ(OBJ_BITMAP, ::GetObjectType(arrow));
+    rows.list.DestroyWindow();
+    EXPECT_EQ(0u, ::GetObjectType(arrow)) << "the header's last arrow bitmap is freed with it";
+}
+
 } // namespace
