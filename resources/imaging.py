@@ -179,11 +179,16 @@ def _lzw(indices, min_code_size):
     return bytes(out)
 
 
-def write_gif(path, frames, delays_cs, loop=0):
+def write_gif(path, frames, delays_cs, loop=0, disposals=None, offsets=None):
     """An animated GIF89a: one frame per canvas, each with its delay in
     hundredths of a second (None: no graphic control extension), looping
-    `loop` times (0: for ever)."""
-    width, height = frames[0].width, frames[0].height
+    `loop` times (0: for ever). disposals gives each frame's disposal method
+    (default 1, left in place), offsets each frame's (left, top) on the
+    logical screen (default (0, 0)); the screen holds every frame."""
+    disposals = disposals or [1] * len(frames)
+    offsets = offsets or [(0, 0)] * len(frames)
+    width = max(left + frame.width for frame, (left, _) in zip(frames, offsets))
+    height = max(top + frame.height for frame, (_, top) in zip(frames, offsets))
     palette, index = _palette(frames)
     bits = max(1, (len(palette) - 1).bit_length())
     palette = palette + [(0, 0, 0)] * ((1 << bits) - len(palette))
@@ -192,10 +197,10 @@ def write_gif(path, frames, delays_cs, loop=0):
     for colour in palette:
         out += bytes(colour)
     out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01" + struct.pack("<H", loop) + b"\0"
-    for frame, delay in zip(frames, delays_cs):
+    for frame, delay, disposal, (left, top) in zip(frames, delays_cs, disposals, offsets):
         if delay is not None:
-            out += b"\x21\xf9\x04\x04" + struct.pack("<H", delay) + b"\0\0"
-        out += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+            out += b"\x21\xf9\x04" + bytes(((disposal & 7) << 2,)) + struct.pack("<H", delay) + b"\0\0"
+        out += b"\x2c" + struct.pack("<HHHHB", left, top, frame.width, frame.height, 0)
         min_code_size = max(2, bits)
         data = _lzw([index[p] for row in frame.pixels for p in row], min_code_size)
         out.append(min_code_size)
