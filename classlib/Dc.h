@@ -16,7 +16,11 @@ public:
     ~CDC() override;
 
     HDC m_hDC = nullptr;
+    // Set by the code that prints through this DC; drawing helpers that
+    // buffer on screen draw straight into a printing DC.
+    BOOL m_bPrinting = FALSE;
     operator HDC() const { return m_hDC; }
+    BOOL IsPrinting() const { return m_bPrinting; }
     HDC GetSafeHdc() const { return m_hDC; }
 
     static CDC* FromHandle(HDC handle);
@@ -66,6 +70,7 @@ public:
     int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_hDC, mode); }
     int SetPolyFillMode(int mode) { return ::SetPolyFillMode(m_hDC, mode); }
     UINT SetTextAlign(UINT flags) { return ::SetTextAlign(m_hDC, flags); }
+    UINT GetTextAlign() const { return ::GetTextAlign(m_hDC); }
     COLORREF GetNearestColor(COLORREF color) const { return ::GetNearestColor(m_hDC, color); }
 
     // Coordinates.
