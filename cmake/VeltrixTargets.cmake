@@ -83,3 +83,14 @@ function(veltrix_art target)
   set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
     OBJECT_DEPENDS ${VELTRIX_ART_DIR}/art.stamp)
 endfunction()
+
+# veltrix_windows_program(<name> SOURCES ... [DEPENDS ...])
+# A windows program whose entry is the class library's (its application
+# object's InitInstance and Run): the entry sits in the class library, so the
+# linker is told to take it from there.
+function(veltrix_windows_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} WIN32 ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} classlib)
+  target_link_options(${name} PRIVATE -Wl,--undefined=wWinMain)
+endfunction()
