@@ -27,6 +27,17 @@ CString ReadGrowing(Read read)
     }
 }
 
+// The parent's WM_DRAWITEM for an owner-drawn control: its virtual DrawItem.
+template <class Control>
+BOOL DrawOwnerDrawn(Control* control, UINT message, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_DRAWITEM)
+        return FALSE;
+    control->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    *result = TRUE;
+    return TRUE;
+}
+
 } // namespace
 
 void AfxInitCommonControls()
@@ -144,13 +155,12 @@ int CListCtrl::HitTest(CPoint pt, UINT* flags) const
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (ReflectChildNotify(message, wParam, lParam, result))
-        return TRUE;
-    if (message != WM_DRAWITEM)
-        return FALSE;
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    *result = TRUE;
-    return TRUE;
+    return ReflectChildNotify(message, wParam, lParam, result) || DrawOwnerDrawn(this, message, lParam, result);
+}
+
+BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return ReflectChildNotify(message, wParam, lParam, result) || DrawOwnerDrawn(this, message, lParam, result);
 }
 
 // Tree view

@@ -72,6 +72,12 @@ public:
     BOOL SetOrderArray(int count, LPINT array) { return (BOOL)SendMessage(HDM_SETORDERARRAY, count, (LPARAM)array); }
     CImageList* SetImageList(CImageList* list) { return CImageList::FromHandle((HIMAGELIST)SendMessage(HDM_SETIMAGELIST, 0, (LPARAM)list->m_hImageList)); }
     CImageList* GetImageList() const { return CImageList::FromHandle((HIMAGELIST)SendMessage(HDM_GETIMAGELIST)); }
+
+    // HDF_OWNERDRAW items' look.
+    virtual void DrawItem(LPDRAWITEMSTRUCT draw) {}
+
+protected:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
 class CListCtrl : public CCommonControl {
@@ -176,6 +182,7 @@ public:
     CImageList* SetImageList(CImageList* list, int type) { return CImageList::FromHandle((HIMAGELIST)SendMessage(TVM_SETIMAGELIST, type, (LPARAM)list->m_hImageList)); }
     CImageList* GetImageList(int type) const { return CImageList::FromHandle((HIMAGELIST)SendMessage(TVM_GETIMAGELIST, type)); }
     BOOL SortChildren(HTREEITEM item) { return (BOOL)SendMessage(TVM_SORTCHILDREN, 0, (LPARAM)item); }
+    BOOL SortChildrenCB(LPTVSORTCB sort) { return (BOOL)SendMessage(TVM_SORTCHILDRENCB, 0, (LPARAM)sort); }
     COLORREF SetBkColor(COLORREF color) { return (COLORREF)SendMessage(TVM_SETBKCOLOR, 0, color); }
     COLORREF SetTextColor(COLORREF color) { return (COLORREF)SendMessage(TVM_SETTEXTCOLOR, 0, color); }
 };

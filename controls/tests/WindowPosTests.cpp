@@ -5,13 +5,7 @@
 
 namespace {
 
-CRect PlaceInParent(CWnd& child)
-{
-    CRect rect;
-    child.GetWindowRect(&rect);
-    child.GetParent()->ScreenToClient(&rect);
-    return rect;
-}
+using windowtests::PlaceInParent;
 
 TEST(WindowPosTest, TitleMovesToLeft10Top7KeepingItsWidth)
 {

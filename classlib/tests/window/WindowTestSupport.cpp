@@ -29,6 +29,14 @@ BOOL CreateHost(CWnd& wnd, const RECT& rect, LPCWSTR title)
     return TRUE;
 }
 
+CRect PlaceInParent(CWnd& child)
+{
+    CRect rect;
+    child.GetWindowRect(&rect);
+    child.GetParent()->ScreenToClient(&rect);
+    return rect;
+}
+
 void PumpPending()
 {
     MSG msg;

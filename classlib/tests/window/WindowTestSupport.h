@@ -10,6 +10,9 @@ namespace windowtests {
 // under Xvfb, Wine takes 2 s to hide or destroy an activated top-level window.
 BOOL CreateHost(CWnd& wnd, const RECT& rect, LPCWSTR title = L"Test window");
 
+// The child's window rectangle in its parent's client coordinates.
+CRect PlaceInParent(CWnd& child);
+
 // Dispatches the calling thread's messages until done() or timeoutMs; done()'s last answer.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches what is queued now.
