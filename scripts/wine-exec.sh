@@ -25,4 +25,9 @@ for entry in "${companions[@]}"; do
   fi
 done
 cd "$dest"
+started=$(date +%s%N)
 vtr_wine "${VTR_TIMEOUT:-280}" "C:\\tests\\$name\\$name.exe" "$@"
+status=$?
+[ "$status" -eq 0 ] ||
+  echo "wine-exec: $name ended with status $status after $(( ($(date +%s%N) - started) / 1000000 )) ms" >&2
+exit "$status"

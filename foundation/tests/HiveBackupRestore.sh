@@ -13,11 +13,15 @@ probe_exe=$(lay "$VTR_FILE_HiveBackupProbe")
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d); trap 'rm -rf "$work"; "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
 
-# A probe that ends without answering says so, with its exit status.
+# A probe that fails without a word says so, with its exit status, and is run
+# once more: under load Wine now and then fails to start a program.
 probe() {
-  local out status
-  out=$(vtr_wine 120 "$probe_exe" "$@"); status=$?
-  [ "$status" -eq 0 ] || echo "probe $1 ended with status $status" >&2
+  local out status attempt
+  for attempt in 1 2; do
+    out=$(vtr_wine 120 "$probe_exe" "$@"); status=$?
+    [ "$status" -eq 0 ] || [ -n "$out" ] && break
+    echo "probe $1 ended with status $status and no answer (attempt $attempt)" >&2
+  done
   printf '%s\n' "${out//$'\r'/}"
   return "$status"
 }

@@ -172,10 +172,22 @@ int RunProgram(LPCWSTR commandLine, std::string* output, DWORD timeoutMs)
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     CString line(commandLine);
-    BOOL started = CreateProcessW(nullptr, line.GetBuffer(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    // Wine now and then fails a start under load with ERROR_INTERNAL_ERROR
+    // (the new process ended before it was running): such a start is tried again.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        started = CreateProcessW(nullptr, line.GetBuffer(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process);
+        error = started ? 0 : GetLastError();
+        if (started || error != ERROR_INTERNAL_ERROR || attempt == 3)
+            break;
+        std::fprintf(stderr, "RunProgram: %s did not start (error %lu), attempt %d\n", ToUtf8(line).c_str(), error,
+                     attempt);
+        Sleep(200);
+    }
     CloseHandle(writeEnd);
     if (!started) {
-        DWORD error = GetLastError();
         CloseHandle(readEnd);
         std::fprintf(stderr, "RunProgram: %s did not start (error %lu)\n", ToUtf8(line).c_str(), error);
         return -1;

@@ -6,6 +6,7 @@
 #include "classlib/Afx.h"
 #include "controls/Gradient.h"
 #include "controls/KelFont.h"
+#include "controls/LoomwatchTreeCtrl.h"
 #include "controls/PictureExLogo.h"
 #include "controls/ProgressCtrlX.h"
 #include "controls/TGroupBox.h"
@@ -51,6 +52,23 @@ const Placement kPlacements[] = {
     {IDC_SORTED_LIST, CRect(372, 316, 744, 504)},
 };
 
+// Scan results: a category row per severity (the level picks the badge and
+// the icon), each with its entries.
+struct ScanCategory {
+    LPCWSTR name;
+    int level;
+    struct Entry {
+        LPCWSTR key, value, data;
+    } entries[2];
+};
+
+const ScanCategory kScanResults[] = {
+    {L"Startup Entries", 0,
+     {{L"HKLM\\...\\Run", L"Updater", L"C:\\gone\\update.exe"}, {L"HKCU\\...\\Run", L"Helper", L"C:\\old\\helper.exe"}}},
+    {L"Shared DLLs", 1, {{L"HKLM\\...\\SharedDLLs", L"C:\\gone\\lib.dll", L"1"}, {L"HKLM\\...\\SharedDLLs", L"C:\\x\\y.dll", L"2"}}},
+    {L"Empty Keys", 2, {{L"HKLM\\SOFTWARE\\Policies", L"", L""}, {L"HKLM\\SOFTWARE\\Clients", L"", L""}}},
+};
+
 struct ListRow {
     LPCWSTR name, size, date;
 };
@@ -80,6 +98,7 @@ private:
     void SetUpProgress();
     void SetUpAnimations();
     void SetUpSortedList();
+    void SetUpScanResults();
 
     CTGroupBox m_buttonsGroup, m_progressGroup, m_animationGroup;
     CxSkinButton m_push, m_pushDisabled, m_checkStartup, m_checkSystem, m_radioQuick, m_radioDeep;
@@ -87,6 +106,8 @@ private:
     CProgressCtrlX m_progressThird, m_progressTwoThirds;
     CPictureExLogo m_scanning, m_spinner;
     CListCtrl m_sortedList;
+    CStatic m_treeFrame;
+    CLoomwatchTreeCtrl m_scanResults{&m_treeFrame};
     std::unique_ptr<CKelFont> m_captionFont, m_textFont;
     CBrush m_white{kWhite};
 };
@@ -115,6 +136,7 @@ void CGalleryDialog::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_SCANNING, m_scanning);
     DDX_Control(dx, IDC_SPINNER, m_spinner);
     DDX_Control(dx, IDC_SORTED_LIST, m_sortedList);
+    DDX_Control(dx, IDC_TREE_FRAME, m_treeFrame);
 }
 
 BOOL CGalleryDialog::OnInitDialog()
@@ -132,6 +154,7 @@ BOOL CGalleryDialog::OnInitDialog()
     SetUpProgress();
     SetUpAnimations();
     SetUpSortedList();
+    SetUpScanResults();
     return TRUE;
 }
 
@@ -215,6 +238,23 @@ void CGalleryDialog::SetUpSortedList()
         m_sortedList.SetItemText(i, 2, kListRows[i].date);
     }
     CSortClass(&m_sortedList, 0).Sort(TRUE, CSortClass::SortText);
+}
+
+void CGalleryDialog::SetUpScanResults()
+{
+    m_scanResults.InitializeTreeCtrl();
+    m_scanResults.InsertColumn(0, L"Category", 0, 150);
+    m_scanResults.InsertColumn(1, L"Key", 0, 150);
+    m_scanResults.InsertColumn(2, L"Value", 0, 100);
+    m_scanResults.InsertColumn(3, L"Data", 0, 150);
+    for (const ScanCategory& category : kScanResults) {
+        HTREEITEM row = m_scanResults.InsertParent(category.name, category.level);
+        for (const ScanCategory::Entry& entry : category.entries)
+            m_scanResults.InsertChild(row, entry.key, entry.value, entry.data, L"", L"", 0, 0, category.level);
+    }
+    // The second category is left out of the clean, with its entries.
+    m_scanResults.SetCheckAll(FALSE, m_scanResults.FindParentItem(kScanResults[1].name));
+    m_scanResults.ResetScrollBar();
 }
 
 BOOL CGalleryDialog::OnEraseBkgnd(CDC* dc)
