@@ -283,6 +283,34 @@ private:
     friend void AfxHookWindowCreate(CWnd*);
 };
 
+// Deferred positioning: the moves of one layout are gathered and carried out
+// together when the batch ends (BeginDeferWindowPos ... EndDeferWindowPos),
+// so the windows are redrawn once. A failed move ends the batch without
+// moving anything; End then answers FALSE.
+class CDeferWindowPos {
+public:
+    explicit CDeferWindowPos(int expectedCount) : m_batch(::BeginDeferWindowPos(expectedCount)) {}
+    ~CDeferWindowPos() { End(); }
+    CDeferWindowPos(const CDeferWindowPos&) = delete;
+    CDeferWindowPos& operator=(const CDeferWindowPos&) = delete;
+
+    void Move(const CWnd* wnd, const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
+    {
+        if (m_batch)
+            m_batch = ::DeferWindowPos(m_batch, wnd->m_hWnd, insertAfter ? insertAfter->m_hWnd : nullptr, x, y, cx,
+                                       cy, flags);
+    }
+    BOOL End()
+    {
+        HDWP batch = m_batch;
+        m_batch = nullptr;
+        return batch && ::EndDeferWindowPos(batch);
+    }
+
+private:
+    HDWP m_batch;
+};
+
 // The window procedure of every window attached by creation or subclassing.
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The next window the calling thread creates is attached to wnd (and

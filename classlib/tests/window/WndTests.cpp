@@ -348,3 +348,38 @@ TEST(WndOperationsTest, SetRedrawOffHoldsPaintingBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DeferWindowPosTest, MovesTakeEffectWhenTheBatchEnds)
+{
+    CWnd host;
+    ASSERT_TRUE(windowtests::CreateHost(host, CRect(0, 0, 300, 200), L"Deferred"));
+    CStatic first, second;
+    ASSERT_TRUE(first.Create(L"1", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &host));
+    ASSERT_TRUE(second.Create(L"2", WS_CHILD | WS_VISIBLE, CRect(0, 30, 20, 50), &host));
+    {
+        CDeferWindowPos batch(2);
+        batch.Move(&first, nullptr, 40, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        batch.Move(&second, nullptr, 80, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(CRect(0, 0, 20, 20), windowtests::PlaceInParent(first)) << "nothing moves before the end";
+    }
+    EXPECT_EQ(CRect(40, 10, 60, 30), windowtests::PlaceInParent(first));
+    EXPECT_EQ(CRect(80, 60, 100, 80), windowtests::PlaceInParent(second));
+}
+
+TEST(DeferWindowPosTest, AFailedMoveEndsTheBatchWithFalse)
+{
+    CWnd host;
+    ASSERT_TRUE(windowtests::CreateHost(host, CRect(0, 0, 300, 200), L"Deferred"));
+    CStatic child;
+    ASSERT_TRUE(child.Create(L"1", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &host));
+    CWnd gone;   // no window
+    CDeferWindowPos batch(2);
+    batch.Move(&gone, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    batch.Move(&child, nullptr, 40, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_FALSE(batch.End());
+    EXPECT_EQ(CRect(0, 0, 20, 20), windowtests::PlaceInParent(child));
+}
+
+} // namespace
