@@ -2,6 +2,8 @@
 #include "controls/GdiSelectors.h"
 #include "foundation/Guard.h"
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cwchar>
 
 namespace {
@@ -29,6 +31,13 @@ bool IsIntegerFormat(LPCWSTR format)
             return false;
     }
     return true;
+}
+
+// A sum of positions that stops at the ends of the int range instead of
+// wrapping round (a large PBM_DELTAPOS ends at a bound).
+int SaturatedSum(int a, long long b)
+{
+    return (int)std::clamp<long long>(a + b, INT_MIN, INT_MAX);
 }
 
 CString FormatNumber(const CString& format, int value)
@@ -101,9 +110,9 @@ int CProgress::OffsetPos(int delta)
         // A snake that stands at the end with its tail catching up moves on from its full length.
         if (m_nPos == m_nUpper && m_nPos - m_nTail < m_nTailSize)
             m_nPos = m_nTail + m_nTailSize;
-        MoveSnake(m_nPos + std::abs(delta));
+        MoveSnake(SaturatedSum(m_nPos, std::llabs(delta)));
     } else {
-        UpdatePos(m_nPos + delta);
+        UpdatePos(SaturatedSum(m_nPos, delta));
     }
     return old;
 }
@@ -136,6 +145,12 @@ void CProgress::MoveSnake(int pos)
     }
     m_nTail = std::max(pos - m_nTailSize, m_nLower);
     UpdatePos(pos);
+}
+
+// In floating point: a range of more than INT_MAX (PBM_SETRANGE32) overflows an int.
+double CProgress::FromLower(int value) const
+{
+    return (double)value - m_nLower;
 }
 
 COLORREF CProgress::SetBkColor(COLORREF color)
@@ -179,7 +194,7 @@ CString CProgress::GetShownText() const
         if (!show)
             return CString();
         // An empty range has nothing done.
-        double percent = m_nUpper > m_nLower ? (m_nPos - m_nLower) * 100.0 / (m_nUpper - m_nLower) : 0;
+        double percent = m_nUpper > m_nLower ? FromLower(m_nPos) * 100.0 / FromLower(m_nUpper) : 0;
         double value = show == PBS_SHOW_PERCENT ? percent : show == PBS_SHOW_POSITION ? m_nPos : 0;
         CString format = m_sText;
         if (format.IsEmpty() && show != PBS_SHOW_TEXTONLY)
@@ -205,9 +220,9 @@ void CProgress::Draw(CDC* dc, const CRect& rect)
         CRect done(0, 0, 0, 0);
         if (m_nPos >= m_nLower && m_nPos <= m_nUpper && m_nUpper > m_nLower) {
             int length = vertical ? rect.Height() : rect.Width();
-            double range = m_nUpper - m_nLower;
-            int doneEnd = (int)((m_nPos - m_nLower) * (double)length / range);
-            int doneStart = style & PBS_SNAKE ? (int)((m_nTail - m_nLower) * (double)length / range) : 0;
+            double range = FromLower(m_nUpper);
+            int doneEnd = (int)(FromLower(m_nPos) * length / range);
+            int doneStart = style & PBS_SNAKE ? (int)(FromLower(m_nTail) * length / range) : 0;
             SetDirection(vertical ? (reverse ? TopToBottom : BottomToTop) : (reverse ? RightToLeft : LeftToRight));
             int spanStart = style & PBS_RUBBER_BAR ? doneStart : 0;
             int spanEnd = style & PBS_RUBBER_BAR ? doneEnd : length;

@@ -64,6 +64,8 @@ protected:
 private:
     void UpdatePos(int pos);
     void MoveSnake(int pos);
+    // value - lower bound.
+    double FromLower(int value) const;
     void DrawText(CDC* dc, const CRect& bar, const CRect& done, BOOL vertical);
 
     COLORREF m_clrBk;

@@ -4,6 +4,7 @@
 #include "controls/ProgressCtrlX.h"
 #include "controls/tests/PaintCanvas.h"
 #include <gtest/gtest.h>
+#include <climits>
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(ProgressCtrlXTest, PercentageTextDropsTheFraction)
     Bar b;
     const struct { int lower, upper, pos; const wchar_t* text; } cases[] = {
         {0, 100, 50, L"50%"}, {0, 99, 33, L"33%"}, {0, 3, 2, L"66%"}, {0, 3, 3, L"100%"}, {10, 20, 10, L"0%"},
-        {-50, 50, 0, L"50%"},
+        {-50, 50, 0, L"50%"}, {-2000000000, 2000000000, 0, L"50%"},   // wider than an int
     };
     for (const auto& c : cases) {
         b.bar.SendMessage(PBM_SETRANGE32, c.lower, c.upper);
@@ -82,6 +83,9 @@ TEST(ProgressCtrlXTest, MessagesAnswerThePreviousValues)
     EXPECT_EQ(5, bar.SendMessage(PBM_SETSTEP, 10));
     EXPECT_EQ(15, bar.SendMessage(PBM_STEPIT));
     EXPECT_EQ(25, bar.SendMessage(PBM_GETPOS));
+    bar.SendMessage(PBM_DELTAPOS, INT_MAX);
+    EXPECT_EQ(100, bar.SendMessage(PBM_GETPOS)) << "a step past the int range";
+    bar.SendMessage(PBM_SETPOS, 25);
 
     EXPECT_EQ(MAKELRESULT(0, 100), bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(10, 20)));
     EXPECT_EQ(20, bar.SendMessage(PBM_GETPOS)) << "the position follows the range";
@@ -156,6 +160,13 @@ TEST(ProgressCtrlXTest, PaintsTheGradientOverTheDonePartAndTheBackgroundElsewher
     b.bar.Draw(&canvas.dc, CRect(0, 0, 200, 20));
     for (int x = 0; x < 100; ++x)
         ASSERT_EQ(RGB(204, 0, 0), canvas.dc.GetPixel(x, 5)) << "x " << x;
+    EXPECT_EQ(kBackground, canvas.dc.GetPixel(100, 5));
+
+    // A range wider than an int fills its share all the same.
+    b.bar.SendMessage(PBM_SETRANGE32, (WPARAM)-2000000000, 2000000000);
+    b.bar.SendMessage(PBM_SETPOS, 0);
+    b.bar.Draw(&canvas.dc, CRect(0, 0, 200, 20));
+    EXPECT_EQ(RGB(204, 0, 0), canvas.dc.GetPixel(99, 5));
     EXPECT_EQ(kBackground, canvas.dc.GetPixel(100, 5));
 }
 
