@@ -309,7 +309,7 @@ void CSkinButtonBase::DrawItem(LPDRAWITEMSTRUCT draw)
     });
 }
 
-void CSkinButtonBase::DrawCaption(CDC* dc, const CString& text, CRect caption)
+void CSkinButtonBase::DrawCaption(CDC* dc, const CString& text, CRect& caption)
 {
     UINT format = m_nTextFormat | DT_SINGLELINE;
     if (m_nTextFormat == DT_BOTTOM) {

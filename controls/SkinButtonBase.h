@@ -87,7 +87,8 @@ protected:
     }
 
     // The caption part of DrawItem, in the rectangle T and the DC's colour.
-    void DrawCaption(CDC* dc, const CString& text, CRect caption);
+    // The bottom and raised formats move T even when the caption goes below.
+    void DrawCaption(CDC* dc, const CString& text, CRect& caption);
     void DrawCaptionBelow(CDC* dc, const CString& text, CRect caption, COLORREF color);
     // The pushed look follows the cursor while the left button is held; TRUE when it changed.
     BOOL SyncPushedState(POINT screenPoint);

@@ -241,6 +241,12 @@ TEST(SkinButtonDrawTest, CaptionPlaceFollowsFormatOffsetAndCaptionBelow)
     ASSERT_FALSE(below.IsRectEmpty());
     EXPECT_LE(43, below.top) << "below: from 43 px down";
     EXPECT_NE(0u, c.s.button.GetStyle() & BS_MULTILINE);
+    // The bottom and raised formats move the rectangle the caption below starts from.
+    c.s.button.SetTextFormat(DT_BOTTOM);
+    EXPECT_EQ(below.top - 2, c.TextBox(0, text).top) << "below with DT_BOTTOM";
+    EXPECT_EQ(below.top - 2, c.TextBox(ODS_DISABLED, ::GetSysColor(COLOR_GRAYTEXT)).top) << "and disabled";
+    c.s.button.SetTextFormat(DT_VCENTER);
+    EXPECT_EQ(below.top - 3, c.TextBox(0, text).top) << "below with raised text";
 }
 
 TEST(SkinButtonDrawTest, FocusMarginDrawsTheFocusRectangle)
