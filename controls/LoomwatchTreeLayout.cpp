@@ -119,6 +119,9 @@ void CLoomwatchTreeCtrl::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
         default: next = current; break;
         }
         own.SetScrollPos(next, TRUE);
+        // The bar keeps its position within its range (an empty range gives "limit - 1" = -1):
+        // the columns follow where the bar stands.
+        next = own.GetScrollPos();
         tree.m_nOffset = -next;
         tree.ScrollWindow(current - next, 0, &client, &client);
         CRect frame;

@@ -3,6 +3,7 @@
 #include "controls/NewTreeListCtrl.h"
 #include "foundation/Constants.h"
 #include "foundation/Guard.h"
+#include <iterator>
 
 IMPLEMENT_DYNAMIC(CNewHeaderCtrl, CHeaderCtrl)
 
@@ -67,11 +68,11 @@ void CNewHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT draw)
         dc->IntersectClipRect(&rect);
         int margin = 2 * dc->GetTextExtent(L" ").cx;
 
-        wchar_t text[256] = {};
+        wchar_t text[256] = {};   // up to 255 characters and the terminating zero
         HDITEMW item{};
         item.mask = HDI_TEXT | HDI_FORMAT;
         item.pszText = text;
-        item.cchTextMax = 255;
+        item.cchTextMax = (int)std::size(text);
         GetItem((int)draw->itemID, &item);
         UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP | DT_END_ELLIPSIS;
         format |= (item.fmt & HDF_CENTER) ? DT_CENTER : (item.fmt & HDF_RIGHT) ? DT_RIGHT : DT_LEFT;

@@ -1,4 +1,5 @@
 // The tree-list frame: its windows, columns, header, layout and sideways scrolling.
+#include "PaintCanvas.h"
 #include "TreeListTestSupport.h"
 #include "foundation/Constants.h"
 #include <gtest/gtest.h>
@@ -99,6 +100,12 @@ TEST(TreeListFrameTest, ScrollBarHidesForNarrowColumnsAndShowsForWideOnes)
     CRect header = PlaceInParent(host.header());
     EXPECT_EQ(CRect(0, header.Height(), 394, 247), tree);
     EXPECT_EQ(400, header.Width());
+    // With nothing to scroll, a scroll request leaves the columns where they are.
+    for (UINT code : {SB_RIGHT, SB_LINERIGHT, SB_PAGERIGHT, SB_THUMBTRACK}) {
+        host.treeList.OnHScroll(code, 30, &host.bar());
+        EXPECT_EQ(0, host.tree().GetHorizontalOffset()) << "code " << code;
+        EXPECT_EQ(0, PlaceInParent(host.header()).left) << "code " << code;
+    }
 
     host.treeList.InsertColumn(2, L"Data", 0, 300);
     host.treeList.ResetScrollBar();
@@ -215,6 +222,33 @@ TEST(TreeListFrameTest, TrackingStopsAt50Pixels)
         EXPECT_EQ(c.expected, HeaderWidth(header, c.column)) << "column " << c.column << " to " << c.to;
         SetHeaderWidth(header, c.column, 150);
     }
+}
+
+// The owner-drawn first column shows up to 255 characters of its heading.
+TEST(TreeListFrameTest, OwnerDrawnHeadingShowsUpTo255Characters)
+{
+    TreeListHost host;
+    host.treeList.InsertColumn(0, L"", 0, 150);
+    CNewHeaderCtrl& header = host.header();
+    const CRect item(0, 0, 3000, 20);
+    auto drawn = [&](CString heading) {
+        HDITEMW text{HDI_TEXT};
+        text.pszText = heading.GetBuffer();
+        header.SetItem(0, &text);
+        paintingtests::PaintCanvas canvas(item.Width(), item.Height());
+        DRAWITEMSTRUCT draw{ODT_HEADER, 6000, 0, ODA_DRAWENTIRE, 0, header.m_hWnd, canvas.dc.m_hDC, item, 0};
+        header.DrawItem(&draw);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < item.Height(); ++y)
+            for (COLORREF colour : canvas.Row(y, item.Width()))
+                pixels.push_back(colour);
+        return pixels;
+    };
+    const CString start(L'x', 254);
+    const auto shown = drawn(start + L"W");
+    EXPECT_TRUE(drawn(L"") != drawn(start)) << "no heading drawn";
+    EXPECT_TRUE(drawn(start) != shown) << "the 255th character is not drawn";
+    EXPECT_TRUE(drawn(start + L"WW") == shown) << "the 256th character is drawn";
 }
 
 CString RootOrder(CNewTreeListCtrl& tree)
