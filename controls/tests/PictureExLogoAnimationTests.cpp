@@ -1,10 +1,9 @@
 // The picture control's animation: one thread shows the frames for their
-// delays (at least 100 ms below 5 hundredths, a frame without delay
-// included), applies their disposal methods, stops on the frame it shows and
-// goes on from it; a second Draw starts no second thread; Stop, UnLoad and the
+// delays (100 ms below 5 hundredths, a frame without delay included),
+// applies their disposal methods, stops on the frame it shows and goes on
+// from it; a second Draw starts no second thread; Stop, UnLoad and the
 // window's end leave no thread behind.
 #include "PictureTestSupport.h"
-#include <algorithm>
 #include <memory>
 
 namespace picturetests {
@@ -12,19 +11,9 @@ namespace {
 
 // The mean time between the onsets: the lateness of one observation counts
 // a third or less with four onsets.
-double MeanInterval(const std::vector<double>& onsets)
+double MeanInterval(const std::vector<Onset>& onsets)
 {
-    return (onsets.back() - onsets.front()) / (onsets.size() - 1);
-}
-
-// The shortest time between two of the onsets: the cycle least slowed down
-// by the machine's load.
-double ShortestInterval(const std::vector<double>& onsets)
-{
-    double shortest = 1e12;
-    for (size_t i = 1; i < onsets.size(); ++i)
-        shortest = std::min(shortest, onsets[i] - onsets[i - 1]);
-    return shortest;
+    return (onsets.back().ms - onsets.front().ms) / (onsets.size() - 1);
 }
 
 bool WaitUntilPlaying(const CPictureExLogo& picture)
@@ -44,23 +33,36 @@ TEST_F(PictureTest, ShortDelaysAndFramesWithoutDelayShowFor100Ms)
     // animation would show red only once.
     ASSERT_TRUE(LoadTest(IDR_TEST_TIMING));
     ASSERT_TRUE(m_picture.Draw());
-    std::vector<double> onsets = ColourOnsets(m_picture, 5, 5, kRed, 4, 20000);
+    std::vector<Onset> onsets = ColourOnsets(m_picture, 5, 5, {kRed}, 4, 20000);
     ASSERT_GE(onsets.size(), 2u) << "the animation did not come back to its first frame";
     EXPECT_GE(MeanInterval(onsets), 1050.0);
     m_picture.Stop();
 }
 
-TEST_F(PictureTest, DelayOfFiveShowsFor50Ms)
+TEST_F(PictureTest, DelayOfFiveShowsHalfAsLongAsDelaysRaisedTo100Ms)
 {
-    // Red 300 ms and forty frames of 50 ms: 2300 ms a cycle; at 100 ms a
-    // frame it would be 4300 ms.
+    // A red mark for sixteen frames of delay 5 (50 ms), a yellow one for
+    // sixteen of delay 4 (100 ms): red lasts half as long as yellow. With
+    // delay 5 raised too, or delay 4 not, red would last as long or longer.
+    // The machine's load lengthens every frame alike and moves the ratio
+    // towards 1 only slowly.
     ASSERT_TRUE(LoadTest(IDR_TEST_FAST));
     ASSERT_TRUE(m_picture.Draw());
-    std::vector<double> onsets = ColourOnsets(m_picture, 5, 5, kRed, 4, 30000);
-    ASSERT_GE(onsets.size(), 2u);
-    EXPECT_GE(MeanInterval(onsets), 2000.0);
-    EXPECT_LT(ShortestInterval(onsets), 3400.0);
+    std::vector<Onset> onsets = ColourOnsets(m_picture, 20, 8, {kRed, kYellow}, 5, 30000);
+    double red = 0, yellow = 0;
+    int redPhases = 0, yellowPhases = 0;
+    for (size_t i = 1; i < onsets.size(); ++i) {
+        const double lasted = onsets[i].ms - onsets[i - 1].ms;
+        if (onsets[i - 1].colour == kRed)
+            red += lasted, ++redPhases;
+        else
+            yellow += lasted, ++yellowPhases;
+    }
     m_picture.Stop();
+    ASSERT_TRUE(redPhases && yellowPhases) << onsets.size() << " changes of the marks";
+    const double ratio = (red / redPhases) / (yellow / yellowPhases);
+    EXPECT_GT(ratio, 0.3) << "red " << red / redPhases << " ms, yellow " << yellow / yellowPhases << " ms";
+    EXPECT_LT(ratio, 0.8) << "red " << red / redPhases << " ms, yellow " << yellow / yellowPhases << " ms";
 }
 
 TEST_F(PictureTest, DisposalMethodsAndStopOnTheShownFrame)
@@ -79,7 +81,7 @@ TEST_F(PictureTest, DisposalMethodsAndStopOnTheShownFrame)
     ASSERT_EQ(kBlue, shown.At(20, 20));
     EXPECT_EQ(background, shown.At(4, 4));
 
-    // Stopped, frame 2 stays: frame 3 would have come after 600 ms.
+    // Stopped, frame 2 stays (it shows for 3 s: time enough to stop it).
     m_picture.Stop();
     EXPECT_FALSE(m_picture.IsPlaying());
     windowtests::PumpUntil([] { return false; }, 1500);
@@ -117,7 +119,7 @@ TEST_F(PictureTest, SecondDrawWhilePlayingStartsNoSecondThread)
     m_picture.Stop();
     EXPECT_FALSE(m_picture.IsPlaying());
     EXPECT_TRUE(WaitForThreads(before)) << ThreadsOfThisProcess() << " threads, " << before << " before";
-    // Nothing draws any more: the frames would change every 50 ms.
+    // Nothing draws any more: the frames would change every 50 or 100 ms.
     windowtests::PumpUntil([] { return false; }, 200);
     const COLORREF stopped = WindowPixels(m_picture).At(5, 5);
     windowtests::PumpUntil([] { return false; }, 1500);

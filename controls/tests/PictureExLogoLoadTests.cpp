@@ -82,6 +82,34 @@ TEST_F(PictureTest, ExtensionsBetweenControlAndImageStayWithTheFrame)
     m_picture.Stop();
 }
 
+TEST_F(PictureTest, LocalColourTablesAndPlainTextAreWalkedOver)
+{
+    std::vector<BYTE> gif = ResourceBytes(IDR_TEST_TIMING);
+    const size_t image = FirstControlExtension(gif) + 8;
+    ASSERT_EQ(0x2C, gif[image]);
+    const size_t second = image + FirstControlExtension(std::vector<BYTE>(gif.begin() + image, gif.end()));
+    // The first image takes a local colour table of 256 entries (the global
+    // one's colours first), larger than the global table.
+    std::vector<BYTE> local(768, 0);
+    std::copy(gif.begin() + 13, gif.begin() + 13 + (3u << ((gif[10] & 7) + 1)), local.begin());
+    gif[image + 9] |= 0x87;
+    gif.insert(gif.begin() + image + 10, local.begin(), local.end());
+    // A plain text block of its own delay (7) before the second frame.
+    std::vector<BYTE> text = Bytes("\x21\xF9\x04\x00\x07\x00\x00\x00"
+                                   "\x21\x01\x0C\x00\x00\x00\x00\x10\x00\x08\x00\x08\x08\x01\x00"
+                                   "\x02hi\x00", 27);
+    gif.insert(gif.begin() + second + local.size(), text.begin(), text.end());
+
+    ASSERT_TRUE(LoadBytes(m_picture, gif));
+    // Every image after them is found; the plain text frame is dropped when
+    // the system does not decode it (Wine does not).
+    std::vector<UINT> delays;
+    for (int i = 0; i < m_picture.GetFrameCount(); ++i)
+        if (m_picture.GetFrame(i)->m_nDelay != 7)
+            delays.push_back(m_picture.GetFrame(i)->m_nDelay);
+    EXPECT_EQ(std::vector<UINT>({60, 0, 2, 4, 0, 1, 3}), delays);
+}
+
 TEST_F(PictureTest, TruncatedGifKeepsTheFramesWhollyWithin)
 {
     const std::vector<BYTE> gif = ResourceBytes(IDR_TEST_TIMING);

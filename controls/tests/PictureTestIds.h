@@ -7,4 +7,4 @@
 #define IDR_TEST_DISPOSAL 3152    // disposal methods 2 and 3 on a grey screen
 #define IDR_TEST_STILL_GIF 3153   // one image: orange left half, teal right half
 #define IDR_TEST_STILL_BMP 3154   // the same picture as a bitmap file (RCDATA)
-#define IDR_TEST_FAST 3155        // red 300 ms, forty frames of delay 5 (50 ms)
+#define IDR_TEST_FAST 3155        // sixteen frames of delay 5 (red mark), sixteen of delay 4 (yellow mark)

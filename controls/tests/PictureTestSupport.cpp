@@ -1,5 +1,6 @@
 #include "PictureTestSupport.h"
 #include <tlhelp32.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -81,16 +82,18 @@ WindowPixels WaitForPixels(HWND window, const std::function<bool(const WindowPix
     return last;
 }
 
-std::vector<double> ColourOnsets(HWND window, int x, int y, COLORREF colour, size_t count, DWORD timeoutMs)
+std::vector<Onset> ColourOnsets(HWND window, int x, int y, const std::vector<COLORREF>& colours, size_t count,
+                                DWORD timeoutMs)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    std::vector<double> onsets;
-    bool shown = false;
+    std::vector<Onset> onsets;
+    COLORREF shown = CLR_INVALID;
     windowtests::PumpUntil([&] {
-        bool now = WindowPixels(window).At(x, y) == colour;
-        if (now && !shown)
-            onsets.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        COLORREF now = WindowPixels(window).At(x, y);
+        bool listed = std::find(colours.begin(), colours.end(), now) != colours.end();
+        if (listed && now != shown)
+            onsets.push_back({now, std::chrono::duration<double, std::milli>(Clock::now() - start).count()});
         shown = now;
         return onsets.size() >= count;
     }, timeoutMs);

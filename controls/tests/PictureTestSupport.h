@@ -40,9 +40,16 @@ private:
 WindowPixels WaitForPixels(HWND window, const std::function<bool(const WindowPixels&)>& done,
                            DWORD timeoutMs = 10000);
 
-// Milliseconds (steady clock) at which the window's pixel at x, y turned to
-// colour, up to count times or until timeoutMs.
-std::vector<double> ColourOnsets(HWND window, int x, int y, COLORREF colour, size_t count, DWORD timeoutMs);
+// A moment (milliseconds, steady clock) the window's pixel turned to a colour.
+struct Onset {
+    COLORREF colour;
+    double ms;
+};
+
+// The moments the window's pixel at x, y turned to one of the colours, up to
+// count times or until timeoutMs.
+std::vector<Onset> ColourOnsets(HWND window, int x, int y, const std::vector<COLORREF>& colours, size_t count,
+                                DWORD timeoutMs);
 
 // A picture control (a child of a host window shown without activation).
 class PictureTest : public ::testing::Test {

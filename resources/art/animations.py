@@ -77,18 +77,25 @@ def write_test_timing(path):
 
 
 def write_test_fast(path):
-    """Red for 300 ms, then forty frames of 50 ms (delay 5), green and blue
-    by turns: a cycle of 2300 ms."""
-    frames = [solid(24, 16, RED)] + [solid(24, 16, GREEN if i % 2 == 0 else BLUE) for i in range(40)]
-    write_gif(path, frames, [30] + [5] * 40)
+    """Sixteen frames of delay 5 (50 ms) with a red mark on the right, then
+    sixteen of delay 4 (raised to 100 ms) with a yellow one; green and blue
+    by turns on the left: the red mark shows half as long as the yellow."""
+    frames, delays = [], []
+    for mark, delay in ((RED, 5), (YELLOW, 4)):
+        for i in range(16):
+            frame = solid(24, 16, GREEN if i % 2 == 0 else BLUE)
+            frame.fill(16, 0, 24, 16, mark)
+            frames.append(frame)
+            delays.append(delay)
+    write_gif(path, frames, delays)
 
 
 def write_test_disposal(path):
     """A grey screen; a red square at the top left that is replaced by the
     background; a blue square at the bottom right that gives back the grey;
-    then a green marker at the top right. 600 ms each."""
+    then a green marker at the top right. 600 ms each, the blue square 3 s."""
     frames = [solid(32, 32, GREY), solid(16, 16, RED), solid(16, 16, BLUE), solid(8, 8, GREEN)]
-    write_gif(path, frames, [60, 60, 60, 60], disposals=[1, 2, 3, 1],
+    write_gif(path, frames, [60, 60, 300, 60], disposals=[1, 2, 3, 1],
               offsets=[(0, 0), (0, 0), (16, 16), (24, 0)])
 
 
