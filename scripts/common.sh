@@ -47,3 +47,11 @@ vtr_warm_wineserver() {
   "$WINESERVER" -p 2>/dev/null || true   # 2: one is running already
   vtr_wine 120 cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
+
+# Starts Wine's desktop (explorer.exe /desktop) in the current prefix. The
+# first window of a session, message-only ones too, starts it and waits a
+# bounded time for it: many test programs starting at once under load can
+# outwait that, so the run's shared prefix has it started first.
+vtr_start_desktop() {
+  vtr_wine 60 rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+}

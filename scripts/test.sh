@@ -10,4 +10,5 @@ source "$scripts/common.sh"
 # One warm wineserver for the whole run; ended whatever happens.
 trap '"$scripts/stop-wine.sh"' EXIT
 vtr_warm_wineserver
+vtr_start_desktop
 ctest --test-dir "$VTR_BUILD" --output-on-failure -j"$(nproc)" "$@"
