@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+using enginetest::Append;
 using enginetest::CMarkedScanner;
 using enginetest::ExpectFindings;
 using enginetest::Found;
@@ -28,11 +29,6 @@ using testsupport::UniqueName;
 
 namespace {
 
-
-void Append(std::vector<std::string>& rows, const std::vector<std::string>& more)
-{
-    rows.insert(rows.end(), more.begin(), more.end());
-}
 
 // A REG_MULTI_SZ value of the strings.
 void PlantStrings(Planting& plant, HKEY root, const CString& key, const CString& name,

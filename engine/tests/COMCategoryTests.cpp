@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+using enginetest::Append;
 using enginetest::CMarkedScanner;
 using enginetest::ExpectFindings;
 using enginetest::Found;
@@ -26,11 +27,6 @@ namespace {
 constexpr int kId = CATEGORY_COM;
 const CString kClasses = L"Software\\Classes\\";
 const CString kHKCR = L"HKEY_CLASSES_ROOT\\";
-
-void Append(std::vector<std::string>& rows, const std::vector<std::string>& more)
-{
-    rows.insert(rows.end(), more.begin(), more.end());
-}
 
 // One test's marker, a present and a missing server file, and what it plants
 // below HKEY_CLASSES_ROOT.

@@ -112,6 +112,12 @@ private:
 // is run again, twice at the most. A finding too many is never forgiven.
 void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected);
 
+// Adds the rows of more at the end of rows (expected findings built in parts).
+inline void Append(std::vector<std::string>& rows, const std::vector<std::string>& more)
+{
+    rows.insert(rows.end(), more.begin(), more.end());
+}
+
 // Text values a test plants in a key: (name, text), an empty name for the
 // unnamed value.
 using TextValues = std::vector<std::pair<CString, CString>>;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+using enginetest::Append;
 using enginetest::CMarkedScanner;
 using enginetest::ExpectFindings;
 using enginetest::Found;
@@ -78,11 +79,6 @@ public:
     using CFileExtensionWormList::CFileExtensionWormList;
     using CFileExtensionWormList::_CheckProgID;
 };
-
-void Append(std::vector<std::string>& rows, const std::vector<std::string>& more)
-{
-    rows.insert(rows.end(), more.begin(), more.end());
-}
 
 } // namespace
 
