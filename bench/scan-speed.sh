@@ -21,7 +21,6 @@ categories=${VTR_BENCH_CATEGORIES:-7 12}
 extensions=${VTR_BENCH_EXTENSIONS:-20000}
 classes=${VTR_BENCH_CLASSES:-20000}
 
-mkdir -p "$VTR_WINE_DIR/prefixes"
 own_prefix bench-scan-speed
 if [ "${VTR_BENCH_KEEP:-0}" = 1 ]; then
   trap '"$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; echo "kept: $WINEPREFIX/drive_c/bench"' EXIT

@@ -15,6 +15,20 @@ own_prefix() {
   vtr_warm_wineserver
 }
 
+# run_probe <seconds> <program> [args...]: what a probe program prints, without
+# carriage returns; its exit status. A run that fails without a word is tried
+# once more: under load Wine now and then fails to start a program.
+run_probe() {
+  local seconds=$1 out status attempt; shift
+  for attempt in 1 2; do
+    out=$(vtr_wine "$seconds" "$@"); status=$?
+    { [ "$status" -eq 0 ] || [ -n "$out" ]; } && break
+    echo "probe $(basename "$1") $2 ended with status $status and no answer (attempt $attempt)" >&2
+  done
+  [ -z "$out" ] || printf '%s\n' "${out//$'\r'/}"
+  return "$status"
+}
+
 # lay <file> [folder under drive_c]: copies a built file into the prefix
 # (default C:\tests\), prints its Windows path.
 lay() {

@@ -6,7 +6,6 @@
 # the open/save dialog lists of OpenSavePidlMRU when the driver runs as
 # Windows Vista, those of OpenSaveMRU as Windows 7.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"
 own_prefix engine-application-user-scan
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"

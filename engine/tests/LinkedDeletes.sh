@@ -4,11 +4,10 @@
 # or follows) to a folder outside the tree; the engine's deletions must
 # delete what is really in the tree and nothing through a link.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"
 own_prefix engine-linked-deletes
 probe_exe=$(lay "$VTR_FILE_DeleteProbe")
 drive_c=$WINEPREFIX/drive_c
-probe() { vtr_wine 60 "$probe_exe" "$@" | tr -d '\r'; }
+probe() { run_probe 60 "$probe_exe" "$@"; }
 exists() { [ -e "$1" ]; }
 missing() { [ ! -e "$1" ] && [ ! -L "$1" ]; }
 none_named() { ! compgen -G "$1" >/dev/null; }

@@ -5,11 +5,10 @@
 # XP, files the shell deleted into the recycle bin, the clipboard, and the
 # temporary folders, whose files the scan deletes as it reports them.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"
 own_prefix engine-system-traces
 probe_exe=$(lay "$VTR_FILE_SystemTraceProbe")
 drive_c=$WINEPREFIX/drive_c
-probe() { vtr_wine 120 "$probe_exe" "$@" | tr -d '\r'; }
+probe() { run_probe 120 "$probe_exe" "$@"; }
 found() { grep -qxF "FOUND	$2" <<<"$1"; }
 not_found() { ! grep -qiF "FOUND	$2" <<<"$1"; }
 exists() { [ -e "$1" ]; }

@@ -5,7 +5,6 @@
 # looked at from the host. Last, a restore whose registration fails must leave
 # the pending list as it found it.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"   # own_prefix copies the template into it
 own_prefix foundation-hive-restore
 # A fresh wineserver would carry out the pending list: keep one for the whole test.
 "$WINESERVER" -p
@@ -13,18 +12,7 @@ probe_exe=$(lay "$VTR_FILE_HiveBackupProbe")
 drive_c=$WINEPREFIX/drive_c
 work=$(mktemp -d); trap 'rm -rf "$work"; "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
 
-# A probe that fails without a word says so, with its exit status, and is run
-# once more: under load Wine now and then fails to start a program.
-probe() {
-  local out status attempt
-  for attempt in 1 2; do
-    out=$(vtr_wine 120 "$probe_exe" "$@"); status=$?
-    [ "$status" -eq 0 ] || [ -n "$out" ] && break
-    echo "probe $1 ended with status $status and no answer (attempt $attempt)" >&2
-  done
-  printf '%s\n' "${out//$'\r'/}"
-  return "$status"
-}
+probe() { run_probe 120 "$probe_exe" "$@"; }
 field() { sed -n "s/^$1=//p" <<<"$2"; }
 host_path() { local p=${1#C:\\}; echo "$drive_c/${p//\\//}"; }
 same() { cmp -s "$1" "$2"; }

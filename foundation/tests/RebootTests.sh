@@ -5,7 +5,6 @@
 # privilege on. Wine carries out restart, shut-down and log-off alike: it ends
 # the prefix's processes.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"   # own_prefix copies the template into it
 own_prefix foundation-reboot
 probe=$(lay "$VTR_FILE_ProcessProbe")
 

@@ -6,7 +6,6 @@
 # window. Windows need a display, so the test runs under its own Xvfb.
 [ -n "${DISPLAY:-}" ] || exec xvfb-run -a bash "$0" "$@"
 source "$(dirname "$0")/../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"   # own_prefix copies the template into it
 own_prefix foundation-session
 "$WINESERVER" -p
 drive_c=$WINEPREFIX/drive_c

@@ -5,7 +5,6 @@
 # scan finds), recover puts everything back, and the exports of
 # HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE\SOFTWARE before and after are equal.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"
 own_prefix engine-clean-recover
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"

@@ -5,7 +5,6 @@
 # PendingFileRenameOperations) puts each compacted copy in place of its hive
 # file, which is then looked at from the host.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"   # own_prefix copies the template into it
 own_prefix engine-hive-defrag
 # A fresh wineserver would carry out the pending list and forget the loaded
 # test hives: keep one until the restart.
@@ -16,7 +15,7 @@ drive_c=$WINEPREFIX/drive_c
 hives=$drive_c/hives
 work=$(mktemp -d); trap 'rm -rf "$work"; "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
 
-probe() { vtr_wine 120 "$probe_exe" "$@" | tr -d '\r'; }
+probe() { run_probe 120 "$probe_exe" "$@"; }
 driver() { vtr_wine 120 "$driver_exe" "$@" | tr -d '\r'; }
 equal() { [ "$1" = "$2" ] || { printf 'expected:\n%s\ngot:\n%s\n' "$1" "$2"; false; }; }
 copies() { (cd "$hives" && ls *.bk 2>/dev/null); }

@@ -14,7 +14,6 @@
 #       categories makes Wine create: a temporary Internet file.
 # Anything else the scan reports is a false finding.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
-mkdir -p "$VTR_WINE_DIR/prefixes"
 own_prefix engine-pristine-scan
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
