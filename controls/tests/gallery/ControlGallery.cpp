@@ -149,8 +149,8 @@ BOOL CGalleryDialog::OnInitDialog()
     CRect window(0, 0, kClientWidth, kClientHeight);
     ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
     SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetUpButtons();   // first: the masks give the buttons their sizes
     PlaceControls();
-    SetUpButtons();
     SetUpProgress();
     SetUpAnimations();
     SetUpSortedList();
@@ -193,7 +193,6 @@ void CGalleryDialog::SetUpButtons()
     for (Skin& skin : skins) {
         skin.button.SetSkin(skin.normal, skin.down, skin.over, skin.disabled, skin.focus, skin.mask, 0, 0, 0);
         skin.button.SetTextColorA(kCaptionText, kWhite, kWhite);
-        skin.button.SetFont(m_textFont.get());
     }
     // Check boxes and radio buttons: the caption right of the box.
     for (CxSkinButton* labelled : {&m_checkStartup, &m_checkSystem, &m_radioQuick, &m_radioDeep}) {
@@ -205,7 +204,6 @@ void CGalleryDialog::SetUpButtons()
     m_tabRegistry.SetSelected(TRUE);
     m_tabRegistry.SetTextColor(kWhite);   // on the selected tab's dark face
     m_tabPrivacy.SetSelected(FALSE);
-    PlaceControls();   // the masks gave the buttons their sizes
 }
 
 void CGalleryDialog::SetUpProgress()
