@@ -1,4 +1,5 @@
 #include "engine/BrowserProfileFiles.h"
+#include "foundation/FileReplace.h"
 #include "foundation/CPUInfo.h"
 #include <string>
 
@@ -114,20 +115,7 @@ bool ReplaceLines(const CString& file, const CStringArray& lines)
             bytes += char(static_cast<unsigned char>(ch));
         bytes += "\r\n";
     }
-    // Written beside the file first: a failed write leaves the old content.
-    const CString temporary = file + L".vtrnew";
-    HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool complete = (bytes.empty() || WriteFile(handle, bytes.data(), DWORD(bytes.size()), &written, nullptr)) &&
-                          written == bytes.size() && FlushFileBuffers(handle);
-    CloseHandle(handle);
-    if (!complete || !MoveFileExW(temporary, file, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(file, bytes.data(), bytes.size());
 }
 
 bool IsCommentLine(const CString& line)

@@ -1,0 +1,36 @@
+#include "foundation/FileReplace.h"
+#include "foundation/KernelHandle.h"
+
+namespace {
+
+bool WriteAllAndFlush(HANDLE file, const void* bytes, size_t size)
+{
+    const BYTE* next = static_cast<const BYTE*>(bytes);
+    while (size > 0) {
+        DWORD chunk = size > 0x10000000 ? 0x10000000 : static_cast<DWORD>(size), written = 0;
+        if (!WriteFile(file, next, chunk, &written, nullptr) || written != chunk)
+            return false;
+        next += chunk;
+        size -= chunk;
+    }
+    return FlushFileBuffers(file) != FALSE;
+}
+
+} // namespace
+
+bool ReplaceFileContents(const CString& path, const void* bytes, size_t size)
+{
+    CString fresh = path + L".new";
+    bool written;
+    {
+        KernelHandle file(CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
+        written = file && WriteAllAndFlush(file.Get(), bytes, size);
+    }
+    if (written && MoveFileExW(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DWORD error = GetLastError();
+    DeleteFileW(fresh);
+    SetLastError(error);
+    return false;
+}

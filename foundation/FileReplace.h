@@ -1,0 +1,12 @@
+// Rewriting a stored file whole, so that a failure part way (a full volume, a
+// kill, a file held open) never leaves it cut short: the new contents go to a
+// file of their own beside it ("<path>.new", replaced if a failed run left
+// one), are flushed to the disk, and that file then replaces the old one in one
+// step. On failure the old file is as it was and the new one is gone.
+#pragma once
+#include "classlib/String.h"
+#include <cstddef>
+
+// True when path now holds exactly these bytes. The error of the failing
+// step is left for GetLastError.
+bool ReplaceFileContents(const CString& path, const void* bytes, size_t size);
