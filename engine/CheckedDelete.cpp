@@ -130,6 +130,7 @@ bool CCheckedEntry::CopyTo(const CString& target)
             break;
         }
     }
+    ok = ok && FlushFileBuffers(copy);
     CloseHandle(copy);
     if (!ok)
         DeleteFileW(target);

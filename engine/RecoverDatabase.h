@@ -37,29 +37,56 @@ public:
     static CString NewDatabasePath();
     static CString OldDatabasePath();
     static CString IndexFolderPath();
+    // The recover databases set aside as damaged ("NewRecoverDB.db.damaged-…"
+    // in the program folder), oldest first.
+    static std::vector<CString> SetAsidePaths();
 
     // The name of the kernel object that serialises the writers.
     static LPCWSTR MutexName();
 
-    // False (and a log line) when a field holds a carriage return or a line feed.
+    // False (and a log line) when a field holds a carriage return, a line
+    // feed or a NUL, which the record's lines cannot carry.
     static bool IsWritable(const CRecoverRecord& record);
 
-    // Appends one record: to NewRecoverDB.db (line feed) or to a backup index
-    // file (carriage return and line feed). False when it was not written.
-    static BYTE AppendToRecoverDB(const CRecoverRecord& record);
-    static BYTE AppendToIndexFile(const CString& indexFile, const CRecoverRecord& record);
+    // Where an appended record went, so that it can be taken back.
+    struct AppendReceipt {
+        CString file;
+        LONGLONG sizeBefore = -1;
+        LONGLONG sizeAfter = -1;
+        CRecoverRecord record;
+    };
+    // Appends one record, whole or not at all, and flushes it: to
+    // NewRecoverDB.db (line feed) or to a backup index file (carriage return
+    // and line feed). A file that does not end on a whole record is set aside
+    // first and a new one begun. False when it was not written.
+    static BYTE AppendToRecoverDB(const CRecoverRecord& record, AppendReceipt* receipt = nullptr);
+    static BYTE AppendToIndexFile(const CString& indexFile, const CRecoverRecord& record,
+                                  AppendReceipt* receipt = nullptr);
+    // Takes an appended record out again: the file is cut back to its length
+    // before the append when nothing came after it, otherwise the last record
+    // equal to it is dropped.
+    static BYTE TakeBack(const AppendReceipt& receipt);
+    // The files this process set aside as damaged, in order.
+    static std::vector<CString> SetAsideThisRun();
 
-    // The records of a file, up to the first empty key; the backup line gets
-    // the old product folder's name rewritten. False when the file does not open.
+    // The records of a file, read past any line that is not part of a record;
+    // the backup line gets the old product folder's name rewritten. False when
+    // the file is missing or cannot be read.
     static bool Read(const CString& file, Format format, std::vector<CRecoverRecord>& records);
-    // The records of RecoverDB.db, then of NewRecoverDB.db.
-    static std::vector<CRecoverRecord> ReadAll();
+    // The records of RecoverDB.db, of the set-aside databases, then of
+    // NewRecoverDB.db. Each database that exists but could not be read is
+    // logged and added to unreadable.
+    static std::vector<CRecoverRecord> ReadAll(std::vector<CString>* unreadable = nullptr);
 
-    // Rewrites NewRecoverDB.db with the records of both databases less those
-    // equal to one of removed, and drops RecoverDB.db. Nothing is changed
-    // (false) when a kept record cannot be written.
+    // Drops the records equal to one of removed from every database, keeping
+    // everything else as it was. NewRecoverDB.db is rewritten with the
+    // records of RecoverDB.db first, which is then deleted, when RecoverDB.db
+    // was read whole; otherwise RecoverDB.db keeps what it holds. Nothing is
+    // changed (false) when a database cannot be read or rewritten.
     static BYTE RemoveRecords(const std::vector<CRecoverRecord>& removed);
-    // Rewrites NewRecoverDB.db to exactly these records and drops RecoverDB.db.
+    // Rewrites NewRecoverDB.db to exactly these records and drops RecoverDB.db
+    // and the set-aside databases; refused (false) while any of them holds a
+    // line that is not a record, or when a record cannot be written.
     static BYTE ReplaceAll(const std::vector<CRecoverRecord>& records);
 
     // Writes the text's UTF-16 code units, without an end mark, at the end of
@@ -68,11 +95,11 @@ public:
 
     // The text of records as they are written.
     static CString Serialise(const std::vector<CRecoverRecord>& records, LPCWSTR separator);
-    // A decimal line: leading blanks, an optional sign, the digits up to the
+    // A decimal text: leading blanks, an optional sign, the digits up to the
     // first other character; 0 without digits.
     static int ParseNumber(const CString& line);
 
 private:
-    // where names the operation in the guard's log line.
-    static BYTE Append(LPCWSTR where, const CString& file, const CRecoverRecord& record, LPCWSTR separator);
+    static BYTE Append(LPCWSTR where, const CString& file, const CRecoverRecord& record, LPCWSTR separator,
+                       AppendReceipt* receipt);
 };

@@ -2,19 +2,27 @@
 #include "engine/RecoverRestore.h"
 #include "engine/BackupFiles.h"
 #include "foundation/Guard.h"
+#include "foundation/Log.h"
 #include "foundation/Registry.h"
 #include <vector>
 
 BYTE CRecoverRestore::Restore(CRegistry& registry, const CRecoverRecord& record)
 {
     return EngineGuarded({L"CSystemScanner::Recover"}, BYTE(0), [&]() -> BYTE {
+        // A record restores only from a backup the engine made for its entry,
+        // in the backup folder: never from a file elsewhere, and never a key
+        // from another key's backup.
+        if (record.backupFile != L"-" && !CBackupFiles::IsBackupOf(record))
+            return 0;
         switch (record.GetKind()) {
         case CRecoverRecord::Kind::Value:
             return RestoreValue(registry, record);
         case CRecoverRecord::Kind::File:
             return RestoreFile(record.key, record.backupFile);
-        default:
+        case CRecoverRecord::Kind::Key:
             return RestoreKey(registry, record.key, record.backupFile);
+        default:
+            return 0;
         }
     });
 }
@@ -38,6 +46,11 @@ BYTE CRecoverRestore::RestoreValue(CRegistry& registry, const CRecoverRecord& re
             return 0;
         if (record.backupFile != L"-")
             return CBackupFiles::RestoreRegistryValue(registry, root, subKey, record.value, record.backupFile);
+        if (record.valueType < REG_NONE || record.valueType > REG_QWORD) {
+            engine::AddLogEntry(L"Not recovered, the record's value type is not a registry type: %s #@# %s",
+                                record.key, record.value);
+            return 0;
+        }
         CString name = record.value == L"(Default)" ? CString() : record.value;
         if (record.valueType == REG_DWORD) {
             DWORD number = static_cast<DWORD>(CRecoverDatabase::ParseNumber(record.data));

@@ -8,6 +8,7 @@
 // Source files: SystemScanner.cpp (construction, flags, scanning),
 // SystemScannerIgnore.cpp (the ignore lists).
 #pragma once
+#include <vector>
 #include "classlib/Collections.h"
 #include "engine/PathExpander.h"
 #include "foundation/ProductKeys.h"
@@ -93,9 +94,12 @@ public:
     // Appends a record of an entry of the named category to NewRecoverDB.db.
     void UpdateRemoveDB(const CString& key, const CString& value, const CString& data, const CString& name,
                         const CString& backupFile);
-    // Lists the records of RecoverDB.db, then of NewRecoverDB.db, through
-    // OnRecoverEntry.
-    void LoadRecoverList();
+    // Lists the records of RecoverDB.db, of the databases set aside as
+    // damaged, then of NewRecoverDB.db, through OnRecoverEntry. 0 when a
+    // database exists but could not be read (its path is then among
+    // GetUnreadableRecoverFiles, and in the log).
+    BYTE LoadRecoverList();
+    const std::vector<CString>& GetUnreadableRecoverFiles() const { return m_unreadableRecoverFiles; }
     // Lists the records of the backup index files named in m_arrOldBackupDBNames
     // ("BackupDB\") and m_arrNewBackupDBNames ("NewBackupDB\") that can still be
     // restored; deletes the index files without any.
@@ -134,6 +138,7 @@ private:
     int m_nCategoryId = -1;
     volatile BYTE m_byStopFlag = 0;
     BYTE m_byShowAdminIgnoreDb = 0;
+    std::vector<CString> m_unreadableRecoverFiles;
     CStringArray m_arrIgnoreLines;
     CRegistry m_objRegistry;
     CPathExpander m_objPathExpander;

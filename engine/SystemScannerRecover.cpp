@@ -65,11 +65,13 @@ void CSystemScanner::UpdateRemoveDB(const CString& key, const CString& value, co
     });
 }
 
-void CSystemScanner::LoadRecoverList()
+BYTE CSystemScanner::LoadRecoverList()
 {
-    EngineGuarded({L"CSystemScanner::LoadRecoverList"}, [&] {
-        for (const CRecoverRecord& r : CRecoverDatabase::ReadAll())
+    return EngineGuarded({L"CSystemScanner::LoadRecoverList"}, BYTE(0), [&]() -> BYTE {
+        m_unreadableRecoverFiles.clear();
+        for (const CRecoverRecord& r : CRecoverDatabase::ReadAll(&m_unreadableRecoverFiles))
             OnRecoverEntry(r.key, r.value, r.data, r.category, r.valueType, r.backupFile);
+        return m_unreadableRecoverFiles.empty();
     });
 }
 

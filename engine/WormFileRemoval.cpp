@@ -37,32 +37,41 @@ BYTE CWorm::__DeleteWinFile(const CString& path, const CString& value, const CSt
     return EngineGuarded({L"CWorm::__DeleteWinFile: ", path}, BYTE(0), [&]() -> BYTE {
         if (path.Find(L'\\') < 0)
             return 0;
+        wormrecords::CRemovalLock lock;
+        if (!lock.Held())
+            return 0;
         if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
             return 1;
-        CRecoverRecord record{path, value, data, GetTypeID(), valueType, L"-"};
-        if (!wormrecords::CanKeep(record))
-            return 0;
         CCheckedEntry file;
         if (!file.Open(path) || (file.OriginalAttributes() & FILE_ATTRIBUTE_DIRECTORY))
             return 0;
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        record.backupFile = CBackupFiles::NewFileBackupName(_GetBackupFolderPath(), now, path);
-        if (!file.CopyTo(record.backupFile))
-            return 0;
-        DWORD attributes = file.OriginalAttributes();
-        if (!file.SetArchiveOnly() || !file.Delete()) {
+        const DWORD attributes = file.OriginalAttributes();
+        wormrecords::RemovalSteps steps;
+        steps.backup = [&](CRecoverRecord& record) {
+            SYSTEMTIME now;
+            GetLocalTime(&now);
+            CString name = CBackupFiles::ClaimFileBackupName(_GetBackupFolderPath(), now, path);
+            if (name.IsEmpty())
+                return false;
+            if (!file.CopyTo(name)) {
+                DeleteFileW(name);
+                return false;
+            }
+            record.backupFile = name;
+            return true;
+        };
+        steps.dropBackup = [](const CRecoverRecord& record) {
+            if (record.backupFile != L"-")
+                DeleteFileW(record.backupFile);
+        };
+        steps.remove = [&](const CRecoverRecord&) {
+            if (file.SetArchiveOnly() && file.Delete())
+                return true;
             if (file.IsOpen())
                 file.SetAttributes(attributes);
-            DeleteFileW(record.backupFile);
-            return 0;
-        }
-        return wormrecords::KeepOrPutBack(*this, record, [&] {
-            if (CopyFileW(record.backupFile, path, TRUE)) {
-                SetFileAttributesW(path, attributes);
-                DeleteFileW(record.backupFile);
-            }
-        });
+            return false;
+        };
+        return wormrecords::RemoveRecorded(*this, {path, value, data, GetTypeID(), valueType, L"-"}, steps);
     });
 }
 

@@ -1,9 +1,16 @@
 #include "engine/WormRecords.h"
 #include "engine/BackupFiles.h"
+#include "engine/StopPoint.h"
 #include "engine/Worm.h"
 #include "foundation/Log.h"
 
 namespace wormrecords {
+
+CRemovalLock::CRemovalLock() : CRecoverDatabaseLock(CRecoverDatabase::MutexName())
+{
+    if (!Held())
+        engine::AddLogEntry(L"Not removed, the recover database lock could not be taken");
+}
 
 bool CanKeep(const CRecoverRecord& record)
 {
@@ -17,17 +24,40 @@ bool CanKeep(const CRecoverRecord& record)
     return true;
 }
 
-BYTE KeepOrPutBack(CWorm& item, const CRecoverRecord& record, const std::function<void()>& putBack)
+BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& steps)
 {
-    if (item.WriteToRemoveDB(record.key, record.value, record.data, record.valueType, record.backupFile)) {
-        if (item.GetBackupDBFile().IsEmpty() ||
-            item._WriteToBackupDB(record.key, record.value, record.data, record.valueType, record.backupFile))
-            return 1;
-        CRecoverDatabase::RemoveRecords({record});
+    const CString shown = record.key + L"\\" + record.value;
+    if (!CanKeep(record))
+        return 0;
+    if (!steps.backup(record)) {
+        engine::AddLogEntry(L"Not removed, the entry could not be backed up: %s", shown);
+        return 0;
     }
-    engine::AddLogEntry(L"Put back, its recover records could not be written: %s", record.key + L"\\" + record.value);
-    putBack();
-    return 0;
+    engine::StopPoint(L"backup");
+    auto refuse = [&](LPCWSTR why) -> BYTE {
+        steps.dropBackup(record);
+        engine::AddLogEntry(why, shown);
+        return 0;
+    };
+    CRecoverDatabase::AppendReceipt recoverReceipt, indexReceipt;
+    if (!CRecoverDatabase::AppendToRecoverDB(record, &recoverReceipt))
+        return refuse(L"Not removed, its recover record could not be written: %s");
+    engine::StopPoint(L"record");
+    bool indexed = item.GetBackupDBFile().IsEmpty() ||
+                   CRecoverDatabase::AppendToIndexFile(item.GetBackupDBFile(), record, &indexReceipt);
+    if (!indexed) {
+        CRecoverDatabase::TakeBack(recoverReceipt);
+        return refuse(L"Not removed, its backup index record could not be written: %s");
+    }
+    engine::StopPoint(L"index");
+    if (!steps.remove(record)) {
+        if (!indexReceipt.file.IsEmpty())
+            CRecoverDatabase::TakeBack(indexReceipt);
+        CRecoverDatabase::TakeBack(recoverReceipt);
+        return refuse(L"Not removed, the entry could not be deleted: %s");
+    }
+    engine::StopPoint(L"removed");
+    return 1;
 }
 
 } // namespace wormrecords

@@ -1,10 +1,7 @@
 // CWorm's removals of registry keys and values, and the records they write.
 //
-// Every removal runs in the same order: it checks that its records can be
-// written (no line break in a text, room on the system drive), takes its
-// backup, removes the entry, then writes the recover record and the backup
-// index record. When a record fails, the entry is put back from its backup
-// and the removal answers 0: nothing is ever removed without a way back.
+// Every removal runs in the order of WormRecords.h: records first, removal
+// last, so that nothing is ever removed without a way back.
 #include "engine/BackupFiles.h"
 #include "engine/RecoverDatabase.h"
 #include "engine/RegistryLinks.h"
@@ -61,6 +58,17 @@ std::vector<BYTE> BytesOfRecordText(const CString& data, DWORD type)
     return std::vector<BYTE>(first, first + units.size() * sizeof(wchar_t));
 }
 
+// Whether the key holds a value of exactly this name (no "(Default)" reading).
+bool HasValueNamedExactly(CRegistry& registry, HKEY root, const CString& subKey, const CString& name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | ViewOf(registry), &key) != ERROR_SUCCESS)
+        return false;
+    bool found = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+}
+
 } // namespace
 
 BYTE CWorm::__SplitKeyAndHive(const CString& key, CString& subKey, HKEY& root)
@@ -96,33 +104,33 @@ BYTE CWorm::__QuarantineRegistryKey(const CString& key)
         // A whole root is never a finding: refused, as a key without a path.
         if (!__SplitKeyAndHive(key, subKey, root) || subKey.IsEmpty())
             return 0;
-        CRecoverRecord record{key, L"-", L"-", GetTypeID(), 0, L"-"};
-        if (!wormrecords::CanKeep(record))
+        wormrecords::CRemovalLock lock;
+        if (!lock.Held())
             return 0;
-
-        if (!_BackupRegistryKey(subKey, root, record.backupFile)) {
-            DeleteFileW(record.backupFile);
-            engine::AddLogEntry(L"Not removed, the key could not be backed up: %s", key);
-            return 0;
-        }
+        int slash = subKey.ReverseFind(L'\\');
+        CString parent = slash < 0 ? subKey : subKey.Left(slash), leaf = slash < 0 ? CString() : subKey.Mid(slash + 1);
+        if (!m_objRegistry.KeyExists(parent, root) || !m_objRegistry.KeyExists(subKey, root))
+            return 1;   // gone already: nothing to remove or record
         // A delete through a link would delete its target, which the backup
         // does not hold.
         if (reglinks::TreeHasLink(root, subKey, ViewOf(m_objRegistry))) {
-            DeleteFileW(record.backupFile);
             engine::AddLogEntry(L"Not removed, the key holds a registry link: %s", key);
             return 0;
         }
-        int slash = subKey.ReverseFind(L'\\');
-        CString parent = slash < 0 ? subKey : subKey.Left(slash), leaf = slash < 0 ? CString() : subKey.Mid(slash + 1);
-        auto putBack = [&] { CBackupFiles::RestoreRegistryKey(m_objRegistry, root, subKey, record.backupFile); };
-        if (!m_objRegistry.DeleteKey(parent, leaf, root)) {
+        wormrecords::RemovalSteps steps;
+        steps.backup = [&](CRecoverRecord& record) {
+            return CBackupFiles::BackupRegistryKey(m_objRegistry, root, subKey, record.backupFile) != 0;
+        };
+        steps.dropBackup = [](const CRecoverRecord& record) { DeleteFileW(record.backupFile); };
+        steps.remove = [&](const CRecoverRecord& record) {
+            if (m_objRegistry.DeleteKey(parent, leaf, root))
+                return true;
             // What was deleted before the failure comes back from the backup.
             if (m_objRegistry.KeyExists(subKey, root))
-                putBack();
-            DeleteFileW(record.backupFile);
-            return 0;
-        }
-        return wormrecords::KeepOrPutBack(*this, record, putBack);
+                CBackupFiles::RestoreRegistryKey(m_objRegistry, root, subKey, record.backupFile, false);
+            return false;
+        };
+        return wormrecords::RemoveRecorded(*this, {key, L"-", L"-", GetTypeID(), 0, L"-"}, steps);
     });
 }
 
@@ -133,7 +141,23 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         HKEY root = nullptr;
         if (!__SplitKeyAndHive(key, subKey, root))
             return 0;
+        // Names a record cannot carry exactly: "-" stands for "no value", and
+        // the record's lines and the registry calls end a name at a NUL.
+        if (value == L"-" || value.Find(L'\0') >= 0) {
+            CString shown = value;
+            shown.Replace(L'\0', L'?');
+            engine::AddLogEntry(L"Not removed, its record cannot name the value exactly: %s #@# %s", key, shown);
+            return 0;
+        }
+        wormrecords::CRemovalLock lock;
+        if (!lock.Held())
+            return 0;
         CString name = WithoutDefaultName(value);
+        // "(Default)" names the unnamed value, unless a value is really named so.
+        if (value == L"(Default)" && HasValueNamedExactly(m_objRegistry, root, subKey, value)) {
+            engine::AddLogEntry(L"Not removed, \"(Default)\" names two values of the key: %s", key);
+            return 0;
+        }
         DWORD type = REG_NONE;
         std::vector<BYTE> stored;
         if (!m_objRegistry.ValueExists(subKey, name, root))
@@ -141,29 +165,21 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         if (!ReadStoredValue(m_objRegistry, root, subKey, name, type, stored))
             return 0;
         m_nValueType = type ? int(type) : valueType;
-        CRecoverRecord record{key, name, data, GetTypeID(), m_nValueType, L"-"};
-        if (!wormrecords::CanKeep(record))
-            return 0;
         // A value its record does not give back exactly (a number, bytes, a
         // text other than the one found or holding "^", a type of its own
         // other than the one recorded) is kept in a value file.
-        if ((DWORD(m_nValueType) != type || BytesOfRecordText(data, type) != stored) &&
-            !CBackupFiles::BackupRegistryValue(m_objRegistry, root, subKey, name, record.backupFile)) {
-            engine::AddLogEntry(L"Not removed, the value could not be backed up: %s #@# %s", key, value);
-            return 0;
-        }
-        auto dropBackup = [&] {
+        bool needsValueFile = DWORD(m_nValueType) != type || BytesOfRecordText(data, type) != stored;
+        wormrecords::RemovalSteps steps;
+        steps.backup = [&](CRecoverRecord& record) {
+            return !needsValueFile ||
+                   CBackupFiles::BackupRegistryValue(m_objRegistry, root, subKey, name, record.backupFile) != 0;
+        };
+        steps.dropBackup = [](const CRecoverRecord& record) {
             if (record.backupFile != L"-")
                 DeleteFileW(record.backupFile);
         };
-        if (!m_objRegistry.DeleteValue(subKey, name, root)) {
-            dropBackup();
-            return 0;
-        }
-        return wormrecords::KeepOrPutBack(*this, record, [&] {
-            m_objRegistry.Set(subKey, name, stored.data(), DWORD(stored.size()), type, root);
-            dropBackup();
-        });
+        steps.remove = [&](const CRecoverRecord&) { return m_objRegistry.DeleteValue(subKey, name, root) != FALSE; };
+        return wormrecords::RemoveRecorded(*this, {key, name, data, GetTypeID(), m_nValueType, L"-"}, steps);
     });
 }
 

@@ -35,6 +35,8 @@ int RunCleanCommand(const CommandArguments& args)
         ++(gone ? removed : failed);
         PrintLine({gone ? L"REMOVED" : L"FAILED", Decimal(e.id), e.key, e.value, e.data});
     }
+    for (const CString& aside : CRecoverDatabase::SetAsideThisRun())
+        PrintLine({L"SETASIDE", aside});
     PrintLine({L"RESULT", Decimal(removed), Decimal(failed)});
-    return 0;
+    return failed ? kNotDoneExitCode : 0;
 }

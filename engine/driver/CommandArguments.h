@@ -9,6 +9,9 @@ using CommandArguments = std::vector<CString>;
 // What a command answers when its arguments are wrong; the driver then prints
 // its usage text.
 constexpr int kUsageExitCode = 2;
+// A command that ran but did not do all it was asked (an entry not removed or
+// not recovered, a database that could not be read or rewritten).
+constexpr int kNotDoneExitCode = 1;
 
 // A category id: a decimal number from 0 to 21 and nothing else.
 bool ParseCategoryId(const CString& text, int& id);

@@ -7,7 +7,9 @@ int RunRecoverCommand(const CommandArguments& args)
     if (!args.empty())
         return kUsageExitCode;
     CDriverScanner scanner;
-    scanner.LoadRecoverList();
+    bool readable = scanner.LoadRecoverList() != 0;
+    for (const CString& path : scanner.GetUnreadableRecoverFiles())
+        PrintLine({L"UNREADABLE", path});
     std::vector<CRecoverRecord> recovered;
     int failed = 0;
     // Undone in the reverse order of the removals: a key put back from its
@@ -23,8 +25,11 @@ int RunRecoverCommand(const CommandArguments& args)
         PrintLine({back ? L"RECOVERED" : L"FAILED", r.key, r.value, r.data, Decimal(r.category),
                    Decimal(r.valueType), r.backupFile});
     }
-    if (!recovered.empty())
-        CRecoverDatabase::RemoveRecords(recovered);
+    // The records of what is back go; without that, a second recover would
+    // put the same entries back again.
+    bool rewritten = recovered.empty() || CRecoverDatabase::RemoveRecords(recovered);
+    if (!rewritten)
+        PrintLine({L"NOTREWRITTEN", CRecoverDatabase::NewDatabasePath()});
     PrintLine({L"RESULT", Decimal(static_cast<int>(recovered.size())), Decimal(failed)});
-    return 0;
+    return readable && rewritten && failed == 0 ? 0 : kNotDoneExitCode;
 }

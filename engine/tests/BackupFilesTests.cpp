@@ -56,9 +56,11 @@ TEST(BackupFiles, NamesFollowTheDateAndNameForm)
     for (const Case& c : cases) {
         for (const CString& part : c.existing)
             Touch(prefix + part + L"].dat");
-        CString name = c.file ? CBackupFiles::NewFileBackupName(folder, kJan5, c.source)
-                              : CBackupFiles::NewKeyBackupName(folder, kJan5, c.source);
+        CString name = c.file ? CBackupFiles::ClaimFileBackupName(folder, kJan5, c.source)
+                              : CBackupFiles::ClaimKeyBackupName(folder, kJan5, c.source);
         EXPECT_EQ(ToUtf8(prefix + c.expected + L"].dat"), ToUtf8(name)) << c.what;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(name)) << c.what << ": the name is not claimed";
+        DeleteFileW(name);
         for (const CString& part : c.existing)
             DeleteFileW(prefix + part + L"].dat");
     }
@@ -172,14 +174,69 @@ TEST(BackupFiles, TextValuesComeBackFromTheRecord)
 
 TEST(BackupFiles, AFileComesBackFromItsCopy)
 {
+    enginetest::UndoStore store;
     ScratchFolder folder;
-    testsupport::WriteFileBytes(folder / L"copy.dat", {1, 2, 3});
-    CRecoverRecord record{folder / L"x.tmp", L"v", L"d", 20, 0, folder / L"copy.dat"};
+    CString copy = CBackupFiles::ClaimFileBackupName(CBackupFiles::FolderPath(), kJan5, folder / L"x.tmp");
+    testsupport::WriteFileBytes(copy, {1, 2, 3});
+    CRecoverRecord record{folder / L"x.tmp", L"v", L"d", 20, 0, copy};
     EXPECT_TRUE(CRecoverRestore::Restore(Registry(), record));
     EXPECT_EQ(std::vector<BYTE>({1, 2, 3}), testsupport::ReadFileBytes(folder / L"x.tmp"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder / L"copy.dat"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(copy));
 
     record.key = folder / L"gone\\x.tmp";
-    testsupport::WriteFileBytes(folder / L"copy.dat", {1});
+    testsupport::WriteFileBytes(copy, {1});
     EXPECT_FALSE(CRecoverRestore::Restore(Registry(), record)) << "folder gone";
+}
+
+// Records are read from a file anyone can write: a record restores only from
+// a backup the engine made for its entry, and only from the backup folder.
+TEST(BackupFiles, CraftedRecordsRestoreNothing)
+{
+    enginetest::UndoStore store;
+    ScratchFolder folder;
+    ScratchRegKey key;
+    key.SetString(L"Kept", L"v", L"precious");
+    key.SetString(L"Other", L"o", L"1");
+    const CString full = L"HKEY_CURRENT_USER\\" + key.Path();
+    CString otherBackup;
+    ASSERT_TRUE(CBackupFiles::BackupRegistryKey(Registry(), key.Root(), key.Path() + L"\\Other", otherBackup));
+    CString valueFile;
+    ASSERT_TRUE(CBackupFiles::BackupRegistryValue(Registry(), key.Root(), key.Path() + L"\\Other", L"o", valueFile));
+    const CString document = folder / L"Document.txt";
+    testsupport::WriteFileBytes(document, {7, 7});
+    const CString outside = folder / L"5 1 2013 09-07-03[Kept].dat";
+    testsupport::WriteFileBytes(outside, {9});
+    const CString besideTheFolder = CBackupFiles::FolderPath() + L"\\..\\5 1 2013 09-07-03[Kept].dat";
+    testsupport::WriteFileBytes(besideTheFolder, {9});
+    std::string before = RegistrySnapshot(key.Root(), key.Path());
+
+    struct Case {
+        const char* what;
+        CRecoverRecord record;
+    };
+    const Case cases[] = {
+        {"a key from another key's backup", {full + L"\\Kept", L"-", L"-", 13, 0, otherBackup}},
+        {"a key from a file outside the backup folder", {full + L"\\Kept", L"-", L"-", 13, 0, outside}},
+        {"a key from a missing backup", {full + L"\\Kept", L"-", L"-", 13, 0,
+                                         CBackupFiles::FolderPath() + L"\\5 1 2013 09-07-03[Kept].dat"}},
+        {"a key through ..", {full + L"\\Kept", L"-", L"-", 13, 0, besideTheFolder}},
+        {"a file moved from the user's documents", {folder / L"elsewhere.txt", L"v", L"d", 20, 0, document}},
+        {"a value from another value's file", {full + L"\\Kept", L"v", L"", 2, 4, valueFile}},
+        {"a value type past the registry's", {full + L"\\Kept", L"v", L"x", 2, 0x540BE3FF, L"-"}},
+        {"a value of no type", {full + L"\\Kept", L"v", L"x", 2, -1, L"-"}},
+        {"a record naming nothing", {full + L"\\Kept", L"-", L"-", 13, 0, L"-"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(CRecoverRestore::Restore(Registry(), c.record)) << c.what;
+        EXPECT_EQ(before, RegistrySnapshot(key.Root(), key.Path())) << c.what;
+    }
+    EXPECT_EQ(std::vector<BYTE>({7, 7}), testsupport::ReadFileBytes(document)) << "the document was touched";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder / L"elsewhere.txt"));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(otherBackup)) << "the other key's backup went";
+
+    // The genuine records of the same files do restore.
+    ASSERT_TRUE(Registry().DeleteKey(key.Path(), L"Other", key.Root()));
+    EXPECT_TRUE(CRecoverRestore::Restore(Registry(), {full + L"\\Other", L"-", L"-", 13, 0, otherBackup}));
+    EXPECT_TRUE(key.Exists(L"Other"));
+    DeleteFileW(besideTheFolder);
 }

@@ -2,6 +2,7 @@
 // back, refused records, concurrent writers and a writer locked out.
 #include "engine/RecoverDatabase.h"
 #include "engine/RecoverDatabaseLock.h"
+#include "engine/RecoverFile.h"
 #include "classlib/tests/support/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <aclapi.h>
@@ -75,25 +76,39 @@ TEST(RecoverDatabase, ReadsRecordsOfBothFormats)
         std::wstring text;
         CRecoverDatabase::Format format;
         const char* expected;
+        bool whole;
+        const wchar_t* writtenBack = nullptr;   // the records' own form, when not the text itself
     };
     using F = CRecoverDatabase::Format;
+    const std::wstring a = L"HKEY_CURRENT_USER\\A\nV\nD\n5\n1\n-", b = L"HKLM\\B\n-\n-\n13\n0\nC:\\x.dat";
+    const char* ab = "[HKEY_CURRENT_USER\\A|V|D|5|1|-][HKLM\\B|-|-|13|0|C:\\x.dat]";
     const Case cases[] = {
-        {"two new records", L"K1\nV\nD\n5\n1\nB\nK2\n-\n-\n 13\n0\nC:\\x.dat", F::New6Lines,
-         "[K1|V|D|5|1|B][K2|-|-|13|0|C:\\x.dat]"},
-        {"CR LF lines", L"K\r\nV\r\nD\r\n2\r\n4\r\n-\r\n", F::New6Lines, "[K|V|D|2|4|-]"},
-        {"numbers: sign, blanks, junk", L"K\nV\nD\n  -3x\nabc\n-", F::New6Lines, "[K|V|D|-3|0|-]"},
-        {"a cut record ends with empty lines", L"K\nV", F::New6Lines, "[K|V||0|0|]"},
-        {"an empty key hides the rest", L"K\nV\nD\n1\n1\n-\n\nV\nD\n1\n1\n-\nK3\nV\nD\n1\n1\n-", F::New6Lines,
-         "[K|V|D|1|1|-]"},
-        {"a trailing separator then a record", L"K\nV\nD\n1\n1\n-\n\nK2\nV\nD\n1\n1\n-", F::New6Lines,
-         "[K|V|D|1|1|-]"},
-        {"old product folder rewritten", L"K\n-\n-\n1\n0\nC:\\Program Files\\Registry Cleaner\\Backup\\a.dat",
-         F::New6Lines, "[K|-|-|1|0|C:\\Program Files\\Kel Registry Cleaner\\Backup\\a.dat]"},
+        {"two new records", a + L"\n" + b, F::New6Lines, ab, true},
+        {"CR LF lines", L"C:\\f\r\nV\r\nD\r\n2\r\n4\r\n-", F::New6Lines, "[C:\\f|V|D|2|4|-]", true,
+         L"C:\\f\nV\nD\n2\n4\n-"},
+        {"an empty line, then records", a + L"\n\n" + b, F::New6Lines, ab, false},
+        {"a trailing separator", a + L"\n" + b + L"\n", F::New6Lines, ab, false},
+        {"a cut record at the end", a + L"\n" + b + L"\nHKEY_CURRENT_USER\\SOFT", F::New6Lines, ab, false},
+        {"a cut record, then records", L"HKEY_CURRENT_USER\\SOFT\nV\n" + a + L"\n" + b, F::New6Lines, ab, false},
+        {"a line too many", a + L"\nextra\n" + b, F::New6Lines, ab, false},
+        {"a line too few", L"HKEY_CURRENT_USER\\A\nV\n5\n1\n-\n" + b, F::New6Lines,
+         "[HKLM\\B|-|-|13|0|C:\\x.dat]", false},
+        {"numbers with blanks or junk are no record", L"C:\\f\nV\nD\n 3\n1\n-\nC:\\g\nV\nD\n3\n1x\n-",
+         F::New6Lines, "", false},
+        {"an unknown category, a type past the registry's",
+         L"C:\\f\nV\nD\n22\n1\n-\nC:\\g\nV\nD\n3\n1410065407\n-", F::New6Lines, "", false},
+        {"a misread line is no key: C:\\missing\\b.exe /x as data", L"C:\\f\nV\nC:\\missing\\b.exe /x\n3\n1\n-",
+         F::New6Lines, "[C:\\f|V|C:\\missing\\b.exe /x|3|1|-]", true},
+        {"a byte-order mark", L"\xFEFF" + a, F::New6Lines, "", false},
+        {"old product folder rewritten", L"C:\\k\n-\n-\n1\n0\nC:\\Program Files\\Registry Cleaner\\Backup\\a.dat",
+         F::New6Lines, "[C:\\k|-|-|1|0|C:\\Program Files\\Kel Registry Cleaner\\Backup\\a.dat]", true,
+         L"C:\\k\n-\n-\n1\n0\nC:\\Program Files\\Kel Registry Cleaner\\Backup\\a.dat"},
         {"old records: category from the key",
-         L"HKEY_CURRENT_USER\\Software\\X\nv\nd\n1\n-\nC:\\Temp\\x.tmp\n-\n-\n0\nb\n\\\\server\\x\n-\n-\n0\nb",
+         L"HKEY_CURRENT_USER\\Software\\X\nv\nd\n1\n-\nC:\\Temp\\x.tmp\n-\n-\n0\nC:\\b\n\\\\server\\x\n-\n-\n0\nC:\\b",
          F::Old5Lines,
-         "[HKEY_CURRENT_USER\\Software\\X|v|d|13|1|-][C:\\Temp\\x.tmp|-|-|20|0|b][\\\\server\\x|-|-|-1|0|b]"},
-        {"empty file", L"", F::New6Lines, ""},
+         "[HKEY_CURRENT_USER\\Software\\X|v|d|13|1|-][C:\\Temp\\x.tmp|-|-|20|0|C:\\b][\\\\server\\x|-|-|-1|0|C:\\b]",
+         true},
+        {"empty file", L"", F::New6Lines, "", true},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -101,6 +116,10 @@ TEST(RecoverDatabase, ReadsRecordsOfBothFormats)
         std::vector<CRecoverRecord> records;
         EXPECT_TRUE(CRecoverDatabase::Read(folder / L"db", c.format, records)) << c.what;
         EXPECT_EQ(c.expected, Describe(records)) << c.what;
+        CRecoverFile file(folder / L"db", c.format, L"\n");
+        ASSERT_EQ(CRecoverFile::State::Loaded, file.Load()) << c.what;
+        EXPECT_EQ(c.whole, file.IsWhole()) << c.what;
+        EXPECT_EQ(Utf16(c.writtenBack ? c.writtenBack : c.text), file.Bytes()) << c.what << ": not written back";
     }
     std::vector<CRecoverRecord> none;
     ScratchFolder folder;

@@ -215,8 +215,8 @@ TEST(WormRemoval, EntriesAlreadyGoneNeedNothingAndBadKeysAreRefused)
     ScratchRegKey key;
     EXPECT_EQ(1, CTestValueWorm(FullKey(key), L"none", L"", 0, 0).Quarantine());
     EXPECT_EQ(1, CTestFileWorm(L"C:\\missing\\d.tmp", L"", L"", 0, 0).Quarantine());
-    EXPECT_EQ(0, CTestKeyWorm(FullKey(key, L"NoSuchKey"), L"", L"", 0, 0).Quarantine())
-        << "a key that is not there cannot be backed up";
+    EXPECT_EQ(1, CTestKeyWorm(FullKey(key, L"NoSuchKey"), L"", L"", 0, 0).Quarantine())
+        << "a key that is gone already (another clean removed it) needs nothing";
     for (LPCWSTR bad : {L"", L"HKEY_NOWHERE\\Software", L"HKEY_CURRENT_USER"})
         EXPECT_EQ(0, CTestKeyWorm(bad, L"", L"", 0, 0).Quarantine()) << ToUtf8(bad);
     EXPECT_EQ(0, CTestFileWorm(L"relative.tmp", L"", L"", 0, 0).Quarantine());
