@@ -218,6 +218,8 @@ void UndoStore::Clear()
 {
     DeleteFileW(CRecoverDatabase::NewDatabasePath());
     DeleteFileW(CRecoverDatabase::OldDatabasePath());
+    for (const CString& aside : CRecoverDatabase::SetAsidePaths())
+        DeleteFileW(aside);
     testsupport::RemoveTree(CBackupFiles::FolderPath());
     testsupport::RemoveTree(CRecoverDatabase::IndexFolderPath());
     CreateDirectoryW(CRecoverDatabase::IndexFolderPath(), nullptr);

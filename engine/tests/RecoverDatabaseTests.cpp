@@ -211,6 +211,142 @@ TEST_F(RecoverDatabases, RemovingRecordsRewritesTheNewDatabaseAndDropsTheOld)
     EXPECT_TRUE(CRecoverDatabase::ReadAll().empty());
 }
 
+// A record appended to a file that does not end on a whole record would be
+// misread with everything after it: such a file is set aside, kept as it was,
+// and a new database begun; what could be read in it stays recoverable.
+TEST_F(RecoverDatabases, AppendingSetsADamagedDatabaseAsideAndBeginsANewOne)
+{
+    const std::wstring whole = L"HKEY_CURRENT_USER\\Software\\Z\nold\nC:\\z.exe\n0\n1\n-";
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+        size_t readable;   // records still read from it
+    };
+    std::vector<BYTE> odd = Utf16(whole);
+    odd.push_back(0x41);
+    std::vector<BYTE> utf8 = {'H', 'K', 'C', 'U', '\\', 'Z', '\n', 'v', '\n', 'd', '\n', '0', '\n', '1', '\n', '-'};
+    std::vector<BYTE> random;
+    for (int i = 0; i < 301; ++i)
+        random.push_back(BYTE(i * 37 + 11));
+    const Case cases[] = {
+        {"an odd length", odd, 1},
+        {"a cut record", Utf16(whole + L"\nHKEY_CURRENT_USER\\SOFT"), 1},
+        {"a trailing separator", Utf16(whole + L"\n"), 1},
+        {"a line too many", Utf16(whole + L"\nextra"), 1},
+        {"a line too few", Utf16(L"HKEY_CURRENT_USER\\Software\\Z\nold\n0\n1\n-"), 0},
+        {"random bytes", random, 0},
+        {"another encoding", utf8, 0},
+        {"a byte-order mark", Utf16(L"\xFEFF" + whole), 0},
+    };
+    for (const Case& c : cases) {
+        enginetest::UndoStore::Clear();
+        WriteFileBytes(CRecoverDatabase::NewDatabasePath(), c.bytes);
+        ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue)) << c.what;
+        std::vector<CString> aside = CRecoverDatabase::SetAsidePaths();
+        ASSERT_EQ(1u, aside.size()) << c.what;
+        EXPECT_EQ(c.bytes, ReadFileBytes(aside[0])) << c.what << ": the damaged file was changed";
+        EXPECT_EQ(ToUtf8(aside.back()), ToUtf8(CRecoverDatabase::SetAsideThisRun().back())) << c.what;
+        EXPECT_EQ(Utf16(L"HKEY_LOCAL_MACHINE\\Software\\Y\nRun\na^b^\n0\n7\n-"),
+                  ReadFileBytes(CRecoverDatabase::NewDatabasePath()))
+            << c.what;
+        std::vector<CRecoverRecord> all = CRecoverDatabase::ReadAll();
+        EXPECT_EQ(c.readable + 1, all.size()) << c.what;
+        EXPECT_EQ(Describe(kValue), Describe(all.back())) << c.what;
+    }
+    // A whole database is appended to as it is.
+    enginetest::UndoStore::Clear();
+    WriteFileBytes(CRecoverDatabase::NewDatabasePath(), Utf16(whole));
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue));
+    EXPECT_TRUE(CRecoverDatabase::SetAsidePaths().empty());
+    EXPECT_EQ(2u, CRecoverDatabase::ReadAll().size());
+}
+
+// A rewrite drops only what it was asked to drop: lines it did not
+// understand, and an old database it could not read whole, stay.
+TEST_F(RecoverDatabases, RemovingRecordsKeepsWhatWasNotUnderstood)
+{
+    const std::wstring junk = L"\nnot a record\n\nC:\\missing\\b.exe /x";
+    WriteFileBytes(CRecoverDatabase::NewDatabasePath(),
+                   Utf16(L"HKEY_CURRENT_USER\\Software\\X\n-\n-\n13\n0\nC:\\B\\5 1 2013 09-07-03[X].dat" + junk +
+                         L"\nHKEY_LOCAL_MACHINE\\Software\\Y\nRun\na^b^\n0\n7\n-"));
+    const std::vector<BYTE> old = Utf16(L"C:\\Temp\\x.tmp\n-\n-\n0\nC:\\b.dat\ncut");
+    WriteFileBytes(CRecoverDatabase::OldDatabasePath(), old);
+    ASSERT_EQ(3u, CRecoverDatabase::ReadAll().size());
+
+    ASSERT_TRUE(CRecoverDatabase::RemoveRecords({kKey}));
+    EXPECT_EQ(Utf16(junk.substr(1) + L"\nHKEY_LOCAL_MACHINE\\Software\\Y\nRun\na^b^\n0\n7\n-"),
+              ReadFileBytes(CRecoverDatabase::NewDatabasePath()));
+    EXPECT_EQ(old, ReadFileBytes(CRecoverDatabase::OldDatabasePath())) << "the old database was not read whole";
+
+    ASSERT_TRUE(CRecoverDatabase::RemoveRecords(CRecoverDatabase::ReadAll()));
+    EXPECT_EQ(Utf16(junk.substr(1)), ReadFileBytes(CRecoverDatabase::NewDatabasePath()));
+    EXPECT_EQ(Utf16(L"cut"), ReadFileBytes(CRecoverDatabase::OldDatabasePath()));
+    EXPECT_TRUE(CRecoverDatabase::ReadAll().empty());
+    EXPECT_FALSE(CRecoverDatabase::ReplaceAll({kValue})) << "a rewrite to these records would drop the rest";
+    EXPECT_EQ(Utf16(junk.substr(1)), ReadFileBytes(CRecoverDatabase::NewDatabasePath()));
+}
+
+TEST_F(RecoverDatabases, RecordsAreRemovedInLinearTime)
+{
+    std::vector<CRecoverRecord> records;
+    for (int i = 0; i < 20000; ++i) {
+        CRecoverRecord r = kValue;
+        r.value.Format(L"V%d", i);
+        records.push_back(r);
+    }
+    ASSERT_TRUE(CRecoverDatabase::ReplaceAll(records));
+    std::vector<CRecoverRecord> half(records.begin(), records.begin() + 10000);
+    ASSERT_TRUE(CRecoverDatabase::RemoveRecords(half));
+    std::vector<CRecoverRecord> left = CRecoverDatabase::ReadAll();
+    ASSERT_EQ(10000u, left.size());
+    EXPECT_EQ(Describe(records[10000]), Describe(left[0]));
+}
+
+TEST_F(RecoverDatabases, AnAppendedRecordIsTakenBack)
+{
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    std::vector<BYTE> before = ReadFileBytes(CRecoverDatabase::NewDatabasePath());
+    CRecoverDatabase::AppendReceipt receipt;
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue, &receipt));
+    ASSERT_TRUE(CRecoverDatabase::TakeBack(receipt));
+    EXPECT_EQ(before, ReadFileBytes(CRecoverDatabase::NewDatabasePath())) << "cut back";
+
+    // With a record after it, the last equal record goes and the later one stays.
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kValue, &receipt));
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    ASSERT_TRUE(CRecoverDatabase::TakeBack(receipt));
+    EXPECT_EQ(Describe({kKey, kKey}), Describe(CRecoverDatabase::ReadAll()));
+
+    // The first record of a file: the file goes.
+    CRecoverDatabase::AppendReceipt first;
+    CString index = CRecoverDatabase::IndexFolderPath() + L"run";
+    ASSERT_TRUE(CRecoverDatabase::AppendToIndexFile(index, kKey, &first));
+    ASSERT_TRUE(CRecoverDatabase::TakeBack(first));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(index));
+}
+
+TEST_F(RecoverDatabases, ADatabaseThatCannotBeReadIsReportedAndNotRewritten)
+{
+    ASSERT_TRUE(CreateDirectoryW(CRecoverDatabase::NewDatabasePath(), nullptr));
+    std::vector<CString> unreadable;
+    EXPECT_TRUE(CRecoverDatabase::ReadAll(&unreadable).empty());
+    ASSERT_EQ(1u, unreadable.size()) << "a folder";
+    EXPECT_FALSE(CRecoverDatabase::RemoveRecords({kKey}));
+    EXPECT_FALSE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    RemoveDirectoryW(CRecoverDatabase::NewDatabasePath());
+
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    HANDLE holder = CreateFileW(CRecoverDatabase::NewDatabasePath(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    unreadable.clear();
+    EXPECT_TRUE(CRecoverDatabase::ReadAll(&unreadable).empty());
+    EXPECT_EQ(1u, unreadable.size()) << "held open";
+    EXPECT_FALSE(CRecoverDatabase::RemoveRecords({kKey}));
+    CloseHandle(holder);
+    EXPECT_EQ(1u, CRecoverDatabase::ReadAll().size());
+}
+
 TEST(RecoverDatabase, TellsRecordKindsApart)
 {
     struct Case {

@@ -209,6 +209,44 @@ TEST(WormRemoval, NothingIsRemovedWhoseRecordsCannotBeKept)
     }
 }
 
+// Names a record cannot carry exactly are refused, never read as another
+// value: "-" stands for "no value", a NUL ends a name in the record and in the
+// registry calls, and "(Default)" names the unnamed value unless a value is
+// really named so.
+TEST(WormRemoval, ValuesWhoseRecordCannotNameThemExactlyAreRefused)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    const wchar_t nulName[] = L"Tool\0Hidden";
+    key.SetString(L"", L"-", L"C:\\missing\\dash.exe");
+    key.SetString(L"", L"Tool", L"C:\\present-sibling.exe");
+    HKEY raw = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(key.Root(), key.Path(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &raw));
+    const wchar_t data[] = L"C:\\missing\\nul.exe";
+    // A name with a NUL inside, set through the native call that takes a length.
+    typedef LONG(WINAPI * SetValueKey)(HANDLE, void*, ULONG, ULONG, const void*, ULONG);
+    struct Unicode {
+        USHORT length, maximum;
+        const wchar_t* buffer;
+    } name{USHORT(sizeof(nulName) - 2), USHORT(sizeof(nulName)), nulName};
+    auto setValueKey = reinterpret_cast<SetValueKey>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey"));
+    ASSERT_TRUE(setValueKey);
+    ASSERT_EQ(0, setValueKey(raw, &name, 0, REG_SZ, data, sizeof(data)));
+    RegCloseKey(raw);
+    key.SetString(L"Both", L"", L"C:\\missing\\unnamed.exe");
+    key.SetString(L"Both", L"(Default)", L"C:\\missing\\literal.exe");
+    std::string before = RegistrySnapshot(key.Root(), key.Path());
+
+    EXPECT_EQ(0, CTestValueWorm(FullKey(key), L"-", L"C:\\missing\\dash.exe", 0, 0).Quarantine()) << "-";
+    EXPECT_EQ(0, CTestValueWorm(FullKey(key), CString(nulName, 11), L"C:\\missing\\nul.exe", 0, 0).Quarantine())
+        << "a NUL inside";
+    EXPECT_EQ(0, CTestValueWorm(FullKey(key, L"Both"), L"(Default)", L"C:\\missing\\literal.exe", 0, 0).Quarantine())
+        << "(Default) names two values";
+    EXPECT_EQ(before, RegistrySnapshot(key.Root(), key.Path())) << "a value went";
+    EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+    EXPECT_TRUE(store.BackupFiles().empty());
+}
+
 TEST(WormRemoval, EntriesAlreadyGoneNeedNothingAndBadKeysAreRefused)
 {
     UndoStore store;
