@@ -3,6 +3,8 @@
 #include "engine/BackupFiles.h"
 #include "engine/CategoryTable.h"
 #include "engine/RecoverDatabase.h"
+#include "engine/RecoverDatabaseLock.h"
+#include "engine/RecoverFile.h"
 #include "engine/RecoverRestore.h"
 #include "engine/SystemScanner.h"
 #include "engine/WormList.h"
@@ -90,17 +92,22 @@ BYTE CSystemScanner::_ReadFromBackupDB(const CString& folder, const CStringArray
         auto format = oldFormat ? CRecoverDatabase::Format::Old5Lines : CRecoverDatabase::Format::New6Lines;
         for (INT_PTR i = 0; i < names.GetSize(); ++i) {
             CString path = folder + names[i];
-            std::vector<CRecoverRecord> records;
-            if (!CRecoverDatabase::Read(path, format, records))
-                continue;
+            CRecoverFile index(path, format, oldFormat ? L"\n" : L"\r\n");
+            {
+                CRecoverDatabaseLock lock(CRecoverDatabase::MutexName());
+                if (index.Load() != CRecoverFile::State::Loaded)
+                    continue;
+            }
             bool listed = false;
-            for (const CRecoverRecord& r : records) {
+            for (const CRecoverRecord& r : index.Records()) {
                 if (!CanStillRestore(m_objRegistry, r))
                     continue;
                 OnRecoverEntry(r.key, r.value, r.data, r.category, r.valueType, r.backupFile);
                 listed = true;
             }
-            if (!listed)
+            // A spent index file goes; one holding lines that are no record is
+            // kept, since what it holds was not understood.
+            if (!listed && index.IsWhole())
                 DeleteFileW(path);
         }
         return 1;

@@ -45,16 +45,24 @@ TEST(RecoverList, ListsIndexRecordsThatCanStillBeRestoredAndDeletesSpentFiles)
     CString folder = CRecoverDatabase::IndexFolderPath();
     Write(folder + L"01_02_2013 10-00-00", {missingValue, lostBackup, keptBackup}, L"\r\n");
     Write(folder + L"02_02_2013 10-00-00", {valueBack, neither, lostBackup}, L"\r\n");
+    // Spent too, but holding a line that is no record: kept.
+    CString damaged = CRecoverDatabase::Serialise({valueBack}, L"\r\n") + L"\r\nHKEY_CURRENT_USER\\SOFT";
+    testsupport::WriteFileBytes(folder + L"03_02_2013 10-00-00",
+                                std::vector<BYTE>(reinterpret_cast<const BYTE*>(damaged.GetString()),
+                                                  reinterpret_cast<const BYTE*>(damaged.GetString()) +
+                                                      damaged.GetLength() * 2));
 
     CRecordingScanner scanner;
     scanner.m_arrNewBackupDBNames.Add(L"01_02_2013 10-00-00");
     scanner.m_arrNewBackupDBNames.Add(L"02_02_2013 10-00-00");
+    scanner.m_arrNewBackupDBNames.Add(L"03_02_2013 10-00-00");
     scanner.m_arrNewBackupDBNames.Add(L"not there");
     scanner.LoadBackupList();
 
     EXPECT_EQ((std::vector<CRecoverRecord>{missingValue, keptBackup}), scanner.recovered);
     EXPECT_TRUE(Exists(folder + L"01_02_2013 10-00-00"));
     EXPECT_FALSE(Exists(folder + L"02_02_2013 10-00-00")) << "nothing in it can be restored";
+    EXPECT_TRUE(Exists(folder + L"03_02_2013 10-00-00")) << "what was not understood went with it";
 }
 
 TEST(RecoverList, OldIndexFilesHaveFiveLinesAndTheirCategoryFromTheKey)
