@@ -51,10 +51,12 @@ bool ContainsFolded(const std::wstring& text, std::wstring_view lowerPart)
                        [](wchar_t a, wchar_t b) { return wchar_t(std::towlower(a)) == b; }) != text.end();
 }
 
-// A key whose every text value is a server path, by its name as passed (case included).
+// A key whose every text value is a server path, by its name as passed (case
+// included). A type library's file is named under the platform it serves:
+// win16, win32 and, for 64-bit clients, win64.
 bool IsServerKeyName(const CString& name)
 {
-    for (LPCWSTR part : {L"win32", L"win16", L"inprocserver", L"localserver"})
+    for (LPCWSTR part : {L"win32", L"win16", L"win64", L"inprocserver", L"localserver"})
         if (name.Find(part) >= 0)
             return true;
     return false;

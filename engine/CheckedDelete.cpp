@@ -59,6 +59,25 @@ CString CCheckedEntry::NormalPath(const CString& path)
     return WithoutTrailingBackslash(normal);
 }
 
+CString CCheckedEntry::ExactPath(const CString& path)
+{
+    const int root = path.Find(L":\\");
+    if (root != 1 || path.FindOneOf(L"*?") >= 0)
+        return path;
+    CString exact = path.Left(2).MakeUpper();  // the drive, as Windows spells it
+    int start = 3;
+    for (CString name = path.Tokenize(L"\\", start); start >= 0; name = path.Tokenize(L"\\", start)) {
+        const CString next = exact + L"\\" + name;
+        WIN32_FIND_DATAW entry{};
+        HANDLE find = FindFirstFileW(next, &entry);
+        if (find == INVALID_HANDLE_VALUE)
+            return path;
+        FindClose(find);
+        exact += CString(L"\\") + entry.cFileName;
+    }
+    return exact;
+}
+
 bool CCheckedEntry::Open(const CString& path)
 {
     Close();

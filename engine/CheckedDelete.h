@@ -41,6 +41,11 @@ public:
     // The full, long form of a path, without a trailing backslash (a drive's
     // root keeps it).
     static CString NormalPath(const CString& path);
+    // The path with each of its names as the file system spells it (walks
+    // hand over lower-cased paths), so that what is kept of a removed entry
+    // brings it back under its own name; unchanged from the first name that
+    // is not found.
+    static CString ExactPath(const CString& path);
 
 private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;

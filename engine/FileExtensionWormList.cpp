@@ -56,11 +56,22 @@ BYTE CFileExtensionWormList::_ExtensionVerdict(CClassKey& key)
     // Every check runs, in this order (an initializer list is evaluated in order).
     const BYTE verdicts[] = {_ExtensionValues(key), _OpenWithProgids(key), _OpenWithList(key),
                              _PersistentHandler(key), _ShellEx(key),    _Bootstrap(key),
-                             _ShellNew(key),         _ShellVerbs(key)};
+                             _ShellNew(key),         _ExtensionVerbs(key)};
     for (BYTE verdict : verdicts)
         if (verdict)
             return 1;
     return 0;
+}
+
+// The unnamed value of an extension names its program identifier, whose verbs
+// and icon are judged with it: it is no verb of the extension's own. So an
+// extension without a Shell key or named values whose program identifier
+// exists has no verb of its own; otherwise the verbs test as for any key.
+BYTE CFileExtensionWormList::_ExtensionVerbs(CClassKey& ext)
+{
+    if (!ext.HasSubKey(L"Shell") && ext.Named().empty() && _ProgID(ext.Default()).exists)
+        return 0;
+    return _ShellVerbs(ext);
 }
 
 void CFileExtensionWormList::_ReportExtension(const CString& ext, CClassKey& key)

@@ -130,6 +130,7 @@ private:
     BYTE _Bootstrap(fileext::CClassKey& ext);
     BYTE _ShellNew(fileext::CClassKey& ext);
     BYTE _ShellVerbs(fileext::CClassKey& key);
+    BYTE _ExtensionVerbs(fileext::CClassKey& ext);
     BYTE _ExtensionVerdict(fileext::CClassKey& ext);
     // The check on the key of the path under HKEY_CLASSES_ROOT; 0 when it does not open.
     BYTE _OnClassKey(const CString& path, BYTE (CFileExtensionWormList::*check)(fileext::CClassKey&));

@@ -57,16 +57,34 @@ const wchar_t kSeparators[] = {L';', L',', L':', L'^', L'|', L'=', L'"'};
 
 constexpr int kRuleCount = 12;
 
+// The suffixes the shell puts after a program's path in the names of its
+// cache values (MuiCache: "c:\app\app.exe.FriendlyAppName").
+const wchar_t* const kShellCacheSuffixes[] = {L".friendlyappname", L".applicationcompany"};
+
+// The path inside the quotes of a text that begins with a quoted path (what
+// follows the closing quote are arguments); otherwise the text itself.
+CString QuotedPathOrText(const CString& text)
+{
+    CString trimmed(text);
+    trimmed.Trim();
+    const int close = trimmed.Find(L'"', 1);
+    return BeginsWith(trimmed, L"\"") && close > 1 ? trimmed.Mid(1, close - 1) : text;
+}
+
 } // namespace
 
 BYTE CPathExpander::_CheckPath(const CString& original)
 {
     CString text(original);
     text.MakeLower();
+    for (LPCWSTR suffix : kShellCacheSuffixes)
+        if (EndsWith(text, suffix))
+            text = text.Left(text.GetLength() - int(wcslen(suffix)));
     if (_IsPathToSkip(text) || _CheckForExistance(text))
         return 1;
+    const CString listed = QuotedPathOrText(text);
     for (wchar_t separator : kSeparators)
-        if (text.Find(separator) >= 0 && _CheckSeparatedParts(text, separator))
+        if (listed.Find(separator) >= 0 && _CheckSeparatedParts(listed, separator))
             return 1;
     return 0;
 }

@@ -25,7 +25,46 @@ bool SubtreeHasLink(HKEY key, REGSAM view)
     }
 }
 
+// NtQueryKey with KeyNameInformation: ntdll's, reached at run time.
+using QueryKeyFunction = LONG(WINAPI*)(HANDLE key, int informationClass, void* buffer, ULONG length,
+                                      ULONG* resultLength);
+constexpr int kKeyNameInformation = 3;
+
+CString KeyName(HKEY key)
+{
+    static const auto query = reinterpret_cast<QueryKeyFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey")));
+    if (!query)
+        return CString();
+    std::vector<BYTE> buffer(1024);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ULONG needed = 0;
+        const LONG status = query(key, kKeyNameInformation, buffer.data(), ULONG(buffer.size()), &needed);
+        if (status >= 0) {
+            ULONG length = 0;
+            memcpy(&length, buffer.data(), sizeof(length));
+            if (length > buffer.size() - sizeof(length))
+                return CString();
+            return CString(reinterpret_cast<const wchar_t*>(buffer.data() + sizeof(length)), int(length / 2));
+        }
+        if (needed <= buffer.size())
+            return CString();
+        buffer.resize(needed);
+    }
+    return CString();
+}
+
 } // namespace
+
+CString ReachedKeyName(HKEY root, const CString& subKey, REGSAM view)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+        return CString();
+    CString name = KeyName(key);
+    RegCloseKey(key);
+    return name;
+}
 
 bool IsLink(HKEY parent, LPCWSTR name, REGSAM view)
 {

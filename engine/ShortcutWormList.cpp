@@ -1,6 +1,7 @@
 // The shortcut category: every shortcut of the system drive is read through
 // one shell link object, and one whose target is not present is reported.
 #include "engine/ShortcutWormList.h"
+#include "engine/CheckedDelete.h"
 #include "engine/PathExpander.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
@@ -79,8 +80,10 @@ CString CShortcutWormList::_GetShortcutTarget(const CString& path)
     });
 }
 
+// The finding names the shortcut in lower case; its record keeps the name.
 BYTE CShortcutWorm::Quarantine()
 {
-    return EngineGuarded({L"CShortcutWorm::Quarantine"}, BYTE(0),
-                         [&] { return __DeleteWinFile(m_strKey, m_strValue, m_strData, -1); });
+    return EngineGuarded({L"CShortcutWorm::Quarantine"}, BYTE(0), [&] {
+        return __DeleteWinFile(CCheckedEntry::ExactPath(m_strKey), m_strValue, m_strData, -1);
+    });
 }

@@ -2,6 +2,7 @@
 // ignore decisions, and the removal of one held entry.
 #include "engine/WormList.h"
 #include "engine/PathExpander.h"
+#include "engine/RegistryLinks.h"
 #include "engine/SystemScanner.h"
 #include "foundation/Constants.h"
 #include "foundation/Guard.h"
@@ -89,7 +90,7 @@ BYTE CWormList::__ReportInvalidEntry(CWorm* item)
             delete item;
             return 0;
         }
-        if (__LookupIgnoreList(item)) {
+        if (__LookupIgnoreList(item) || _WasReachedBefore(*item)) {
             DecreaseWormCount();
             delete item;
             return 0;
@@ -131,6 +132,7 @@ BYTE CWormList::RemoveWorm(const CString& key, const CString& value, const CStri
                 item->GetAdminFlag() == flag2) {
                 RemoveAt(i);
                 m_nHeldIndexed = -1;
+                m_setReachedEntries.erase(_ReachedEntry(*item).str());
                 delete item;
                 m_byChanged = 1;
                 return 1;
@@ -186,6 +188,24 @@ bool CWormList::_IsHeld(const CWorm& item)
         if (held->second->IsEqual(item))
             return true;
     return false;
+}
+
+CString CWormList::_ReachedEntry(const CWorm& item)
+{
+    const CString& key = item.GetKey();
+    const int slash = key.Find(L'\\');
+    const HKEY root = m_pRegistry ? m_pRegistry->GetHiveByName(slash < 0 ? key : key.Left(slash)) : nullptr;
+    if (!root)
+        return CString();  // a file
+    const CString reached = reglinks::ReachedKeyName(root, slash < 0 ? CString() : key.Mid(slash + 1),
+                                                     m_pRegistry->Is64BitView() ? KEY_WOW64_64KEY : 0);
+    return reached.IsEmpty() ? CString() : Lowered(reached + L"\\" + item.GetValue() + L"\\" + item.GetData());
+}
+
+bool CWormList::_WasReachedBefore(const CWorm& item)
+{
+    const CString entry = _ReachedEntry(item);
+    return !entry.IsEmpty() && !m_setReachedEntries.insert(entry.str()).second;
 }
 
 void CWormList::_UpdateSIDArray()

@@ -10,7 +10,9 @@
 #pragma once
 #include "classlib/Collections.h"
 #include "engine/Worm.h"
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class CSystemScanner;
 class CPathExpander;
@@ -143,6 +145,12 @@ protected:
     INT_PTR m_nHeldIndexed = 0;
     void _NoteHeld(const CWorm* item);
     bool _IsHeld(const CWorm& item);
+    // The reported registry entries by the name of the key their path leads
+    // to (links followed) and their value and data, in lower case: an entry
+    // met again through a link is the one reported before.
+    std::unordered_set<std::wstring> m_setReachedEntries;
+    CString _ReachedEntry(const CWorm& item);
+    bool _WasReachedBefore(const CWorm& item);
     BYTE m_byLoading = 0;
     BYTE m_byChanged = 0;
     CRegistry* m_pRegistry = nullptr;

@@ -38,6 +38,18 @@ lay() {
   printf 'C:\\%s\\%s' "${folder//\//\\}" "$(basename "$file")"
 }
 
+# registry_snapshot: the exports of HKEY_CURRENT_USER and
+# HKEY_LOCAL_MACHINE\SOFTWARE of the current prefix, as text to compare.
+registry_snapshot() {
+  local key file=$WINEPREFIX/drive_c/snapshot.reg
+  for key in HKEY_CURRENT_USER 'HKEY_LOCAL_MACHINE\SOFTWARE'; do
+    rm -f "$file"
+    vtr_wine 120 regedit /e 'C:\snapshot.reg' "$key"
+    iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
+  done
+  rm -f "$file"
+}
+
 # check <description> <command...>: one check; the failing command is named.
 check() {
   local what=$1; shift

@@ -20,6 +20,7 @@ using enginetest::Found;
 using enginetest::kHKCU;
 using enginetest::kHKLM;
 using enginetest::Planting;
+using enginetest::SameKey;
 using enginetest::TextValues;
 using enginetest::WholeKey;
 using enginetest::UndoStore;
@@ -137,11 +138,13 @@ TEST(ApplicationUserCategories, ApplicationInfoReportsAppPathsWithoutAPresentPat
         {L"-gone", f.missing, true, true},
         {L"-nopath", L"no path at all", true, true},
     };
+    // Where the 32-bit key is a link to the native one, its entries are the native ones.
+    const bool linked = SameKey(HKEY_LOCAL_MACHINE, kAppPathsWow64, kAppPaths);
     for (const CString& key : {kAppPaths, kAppPathsWow64})
         for (const Case& c : cases) {
             const CString sub = key + L"\\" + f.u + c.name;
             f.plant.Text(HKEY_LOCAL_MACHINE, sub, L"", c.path);
-            if (key == kAppPaths ? c.native : c.wow64)
+            if (key == kAppPaths ? c.native : (c.wow64 && !linked))
                 Append(expected, WholeKey(kHKLM + sub, id, {}, {{L"", c.path}}));
         }
     // A present path anywhere below the subkey keeps it.

@@ -149,7 +149,8 @@ TEST(COMCategory, ReportsTypeLibrariesWithoutTheirFileAndTheInterfacesNamingThem
         {L"lib gone", L"win32", f.missing, true},
         {L"lib here", L"win32", f.present, false},
         {L"lib gone too", L"win16", f.missing, true},
-        {L"lib 64-bit only", L"win64", f.missing, false},
+        {L"lib 64-bit only", L"win64", f.missing, true},
+        {L"lib 64-bit here", L"win64", f.present, false},
     };
     std::vector<std::string> expected = f.reg.Rows(L"CLSID\\" + f.Id(L"class"));
     for (const Library& l : libraries) {

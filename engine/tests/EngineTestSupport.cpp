@@ -1,5 +1,6 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/BackupFiles.h"
+#include "engine/RegistryLinks.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Log.h"
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ void Planting::Raw(HKEY root, const CString& key, const CString& name, DWORD typ
     LSTATUS status = RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(handle);
     ASSERT_EQ(ERROR_SUCCESS, status) << ToUtf8(key + L"\\" + name);
+}
+
+bool SameKey(HKEY root, const CString& path, const CString& other)
+{
+    const CString reached = reglinks::ReachedKeyName(root, path);
+    return !reached.IsEmpty() && reached.CompareNoCase(reglinks::ReachedKeyName(root, other)) == 0;
 }
 
 void Planting::Link(HKEY root, const CString& path, const CString& target)

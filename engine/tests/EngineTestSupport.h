@@ -112,6 +112,11 @@ private:
 // is run again, twice at the most. A finding too many is never forgiven.
 void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected);
 
+// Whether two existing keys are one, reached through a registry link (Wine
+// links many Wow6432Node keys to their native twins): the scan reports an
+// entry of such keys once, under the path it meets first.
+bool SameKey(HKEY root, const CString& path, const CString& other);
+
 // Adds the rows of more at the end of rows (expected findings built in parts).
 inline void Append(std::vector<std::string>& rows, const std::vector<std::string>& more)
 {

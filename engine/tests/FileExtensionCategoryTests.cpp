@@ -126,6 +126,22 @@ TEST(FileExtensionCategory, ReportsExactlyTheExtensionsThatLeadNowhereWithTheirP
         {L"mime-empty", [&](auto& e, auto&) { c.Text(e, L"Content Type", L""); }, true, false},
         // A description alone counts as a registration.
         {L"described", [&](auto& e, auto&) { c.Text(e, L"", L"no such program " + f.u); }, false, false},
+        // An extension whose only content is the name of its program identifier is that identifier's.
+        {L"named-only",
+         [&](auto& e, auto& p) {
+             c.Text(e, L"", p);
+             c.Text(p + command, L"", Fixture::Runs(f.present));
+         },
+         false, false},
+        {L"named-only-gone",
+         [&](auto& e, auto& p) {
+             c.Text(e, L"", p);
+             c.Text(p, L"", L"A document");
+             c.Text(p + L"\DefaultIcon", L"", L"\"" + f.missing + L"\",1");
+             c.Text(p + command, L"", Fixture::Runs(f.missing));
+             c.Text(p + L"\shell\print\command", L"", L"\"" + f.missing + L"\" /p \"%1\"");
+         },
+         true, true},
         // The program identifier: a verb, an icon or a class.
         {L"verb", progIdWith(command, L"", Fixture::Runs(f.present)), false, false},
         {L"verb-gone", progIdWith(command, L"", Fixture::Runs(f.missing)), true, true},

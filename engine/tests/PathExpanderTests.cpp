@@ -149,6 +149,14 @@ void ExpectRuleCases(CPathExpander& expander, const CString& folder)
         {L"{s}missing.exe", 0, 1},
         {L"{s}missing.exe /s", 0, 1},
         {L"\"{s}missing.exe\" -x", 0, 1},
+        {L"\"{s}missing.exe\" /quiet", 0, 1},                     // the arguments are no path
+        {L"\"{s}missing.exe\" /p \"%1\"", 0, 1},
+        {L"\"{s}missing.exe\" {s}app.exe", 0, 1},                 // nor a path given as one
+        {L"\"{s}app.exe\" /quiet", 1, 1},
+        {L"\"{s}missing.exe;{s}app.exe\" /x", 1, 1},              // a list inside the quotes
+        {L"{s}app.exe.FriendlyAppName", 1, 0},                     // the shell's cache names
+        {L"{s}app.exe.ApplicationCompany", 1, 0},
+        {L"{s}missing.exe.FriendlyAppName", 0, 1},
         {L"rundll32.exe %windir%\\vtr-nosuch,entry", 0, 1},
         {L"{s}nofolder\\app.exe", 0, 1},
     });

@@ -148,11 +148,13 @@ TEST(ShortcutCategory, TheScanWalksTheSystemDriveAndShowsAdministratorEntries)
     EXPECT_EQ(std::vector<std::string>{Found(Lowered(shortcut), target, 1)}, MarkedRows(scanner.found, u));
 }
 
+// The finding names the shortcut in lower case; it comes back under its own name.
 TEST(ShortcutCategory, RemovalDeletesTheShortcutWithABackupCopy)
 {
     UndoStore store;
     ScratchFolder folder;
-    const CString shortcut = folder / L"broken.lnk", target = folder / L"gone.exe";
+    CreateDirectoryW(folder / L"Start Menu", nullptr);
+    const CString shortcut = folder / L"Start Menu\\App Help.LNK", target = folder / L"gone.exe";
     MakeShortcut(shortcut, target);
     const std::vector<BYTE> bytes = testsupport::ReadFileBytes(shortcut);
     const CString key = Lowered(shortcut);
@@ -163,7 +165,7 @@ TEST(ShortcutCategory, RemovalDeletesTheShortcutWithABackupCopy)
     std::vector<CRecoverRecord> records;
     CRecoverDatabase::Read(CRecoverDatabase::NewDatabasePath(), CRecoverDatabase::Format::New6Lines, records);
     ASSERT_EQ(1u, records.size());
-    EXPECT_EQ(ToUtf8(key), ToUtf8(records[0].key));
+    EXPECT_EQ(ToUtf8(shortcut), ToUtf8(records[0].key)) << "the record keeps the name";
     EXPECT_EQ(ToUtf8(target), ToUtf8(records[0].value));
     EXPECT_EQ(CATEGORY_SHORTCUT, records[0].category);
     EXPECT_EQ(-1, records[0].valueType);
@@ -172,6 +174,11 @@ TEST(ShortcutCategory, RemovalDeletesTheShortcutWithABackupCopy)
     ASSERT_EQ(1, scanner.Recover(records[0].key, records[0].value, records[0].data, records[0].valueType,
                                  records[0].backupFile));
     EXPECT_EQ(bytes, testsupport::ReadFileBytes(shortcut)) << "recovery puts the shortcut back";
+    WIN32_FIND_DATAW entry{};
+    HANDLE find = FindFirstFileW(shortcut, &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    FindClose(find);
+    EXPECT_EQ("App Help.LNK", ToUtf8(entry.cFileName));
 
     DeleteFileW(shortcut);
     EXPECT_EQ(1, scanner.Quarantine(key, target, L"", 0, L"Windows/MSDOS Shortcut", 0)) << "gone already";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+using enginetest::Append;
 using enginetest::CMarkedScanner;
 using enginetest::CRecordingScanner;
 using enginetest::ExpectFindings;
@@ -20,6 +21,7 @@ using enginetest::kHKCU;
 using enginetest::kHKLM;
 using enginetest::KeyExists;
 using enginetest::Planting;
+using enginetest::SameKey;
 using enginetest::WholeKey;
 using enginetest::UndoStore;
 using testsupport::ScratchFolder;
@@ -147,12 +149,13 @@ TEST(SystemRegistryCategories, FontsGivenByBareNameAreLookedForInTheFontsFolder)
         {L" Gone Full (TrueType)", f.missing, true},
     };
     std::vector<std::string> expected;
-    for (LPCWSTR key : {L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
-                        L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Fonts"})
+    const CString native = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+    const CString wow64 = L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+    for (const CString& key : {native, wow64})
         for (const Case& c : cases) {
             f.plant.Text(HKEY_LOCAL_MACHINE, key, f.u + c.name, c.data);
-            if (c.reported)
-                expected.push_back(Found(kHKLM + CString(key), f.u + c.name, c.data, 0, CATEGORY_FONT));
+            if (c.reported && !(key == wow64 && SameKey(HKEY_LOCAL_MACHINE, wow64, native)))
+                expected.push_back(Found(kHKLM + key, f.u + c.name, c.data, 0, CATEGORY_FONT));
         }
     ExpectFindings(CATEGORY_FONT, f.u, expected);
 
@@ -378,13 +381,18 @@ TEST(SystemRegistryCategories, EmptyKeysAreDirectSubkeysOfEachParent)
         {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Wow6432Node\\Microsoft"},
     };
     std::vector<std::string> expected;
+    std::vector<const Parent*> walked;
     for (const Parent& p : parents) {
         const CString empty = CString(p.path) + L"\\" + u + L"-empty";
         // A key that holds something beside it, so that a parent made here is not empty itself.
         plant.Text(p.hive, CString(p.path) + L"\\" + u + L"-full", L"v", L"1");
         plant.Key(p.hive, empty + L"\\Below");
-        for (const std::string& row : WholeKey(p.hiveName + empty, CATEGORY_EMPTY_KEY, {L"Below"}))
-            expected.push_back(row);
+        const bool linked = std::any_of(walked.begin(), walked.end(), [&](const Parent* earlier) {
+            return earlier->hive == p.hive && SameKey(p.hive, p.path, earlier->path);
+        });
+        walked.push_back(&p);
+        if (!linked)
+            Append(expected, WholeKey(p.hiveName + empty, CATEGORY_EMPTY_KEY, {L"Below"}));
     }
     ExpectFindings(CATEGORY_EMPTY_KEY, u, expected);
 }

@@ -10,6 +10,7 @@
 
 using enginetest::CTestFontWorm;
 using testsupport::ProgramFolder;
+using testsupport::UniqueName;
 
 namespace {
 
@@ -108,6 +109,37 @@ TEST(WormList, AnEntryIsHeldAlreadyExactlyWhenCompareNoCaseFindsItEqual)
     ASSERT_EQ(1, list.RemoveWorm(kKey, L"NAME", L"DATA", 0, 0));
     EXPECT_EQ(1, list.ReportNewWorm(kKey, L"name", L"data", 0, 0)) << "no longer held once removed";
     EXPECT_EQ(0, list.ReportNewWorm(kKey, L"name", L"DATA", 0, 0)) << "held again";
+}
+
+// Wine links many Wow6432Node keys to their native twins, and Windows has
+// links too: an entry met again through a link is the entry reported before.
+TEST(WormList, AnEntryReachedAgainThroughARegistryLinkIsHeldAlready)
+{
+    const CString u = UniqueName(L"VtrReached");
+    enginetest::Planting plant;
+    const CString target = L"Software\\" + u + L" target", link = L"Software\\" + u + L" link";
+    plant.Text(HKEY_CURRENT_USER, target, L"v", L"d");
+    plant.Link(HKEY_CURRENT_USER, link, L"\\Registry\\User\\" + testsupport::ProcessUserSid() + L"\\" + target);
+    CCountingScanner scanner;
+    CFontList list(&scanner);
+    list.ResetWormCount();
+    const CString hkcu = L"HKEY_CURRENT_USER\\";
+    struct Case {
+        CString key;
+        LPCWSTR value, data;
+        BYTE reported;
+    } cases[] = {
+        {hkcu + target, L"v", L"d", 1},
+        {hkcu + link, L"V", L"d", 0},      // the same value through the link
+        {hkcu + link, L"w", L"d", 1},      // another value of the key
+        {hkcu + link, L"v", L"other", 1},  // another text
+        {hkcu + target + L"\\missing", L"v", L"d", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.reported, list.ReportNewWorm(c.key, c.value, c.data, 0, 0)) << ToUtf8(c.key + L"\\" + c.value);
+    EXPECT_EQ(4, list.GetWormCount()) << "a dropped entry takes back its count";
+    ASSERT_EQ(1, list.RemoveWorm(hkcu + target, L"v", L"d", 0, 0));
+    EXPECT_EQ(1, list.ReportNewWorm(hkcu + link, L"v", L"d", 0, 0)) << "no longer held once removed";
 }
 
 TEST(WormList, RemovesOnlyTheEntryWithBothFlagsEqual)

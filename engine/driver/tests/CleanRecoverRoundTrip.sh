@@ -10,12 +10,6 @@ own_prefix engine-clean-recover
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
 drive_c=$WINEPREFIX/drive_c
 driver() { (cd "$app" && vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" "$@") | tr -d '\r'; }
-export_registry() {
-  rm -f "$drive_c/export.reg"
-  vtr_wine 120 regedit /e 'C:\export.reg' "$1"
-  iconv -f UTF-16LE -t UTF-8 "$drive_c/export.reg" | tr -d '\r'
-}
-snapshot() { export_registry HKEY_CURRENT_USER; export_registry 'HKEY_LOCAL_MACHINE\SOFTWARE'; }
 same() { diff <(echo "$1") <(echo "$2") | head -20; [ "$1" = "$2" ]; }
 has_line() { grep -qF -- "$2" <<<"$1"; }
 lacks() { ! grep -F -- "$2" <<<"$1"; }   # prints what it should not find
@@ -45,7 +39,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\VtrEmpty\Below\Deeper]
 REG
 vtr_wine 60 regedit /s 'C:\plant.reg'
-before=$(snapshot)
+before=$(registry_snapshot)
 check "the planted entries are in the registry" has_line "$before" '"VtrMissingProgram"='
 
 out=$(driver clean 0 1 2 3 5 9 11)
@@ -55,14 +49,14 @@ for planted in 'VtrMissingProgram' 'VtrNumber' 'vtrgone.dll' 'Vtr Missing (TrueT
 done
 check "clean removed every entry it found" lacks "$out" $'FAILED\t'
 check "the clean run wrote its backup index file" compgen -G "$app/NewBackupDB/[0-3][0-9]_[01][0-9]_20[0-9][0-9] *"
-cleaned=$(snapshot)
+cleaned=$(registry_snapshot)
 check "the planted values are gone" lacks "$cleaned" '"VtrMissingProgram"='
 check "the planted empty key is gone" lacks "$cleaned" 'Software\VtrEmpty]'
 
 out=$(driver recover)
 check "recover put every entry back" lacks "$out" $'FAILED\t'
 check "recover reported what it put back" has_line "$out" $'RECOVERED\t'
-check "the registry is as it was before the clean" same "$before" "$(snapshot)"
+check "the registry is as it was before the clean" same "$before" "$(registry_snapshot)"
 out=$(driver recover)
 check "a second recover has nothing left to do" lacks "$out" $'RECOVERED\t'
 finish
