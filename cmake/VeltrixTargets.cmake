@@ -94,3 +94,16 @@ function(veltrix_windows_program name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} classlib)
   target_link_options(${name} PRIVATE -Wl,--undefined=wWinMain)
 endfunction()
+
+# Every program and library loads on Windows XP x64. The functions of later
+# Windows are found at run time (foundation/xp, linked into every target made
+# after this point), and the import slot of GetTickCount64, which the thread
+# run time that mingw links in calls, is our own definition: the forced
+# reference pulls it in ahead of kernel32's import library.
+file(GLOB veltrix_xp_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/foundation/xp/*.cpp)
+add_library(veltrix_xp STATIC ${veltrix_xp_sources})
+target_include_directories(veltrix_xp PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(veltrix_xp PUBLIC shlwapi)
+link_libraries(veltrix_xp)
+add_link_options(-Wl,--undefined=__imp_GetTickCount64)
+
