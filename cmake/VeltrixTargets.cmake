@@ -107,3 +107,29 @@ target_link_libraries(veltrix_xp PUBLIC shlwapi)
 link_libraries(veltrix_xp)
 add_link_options(-Wl,--undefined=__imp_GetTickCount64)
 
+# veltrix_xp_import_check(): a host-side test (label "host") that reads the
+# import table of every program and library of the build, test programs
+# included, and fails on a function that cmake/xp-x64-imports.txt does not
+# hold. Called at the end of the top-level list, when every target exists.
+function(veltrix_xp_import_check)
+  set(files "")
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+      if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" AND NOT excluded)
+        string(APPEND files "$<TARGET_FILE:${target}>\n")
+      endif()
+    endforeach()
+  endwhile()
+  set(list_file ${CMAKE_BINARY_DIR}/xp-import-check-files.txt)
+  file(GENERATE OUTPUT ${list_file} CONTENT "${files}")
+  add_test(NAME xp_imports COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-xp-imports.sh
+    ${list_file} ${PROJECT_SOURCE_DIR}/cmake/xp-x64-imports.txt)
+  set_tests_properties(xp_imports PROPERTIES LABELS host)
+endfunction()
