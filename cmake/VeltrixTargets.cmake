@@ -48,6 +48,27 @@ function(veltrix_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
+# veltrix_test_xp_paths(<test> [FILTER gtest-filter])
+# A second entry "<test>_xp_paths" for a test program of veltrix_test: a copy
+# of it, run with VTR_XP_PATHS=1, so that foundation/xp takes its XP ways (the
+# functions of later Windows taken as missing) and the same tests check them.
+# The copy has a name, and so a folder in the prefix, of its own; it runs
+# alone, since the same tests plant the same things.
+function(veltrix_test_xp_paths name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(copy ${CMAKE_BINARY_DIR}/tests/${name}_xp_paths.exe)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${copy})
+  set(arguments "")
+  if(ARG_FILTER)
+    set(arguments --gtest_filter=${ARG_FILTER})
+  endif()
+  add_test(NAME ${name}_xp_paths COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh ${copy} ${arguments})
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} TIMEOUT timeout)
+  list(APPEND environment VTR_XP_PATHS=1)
+  set_tests_properties(${name}_xp_paths PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} RUN_SERIAL TRUE)
+endfunction()
+
 # The shared test entry point and fixtures (classlib/tests/support).
 function(veltrix_test_support)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/classlib/tests/support/*.cpp)
