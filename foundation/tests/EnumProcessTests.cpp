@@ -28,6 +28,7 @@ struct Walk {
 };
 const Walk kWalks[] = {
     {"tool help", L"", plain::AllIds},
+    {"tool help on XP x64", L"winxp64", plain::AllIds},
     {"PSAPI", L"win2k", plain::AllIdsOfEnumProcesses},
 };
 
