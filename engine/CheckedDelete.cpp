@@ -130,7 +130,8 @@ bool CCheckedEntry::CopyTo(const CString& target)
 void CCheckedEntry::ForEachChild(const std::function<void(const CString& name, DWORD attributes)>& visit)
 {
     std::vector<BYTE> buffer(64 * 1024);
-    for (bool first = true; IsOpen() && xp::QueryFullDirectoryEntries(m_handle, first, buffer.data(), DWORD(buffer.size()));
+    const DWORD size = DWORD(buffer.size());
+    for (bool first = true; IsOpen() && xp::QueryFullDirectoryEntries(m_handle, first, buffer.data(), size);
          first = false) {
         for (BYTE* at = buffer.data();;) {
             auto* entry = reinterpret_cast<FILE_FULL_DIR_INFO*>(at);

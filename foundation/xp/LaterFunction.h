@@ -20,7 +20,10 @@ bool XpPathsForced();
 template <class Fn>
 class LaterFunction {
 public:
-    LaterFunction(LPCWSTR module, LPCSTR name) : m_address(reinterpret_cast<Fn>(reinterpret_cast<void*>(FindInLoadedModule(module, name)))) {}
+    LaterFunction(LPCWSTR module, LPCSTR name)
+        : m_address(reinterpret_cast<Fn>(reinterpret_cast<void*>(FindInLoadedModule(module, name))))
+    {
+    }
     Fn Get() const { return XpPathsForced() ? nullptr : m_address; }
 
 private:

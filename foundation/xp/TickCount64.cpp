@@ -21,7 +21,8 @@ std::atomic<ULONGLONG> g_lastCount{0};
 TickCount64Fn KernelFunction()
 {
     if (!g_looked.load(std::memory_order_acquire)) {
-        g_kernelFunction = reinterpret_cast<TickCount64Fn>(reinterpret_cast<void*>(FindInLoadedModule(L"kernel32.dll", "GetTickCount64")));
+        FARPROC address = FindInLoadedModule(L"kernel32.dll", "GetTickCount64");
+        g_kernelFunction = reinterpret_cast<TickCount64Fn>(reinterpret_cast<void*>(address));
         g_looked.store(true, std::memory_order_release);
     }
     return XpPathsForced() ? nullptr : g_kernelFunction.load();
