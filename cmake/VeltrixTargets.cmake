@@ -130,8 +130,9 @@ add_link_options(-Wl,--undefined=__imp_GetTickCount64)
 
 # veltrix_xp_import_check(): a host-side test (label "host") that reads the
 # import table of every program and library of the build, test programs
-# included, and fails on a function that cmake/xp-x64-imports.txt does not
-# hold. Called at the end of the top-level list, when every target exists.
+# included: it fails on an imported function that cmake/xp-x64-imports.txt
+# does not hold, and on a file whose header asks for a subsystem above 5.2.
+# Called at the end of the top-level list, when every target exists.
 function(veltrix_xp_import_check)
   set(files "")
   set(folders ${PROJECT_SOURCE_DIR})

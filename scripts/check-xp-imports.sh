@@ -4,6 +4,7 @@
 # imported function that the allowlist does not hold, naming the file, the
 # DLL and the function. The allowlist holds the functions known to exist on
 # Windows XP x64; a program importing anything else would not load there.
+# A file whose header asks for a subsystem version above 5.2 fails as well.
 set -uo pipefail
 list=$1 allowlist=$2
 objdump=x86_64-w64-mingw32-objdump
@@ -31,6 +32,12 @@ while IFS= read -r file; do
     echo "missing: $file"; failures=$((failures + 1)); continue
   fi
   files=$((files + 1))
+  subsystem=$("$objdump" -p "$file" | awk '/^MajorSubsystemVersion/ { major = $2 } /^MinorSubsystemVersion/ { minor = $2 }
+    END { print major "." minor }')
+  if [ "${subsystem%.*}" -gt 5 ] || { [ "${subsystem%.*}" -eq 5 ] && [ "${subsystem#*.}" -gt 2 ]; }; then
+    echo "subsystem version $subsystem, above Windows XP x64's 5.2: $(basename "$file")"
+    failures=$((failures + 1)); continue
+  fi
   found=$(imports "$file" | sort -u)
   if [ -z "$found" ]; then
     echo "no imports read from $file"; failures=$((failures + 1)); continue
