@@ -48,6 +48,27 @@ function(veltrix_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
+# veltrix_test_xp_paths(<test> [FILTER gtest-filter])
+# A second entry "<test>_xp_paths" for a test program of veltrix_test: a copy
+# of it, run with VTR_XP_PATHS=1, so that foundation/xp takes its XP ways (the
+# functions of later Windows taken as missing) and the same tests check them.
+# The copy has a name, and so a folder in the prefix, of its own; it runs
+# alone, since the same tests plant the same things.
+function(veltrix_test_xp_paths name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  set(copy ${CMAKE_BINARY_DIR}/tests/${name}_xp_paths.exe)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${copy})
+  set(arguments "")
+  if(ARG_FILTER)
+    set(arguments --gtest_filter=${ARG_FILTER})
+  endif()
+  add_test(NAME ${name}_xp_paths COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh ${copy} ${arguments})
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} TIMEOUT timeout)
+  list(APPEND environment VTR_XP_PATHS=1)
+  set_tests_properties(${name}_xp_paths PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} RUN_SERIAL TRUE)
+endfunction()
+
 # The shared test entry point and fixtures (classlib/tests/support).
 function(veltrix_test_support)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/classlib/tests/support/*.cpp)
@@ -93,4 +114,44 @@ function(veltrix_windows_program name)
   add_executable(${name} WIN32 ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} classlib)
   target_link_options(${name} PRIVATE -Wl,--undefined=wWinMain)
+endfunction()
+
+# Every program and library loads on Windows XP x64. The functions of later
+# Windows are found at run time (foundation/xp, linked into every target made
+# after this point), and the import slot of GetTickCount64, which the thread
+# run time that mingw links in calls, is our own definition: the forced
+# reference pulls it in ahead of kernel32's import library.
+file(GLOB veltrix_xp_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/foundation/xp/*.cpp)
+add_library(veltrix_xp STATIC ${veltrix_xp_sources})
+target_include_directories(veltrix_xp PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(veltrix_xp PUBLIC shlwapi)
+link_libraries(veltrix_xp)
+add_link_options(-Wl,--undefined=__imp_GetTickCount64)
+
+# veltrix_xp_import_check(): a host-side test (label "host") that reads the
+# import table of every program and library of the build, test programs
+# included: it fails on an imported function that cmake/xp-x64-imports.txt
+# does not hold, and on a file whose header asks for a subsystem above 5.2.
+# Called at the end of the top-level list, when every target exists.
+function(veltrix_xp_import_check)
+  set(files "")
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+      if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" AND NOT excluded)
+        string(APPEND files "$<TARGET_FILE:${target}>\n")
+      endif()
+    endforeach()
+  endwhile()
+  set(list_file ${CMAKE_BINARY_DIR}/xp-import-check-files.txt)
+  file(GENERATE OUTPUT ${list_file} CONTENT "${files}")
+  add_test(NAME xp_imports COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-xp-imports.sh
+    ${list_file} ${PROJECT_SOURCE_DIR}/cmake/xp-x64-imports.txt)
+  set_tests_properties(xp_imports PROPERTIES LABELS host)
 endfunction()

@@ -1,6 +1,8 @@
 // CCheckedEntry: open, check and delete one entry through its handle.
 #include "engine/CheckedDelete.h"
 #include "foundation/Log.h"
+#include "foundation/xp/FileByHandle.h"
+#include "foundation/xp/FinalPath.h"
 #include <vector>
 
 namespace {
@@ -12,20 +14,10 @@ CString WithoutTrailingBackslash(CString path)
     return path;
 }
 
-// GetFinalPathNameByHandleW gives "\\?\C:\..." or "\\?\UNC\server\...".
+// The final path comes as "\\?\C:\..." or "\\?\UNC\server\...".
 CString FinalPathOf(HANDLE handle)
 {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), DWORD(buffer.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0)
-            return CString();
-        if (length < buffer.size())
-            break;
-        buffer.resize(length + 1);
-    }
-    CString path(buffer.data());
+    CString path(xp::FinalPathOf(handle).c_str());
     if (path.Left(8).CompareNoCase(L"\\\\?\\UNC\\") == 0)
         path = L"\\\\" + path.Mid(8);
     else if (path.Left(4) == L"\\\\?\\")
@@ -88,7 +80,7 @@ bool CCheckedEntry::Open(const CString& path)
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    bool ok = GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)) &&
+    bool ok = xp::QueryAttributeTag(handle, tag) &&
               !IsReparsePoint(tag.FileAttributes);
     // Wine opens the target of a symbolic link even so; its final path tells.
     if (ok && FinalPathOf(handle).CompareNoCase(NormalPath(path)) != 0) {
@@ -108,7 +100,7 @@ bool CCheckedEntry::SetAttributes(DWORD attributes)
 {
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = attributes;
-    return IsOpen() && SetFileInformationByHandle(m_handle, FileBasicInfo, &basic, sizeof(basic));
+    return IsOpen() && xp::SetBasicInfo(m_handle, basic);
 }
 
 bool CCheckedEntry::SetArchiveOnly()
@@ -118,8 +110,7 @@ bool CCheckedEntry::SetArchiveOnly()
 
 bool CCheckedEntry::Delete()
 {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    bool ok = IsOpen() && SetFileInformationByHandle(m_handle, FileDispositionInfo, &disposition, sizeof(disposition));
+    bool ok = IsOpen() && xp::SetDeleteDisposition(m_handle, true);
     Close();
     return ok;
 }
@@ -159,9 +150,9 @@ bool CCheckedEntry::CopyTo(const CString& target)
 void CCheckedEntry::ForEachChild(const std::function<void(const CString& name, DWORD attributes)>& visit)
 {
     std::vector<BYTE> buffer(64 * 1024);
-    FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
-    while (IsOpen() && GetFileInformationByHandleEx(m_handle, kind, buffer.data(), DWORD(buffer.size()))) {
-        kind = FileFullDirectoryInfo;
+    const DWORD size = DWORD(buffer.size());
+    for (bool first = true; IsOpen() && xp::QueryFullDirectoryEntries(m_handle, first, buffer.data(), size);
+         first = false) {
         for (BYTE* at = buffer.data();;) {
             auto* entry = reinterpret_cast<FILE_FULL_DIR_INFO*>(at);
             CString name(entry->FileName, int(entry->FileNameLength / sizeof(wchar_t)));

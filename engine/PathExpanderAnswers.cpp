@@ -140,8 +140,11 @@ bool CPathAnswers::HasSubfolder(const CString& folder)
 bool CPathAnswers::SearchPath(const CString& text, CString& found)
 {
     const Found answer = Remembered(IsRemembering(), m_mapSearches, text.str(), [&] {
+        // _wsearchenv_s came with Windows Vista's msvcrt.dll; this one fills at
+        // most MAX_PATH characters.
         wchar_t path[1024] = {};
-        if (_wsearchenv_s(text, L"PATH", path, 1024) == 0 && path[0])
+        _wsearchenv(text, L"PATH", path);
+        if (path[0])
             return Found{true, CString(path)};
         return Found{false, CString()};
     });

@@ -1,5 +1,6 @@
 #include "foundation/RegistryRestoreLayer.h"
 #include "classlib/String.h"
+#include "foundation/xp/RegistryTree.h"
 #include <atomic>
 
 namespace registry_access {
@@ -23,9 +24,9 @@ LSTATUS CopyLoadedFileOver(HKEY key, LPCWSTR file)
     HKEY loaded = nullptr;
     status = RegOpenKeyExW(HKEY_USERS, scratch, 0, KEY_READ, &loaded);
     if (status == ERROR_SUCCESS) {
-        status = RegDeleteTreeW(key, nullptr);
+        status = xp::DeleteRegistryTree(key, nullptr);
         if (status == ERROR_SUCCESS)
-            status = RegCopyTreeW(loaded, nullptr, key);
+            status = xp::CopyRegistryTree(loaded, nullptr, key);
         RegCloseKey(loaded);
     }
     RegUnLoadKeyW(HKEY_USERS, scratch);

@@ -4,7 +4,7 @@
 # entry that is really invalid there (Wine ships no General MIDI sound set, so
 # DirectMusic's GMFilePath names a missing file); and the MRU category lists
 # the open/save dialog lists of OpenSavePidlMRU when the driver runs as
-# Windows Vista, those of OpenSaveMRU as Windows 7.
+# Windows Vista, those of OpenSaveMRU as Windows 7 and as Windows XP x64.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 own_prefix engine-application-user-scan
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
@@ -27,6 +27,8 @@ pidl=$'10\tHKEY_CURRENT_USER\\'"$dialogs"$'\\OpenSavePidlMRU\\txt\t\t'
 plain=$'10\tHKEY_CURRENT_USER\\'"$dialogs"$'\\OpenSaveMRU\\txt\t\t'
 "$VTR_ROOT/scripts/set-winver.sh" VeltrixScan.exe vista
 check "as Windows Vista the scan lists OpenSavePidlMRU's subkeys alone" same "$pidl" "$(found "$(scan 10)")"
+"$VTR_ROOT/scripts/set-winver.sh" VeltrixScan.exe winxp64
+check "as Windows XP x64 the scan lists OpenSaveMRU's subkeys alone" same "$plain" "$(found "$(scan 10)")"
 "$VTR_ROOT/scripts/set-winver.sh" VeltrixScan.exe default
 check "as Windows 7 the scan lists OpenSaveMRU's subkeys alone" same "$plain" "$(found "$(scan 10)")"
 finish

@@ -3,6 +3,7 @@
 #include "engine/RegistryLinks.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Log.h"
+#include "foundation/xp/RegistryTree.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
@@ -36,7 +37,7 @@ Planting::~Planting()
             }
             break;
         case Kind::KeyTree:
-            RegDeleteTreeW(undo->root, undo->path);
+            xp::DeleteRegistryTree(undo->root, undo->path);
             RegDeleteKeyExW(undo->root, undo->path, KEY_WOW64_64KEY, 0);
             break;
         case Kind::Link:

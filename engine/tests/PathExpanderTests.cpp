@@ -78,9 +78,9 @@ class FolderOnPath {
 public:
     explicit FolderOnPath(const CString& folder) : m_old(_wgetenv(L"PATH") ? _wgetenv(L"PATH") : L"")
     {
-        _wputenv_s(L"PATH", folder + L";" + m_old);
+        _wputenv(CString(L"PATH=") + folder + L";" + m_old);
     }
-    ~FolderOnPath() { _wputenv_s(L"PATH", m_old); }
+    ~FolderOnPath() { _wputenv(CString(L"PATH=") + m_old); }
     FolderOnPath(const FolderOnPath&) = delete;
     FolderOnPath& operator=(const FolderOnPath&) = delete;
 

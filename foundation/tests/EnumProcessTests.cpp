@@ -28,6 +28,7 @@ struct Walk {
 };
 const Walk kWalks[] = {
     {"tool help", L"", plain::AllIds},
+    {"tool help on XP x64", L"winxp64", plain::AllIds},
     {"PSAPI", L"win2k", plain::AllIdsOfEnumProcesses},
 };
 
@@ -62,10 +63,9 @@ protected:
         for (DWORD id : {m_here1.Id(), m_here2.Id(), m_there1.Id()}) {
             if (std::find(listed.begin(), listed.end(), id) == listed.end())
                 return false;
-            HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+            HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, id);
             wchar_t path[MAX_PATH];
-            DWORD size = MAX_PATH;
-            bool known = process && QueryFullProcessImageNameW(process, 0, path, &size);
+            bool known = process && GetProcessImageFileNameW(process, path, MAX_PATH);
             if (process)
                 CloseHandle(process);
             if (!known)

@@ -82,6 +82,7 @@ TEST(OsTagProbe, DpiComesFromTheUsersDesktopOnWindows7And8Only)
         {kWindows7, 120, "120"},
         {L"win8", 144, "144"},
         {L"vista", 120, MachineFontsLogPixels()}, // the hardware profile's value
+        {L"winxp64", 120, MachineFontsLogPixels()},
     };
     for (const Case& c : cases) {
         ProgramWindowsVersion version(kProbe, c.wineVersion);

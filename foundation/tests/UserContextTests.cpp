@@ -181,6 +181,7 @@ TEST(UserContext, OnWindows2000TheLastExplorerIsOpenedWhateverTheName)
         {L"win2k", L"explorer.exe", Last},
         {L"", L"explorer.exe", First},
         {L"", L"no-such-program.exe", None},
+        {L"winxp64", L"explorer.exe", First},
     };
     for (const Case& c : cases) {
         ProgramWindowsVersion version(probe.Name(), c.version);

@@ -1,4 +1,5 @@
 #include "classlib/tests/support/TestSupport.h"
+#include "foundation/xp/RegistryTree.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdio>
@@ -37,7 +38,7 @@ ScratchRegKey::~ScratchRegKey()
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(m_root, m_path, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
-        RegDeleteTreeW(key, nullptr);
+        xp::DeleteRegistryTree(key, nullptr);
         RegCloseKey(key);
     }
     RegDeleteKeyExW(m_root, m_path, KEY_WOW64_64KEY, 0);
@@ -229,7 +230,11 @@ void SetProgramWindowsVersion(LPCWSTR exeName, LPCWSTR version)
 {
     CString key = CString(L"Software\\Wine\\AppDefaults\\") + exeName;
     if (!version || !*version) {
-        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Version");
+        HKEY handle = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_SET_VALUE, &handle) == ERROR_SUCCESS) {
+            RegDeleteValueW(handle, L"Version");
+            RegCloseKey(handle);
+        }
         RegDeleteKeyW(HKEY_CURRENT_USER, key);   // only when nothing else is set there
         return;
     }

@@ -2,6 +2,7 @@
 // keys and folders that vanish with the test, file bytes, and child programs.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/xp/LaterFunction.h"
 #include <sddl.h>
 #include <optional>
 #include <string>
@@ -129,6 +130,29 @@ inline CString ProcessUserSid()
     CloseHandle(token);
     return text;
 }
+
+// The XP ways of foundation/xp (the functions of later Windows taken as
+// missing) for the whole process when VTR_XP_PATHS is "1" in its environment:
+// the test entries "<program>_xp_paths" run a program's tests so. Inline, so
+// that probe programs take them too.
+inline void TakeXpPathsWhenAsked()
+{
+    wchar_t value[4] = {};
+    if (GetEnvironmentVariableW(L"VTR_XP_PATHS", value, 4) == 1 && value[0] == L'1')
+        xp::ForceXpPaths(true);
+}
+
+// The XP ways forced (or not) for one test; what was set comes back after it.
+class ForcedXpPaths {
+public:
+    explicit ForcedXpPaths(bool forced = true) : m_before(xp::XpPathsForced()) { xp::ForceXpPaths(forced); }
+    ~ForcedXpPaths() { xp::ForceXpPaths(m_before); }
+    ForcedXpPaths(const ForcedXpPaths&) = delete;
+    ForcedXpPaths& operator=(const ForcedXpPaths&) = delete;
+
+private:
+    bool m_before;
+};
 
 // Unique text for names of scratch things.
 CString UniqueName(LPCWSTR prefix);

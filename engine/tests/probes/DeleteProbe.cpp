@@ -1,5 +1,6 @@
 // DeleteProbe folder <path> <0|1> | file <path>: the engine's deletions, for
 // the host-side test that puts links in their way.
+#include "classlib/tests/support/TestSupport.h"
 #include "engine/CategoryWorm.h"
 #include <cstdio>
 #include <cwchar>
@@ -16,6 +17,7 @@ public:
 
 int wmain(int argc, wchar_t** argv)
 {
+    testsupport::TakeXpPathsWhenAsked();
     if (argc == 4 && wcscmp(argv[1], L"folder") == 0) {
         CProbeFileWorm item(L"", L"", L"", 0, 0);
         std::printf("RESULT=%d\n", item.DeleteFolder(argv[2], BYTE(_wtoi(argv[3]))));

@@ -1,4 +1,5 @@
 #include "foundation/tests/support/HiveFixture.h"
+#include "foundation/xp/RegistryTree.h"
 
 namespace hivefixture {
 
@@ -51,7 +52,7 @@ bool MakeHiveFile(LPCWSTR file, LPCWSTR marker, size_t fillerChars)
     DeleteFileW(file);
     saved = saved && RegSaveKeyW(key, file, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
-    RegDeleteTreeW(HKEY_CURRENT_USER, scratch);
+    xp::DeleteRegistryTree(HKEY_CURRENT_USER, scratch);
     return saved;
 }
 

@@ -2,6 +2,9 @@
 // under test: what the process tests and their probe compare those with.
 #pragma once
 #include <windows.h>
+// psapi.dll's own functions, as on XP x64 (version 2 names the K32 ones of
+// Windows 7 kernel32).
+#define PSAPI_VERSION 1
 #include <psapi.h>
 #include <tlhelp32.h>
 #include <string>
@@ -43,7 +46,7 @@ inline std::vector<DWORD> AllIdsOfEnumProcesses()
 {
     std::vector<DWORD> ids(4096);
     DWORD bytes = 0;
-    if (!K32EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes))
+    if (!EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes))
         bytes = 0;
     ids.resize(bytes / sizeof(DWORD));
     return ids;

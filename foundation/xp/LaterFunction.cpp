@@ -1,0 +1,30 @@
+#include "foundation/xp/LaterFunction.h"
+#include <atomic>
+
+namespace xp {
+
+namespace {
+std::atomic<bool> g_xpPathsForced{false};
+}
+
+FARPROC FindInLoadedModule(LPCWSTR module, LPCSTR name)
+{
+    HMODULE handle = GetModuleHandleW(module);
+    return handle ? GetProcAddress(handle, name) : nullptr;
+}
+
+void ForceXpPaths(bool forced) { g_xpPathsForced = forced; }
+
+bool XpPathsForced() { return g_xpPathsForced; }
+
+bool SucceededWithLastError(LONG status)
+{
+    if (status >= 0)
+        return true;
+    using StatusToError = ULONG(WINAPI*)(LONG);
+    static const auto toError = NtdllFunction<StatusToError>("RtlNtStatusToDosError");
+    SetLastError(toError ? toError(status) : ERROR_GEN_FAILURE);
+    return false;
+}
+
+} // namespace xp
