@@ -13,18 +13,11 @@
 
 namespace {
 
-const int kOpenAttempts = 40;     // a writer outside the lock holds a file for one record
-const DWORD kOpenRetryMs = 25;
 const LPCWSTR kSetAsideMark = L".damaged-";
 
 HANDLE OpenWithRetry(const CString& path, DWORD access, DWORD share, DWORD disposition)
 {
-    for (int attempt = 1;; ++attempt) {
-        HANDLE file = CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kOpenAttempts)
-            return file;
-        Sleep(kOpenRetryMs);
-    }
+    return CRecoverFile::OpenWithRetry(path, access, share, disposition);
 }
 
 CString ErrorText(DWORD error)

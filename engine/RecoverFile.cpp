@@ -68,18 +68,17 @@ CString WithoutCarriageReturn(const CString& line)
     return n > 0 && line[n - 1] == L'\r' ? line.Left(n - 1) : line;
 }
 
-HANDLE OpenForReading(const CString& path)
+} // namespace
+
+HANDLE CRecoverFile::OpenWithRetry(const CString& path, DWORD access, DWORD share, DWORD disposition)
 {
     for (int attempt = 1;; ++attempt) {
-        HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION || attempt == kOpenAttempts)
             return file;
         Sleep(kOpenRetryMs);
     }
 }
-
-} // namespace
 
 CRecoverFile::CRecoverFile(const CString& path, CRecoverDatabase::Format format, LPCWSTR separator)
     : m_path(path), m_format(format), m_separator(separator)
@@ -133,7 +132,7 @@ CRecoverFile::State CRecoverFile::Load()
 {
     m_items.clear();
     m_hasOddByte = false;
-    KernelHandle file(OpenForReading(m_path));
+    KernelHandle file(OpenWithRetry(m_path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING));
     if (!file) {
         DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? State::Missing : State::Unreadable;

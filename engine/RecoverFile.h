@@ -62,6 +62,10 @@ public:
 
     const CString& Path() const { return m_path; }
 
+    // Opens a recover file, trying again for about a second while another
+    // program holds it unshared (a writer holds it for one record).
+    static HANDLE OpenWithRetry(const CString& path, DWORD access, DWORD share, DWORD disposition);
+
 private:
     CString m_path;
     CRecoverDatabase::Format m_format;
