@@ -24,6 +24,20 @@ typename Map::mapped_type Remembered(bool remembering, Map& map, const std::wstr
     return answer;
 }
 
+// Whether a part of the path between backslashes (or slashes) is longer than
+// any file or folder name can be.
+bool HasOverlongName(const CString& path)
+{
+    const size_t kLongestName = 255;
+    size_t run = 0;
+    for (wchar_t c : path.str()) {
+        run = (c == L'\\' || c == L'/') ? 0 : run + 1;
+        if (run > kLongestName)
+            return true;
+    }
+    return false;
+}
+
 std::wstring TestKey(const CString& text, BYTE fileMode, BYTE fontMode)
 {
     std::wstring key = text.str();
@@ -86,6 +100,11 @@ bool CPathAnswers::MatchesAnEntry(const CString& pattern)
 bool CPathAnswers::LongForm(const CString& path, CString& longForm)
 {
     const Found answer = Remembered(IsRemembering(), m_mapLongForms, path.str(), [&] {
+        // No file has a name longer than 255 characters, so Windows finds no
+        // long form for such a path; Wine's GetLongPathNameW overruns its
+        // stack on one, so it is not asked.
+        if (HasOverlongName(path))
+            return Found{false, CString()};
         // A short buffer first: a longer form is asked for again in full.
         wchar_t shortBuffer[MAX_PATH + 1];
         DWORD length = GetLongPathNameW(path, shortBuffer, MAX_PATH + 1);

@@ -25,12 +25,12 @@ BYTE CWormList::__CheckFilePath(HKEY key, BYTE plainMode)
         DWORD subKeyChars, nameChars, dataBytes;
         if (!QuerySizes(key, subKeyChars, nameChars, dataBytes))
             return 1;
-        KeyBuffers buffers(std::max(nameChars, subKeyChars) + 1, dataBytes);
+        KeyBuffers buffers = KeyBuffers::Fitting(subKeyChars, nameChars, dataBytes);
         BYTE found = 0;
-        ValueRead value;
-        for (DWORD i = 0; !found && !IsScanStopped() && ReadValue(key, i, buffers, value) == ERROR_SUCCESS; ++i)
+        ForEachValue(key, buffers, [&] { return !found && !IsScanStopped(); }, [&](const ValueRead& value) {
             if (LooksLikePath(value))
                 found = plainMode ? m_pExpander->CheckPath(value.text) : m_pExpander->CheckFilePath(value.text);
+        });
         CString name;
         for (DWORD i = 0; !found && !IsScanStopped() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS;
              ++i) {

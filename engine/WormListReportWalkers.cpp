@@ -66,7 +66,7 @@ void CWormList::_EnumValueAndReportToUI(HKEY key, const CString& keyText, HKEY)
         DWORD subKeyChars, nameChars, dataBytes;
         if (IsScanStopped() || !QuerySizes(key, subKeyChars, nameChars, dataBytes))
             return;
-        KeyBuffers buffers;
+        KeyBuffers buffers = KeyBuffers::Fitting(subKeyChars, nameChars, dataBytes);
         ValueRead value;
         for (DWORD i = 0; !IsScanStopped(); ++i) {
             LSTATUS status = ReadValue(key, i, buffers, value);

@@ -76,13 +76,6 @@ CString JoinPath(LPCWSTR path, LPCWSTR name)
     return CString(path) + L"\\" + name;
 }
 
-CString DataAsText(const BYTE* data, DWORD size)
-{
-    const wchar_t* chars = reinterpret_cast<const wchar_t*>(data);
-    size_t count = size / sizeof(wchar_t);
-    return CString(chars, static_cast<int>(std::find(chars, chars + count, L'\0') - chars));
-}
-
 EnabledPrivileges::EnabledPrivileges(CRegistry& registry, std::initializer_list<LPCWSTR> names)
     : m_registry(registry), m_names(names)
 {

@@ -3,6 +3,7 @@
 // value data read as text, and privileges enabled for one operation.
 #pragma once
 #include "foundation/Registry.h"
+#include "foundation/RegistryValueData.h"
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -140,9 +141,7 @@ void WalkSubKeys(HKEY key, std::vector<wchar_t>& name, Visit&& visit)
 // path + "\" + name, or name alone when path is empty.
 CString JoinPath(LPCWSTR path, LPCWSTR name);
 
-// Value data read as text: the characters up to the first NUL, or all of
-// them when there is none.
-CString DataAsText(const BYTE* data, DWORD size);
+using registry_data::DataAsText;
 
 // Privileges of the process token enabled for one operation and disabled
 // again when the object goes.
