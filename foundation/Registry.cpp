@@ -200,6 +200,11 @@ BOOL CRegistry::Open(LPCWSTR subKey, HKEY& handle, HKEY root, REGSAM access)
     });
 }
 
+BOOL CRegistry::Open(LPCWSTR subKey, RegistryKey& key, HKEY root, REGSAM access)
+{
+    return Open(subKey, *key.Receive(), root, access);
+}
+
 BOOL CRegistry::CloseKey(HKEY& handle)
 {
     return Guarded({L"CRegistry::CloseKey"}, FALSE, [&]() -> BOOL {

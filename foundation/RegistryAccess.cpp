@@ -28,7 +28,7 @@ LSTATUS OpenKeyByRule(OpenRule rule, BOOL view64, HKEY root, LPCWSTR subKey, HKE
     LSTATUS status = ERROR_INVALID_PARAMETER;
     switch (rule) {
     case OpenRule::Read:
-        status = OpenEx(root, subKey, kRead | view, key);
+        status = OpenEx(root, subKey, kRead | view, key); // CRegistry::ReadAccess
         break;
     case OpenRule::Exists:
         status = view64 ? OpenEx(root, subKey, kRead | view, key) : RegOpenKeyW(root, subKey, &key);
@@ -55,18 +55,6 @@ LSTATUS OpenKeyByRule(OpenRule rule, BOOL view64, HKEY root, LPCWSTR subKey, HKE
     if (status != ERROR_SUCCESS)
         key = nullptr;
     return status;
-}
-
-LSTATUS QueryKeyInfo(HKEY key, KeyInfo& info)
-{
-    info = KeyInfo();
-    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, nullptr, &info.values,
-                            &info.longestValueName, &info.longestData, nullptr, nullptr);
-}
-
-DWORD NameBufferChars(DWORD longest, DWORD unreported)
-{
-    return longest == 0 ? unreported : std::max<DWORD>(longest, 1024) + 1;
 }
 
 CString JoinPath(LPCWSTR path, LPCWSTR name)

@@ -1,5 +1,6 @@
 #include "foundation/RegistryRestoreLayer.h"
 #include "classlib/String.h"
+#include "foundation/RegistryKey.h"
 #include <atomic>
 
 namespace registry_access {
@@ -20,13 +21,10 @@ LSTATUS CopyLoadedFileOver(HKEY key, LPCWSTR file)
     LSTATUS status = RegLoadKeyW(HKEY_USERS, scratch, file);
     if (status != ERROR_SUCCESS)
         return status;
-    HKEY loaded = nullptr;
-    status = RegOpenKeyExW(HKEY_USERS, scratch, 0, KEY_READ, &loaded);
-    if (status == ERROR_SUCCESS) {
+    if (const RegistryKey loaded = OpenRegistryKey(HKEY_USERS, scratch, KEY_READ, &status)) {
         status = RegDeleteTreeW(key, nullptr);
         if (status == ERROR_SUCCESS)
-            status = RegCopyTreeW(loaded, nullptr, key);
-        RegCloseKey(loaded);
+            status = RegCopyTreeW(loaded.Get(), nullptr, key);
     }
     RegUnLoadKeyW(HKEY_USERS, scratch);
     return status;
