@@ -42,9 +42,7 @@ CCheckedEntry::~CCheckedEntry()
 
 void CCheckedEntry::Close()
 {
-    if (m_handle != INVALID_HANDLE_VALUE)
-        CloseHandle(m_handle);
-    m_handle = INVALID_HANDLE_VALUE;
+    m_handle.Close();
 }
 
 CString CCheckedEntry::NormalPath(const CString& path)
@@ -63,24 +61,22 @@ bool CCheckedEntry::Open(const CString& path)
 {
     Close();
     // No delete sharing: while the handle is held nobody renames the entry.
-    HANDLE handle = CreateFileW(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    KernelHandle handle(CreateFileW(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle)
         return false;
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    bool ok = GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)) &&
+    bool ok = GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag)) &&
               !IsReparsePoint(tag.FileAttributes);
     // Wine opens the target of a symbolic link even so; its final path tells.
-    if (ok && FinalPathOf(handle).CompareNoCase(NormalPath(path)) != 0) {
+    if (ok && FinalPathOf(handle.Get()).CompareNoCase(NormalPath(path)) != 0) {
         engine::AddLogEntry(L"Not deleted, the entry is reached through a link: %s", path);
         ok = false;
     }
-    if (!ok) {
-        CloseHandle(handle);
+    if (!ok)
         return false;
-    }
-    m_handle = handle;
+    m_handle = std::move(handle);
     m_attributes = tag.FileAttributes;
     return true;
 }
@@ -89,7 +85,7 @@ bool CCheckedEntry::SetAttributes(DWORD attributes)
 {
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = attributes;
-    return IsOpen() && SetFileInformationByHandle(m_handle, FileBasicInfo, &basic, sizeof(basic));
+    return IsOpen() && SetFileInformationByHandle(m_handle.Get(), FileBasicInfo, &basic, sizeof(basic));
 }
 
 bool CCheckedEntry::SetArchiveOnly()
@@ -100,7 +96,8 @@ bool CCheckedEntry::SetArchiveOnly()
 bool CCheckedEntry::Delete()
 {
     FILE_DISPOSITION_INFO disposition{TRUE};
-    bool ok = IsOpen() && SetFileInformationByHandle(m_handle, FileDispositionInfo, &disposition, sizeof(disposition));
+    bool ok = IsOpen() &&
+              SetFileInformationByHandle(m_handle.Get(), FileDispositionInfo, &disposition, sizeof(disposition));
     Close();
     return ok;
 }
@@ -110,27 +107,27 @@ bool CCheckedEntry::CopyTo(const CString& target)
     if (!IsOpen())
         return false;
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
+    if (!SetFilePointerEx(m_handle.Get(), start, nullptr, FILE_BEGIN))
         return false;
-    HANDLE copy = CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
-    if (copy == INVALID_HANDLE_VALUE)
+    KernelHandle copy(CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr));
+    if (!copy)
         return false;
     std::vector<BYTE> buffer(64 * 1024);
     bool ok = true;
     for (;;) {
         DWORD read = 0, written = 0;
-        if (!ReadFile(m_handle, buffer.data(), DWORD(buffer.size()), &read, nullptr)) {
+        if (!ReadFile(m_handle.Get(), buffer.data(), DWORD(buffer.size()), &read, nullptr)) {
             ok = false;
             break;
         }
         if (read == 0)
             break;
-        if (!WriteFile(copy, buffer.data(), read, &written, nullptr) || written != read) {
+        if (!WriteFile(copy.Get(), buffer.data(), read, &written, nullptr) || written != read) {
             ok = false;
             break;
         }
     }
-    CloseHandle(copy);
+    copy.Close();
     if (!ok)
         DeleteFileW(target);
     return ok;
@@ -140,7 +137,7 @@ void CCheckedEntry::ForEachChild(const std::function<void(const CString& name, D
 {
     std::vector<BYTE> buffer(64 * 1024);
     FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
-    while (IsOpen() && GetFileInformationByHandleEx(m_handle, kind, buffer.data(), DWORD(buffer.size()))) {
+    while (IsOpen() && GetFileInformationByHandleEx(m_handle.Get(), kind, buffer.data(), DWORD(buffer.size()))) {
         kind = FileFullDirectoryInfo;
         for (BYTE* at = buffer.data();;) {
             auto* entry = reinterpret_cast<FILE_FULL_DIR_INFO*>(at);

@@ -1,6 +1,8 @@
 // CPathAnswers: the expander's looks at the disk and the search path, and the
 // answers remembered within a scope.
 #include "engine/PathExpanderAnswers.h"
+#include "foundation/FindHandle.h"
+#include "foundation/KernelHandle.h"
 #include <stdlib.h>
 
 namespace {
@@ -89,11 +91,7 @@ bool CPathAnswers::MatchesAnEntry(const CString& pattern)
 {
     return Remembered(IsRemembering(), m_mapMatches, pattern.str(), [&] {
         WIN32_FIND_DATAW data;
-        const HANDLE find = FindFirstFileW(pattern, &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return false;
-        FindClose(find);
-        return true;
+        return bool(FindHandle(FindFirstFileW(pattern, &data)));
     });
 }
 
@@ -126,14 +124,11 @@ bool CPathAnswers::LongForm(const CString& path, CString& longForm)
 bool CPathAnswers::OpensAsFolder(const CString& folder, DWORD& error)
 {
     const Look look = Remembered(IsRemembering(), m_mapFolderOpens, folder.str(), [&] {
-        const HANDLE handle = CreateFileW(folder, FILE_LIST_DIRECTORY,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const KernelHandle handle(CreateFileW(folder, FILE_LIST_DIRECTORY,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         const DWORD lastError = GetLastError();
-        if (handle == INVALID_HANDLE_VALUE)
-            return Look{0, lastError};
-        CloseHandle(handle);
-        return Look{1, lastError};
+        return Look{handle ? DWORD(1) : DWORD(0), lastError};
     });
     error = look.error;
     return look.value != 0;
@@ -143,15 +138,14 @@ bool CPathAnswers::HasSubfolder(const CString& folder)
 {
     return Remembered(IsRemembering(), m_mapSubfolders, folder.str(), [&] {
         WIN32_FIND_DATAW data;
-        const HANDLE find = FindFirstFileW(folder + L"\\*.*", &data);
-        if (find == INVALID_HANDLE_VALUE)
+        const FindHandle find(FindFirstFileW(folder + L"\\*.*", &data));
+        if (!find)
             return false;
         bool found = false;
         do {
             const bool dots = wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0;
             found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !dots;
-        } while (!found && FindNextFileW(find, &data));
-        FindClose(find);
+        } while (!found && FindNextFileW(find.Get(), &data));
         return found;
     });
 }

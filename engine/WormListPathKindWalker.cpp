@@ -44,9 +44,7 @@ BYTE CWormList::__CheckAllPossiblePathEntry(HKEY key, const CString& keyText)
 
 void CWormList::__FindInvalidFolderPathInRegValue(const CString& subKey, HKEY root)
 {
-    HKEY key = nullptr;
-    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
-        return;
-    __CheckAllPossiblePathEntry(key, m_pRegistry->GetHiveName(root) + L"\\" + subKey);
-    RegCloseKey(key);
+    RegistryKey key;
+    if (m_pRegistry->Open(subKey, key, root, KEY_READ))
+        __CheckAllPossiblePathEntry(key.Get(), m_pRegistry->GetHiveName(root) + L"\\" + subKey);
 }

@@ -2,6 +2,7 @@
 // buffers the caller keeps for the whole key.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/RegistryKey.h"
 #include <vector>
 
 namespace wormwalk {
@@ -71,11 +72,9 @@ void ForEachOpenedSubKey(HKEY key, KeyBuffers& buffers, KeepGoing keepGoing, Vis
     for (DWORD i = 0; keepGoing() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS; ++i) {
         if (IsPassedOver(name))
             continue;
-        HKEY sub = nullptr;
-        if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
-            continue;
-        visit(name, sub);
-        RegCloseKey(sub);
+        const RegistryKey sub = OpenRegistryKey(key, name, KEY_READ);
+        if (sub)
+            visit(name, sub.Get());
     }
 }
 

@@ -43,12 +43,10 @@ void CWormList::_EnumValueEntryWithInvalidPath(HKEY key, const CString& keyText,
 void CWormList::_EnumValueEntryWithInvalidPathOf(const CString& subKey, HKEY root, BYTE namesArePaths,
                                                  BYTE dataIsFolder)
 {
-    HKEY key = nullptr;
-    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
-        return;
-    _EnumValueEntryWithInvalidPath(key, m_pRegistry->GetHiveName(root) + L"\\" + subKey, root, namesArePaths, 0,
-                                   dataIsFolder);
-    RegCloseKey(key);
+    RegistryKey key;
+    if (m_pRegistry->Open(subKey, key, root, KEY_READ))
+        _EnumValueEntryWithInvalidPath(key.Get(), m_pRegistry->GetHiveName(root) + L"\\" + subKey, root,
+                                       namesArePaths, 0, dataIsFolder);
 }
 
 void CWormList::__FindInvalidFilePathInRegData(const CString& subKey, HKEY root)
@@ -77,14 +75,14 @@ void CWormList::__FindInvalidFilePathInRegDataPlusValue(const CString& subKey, H
 void CWormList::__FindInvalidPathInMultiStringData(const CString& subKey, const CString& token, HKEY root)
 {
     EngineGuarded({L"CWormList::__FindInvalidPathInMultiStringData()"}, [&] {
-        HKEY key = nullptr;
+        RegistryKey key;
         if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
             return;
         const CString keyText = m_pRegistry->GetHiveName(root) + L"\\" + subKey;
         // Read by index, not by name, so that a name holding a NUL is read
         // as itself and not as the value its first part names.
         KeyBuffers buffers;
-        ForEachValue(key, buffers, [] { return true; }, [&](const ValueRead& value) {
+        ForEachValue(key.Get(), buffers, [] { return true; }, [&](const ValueRead& value) {
             CStringArray strings;
             if (value.name.IsEmpty() || value.type != REG_MULTI_SZ ||
                 !registry_data::ParseMultiString(buffers.data.data(), value.dataBytes, strings))
@@ -106,6 +104,5 @@ void CWormList::__FindInvalidPathInMultiStringData(const CString& subKey, const 
             if (!found)
                 _ReportWalked(keyText, value.name, joined, 0);
         });
-        RegCloseKey(key);
     });
 }
