@@ -1,6 +1,8 @@
 #include "engine/BrowserProfileFiles.h"
 #include "foundation/FileReplace.h"
 #include "foundation/CPUInfo.h"
+#include "foundation/FindHandle.h"
+#include "foundation/KernelHandle.h"
 #include <string>
 
 namespace browserfiles {
@@ -12,16 +14,6 @@ CString Lowered(CString text)
     text.MakeLower();
     return text;
 }
-
-struct FindCloser {
-    HANDLE handle;
-    ~FindCloser() { FindClose(handle); }
-};
-
-struct HandleCloser {
-    HANDLE handle;
-    ~HandleCloser() { CloseHandle(handle); }
-};
 
 } // namespace
 
@@ -47,17 +39,16 @@ void ForEachEntry(const CString& folder, const std::function<bool(const CString&
     if (folder.IsEmpty())
         return;
     WIN32_FIND_DATAW entry{};
-    HANDLE find = FindFirstFileW(folder + L"\\*.*", &entry);
-    if (find == INVALID_HANDLE_VALUE)
+    const FindHandle find(FindFirstFileW(folder + L"\\*.*", &entry));
+    if (!find)
         return;
-    FindCloser closer{find};
     do {
         const CString name = entry.cFileName;
         if (name == L"." || name == L".." || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         if (!visit(folder + L"\\" + name, entry.dwFileAttributes))
             return;
-    } while (FindNextFileW(find, &entry));
+    } while (FindNextFileW(find.Get(), &entry));
 }
 
 void FindInTree(const CString& folder, LPCWSTR fileName, bool firstPerLevel,
@@ -79,15 +70,14 @@ void FindInTree(const CString& folder, LPCWSTR fileName, bool firstPerLevel,
 bool ReadLines(const CString& file, CStringArray& lines)
 {
     lines.RemoveAll();
-    HANDLE handle = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    const KernelHandle handle(CreateFileW(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle)
         return false;
-    HandleCloser closer{handle};
     std::string bytes;
     char chunk[65536];
     DWORD read = 0;
-    while (ReadFile(handle, chunk, sizeof(chunk), &read, nullptr) && read > 0)
+    while (ReadFile(handle.Get(), chunk, sizeof(chunk), &read, nullptr) && read > 0)
         bytes.append(chunk, read);
     size_t start = 0;
     while (start < bytes.size()) {

@@ -4,7 +4,7 @@
 #include "engine/COMWormList.h"
 #include "engine/WormListRegRead.h"
 #include "foundation/Guard.h"
-#include "foundation/RegistryAccess.h"
+#include "foundation/RegistryKey.h"
 #include <cwctype>
 #include <iterator>
 
@@ -103,8 +103,7 @@ BYTE CCOMWormList::_FindInvalidInterface(const CString& parent, CStringArray& va
         // the names stay valid without their Typelib being read.
         if (m_setInvalidIDs.empty())
             return invalid.GetSize() > 0 ? 1 : 0;
-        const registry_access::ScopedKey interfaces(registry_access::OpenRule::Read, m_pRegistry->Is64BitView(), hive,
-                                                    parent);
+        const RegistryKey interfaces = OpenRegistryKey(hive, parent, m_pRegistry->ReadAccess());
         if (!interfaces)
             return invalid.GetSize() > 0 ? 1 : 0;
         // A name of an earlier walk that this one did not list is not under
@@ -115,7 +114,7 @@ BYTE CCOMWormList::_FindInvalidInterface(const CString& parent, CStringArray& va
         CNameMover mover(valid, invalid);
         for (INT_PTR i = valid.GetSize() - 1; i >= 0 && !IsScanStopped(); --i) {
             CString id;
-            if (here.count(_Folded(valid[i])) && m_pRegistry->Get(valid[i] + L"\\Typelib", L"", id, interfaces) &&
+            if (here.count(_Folded(valid[i])) && m_pRegistry->Get(valid[i] + L"\\Typelib", L"", id, interfaces.Get()) &&
                 _IsInvalidID(id))
                 mover.Move(i);
         }

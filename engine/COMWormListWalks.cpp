@@ -8,29 +8,24 @@
 #include "engine/SystemScanner.h"
 #include "engine/WormListRegRead.h"
 #include "foundation/Guard.h"
-#include "foundation/RegistryAccess.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/RegistryKeyInfo.h"
 #include <algorithm>
 #include <cwctype>
 #include <string_view>
 #include <unordered_map>
 
 using namespace wormwalk;
-using registry_access::ScopedKey;
 
 namespace {
 
-// Opens key\path relative to the open key: for reading, or with whatever
-// access is granted when only its existence and values count.
-ScopedKey OpenBelow(HKEY key, LPCWSTR path, REGSAM access = KEY_READ)
-{
-    HKEY sub = nullptr;
-    const LSTATUS status = RegOpenKeyExW(key, path, 0, access, &sub);
-    return ScopedKey(sub, status);
-}
+// Keys are opened relative to an open key: for reading, or with whatever
+// access is granted (MAXIMUM_ALLOWED) when only their existence and values
+// count.
 
 bool SubKeyExists(HKEY key, LPCWSTR path)
 {
-    return bool(OpenBelow(key, path, MAXIMUM_ALLOWED));
+    return bool(OpenRegistryKey(key, path, MAXIMUM_ALLOWED));
 }
 
 bool HasValue(HKEY key, LPCWSTR name)
@@ -72,7 +67,7 @@ BYTE CCOMWormList::_FindInvalidPathEntries(const CString& parent, CStringArray& 
             return 0;
         const INT_PTR before = valid.GetSize();
         m_pRegistry->EnumSubKeys(parent, valid, hive);
-        const ScopedKey parentKey(registry_access::OpenRule::Read, m_pRegistry->Is64BitView(), hive, parent);
+        const RegistryKey parentKey = OpenRegistryKey(hive, parent, m_pRegistry->ReadAccess());
         if (!parentKey)
             return invalid.GetSize() > 0 ? 1 : 0;
         // Only the names this walk listed are keys under the parent: one left
@@ -89,7 +84,7 @@ BYTE CCOMWormList::_FindInvalidPathEntries(const CString& parent, CStringArray& 
                 if (listed == here.end())
                     continue;
                 if (listed->second == Unjudged)
-                    listed->second = _IsInvalidEntry(parentKey, parent, valid[i], hive, ignoreTest) ? Invalid : Valid;
+                    listed->second = _IsInvalidEntry(parentKey.Get(), parent, valid[i], hive, ignoreTest) ? Invalid : Valid;
                 if (listed->second == Invalid)
                     mover.Move(i);
             }
@@ -101,11 +96,11 @@ BYTE CCOMWormList::_FindInvalidPathEntries(const CString& parent, CStringArray& 
 bool CCOMWormList::_IsInvalidEntry(HKEY parentKey, const CString& parent, const CString& name, HKEY hive,
                                    BYTE ignoreTest)
 {
-    const ScopedKey key = OpenBelow(parentKey, name);
-    if (!key || (ignoreTest && _CheckIgnoreCLSID(key, parent, name)))
+    const RegistryKey key = OpenRegistryKey(parentKey, name, KEY_READ);
+    if (!key || (ignoreTest && _CheckIgnoreCLSID(key.Get(), parent, name)))
         return false;
     m_byServerPathFound = 0;
-    if (_CheckFilePath(key, name) || !m_byServerPathFound)
+    if (_CheckFilePath(key.Get(), name) || !m_byServerPathFound)
         return false;
     const CString keyPath = JoinedKey(parent, name);
     CString data;
@@ -119,8 +114,8 @@ BYTE CCOMWormList::_CheckIgnoreCLSID(const CString& parent, const CString& name,
     return EngineGuarded({L"CCOMWormList::_CheckIgnoreCLSID"}, BYTE(1), [&]() -> BYTE {
         if (IsScanStopped())
             return 1;
-        const ScopedKey key = OpenBelow(hive, JoinedKey(parent, name), MAXIMUM_ALLOWED);
-        return key ? _CheckIgnoreCLSID(key, parent, name) : BYTE(1);
+        const RegistryKey key = OpenRegistryKey(hive, JoinedKey(parent, name), MAXIMUM_ALLOWED);
+        return key ? _CheckIgnoreCLSID(key.Get(), parent, name) : BYTE(1);
     });
 }
 
@@ -129,17 +124,17 @@ BYTE CCOMWormList::_CheckIgnoreCLSID(HKEY classKey, const CString& parent, const
     return EngineGuarded({L"CCOMWormList::_CheckIgnoreCLSID"}, BYTE(1), [&]() -> BYTE {
         if (IsScanStopped() || name.CompareNoCase(parent) == 0 || SubKeyExists(classKey, L"Implemented Categories"))
             return 1;
-        const ScopedKey server = OpenBelow(classKey, L"InprocServer32", MAXIMUM_ALLOWED);
+        const RegistryKey server = OpenRegistryKey(classKey, L"InprocServer32", MAXIMUM_ALLOWED);
         if (!server)
             return SubKeyExists(classKey, L"LocalServer") ? 0 : 1;
         // The version subkeys are those of the class's own InprocServer32,
         // in whichever hive the class is registered.
-        BYTE passOver = HasAssemblyValue(server) ? 1 : 0;
+        BYTE passOver = HasAssemblyValue(server.Get()) ? 1 : 0;
         KeyBuffers buffers(256, 0);
         CString version;
-        for (DWORD i = 0; !passOver && ReadSubKeyName(server, i, buffers, version) == ERROR_SUCCESS; ++i) {
-            const ScopedKey sub = OpenBelow(server, version, MAXIMUM_ALLOWED);
-            passOver = sub && HasAssemblyValue(sub) ? 1 : 0;
+        for (DWORD i = 0; !passOver && ReadSubKeyName(server.Get(), i, buffers, version) == ERROR_SUCCESS; ++i) {
+            const RegistryKey sub = OpenRegistryKey(server.Get(), version, MAXIMUM_ALLOWED);
+            passOver = sub && HasAssemblyValue(sub.Get()) ? 1 : 0;
         }
         return passOver;
     });
@@ -178,8 +173,8 @@ BYTE CCOMWormList::_CheckFilePath(HKEY key, const CString& name)
                 break;
             if (subName.IsEmpty())
                 continue;
-            const ScopedKey sub = OpenBelow(key, subName);
-            result = sub ? _CheckFilePath(sub, subName.MakeLower()) : BYTE(1);
+            const RegistryKey sub = OpenRegistryKey(key, subName, KEY_READ);
+            result = sub ? _CheckFilePath(sub.Get(), subName.MakeLower()) : BYTE(1);
             if (sub && result)
                 break;
         }

@@ -34,9 +34,7 @@ CCheckedEntry::~CCheckedEntry()
 
 void CCheckedEntry::Close()
 {
-    if (m_handle != INVALID_HANDLE_VALUE)
-        CloseHandle(m_handle);
-    m_handle = INVALID_HANDLE_VALUE;
+    m_handle.Close();
 }
 
 CString CCheckedEntry::NormalPath(const CString& path)
@@ -74,24 +72,22 @@ bool CCheckedEntry::Open(const CString& path)
 {
     Close();
     // No delete sharing: while the handle is held nobody renames the entry.
-    HANDLE handle = CreateFileW(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    KernelHandle handle(CreateFileW(path, GENERIC_READ | DELETE | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle)
         return false;
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    bool ok = xp::QueryAttributeTag(handle, tag) &&
+    bool ok = xp::QueryAttributeTag(handle.Get(), tag) &&
               !IsReparsePoint(tag.FileAttributes);
     // Wine opens the target of a symbolic link even so; its final path tells.
-    if (ok && FinalPathOf(handle).CompareNoCase(NormalPath(path)) != 0) {
+    if (ok && FinalPathOf(handle.Get()).CompareNoCase(NormalPath(path)) != 0) {
         engine::AddLogEntry(L"Not deleted, the entry is reached through a link: %s", path);
         ok = false;
     }
-    if (!ok) {
-        CloseHandle(handle);
+    if (!ok)
         return false;
-    }
-    m_handle = handle;
+    m_handle = std::move(handle);
     m_attributes = tag.FileAttributes;
     return true;
 }
@@ -100,7 +96,7 @@ bool CCheckedEntry::SetAttributes(DWORD attributes)
 {
     FILE_BASIC_INFO basic{};
     basic.FileAttributes = attributes;
-    return IsOpen() && xp::SetBasicInfo(m_handle, basic);
+    return IsOpen() && xp::SetBasicInfo(m_handle.Get(), basic);
 }
 
 bool CCheckedEntry::SetArchiveOnly()
@@ -110,7 +106,7 @@ bool CCheckedEntry::SetArchiveOnly()
 
 bool CCheckedEntry::Delete()
 {
-    bool ok = IsOpen() && xp::SetDeleteDisposition(m_handle, true);
+    bool ok = IsOpen() && xp::SetDeleteDisposition(m_handle.Get(), true);
     Close();
     return ok;
 }
@@ -120,28 +116,28 @@ bool CCheckedEntry::CopyTo(const CString& target)
     if (!IsOpen())
         return false;
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(m_handle, start, nullptr, FILE_BEGIN))
+    if (!SetFilePointerEx(m_handle.Get(), start, nullptr, FILE_BEGIN))
         return false;
-    HANDLE copy = CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr);
-    if (copy == INVALID_HANDLE_VALUE)
+    KernelHandle copy(CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr));
+    if (!copy)
         return false;
     std::vector<BYTE> buffer(64 * 1024);
     bool ok = true;
     for (;;) {
         DWORD read = 0, written = 0;
-        if (!ReadFile(m_handle, buffer.data(), DWORD(buffer.size()), &read, nullptr)) {
+        if (!ReadFile(m_handle.Get(), buffer.data(), DWORD(buffer.size()), &read, nullptr)) {
             ok = false;
             break;
         }
         if (read == 0)
             break;
-        if (!WriteFile(copy, buffer.data(), read, &written, nullptr) || written != read) {
+        if (!WriteFile(copy.Get(), buffer.data(), read, &written, nullptr) || written != read) {
             ok = false;
             break;
         }
     }
-    ok = ok && FlushFileBuffers(copy);
-    CloseHandle(copy);
+    ok = ok && FlushFileBuffers(copy.Get());
+    copy.Close();
     if (!ok)
         DeleteFileW(target);
     return ok;
@@ -151,7 +147,7 @@ void CCheckedEntry::ForEachChild(const std::function<void(const CString& name, D
 {
     std::vector<BYTE> buffer(64 * 1024);
     const DWORD size = DWORD(buffer.size());
-    for (bool first = true; IsOpen() && xp::QueryFullDirectoryEntries(m_handle, first, buffer.data(), size);
+    for (bool first = true; IsOpen() && xp::QueryFullDirectoryEntries(m_handle.Get(), first, buffer.data(), size);
          first = false) {
         for (BYTE* at = buffer.data();;) {
             auto* entry = reinterpret_cast<FILE_FULL_DIR_INFO*>(at);

@@ -6,6 +6,7 @@
 // swapped for a link under it.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/KernelHandle.h"
 #include <functional>
 
 class CCheckedEntry {
@@ -19,8 +20,8 @@ public:
     // deleting it; false (and nothing held) when it does not open, is a
     // reparse point or its final path is not path.
     bool Open(const CString& path);
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Handle() const { return m_handle; }
+    bool IsOpen() const { return bool(m_handle); }
+    HANDLE Handle() const { return IsOpen() ? m_handle.Get() : INVALID_HANDLE_VALUE; }
 
     // FILE_ATTRIBUTE_ARCHIVE alone (read-only, hidden and system cleared).
     bool SetArchiveOnly();
@@ -48,6 +49,6 @@ public:
     static CString ExactPath(const CString& path);
 
 private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    KernelHandle m_handle;
     DWORD m_attributes = 0;
 };

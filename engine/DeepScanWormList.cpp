@@ -41,10 +41,8 @@ void CDeepScanWormList::Scan()
 
 void CDeepScanWormList::_WalkHive(HKEY root, const CString& subKey, const CString& keyText)
 {
-    HKEY key = nullptr;
+    RegistryKey key;
     // A profile whose hive is not loaded does not open: passed over.
-    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
-        return;
-    __CheckAllPossiblePathEntry(key, keyText);
-    RegCloseKey(key);
+    if (m_pRegistry->Open(subKey, key, root, KEY_READ))
+        __CheckAllPossiblePathEntry(key.Get(), keyText);
 }

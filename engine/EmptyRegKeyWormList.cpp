@@ -41,11 +41,11 @@ void CEmptyRegKeyWormList::_FindEmptySubKeys(HKEY hive, const CString& parent)
     m_pRegistry->EnumSubKeys(parent, names, hive);
     for (INT_PTR i = 0; i < names.GetSize() && !IsScanStopped(); ++i) {
         const CString path = parent + L"\\" + names[i];
-        HKEY key = nullptr;
+        RegistryKey key;
         if (reglinks::IsLink(hive, path) || !m_pRegistry->Open(path, key, hive, KEY_READ))
             continue;
-        const BYTE holdsSomething = _CheckAllPossibleEmptyKeys(key);
-        RegCloseKey(key);
+        const BYTE holdsSomething = _CheckAllPossibleEmptyKeys(key.Get());
+        key.Close();
         if (!holdsSomething)
             __ReportInvalidKey(path, hive);
     }
@@ -70,12 +70,8 @@ BYTE CEmptyRegKeyWormList::_CheckAllPossibleEmptyKeys(HKEY key)
                 continue;
             if (reglinks::IsLink(key, name))
                 return 1;
-            HKEY sub = nullptr;
-            if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
-                continue;
-            const BYTE holdsSomething = _CheckAllPossibleEmptyKeys(sub);
-            RegCloseKey(sub);
-            if (holdsSomething)
+            const RegistryKey sub = OpenRegistryKey(key, name, KEY_READ);
+            if (sub && _CheckAllPossibleEmptyKeys(sub.Get()))
                 return 1;
         }
         return 0;

@@ -3,7 +3,7 @@
 // is read from the registry at most once.
 #include "engine/FileExtensionWormList.h"
 #include "engine/WormListRegRead.h"
-#include "foundation/RegistryAccess.h"
+#include "foundation/RegistryKeyInfo.h"
 #include <algorithm>
 #include <cwctype>
 
@@ -39,16 +39,13 @@ CString QueryText(HKEY key, LPCWSTR name)
 bool CClassKey::Open(HKEY parent, LPCWSTR path)
 {
     Close();
-    if (RegOpenKeyExW(parent, path, 0, KEY_READ, &m_key) != ERROR_SUCCESS)
-        m_key = nullptr;
-    return m_key != nullptr;
+    m_key = OpenRegistryKey(parent, path, KEY_READ);
+    return bool(m_key);
 }
 
 void CClassKey::Close()
 {
-    if (m_key)
-        RegCloseKey(m_key);
-    m_key = nullptr;
+    m_key.Close();
     m_counted = m_defaultRead = m_valuesRead = m_subKeysRead = false;
     m_default.Empty();
     m_named.clear();
@@ -62,14 +59,14 @@ bool CClassKey::OpenSub(CClassKey& child, LPCWSTR name)
         child.Close();
         return false;
     }
-    return child.Open(m_key, name);
+    return child.Open(m_key.Get(), name);
 }
 
 bool CClassKey::QueryCounts()
 {
     if (!m_counted && m_key) {
         registry_access::KeyInfo info;
-        if (registry_access::QueryKeyInfo(m_key, info) != ERROR_SUCCESS)
+        if (registry_access::QueryKeyInfo(m_key.Get(), info) != ERROR_SUCCESS)
             return false;
         m_subKeyCount = info.subKeys;
         m_subKeyChars = info.longestSubKey;
@@ -94,7 +91,7 @@ void CClassKey::ReadValues()
     m_named.reserve(m_valueCount);
     for (DWORD i = 0; i < m_valueCount; ++i) {
         // A value that cannot be read counts as missing.
-        if (wormwalk::ReadValue(m_key, i, buffers, value) != ERROR_SUCCESS)
+        if (wormwalk::ReadValue(m_key.Get(), i, buffers, value) != ERROR_SUCCESS)
             continue;
         if (value.name.IsEmpty())
             m_default = std::move(value.text);
@@ -108,14 +105,14 @@ const CString& CClassKey::Default()
     if (!m_defaultRead) {
         m_defaultRead = true;
         if (m_key)
-            m_default = QueryText(m_key, nullptr);
+            m_default = QueryText(m_key.Get(), nullptr);
     }
     return m_default;
 }
 
 CString CClassKey::Text(LPCWSTR name)
 {
-    return m_key ? QueryText(m_key, name) : CString();
+    return m_key ? QueryText(m_key.Get(), name) : CString();
 }
 
 const std::vector<NamedValue>& CClassKey::Named()
@@ -135,7 +132,7 @@ const std::vector<CString>& CClassKey::SubKeys()
     CString name;
     m_subKeys.reserve(m_subKeyCount);
     for (DWORD i = 0; i < m_subKeyCount; ++i)
-        if (wormwalk::ReadSubKeyName(m_key, i, buffers, name) == ERROR_SUCCESS)
+        if (wormwalk::ReadSubKeyName(m_key.Get(), i, buffers, name) == ERROR_SUCCESS)
             m_subKeys.push_back(name);
     return m_subKeys;
 }

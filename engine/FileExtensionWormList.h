@@ -19,6 +19,7 @@
 #pragma once
 #include "engine/CategoryWorm.h"
 #include "engine/CategoryWormList.h"
+#include "foundation/RegistryKey.h"
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,8 +53,8 @@ public:
 
     bool Open(HKEY parent, LPCWSTR path);
     void Close();
-    explicit operator bool() const { return m_key != nullptr; }
-    HKEY Handle() const { return m_key; }
+    explicit operator bool() const { return bool(m_key); }
+    HKEY Handle() const { return m_key.Get(); }
 
     // The unnamed value as text; empty when it is missing or no text.
     const CString& Default();
@@ -73,7 +74,7 @@ private:
     bool QueryCounts();
     void ReadValues();
 
-    HKEY m_key = nullptr;
+    RegistryKey m_key;
     bool m_counted = false, m_defaultRead = false, m_valuesRead = false, m_subKeysRead = false;
     DWORD m_subKeyCount = 0, m_subKeyChars = 0, m_valueCount = 0, m_valueNameChars = 0, m_dataBytes = 0;
     CString m_default;

@@ -1,5 +1,6 @@
 #include "engine/InternetCacheWalk.h"
 #include "foundation/Log.h"
+#include "foundation/UrlCacheFindHandle.h"
 #include <windows.h>
 #include <wininet.h>
 #include <vector>
@@ -38,10 +39,10 @@ void LogCount(int count)
 BYTE Walk(const Visit& visit, const std::function<bool()>& stopped)
 {
     std::vector<BYTE> buffer;
-    HANDLE search = nullptr;
+    UrlCacheFindHandle search;
     if (!ReadEntry(buffer, [&](INTERNET_CACHE_ENTRY_INFOW* entry, DWORD* size) {
-            search = FindFirstUrlCacheEntryW(nullptr, entry, size);
-            return search != nullptr;
+            search.Reset(FindFirstUrlCacheEntryW(nullptr, entry, size));
+            return bool(search);
         })) {
         if (GetLastError() == ERROR_NO_MORE_ITEMS) {
             LogCount(0);
@@ -50,17 +51,13 @@ BYTE Walk(const Visit& visit, const std::function<bool()>& stopped)
         engine::AddLogEntry(L"Error: FindNextUrlCacheEntry Init");
         return 0;
     }
-    struct Closer {
-        HANDLE handle;
-        ~Closer() { FindCloseUrlCache(handle); }
-    } closer{search};
     for (int count = 1;; ++count) {
         const auto* entry = reinterpret_cast<const INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
         const CString url = entry->lpszSourceUrlName ? entry->lpszSourceUrlName : L"";
         if (std::optional<BYTE> result = visit(url, entry->CacheEntryType))
             return *result;
         if (!ReadEntry(buffer, [&](INTERNET_CACHE_ENTRY_INFOW* next, DWORD* size) {
-                return FindNextUrlCacheEntryW(search, next, size) != FALSE;
+                return FindNextUrlCacheEntryW(search.Get(), next, size) != FALSE;
             })) {
             if (GetLastError() == ERROR_NO_MORE_ITEMS) {
                 LogCount(count);

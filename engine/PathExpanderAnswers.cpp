@@ -1,6 +1,8 @@
 // CPathAnswers: the expander's looks at the disk and the search path, and the
 // answers remembered within a scope.
 #include "engine/PathExpanderAnswers.h"
+#include "foundation/FindHandle.h"
+#include "foundation/KernelHandle.h"
 #include <stdlib.h>
 
 namespace {
@@ -22,6 +24,20 @@ typename Map::mapped_type Remembered(bool remembering, Map& map, const std::wstr
     typename Map::mapped_type answer = ask();
     map.emplace(key, answer);
     return answer;
+}
+
+// Whether a part of the path between backslashes (or slashes) is longer than
+// any file or folder name can be.
+bool HasOverlongName(const CString& path)
+{
+    const size_t kLongestName = 255;
+    size_t run = 0;
+    for (wchar_t c : path.str()) {
+        run = (c == L'\\' || c == L'/') ? 0 : run + 1;
+        if (run > kLongestName)
+            return true;
+    }
+    return false;
 }
 
 std::wstring TestKey(const CString& text, BYTE fileMode, BYTE fontMode)
@@ -75,17 +91,18 @@ bool CPathAnswers::MatchesAnEntry(const CString& pattern)
 {
     return Remembered(IsRemembering(), m_mapMatches, pattern.str(), [&] {
         WIN32_FIND_DATAW data;
-        const HANDLE find = FindFirstFileW(pattern, &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return false;
-        FindClose(find);
-        return true;
+        return bool(FindHandle(FindFirstFileW(pattern, &data)));
     });
 }
 
 bool CPathAnswers::LongForm(const CString& path, CString& longForm)
 {
     const Found answer = Remembered(IsRemembering(), m_mapLongForms, path.str(), [&] {
+        // No file has a name longer than 255 characters, so Windows finds no
+        // long form for such a path; Wine's GetLongPathNameW overruns its
+        // stack on one, so it is not asked.
+        if (HasOverlongName(path))
+            return Found{false, CString()};
         // A short buffer first: a longer form is asked for again in full.
         wchar_t shortBuffer[MAX_PATH + 1];
         DWORD length = GetLongPathNameW(path, shortBuffer, MAX_PATH + 1);
@@ -107,14 +124,11 @@ bool CPathAnswers::LongForm(const CString& path, CString& longForm)
 bool CPathAnswers::OpensAsFolder(const CString& folder, DWORD& error)
 {
     const Look look = Remembered(IsRemembering(), m_mapFolderOpens, folder.str(), [&] {
-        const HANDLE handle = CreateFileW(folder, FILE_LIST_DIRECTORY,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const KernelHandle handle(CreateFileW(folder, FILE_LIST_DIRECTORY,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         const DWORD lastError = GetLastError();
-        if (handle == INVALID_HANDLE_VALUE)
-            return Look{0, lastError};
-        CloseHandle(handle);
-        return Look{1, lastError};
+        return Look{handle ? DWORD(1) : DWORD(0), lastError};
     });
     error = look.error;
     return look.value != 0;
@@ -124,15 +138,14 @@ bool CPathAnswers::HasSubfolder(const CString& folder)
 {
     return Remembered(IsRemembering(), m_mapSubfolders, folder.str(), [&] {
         WIN32_FIND_DATAW data;
-        const HANDLE find = FindFirstFileW(folder + L"\\*.*", &data);
-        if (find == INVALID_HANDLE_VALUE)
+        const FindHandle find(FindFirstFileW(folder + L"\\*.*", &data));
+        if (!find)
             return false;
         bool found = false;
         do {
             const bool dots = wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0;
             found = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !dots;
-        } while (!found && FindNextFileW(find, &data));
-        FindClose(find);
+        } while (!found && FindNextFileW(find.Get(), &data));
         return found;
     });
 }

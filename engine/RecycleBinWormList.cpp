@@ -101,32 +101,23 @@ BYTE CRecycleBinWormList::EnumerateRecycleBin(const CString& pattern, BYTE recur
 {
     return EngineGuarded({L"CRecycleBinWormList::EnumerateRecycleBin"}, BYTE(0), [&]() -> BYTE {
         const CString folder = pattern.Left(pattern.ReverseFind(L'\\'));
-        WIN32_FIND_DATAW entry{};
-        HANDLE find = FindFirstFileW(pattern, &entry);
-        if (find == INVALID_HANDLE_VALUE)
-            return 1;
-        struct Closer {
-            HANDLE handle;
-            ~Closer() { FindClose(handle); }
-        } closer{find};
-        do {
-            if (IsScanStopped())
-                break;
-            const CString name = entry.cFileName;
-            const DWORD attributes = entry.dwFileAttributes;
-            if (name == L"." || name == L".." || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        CFileFind find;
+        for (BOOL more = find.FindFile(pattern); more && !IsScanStopped();) {
+            more = find.FindNextFile();
+            const CString name = find.GetFileName();
+            if (name == L"." || name == L".." || find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
                 continue;
-            if ((attributes & FILE_ATTRIBUTE_SYSTEM) && (attributes & FILE_ATTRIBUTE_HIDDEN))
+            if (find.IsSystem() && find.IsHidden())
                 continue;
             const CString path = folder + L"\\" + name;
-            if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (find.IsDirectory()) {
                 if (recurse)
                     EnumerateRecycleBin(path + L"\\*.*", 1);
                 _ReportWalked(path, L"", L"", 0);
             } else if (!IsIndexFile(name)) {
                 _ReportWalked(path, L"", L"", 0);
             }
-        } while (FindNextFileW(find, &entry));
+        }
         return 1;
     });
 }

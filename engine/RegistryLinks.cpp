@@ -1,4 +1,5 @@
 #include "engine/RegistryLinks.h"
+#include "foundation/RegistryKey.h"
 #include <vector>
 
 namespace reglinks {
@@ -15,12 +16,8 @@ bool SubtreeHasLink(HKEY key, REGSAM view)
             return false;
         if (status != ERROR_SUCCESS || IsLink(key, name.data(), view))
             return true;
-        HKEY child = nullptr;
-        if (RegOpenKeyExW(key, name.data(), 0, KEY_READ | view, &child) != ERROR_SUCCESS)
-            return true;
-        bool found = SubtreeHasLink(child, view);
-        RegCloseKey(child);
-        if (found)
+        const RegistryKey child = OpenRegistryKey(key, name.data(), KEY_READ | view);
+        if (!child || SubtreeHasLink(child.Get(), view))
             return true;
     }
 }
@@ -68,26 +65,20 @@ CString ReachedKeyName(HKEY root, const CString& subKey, REGSAM view)
 
 bool IsLink(HKEY parent, LPCWSTR name, REGSAM view)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+    RegistryKey key;
+    if (RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | view, key.Receive()) != ERROR_SUCCESS)
         return false;
     DWORD type = REG_NONE;
-    bool link = RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
-                type == REG_LINK;
-    RegCloseKey(key);
-    return link;
+    return RegQueryValueExW(key.Get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+           type == REG_LINK;
 }
 
 bool TreeHasLink(HKEY root, const CString& subKey, REGSAM view)
 {
     if (IsLink(root, subKey, view))
         return true;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subKey, 0, KEY_READ | view, &key) != ERROR_SUCCESS)
-        return true;
-    bool found = SubtreeHasLink(key, view);
-    RegCloseKey(key);
-    return found;
+    const RegistryKey key = OpenRegistryKey(root, subKey, KEY_READ | view);
+    return !key || SubtreeHasLink(key.Get(), view);
 }
 
 } // namespace reglinks

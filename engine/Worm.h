@@ -36,8 +36,9 @@ public:
     const CString& GetBackupDBFile() const { return m_strBackupDBFile; }
     void SetBackupDBFile(const CString& path) { m_strBackupDBFile = path; }
 
-    // 1 when key, value and data equal the other item's, each without regard
-    // to case; the flags do not count.
+    // 1 when key, value and data equal the other item's, each whole (a NUL
+    // inside a value name counts) and without regard to case; the flags do
+    // not count.
     BYTE IsEqual(const CWorm& other) const noexcept;
 
     // The removals the item classes' Quarantine calls (WormRemoval.cpp). Each
@@ -79,3 +80,7 @@ protected:
     CString m_strBackupDBFile;    // the clean run's backup index file
     int m_nValueType = -1;
 };
+
+// The whole texts are equal without regard to case, as CompareNoCase compares
+// them up to a NUL, NULs inside them included.
+bool SameTextNoCase(const CString& a, const CString& b) noexcept;

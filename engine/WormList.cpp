@@ -17,8 +17,8 @@ CString Lowered(CString text)
 
 bool SameEntry(const CWorm& item, const CString& key, const CString& value, const CString& data)
 {
-    return item.GetKey().CompareNoCase(key) == 0 && item.GetValue().CompareNoCase(value) == 0 &&
-           item.GetData().CompareNoCase(data) == 0;
+    return SameTextNoCase(item.GetKey(), key) && SameTextNoCase(item.GetValue(), value) &&
+           SameTextNoCase(item.GetData(), data);
 }
 
 } // namespace

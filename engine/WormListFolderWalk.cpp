@@ -12,32 +12,26 @@ void CWormList::__Scan(const CString& folder)
             return;
         base.MakeLower();
         const CString search = base + L"\\*.*";
-        WIN32_FIND_DATAW entry{};
-        HANDLE find = FindFirstFileW(search, &entry);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        struct Closer {
-            HANDLE handle;
-            ~Closer() { FindClose(handle); }
-        } closer{find};
-        do {
-            const CString name = entry.cFileName;
+        CFileFind find;
+        for (BOOL more = find.FindFile(search); more && !IsScanStopped();) {
+            more = find.FindNextFile();
+            const CString name = find.GetFileName();
             if (name == L"." || name == L"..")
                 continue;
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            if (find.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
                 continue;
             CString path = base + L"\\" + name;
             path.Trim();
             if (path.IsEmpty() || path.Find(L"System Volume Information") >= 0 || path.Find(L"Windows.old") >= 0)
                 continue;
             path.MakeLower();
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (find.IsDirectory()) {
                 if (path + L"*.*" == search || path + L"\\*.*" == search)
                     return;
                 __Scan(path);
             } else {
                 __CheckEnumeratedFile(path);
             }
-        } while (!IsScanStopped() && FindNextFileW(find, &entry));
+        }
     });
 }

@@ -56,11 +56,9 @@ BYTE CWormList::__FindInvalidKey(const CString& subKey, const CStringArray& name
         const CString hive = m_pRegistry->GetHiveName(root) + L"\\";
         for (INT_PTR i = local.GetSize() - 1; i >= 0 && !IsScanStopped(); --i) {
             const CString path = JoinedKey(subKey, local[i]);
-            HKEY key = nullptr;
-            if (m_pRegistry->Open(path, key, root, KEY_READ)) {
-                _EnumerateForInvalidKey(key, hive + path, names, root);
-                RegCloseKey(key);
-            }
+            RegistryKey key;
+            if (m_pRegistry->Open(path, key, root, KEY_READ))
+                _EnumerateForInvalidKey(key.Get(), hive + path, names, root);
             local.RemoveAt(i);
         }
         return local.GetSize() > 0 ? 1 : 0;

@@ -25,22 +25,21 @@ BYTE CWormList::__CheckFilePath(HKEY key, BYTE plainMode)
         DWORD subKeyChars, nameChars, dataBytes;
         if (!QuerySizes(key, subKeyChars, nameChars, dataBytes))
             return 1;
-        KeyBuffers buffers(std::max(nameChars, subKeyChars) + 1, dataBytes);
+        KeyBuffers buffers = KeyBuffers::Fitting(subKeyChars, nameChars, dataBytes);
         BYTE found = 0;
-        ValueRead value;
-        for (DWORD i = 0; !found && !IsScanStopped() && ReadValue(key, i, buffers, value) == ERROR_SUCCESS; ++i)
+        ForEachValue(key, buffers, [&] { return !found && !IsScanStopped(); }, [&](const ValueRead& value) {
             if (LooksLikePath(value))
                 found = plainMode ? m_pExpander->CheckPath(value.text) : m_pExpander->CheckFilePath(value.text);
+        });
         CString name;
         for (DWORD i = 0; !found && !IsScanStopped() && ReadSubKeyName(key, i, buffers, name) == ERROR_SUCCESS;
              ++i) {
             if (IsPassedOver(name))
                 continue;
-            HKEY sub = nullptr;
-            if (RegOpenKeyExW(key, name, 0, KEY_READ, &sub) != ERROR_SUCCESS)
+            const RegistryKey sub = OpenRegistryKey(key, name, KEY_READ);
+            if (!sub)
                 return 1;
-            found = __CheckFilePath(sub, plainMode);
-            RegCloseKey(sub);
+            found = __CheckFilePath(sub.Get(), plainMode);
         }
         return found ? 1 : 0;
     });
@@ -53,14 +52,10 @@ BYTE CWormList::__FindInvalidPathEntries(const CString& subKey, CStringArray& na
             return 0;
         m_pRegistry->EnumSubKeys(subKey, names, root);
         for (INT_PTR i = names.GetSize() - 1; i >= 0 && !IsScanStopped(); --i) {
-            HKEY key = nullptr;
-            if (!m_pRegistry->Open(JoinedKey(subKey, names[i]), key, root, KEY_READ)) {
+            RegistryKey key;
+            if (!m_pRegistry->Open(JoinedKey(subKey, names[i]), key, root, KEY_READ) ||
+                __CheckFilePath(key.Get(), plainMode))
                 names.RemoveAt(i);
-                continue;
-            }
-            if (__CheckFilePath(key, plainMode))
-                names.RemoveAt(i);
-            RegCloseKey(key);
         }
         return names.GetSize() > 0 ? 1 : 0;
     });

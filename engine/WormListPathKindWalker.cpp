@@ -16,10 +16,9 @@ BYTE CWormList::__CheckAllPossiblePathEntry(HKEY key, const CString& keyText)
         DWORD subKeyChars, nameChars, dataBytes;
         if (!QuerySizes(key, subKeyChars, nameChars, dataBytes))
             return 1;
-        KeyBuffers buffers;
+        KeyBuffers buffers = KeyBuffers::Fitting(subKeyChars, nameChars, dataBytes);
         BYTE reported = 0;
-        ValueRead value;
-        for (DWORD i = 0; !IsScanStopped() && ReadValue(key, i, buffers, value) == ERROR_SUCCESS; ++i) {
+        ForEachValue(key, buffers, [&] { return !IsScanStopped(); }, [&](const ValueRead& value) {
             int dataKind = value.IsText() ? GetPathKind(value.text) : 0;
             int nameKind = 0;
             if ((dataKind == 0 || dataKind == 2 || dataKind == 3) && !value.name.IsEmpty()) {
@@ -28,10 +27,10 @@ BYTE CWormList::__CheckAllPossiblePathEntry(HKEY key, const CString& keyText)
                     dataKind = 4;
             }
             if (nameKind != 2 && dataKind != 2)
-                continue;
+                return;
             reported = 1;
             _ReportWalked(keyText, value.IsText() ? ShownName(value.name) : value.name, value.text, 0);
-        }
+        });
         if (IsScanStopped())
             return reported;
         BYTE answer = reported;
@@ -45,9 +44,7 @@ BYTE CWormList::__CheckAllPossiblePathEntry(HKEY key, const CString& keyText)
 
 void CWormList::__FindInvalidFolderPathInRegValue(const CString& subKey, HKEY root)
 {
-    HKEY key = nullptr;
-    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
-        return;
-    __CheckAllPossiblePathEntry(key, m_pRegistry->GetHiveName(root) + L"\\" + subKey);
-    RegCloseKey(key);
+    RegistryKey key;
+    if (m_pRegistry->Open(subKey, key, root, KEY_READ))
+        __CheckAllPossiblePathEntry(key.Get(), m_pRegistry->GetHiveName(root) + L"\\" + subKey);
 }

@@ -45,13 +45,12 @@ void CWormList::__EnumerateKeyAndReportToUI(HKEY key, const CString& keyText)
 
 void CWormList::__ReportInvalidKey(const CString& subKey, HKEY root)
 {
-    HKEY key = nullptr;
+    RegistryKey key;
     if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
         return;
     CString keyText = m_pRegistry->GetHiveName(root) + L"\\" + subKey;
     if (_ReportWalked(keyText, L"", L"", 0) == 1)
-        __EnumerateKeyAndReportToUI(key, keyText);
-    RegCloseKey(key);
+        __EnumerateKeyAndReportToUI(key.Get(), keyText);
 }
 
 void CWormList::__ReportInvalidIDToUI(const CString& subKey, const CStringArray& names, HKEY root)
@@ -66,7 +65,7 @@ void CWormList::_EnumValueAndReportToUI(HKEY key, const CString& keyText, HKEY)
         DWORD subKeyChars, nameChars, dataBytes;
         if (IsScanStopped() || !QuerySizes(key, subKeyChars, nameChars, dataBytes))
             return;
-        KeyBuffers buffers;
+        KeyBuffers buffers = KeyBuffers::Fitting(subKeyChars, nameChars, dataBytes);
         ValueRead value;
         for (DWORD i = 0; !IsScanStopped(); ++i) {
             LSTATUS status = ReadValue(key, i, buffers, value);
@@ -84,11 +83,9 @@ void CWormList::_EnumValueAndReportToUI(HKEY key, const CString& keyText, HKEY)
 
 void CWormList::__ReportAllValueAndDataToUI(const CString& subKey, HKEY root)
 {
-    HKEY key = nullptr;
-    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
-        return;
-    _EnumValueAndReportToUI(key, m_pRegistry->GetHiveName(root) + L"\\" + subKey, root);
-    RegCloseKey(key);
+    RegistryKey key;
+    if (m_pRegistry->Open(subKey, key, root, KEY_READ))
+        _EnumValueAndReportToUI(key.Get(), m_pRegistry->GetHiveName(root) + L"\\" + subKey, root);
 }
 
 void CWormList::__ReportAllValueAndDataToUIForAllUsers(const CString& subKey)

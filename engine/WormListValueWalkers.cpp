@@ -4,6 +4,7 @@
 #include "engine/WormList.h"
 #include "engine/WormListRegRead.h"
 #include "foundation/Guard.h"
+#include "foundation/RegistryValueData.h"
 
 using namespace wormwalk;
 
@@ -17,9 +18,8 @@ void CWormList::_EnumValueEntryWithInvalidPath(HKEY key, const CString& keyText,
         auto found = [&](const CString& path) {
             return plainMode ? m_pExpander->CheckPath(path) : m_pExpander->CheckFilePath(path);
         };
-        KeyBuffers buffers;
-        ValueRead value;
-        for (DWORD i = 0; !IsScanStopped() && ReadValue(key, i, buffers, value) == ERROR_SUCCESS; ++i) {
+        KeyBuffers buffers = KeyBuffers::Fitting(subKeyChars, nameChars, dataBytes);
+        ForEachValue(key, buffers, [&] { return !IsScanStopped(); }, [&](const ValueRead& value) {
             if (namesArePaths) {
                 if (!value.name.IsEmpty() && !found(value.name))
                     _ReportWalked(keyText, value.name, L"", 0);
@@ -36,19 +36,17 @@ void CWormList::_EnumValueEntryWithInvalidPath(HKEY key, const CString& keyText,
             } else if (!value.name.IsEmpty()) {
                 _ReportWalked(keyText, value.name, L"", 0);
             }
-        }
+        });
     });
 }
 
 void CWormList::_EnumValueEntryWithInvalidPathOf(const CString& subKey, HKEY root, BYTE namesArePaths,
                                                  BYTE dataIsFolder)
 {
-    HKEY key = nullptr;
-    if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
-        return;
-    _EnumValueEntryWithInvalidPath(key, m_pRegistry->GetHiveName(root) + L"\\" + subKey, root, namesArePaths, 0,
-                                   dataIsFolder);
-    RegCloseKey(key);
+    RegistryKey key;
+    if (m_pRegistry->Open(subKey, key, root, KEY_READ))
+        _EnumValueEntryWithInvalidPath(key.Get(), m_pRegistry->GetHiveName(root) + L"\\" + subKey, root,
+                                       namesArePaths, 0, dataIsFolder);
 }
 
 void CWormList::__FindInvalidFilePathInRegData(const CString& subKey, HKEY root)
@@ -77,14 +75,18 @@ void CWormList::__FindInvalidFilePathInRegDataPlusValue(const CString& subKey, H
 void CWormList::__FindInvalidPathInMultiStringData(const CString& subKey, const CString& token, HKEY root)
 {
     EngineGuarded({L"CWormList::__FindInvalidPathInMultiStringData()"}, [&] {
-        CStringArray names;
-        if (!m_pRegistry->EnumValues(subKey, names, root))
+        RegistryKey key;
+        if (!m_pRegistry->Open(subKey, key, root, KEY_READ))
             return;
         const CString keyText = m_pRegistry->GetHiveName(root) + L"\\" + subKey;
-        for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        // Read by index, not by name, so that a name holding a NUL is read
+        // as itself and not as the value its first part names.
+        KeyBuffers buffers;
+        ForEachValue(key.Get(), buffers, [] { return true; }, [&](const ValueRead& value) {
             CStringArray strings;
-            if (!m_pRegistry->Get(subKey, names[i], strings, root))
-                continue;
+            if (value.name.IsEmpty() || value.type != REG_MULTI_SZ ||
+                !registry_data::ParseMultiString(buffers.data.data(), value.dataBytes, strings))
+                return;
             bool found = false;
             CString joined;
             for (INT_PTR j = 0; j < strings.GetSize(); ++j) {
@@ -100,7 +102,7 @@ void CWormList::__FindInvalidPathInMultiStringData(const CString& subKey, const 
                     found = true;
             }
             if (!found)
-                _ReportWalked(keyText, names[i], joined, 0);
-        }
+                _ReportWalked(keyText, value.name, joined, 0);
+        });
     });
 }

@@ -4,6 +4,7 @@
 // with administrator rights; a device that does not open is passed over.
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
+#include "foundation/KernelHandle.h"
 #include "foundation/Log.h"
 #include "foundation/ProgramFolderLibrary.h"
 #include "foundation/SystemInfoText.h"
@@ -29,26 +30,12 @@ const int kModelNumberWord = 27;
 static_assert(sizeof(GETVERSIONINPARAMS) == 24 && kIdentifyRequestSize == 32 && kIdentifyAnswerSize == 1040 &&
               sizeof(SRB_IO_CONTROL) == 28 && kMiniportBufferSize == 1069 && kMiniportRequestSize == 60);
 
-class DeviceHandle {
-public:
-    explicit DeviceHandle(LPCWSTR path)
-        : m_handle(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~DeviceHandle()
-    {
-        if (IsOpen())
-            CloseHandle(m_handle);
-    }
-    DeviceHandle(const DeviceHandle&) = delete;
-    DeviceHandle& operator=(const DeviceHandle&) = delete;
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    operator HANDLE() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
+// A device opened for reading and writing, shared.
+KernelHandle OpenDevice(LPCWSTR path)
+{
+    return KernelHandle(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+}
 
 IdentifyData IdentifyAt(const BYTE* data)
 {
@@ -86,19 +73,19 @@ bool CCPUInfo::_ReadPhysicalDriveInNT()
         for (BYTE drive = 0; drive < 4; ++drive) {
             CString path;
             path.Format(L"\\\\.\\PhysicalDrive%d", drive);
-            DeviceHandle device(path);
-            if (!device.IsOpen())
+            const KernelHandle device = OpenDevice(path);
+            if (!device)
                 continue;
             GETVERSIONINPARAMS version{};
             DWORD got = 0;
-            if (!DeviceIoControl(device, SMART_GET_VERSION, nullptr, 0, &version, sizeof(version), &got, nullptr) ||
+            if (!DeviceIoControl(device.Get(), SMART_GET_VERSION, nullptr, 0, &version, sizeof(version), &got, nullptr) ||
                 version.bIDEDeviceMap == 0)
                 continue;
             BYTE command = ((version.bIDEDeviceMap >> (drive + 4)) & 1) ? ATAPI_ID_CMD : ID_CMD;
             SENDCMDINPARAMS request{};
             std::vector<BYTE> answer(kIdentifyAnswerSize);
             auto* answerRecord = reinterpret_cast<SENDCMDOUTPARAMS*>(answer.data());
-            if (!_DoIDENTIFY(device, &request, answerRecord, command, drive, &got))
+            if (!_DoIDENTIFY(device.Get(), &request, answerRecord, command, drive, &got))
                 continue;
             IdentifyData identify = IdentifyAt(answer.data() + kIdentifyAnswerOffset);
             _PrintIdeInfo(identify.data());
@@ -147,8 +134,8 @@ bool CCPUInfo::_ReadIdeDriveOnScsiPort(int port)
 {
     CString path;
     path.Format(L"\\\\.\\Scsi%d:", port);
-    DeviceHandle device(path);
-    if (!device.IsOpen())
+    const KernelHandle device = OpenDevice(path);
+    if (!device)
         return false;
     bool found = false;
     for (BYTE drive = 0; drive < 2; ++drive) {
@@ -163,7 +150,7 @@ bool CCPUInfo::_ReadIdeDriveOnScsiPort(int port)
         request->irDriveRegs.bCommandReg = ID_CMD;
         request->bDriveNumber = drive;
         DWORD got = 0;
-        if (!DeviceIoControl(device, IOCTL_SCSI_MINIPORT, buffer.data(), kMiniportRequestSize, buffer.data(),
+        if (!DeviceIoControl(device.Get(), IOCTL_SCSI_MINIPORT, buffer.data(), kMiniportRequestSize, buffer.data(),
                              kMiniportBufferSize, &got, nullptr))
             continue;
         IdentifyData identify = IdentifyAt(buffer.data() + sizeof(SRB_IO_CONTROL) + kIdentifyAnswerOffset);

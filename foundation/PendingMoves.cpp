@@ -2,6 +2,7 @@
 #include "foundation/PendingMoves.h"
 #include "foundation/Guard.h"
 #include "foundation/Log.h"
+#include "foundation/RegistryKey.h"
 
 namespace {
 
@@ -92,12 +93,12 @@ bool WriteList(HKEY key, const std::vector<std::pair<CString, CString>>& pairs)
 BOOL WithdrawPendingMoves(const std::vector<std::pair<CString, CString>>& moves)
 {
     return Guarded({L"WithdrawPendingMoves"}, FALSE, [&]() -> BOOL {
-        HKEY key = nullptr;
-        REGSAM access = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, access, &key) != ERROR_SUCCESS)
+        const RegistryKey key =
+            OpenRegistryKey(HKEY_LOCAL_MACHINE, kSessionManager, KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY);
+        if (!key)
             return FALSE;
         std::vector<wchar_t> data;
-        bool read = ReadList(key, data);
+        bool read = ReadList(key.Get(), data);
         std::vector<std::pair<CString, CString>> pairs = ParsePairs(data);
         bool allFound = true;
         for (auto move = moves.rbegin(); read && move != moves.rend(); ++move) {
@@ -111,9 +112,7 @@ BOOL WithdrawPendingMoves(const std::vector<std::pair<CString, CString>>& moves)
             else
                 pairs.erase(std::next(found).base());
         }
-        bool written = read && WriteList(key, pairs);
-        RegCloseKey(key);
-        return written && allFound;
+        return read && WriteList(key.Get(), pairs) && allFound;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Registry.h"
 #include "foundation/Guard.h"
 #include "foundation/RegistryAccess.h"
+#include "foundation/RegistryValueData.h"
 #include <vector>
 
 using namespace registry_access;
@@ -10,25 +11,6 @@ using namespace registry_access;
 namespace {
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
-
-// The non-empty strings of REG_MULTI_SZ data; false when the data is not a
-// whole number of characters or its last string has no NUL.
-bool ParseMultiString(const std::vector<BYTE>& data, CStringArray& list)
-{
-    if (data.size() % sizeof(wchar_t) != 0)
-        return false;
-    const wchar_t* chars = reinterpret_cast<const wchar_t*>(data.data());
-    size_t count = data.size() / sizeof(wchar_t);
-    if (count > 0 && chars[count - 1] != L'\0')
-        return false;
-    for (size_t start = 0; start < count;) {
-        CString item(chars + start);
-        if (!item.IsEmpty())
-            list.Add(item);
-        start += item.GetLength() + 1;
-    }
-    return true;
-}
 
 // REG_MULTI_SZ data of the non-empty strings: each with its NUL, one more
 // NUL after the last.
@@ -76,13 +58,13 @@ BOOL CRegistry::Get(LPCWSTR subKey, LPCWSTR valueName, CString& text, HKEY root)
         if ((status != ERROR_SUCCESS && status != ERROR_MORE_DATA) || !IsStringType(type) || size == 0)
             return FALSE;
         if (status == ERROR_SUCCESS) {
-            text = DataAsText(first, size);
+            text = registry_data::DataAsText(first, size);
             return TRUE;
         }
         std::vector<BYTE> data(size);
         if (RegQueryValueExW(key, valueName, nullptr, &type, data.data(), &size) != ERROR_SUCCESS || !IsStringType(type))
             return FALSE;
-        text = DataAsText(data.data(), size);
+        text = registry_data::DataAsText(data.data(), size);
         return TRUE;
     });
 }
@@ -99,7 +81,7 @@ BOOL CRegistry::Get(LPCWSTR subKey, LPCWSTR valueName, CStringArray& list, HKEY 
         if (RegQueryValueExW(key, valueName, nullptr, &type, data.data(), &size) != ERROR_SUCCESS || type != REG_MULTI_SZ)
             return FALSE;
         data.resize(size);
-        return ParseMultiString(data, list) ? TRUE : FALSE;
+        return registry_data::ParseMultiString(data.data(), size, list) ? TRUE : FALSE;
     });
 }
 
@@ -216,6 +198,11 @@ BOOL CRegistry::Open(LPCWSTR subKey, HKEY& handle, HKEY root, REGSAM access)
             handle = nullptr;
         return status == ERROR_SUCCESS;
     });
+}
+
+BOOL CRegistry::Open(LPCWSTR subKey, RegistryKey& key, HKEY root, REGSAM access)
+{
+    return Open(subKey, *key.Receive(), root, access);
 }
 
 BOOL CRegistry::CloseKey(HKEY& handle)

@@ -5,6 +5,7 @@
 // program log. Paths are relative to the root and use backslashes.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/RegistryKey.h"
 #include <functional>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     BOOL Set(LPCWSTR subKey, LPCWSTR valueName, const CStringArray& list, HKEY root = HKEY_LOCAL_MACHINE);
     BOOL CreateKey(LPCWSTR subKey, HKEY& handle, HKEY root = HKEY_LOCAL_MACHINE);
     BOOL Open(LPCWSTR subKey, HKEY& handle, HKEY root, REGSAM access);
+    // The same into a key that closes itself (RegistryKey.h).
+    BOOL Open(LPCWSTR subKey, RegistryKey& key, HKEY root, REGSAM access);
+    // The mask of the reading rule: KEY_READ, with KEY_WOW64_64KEY when the
+    // 64-bit view flag is on.
+    REGSAM ReadAccess() const { return KEY_READ | (m_b64BitView ? KEY_WOW64_64KEY : 0); }
     BOOL CloseKey(HKEY& handle);
 
     // Deleting and permissions. A delete refused by a key's DACL is tried once

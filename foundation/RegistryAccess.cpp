@@ -28,7 +28,7 @@ LSTATUS OpenKeyByRule(OpenRule rule, BOOL view64, HKEY root, LPCWSTR subKey, HKE
     LSTATUS status = ERROR_INVALID_PARAMETER;
     switch (rule) {
     case OpenRule::Read:
-        status = OpenEx(root, subKey, kRead | view, key);
+        status = OpenEx(root, subKey, kRead | view, key); // CRegistry::ReadAccess
         break;
     case OpenRule::Exists:
         status = view64 ? OpenEx(root, subKey, kRead | view, key) : RegOpenKeyW(root, subKey, &key);
@@ -57,30 +57,11 @@ LSTATUS OpenKeyByRule(OpenRule rule, BOOL view64, HKEY root, LPCWSTR subKey, HKE
     return status;
 }
 
-LSTATUS QueryKeyInfo(HKEY key, KeyInfo& info)
-{
-    info = KeyInfo();
-    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, nullptr, &info.values,
-                            &info.longestValueName, &info.longestData, nullptr, nullptr);
-}
-
-DWORD NameBufferChars(DWORD longest, DWORD unreported)
-{
-    return longest == 0 ? unreported : std::max<DWORD>(longest, 1024) + 1;
-}
-
 CString JoinPath(LPCWSTR path, LPCWSTR name)
 {
     if (!path || !*path)
         return CString(name);
     return CString(path) + L"\\" + name;
-}
-
-CString DataAsText(const BYTE* data, DWORD size)
-{
-    const wchar_t* chars = reinterpret_cast<const wchar_t*>(data);
-    size_t count = size / sizeof(wchar_t);
-    return CString(chars, static_cast<int>(std::find(chars, chars + count, L'\0') - chars));
 }
 
 EnabledPrivileges::EnabledPrivileges(CRegistry& registry, std::initializer_list<LPCWSTR> names)

@@ -3,6 +3,9 @@
 // value data read as text, and privileges enabled for one operation.
 #pragma once
 #include "foundation/Registry.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/RegistryKeyInfo.h"
+#include "foundation/RegistryValueData.h"
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -43,49 +46,34 @@ public:
     ScopedKey() = default;
     ScopedKey(OpenRule rule, BOOL view64, HKEY root, LPCWSTR subKey) { Open(rule, view64, root, subKey); }
     // Takes over a handle opened otherwise (null: none).
-    ScopedKey(HKEY adopted, LSTATUS status) : m_key(status == ERROR_SUCCESS ? adopted : nullptr), m_status(status) {}
-    ~ScopedKey() { Close(); }
-    ScopedKey(const ScopedKey&) = delete;
-    ScopedKey& operator=(const ScopedKey&) = delete;
+    ScopedKey(HKEY adopted, LSTATUS status) : m_owned(status == ERROR_SUCCESS ? adopted : nullptr), m_status(status) {}
 
-    explicit operator bool() const { return m_key != nullptr; }
-    operator HKEY() const { return m_key; }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator HKEY() const { return Get(); }
+    HKEY Get() const { return m_owned ? m_owned.Get() : m_root; }
     LSTATUS Status() const { return m_status; }
     LSTATUS Open(OpenRule rule, BOOL view64, HKEY root, LPCWSTR subKey)
     {
         Close();
-        m_root = root;
-        return m_status = OpenKeyByRule(rule, view64, root, subKey, m_key);
+        HKEY key = nullptr;
+        m_status = OpenKeyByRule(rule, view64, root, subKey, key);
+        if (key && key == root)
+            m_root = root;
+        else
+            m_owned.Reset(key);
+        return m_status;
     }
     void Close()
     {
-        if (m_key && m_key != m_root)
-            RegCloseKey(m_key);
-        m_key = nullptr;
+        m_owned.Close();
+        m_root = nullptr;
     }
 
 private:
-    HKEY m_root = nullptr;
-    HKEY m_key = nullptr;
+    RegistryKey m_owned;
+    HKEY m_root = nullptr; // the root handed back for an empty path, not owned
     LSTATUS m_status = ERROR_INVALID_HANDLE;
 };
-
-// The counts and longest lengths RegQueryInfoKeyW reports (names in
-// characters without the NUL, data in bytes).
-struct KeyInfo {
-    DWORD subKeys = 0;
-    DWORD longestSubKey = 0;
-    DWORD values = 0;
-    DWORD longestValueName = 0;
-    DWORD longestData = 0;
-};
-LSTATUS QueryKeyInfo(HKEY key, KeyInfo& info);
-
-// Characters of a name buffer for the longest name reported: unreported
-// characters when 0 is reported, otherwise that length or 1024, whichever is
-// larger, plus one.
-const DWORD kUnreportedNameChars = 4096 / sizeof(wchar_t);
-DWORD NameBufferChars(DWORD longest, DWORD unreported = kUnreportedNameChars);
 
 // Allocates a zeroed buffer of count items; false when memory is short.
 template <class T>
@@ -140,9 +128,7 @@ void WalkSubKeys(HKEY key, std::vector<wchar_t>& name, Visit&& visit)
 // path + "\" + name, or name alone when path is empty.
 CString JoinPath(LPCWSTR path, LPCWSTR name);
 
-// Value data read as text: the characters up to the first NUL, or all of
-// them when there is none.
-CString DataAsText(const BYTE* data, DWORD size);
+using registry_data::DataAsText;
 
 // Privileges of the process token enabled for one operation and disabled
 // again when the object goes.

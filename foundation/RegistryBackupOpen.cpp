@@ -28,9 +28,9 @@ LSTATUS OpenWithBackupSemantics(HKEY root, LPCWSTR subKey, REGSAM view, HKEY& ke
         return status;
     }
     if (disposition == REG_CREATED_NEW_KEY) {
-        DeleteOpenedKey(key);
-        RegCloseKey(key);
-        key = nullptr;
+        // Not there before: the key this call made goes again.
+        const RegistryKey created(std::exchange(key, nullptr));
+        DeleteOpenedKey(created.Get());
         return ERROR_FILE_NOT_FOUND;
     }
     return ERROR_SUCCESS;

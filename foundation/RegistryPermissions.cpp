@@ -2,6 +2,7 @@
 // retry of a change that a key's DACL refused.
 #include "foundation/Registry.h"
 #include "foundation/Guard.h"
+#include "foundation/KernelHandle.h"
 #include "foundation/RegistryAccess.h"
 #include "foundation/RegistryBackupOpen.h"
 #include <algorithm>
@@ -18,18 +19,17 @@ const DWORD kTokenAdjustAndQuery = TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY; // 0x2
 std::vector<BYTE> ProcessUserSid()
 {
     std::vector<BYTE> sid;
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive()))
         return sid;
     DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> info(size);
-    if (size && GetTokenInformation(token, TokenUser, info.data(), size, &size)) {
+    if (size && GetTokenInformation(token.Get(), TokenUser, info.data(), size, &size)) {
         PSID user = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
         const BYTE* bytes = static_cast<const BYTE*>(user);
         sid.assign(bytes, bytes + GetLengthSid(user));
     }
-    CloseHandle(token);
     return sid;
 }
 
@@ -97,20 +97,16 @@ bool IsRefusal(LSTATUS status) { return status == ERROR_ACCESS_DENIED || status 
 BOOL CRegistry::SetPrivilege(LPCWSTR privilege, BOOL enable)
 {
     return Guarded({L"CRegistry::SetPrivilege"}, FALSE, [&]() -> BOOL {
-        HANDLE token = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), kTokenAdjustAndQuery, &token))
+        KernelHandle token;
+        if (!OpenProcessToken(GetCurrentProcess(), kTokenAdjustAndQuery, token.Receive()))
             return FALSE;
         TOKEN_PRIVILEGES privileges = {};
         privileges.PrivilegeCount = 1;
-        if (!LookupPrivilegeValueW(nullptr, privilege, &privileges.Privileges[0].Luid)) {
-            CloseHandle(token);
+        if (!LookupPrivilegeValueW(nullptr, privilege, &privileges.Privileges[0].Luid))
             return FALSE;
-        }
         privileges.Privileges[0].Attributes = enable ? SE_PRIVILEGE_ENABLED : 0;
-        AdjustTokenPrivileges(token, FALSE, &privileges, sizeof(privileges), nullptr, nullptr);
-        DWORD error = GetLastError();
-        CloseHandle(token);
-        return error == ERROR_SUCCESS;
+        AdjustTokenPrivileges(token.Get(), FALSE, &privileges, sizeof(privileges), nullptr, nullptr);
+        return GetLastError() == ERROR_SUCCESS;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/RegistryRestoreLayer.h"
 #include "classlib/String.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/xp/RegistryTree.h"
 #include <atomic>
 
@@ -21,13 +22,10 @@ LSTATUS CopyLoadedFileOver(HKEY key, LPCWSTR file)
     LSTATUS status = RegLoadKeyW(HKEY_USERS, scratch, file);
     if (status != ERROR_SUCCESS)
         return status;
-    HKEY loaded = nullptr;
-    status = RegOpenKeyExW(HKEY_USERS, scratch, 0, KEY_READ, &loaded);
-    if (status == ERROR_SUCCESS) {
+    if (const RegistryKey loaded = OpenRegistryKey(HKEY_USERS, scratch, KEY_READ, &status)) {
         status = xp::DeleteRegistryTree(key, nullptr);
         if (status == ERROR_SUCCESS)
-            status = xp::CopyRegistryTree(loaded, nullptr, key);
-        RegCloseKey(loaded);
+            status = xp::CopyRegistryTree(loaded.Get(), nullptr, key);
     }
     RegUnLoadKeyW(HKEY_USERS, scratch);
     return status;

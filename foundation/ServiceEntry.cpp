@@ -1,6 +1,7 @@
 // The service main function, the control handler and the orderly stop.
 #include "foundation/ServiceEntry.h"
 #include "foundation/Guard.h"
+#include "foundation/KernelHandle.h"
 #include <mutex>
 #include <vector>
 
@@ -51,12 +52,12 @@ UINT FinishStop(LPVOID)
     Guarded({L"FinishStop"}, [&] {
         ServiceState& state = State();
         DWORD checkPoint = 1;
-        for (HANDLE worker : TakeWorkers(state)) {
-            while (WaitForSingleObject(worker, kStopProgressMs) == WAIT_TIMEOUT) {
+        for (HANDLE taken : TakeWorkers(state)) {
+            const KernelHandle worker(taken);
+            while (WaitForSingleObject(worker.Get(), kStopProgressMs) == WAIT_TIMEOUT) {
                 std::lock_guard<std::mutex> hold(state.lock);
                 ReportLocked(state, SERVICE_STOP_PENDING, ++checkPoint, 2 * kStopProgressMs);
             }
-            CloseHandle(worker);
         }
         std::lock_guard<std::mutex> hold(state.lock);
         state.status.dwWin32ExitCode = NO_ERROR;

@@ -279,9 +279,9 @@ void CUserContext::LaunchAndWait(LPCWSTR executablePath, DWORD milliseconds)
             AddLogEntry(entry);
             return;
         }
-        CloseHandle(started.hThread);
+        KernelHandle process(started.hProcess);
+        KernelHandle(started.hThread).Close();
         if (milliseconds != 0)
-            WaitForSingleObject(started.hProcess, milliseconds);
-        CloseHandle(started.hProcess);
+            WaitForSingleObject(process.Get(), milliseconds);
     });
 }

@@ -3,8 +3,11 @@
 #include "engine/CategoryWormList.h"
 #include "engine/SystemScanner.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "engine/WormListRegRead.h"
 #include <gtest/gtest.h>
+#include <winternl.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,16 @@ using testsupport::ScratchFolder;
 using testsupport::ScratchRegKey;
 
 namespace {
+
+// UTF-8 of the whole text, a NUL inside it written as "\\0".
+std::string Exact(const CString& text)
+{
+    std::string out;
+    int start = 0;
+    for (int at; (at = text.Find(L'\0', start)) >= 0; start = at + 1)
+        out += ToUtf8(text.Mid(start, at - start)) + "\\0";
+    return out + ToUtf8(text.Mid(start));
+}
 
 class CWalkList : public TCategoryWormList<CWalkList, CTestFontWorm> {
 public:
@@ -48,7 +61,7 @@ public:
     void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE flag1, int, int,
                       const CString&, BYTE flag2, int) override
     {
-        found.push_back(ToUtf8(key + L"|" + value + L"|" + data) + "|" + std::to_string(flag1) + "|" +
+        found.push_back(Exact(key + L"|" + value + L"|" + data) + "|" + std::to_string(flag1) + "|" +
                         std::to_string(flag2));
     }
     void OnIgnoreEntry(const CString&, const CString&, const CString&, BYTE, int, int, const CString&, BYTE,
@@ -60,9 +73,9 @@ public:
     std::vector<std::string> found;
 };
 
-std::string Row(const CString& key, LPCWSTR value, const CString& data, int flag1)
+std::string Row(const CString& key, const CString& value, const CString& data, int flag1)
 {
-    return ToUtf8(key + L"|" + value + L"|" + data) + "|" + std::to_string(flag1) + "|0";
+    return Exact(key + L"|" + value + L"|" + data) + "|" + std::to_string(flag1) + "|0";
 }
 
 void CreateEmptyKey(const ScratchRegKey& scratch, LPCWSTR sub)
@@ -236,9 +249,10 @@ TEST(WormListWalkers, ReportAllValuesGivesTextValuesAndTheKeyForANonTextDefault)
     CRecordingScanner scanner;
     CWalkList list(&scanner);
     list.__ReportAllValueAndDataToUI(p.reg.Path(), p.reg.Root());
-    std::vector<std::string> expected = {
-        Row(p.KeyText(), L"", L"", 0), Row(p.KeyText(), L"t", L"some text", 0), Row(p.KeyText(), L"z", L"after", 0)};
-    EXPECT_EQ(expected, scanner.found);
+    EXPECT_EQ(Sorted({Row(p.KeyText(), L"", L"", 0), Row(p.KeyText(), L"t", L"some text", 0),
+                      Row(p.KeyText(), L"big", std::wstring(3000, L'b').c_str(), 0),
+                      Row(p.KeyText(), L"z", L"after", 0)}),
+              Sorted(scanner.found));
 }
 
 TEST(WormListWalkers, InvalidDataReportsMissingPathsAndNamedValuesWithoutText)
@@ -366,18 +380,6 @@ TEST(WormListWalkers, FolderWalkHandsOverEveryFileButSkipsSystemFolders)
     EXPECT_EQ(Sorted(expected), Sorted(list.files));
 }
 
-TEST(WormListWalkers, DataTooLongForTheBuffersEndsTheWalkOfTheKey)
-{
-    Planted p;
-    p.reg.SetString(L"", L"a", p.missing);
-    p.reg.SetString(L"", L"b", std::wstring(3000, L'b').c_str());
-    p.reg.SetString(L"", L"c", p.missing);
-    CRecordingScanner scanner;
-    CWalkList list(&scanner);
-    list.__FindInvalidFilePathInRegData(p.reg.Path(), p.reg.Root());
-    EXPECT_EQ(std::vector<std::string>{Row(p.KeyText(), L"a", p.missing, 0)}, scanner.found);
-}
-
 TEST(WormListWalkers, StoppedWalkersReportNothing)
 {
     Planted p;
@@ -394,4 +396,137 @@ TEST(WormListWalkers, StoppedWalkersReportNothing)
     list.__FindInvalidFolderPathInRegValue(p.reg.Sub(L"k"), p.reg.Root());
     EXPECT_EQ(0, list.__FindInvalidKey(p.reg.Path(), names, p.reg.Root()));
     EXPECT_TRUE(scanner.found.empty());
+}
+
+namespace {
+
+// A value whose name may hold a NUL: RegSetValueExW takes the name up to its
+// first NUL, the native call takes it with its length.
+void SetExactName(const ScratchRegKey& scratch, const std::wstring& name, DWORD type, const void* data, DWORD size)
+{
+    using SetValueKey = LONG(NTAPI*)(HANDLE, UNICODE_STRING*, ULONG, ULONG, const void*, ULONG);
+    const auto setValueKey =
+        reinterpret_cast<SetValueKey>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+    ASSERT_NE(nullptr, setValueKey);
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(scratch.Root(), scratch.Path(), 0, KEY_SET_VALUE, &key));
+    UNICODE_STRING text{USHORT(name.size() * sizeof(wchar_t)), USHORT(name.size() * sizeof(wchar_t)),
+                        const_cast<PWSTR>(name.data())};
+    EXPECT_EQ(0, setValueKey(key, &text, 0, type, data, size));
+    RegCloseKey(key);
+}
+
+void SetExactName(const ScratchRegKey& scratch, const std::wstring& name, const std::wstring& text)
+{
+    SetExactName(scratch, name, REG_SZ, text.c_str(), DWORD((text.size() + 1) * sizeof(wchar_t)));
+}
+
+} // namespace
+
+TEST(WormListWalkers, ReadValueGrowsItsBuffersToTheExactNameAndData)
+{
+    ScratchRegKey reg;
+    const std::wstring longName(16383, L'n');
+    std::wstring bigText(512 * 1024 - 1, L'd');
+    reg.SetString(L"", longName.c_str(), L"short");
+    reg.SetString(L"", L"big", bigText.c_str());
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(reg.Root(), reg.Path(), 0, KEY_READ, &key));
+    // Buffers far too small stand for a value that grew after the key was
+    // queried; the defaults for a key with longer names and data than they hold.
+    for (DWORD nameChars : {1u, 2048u}) {
+        wormwalk::KeyBuffers buffers(nameChars, 0);
+        std::vector<std::string> read;
+        for (DWORD i = 0;; ++i) {
+            wormwalk::ValueRead value;
+            const LSTATUS status = wormwalk::ReadValue(key, i, buffers, value);
+            if (status != ERROR_SUCCESS) {
+                EXPECT_EQ(ERROR_NO_MORE_ITEMS, status);
+                break;
+            }
+            read.push_back(std::to_string(value.name.GetLength()) + ":" + std::to_string(value.text.GetLength()) +
+                           ":" + std::to_string(value.dataBytes));
+        }
+        EXPECT_EQ(Sorted({"16383:5:12", "3:524287:1048576"}), Sorted(read)) << nameChars;
+    }
+    RegCloseKey(key);
+}
+
+TEST(WormListWalkers, LargeValuesNeitherEndTheWalkNorHideTheValuesAfterThem)
+{
+    Planted p;
+    struct Case {
+        LPCWSTR walker;
+        std::function<void(CWalkList&, const CString&, HKEY)> walk;
+        CString invalid; // text data the walker reports
+    } cases[] = {
+        {L"invalid data", [](CWalkList& l, const CString& s, HKEY r) { l.__FindInvalidFilePathInRegData(s, r); },
+         p.missing},
+        {L"path kind", [](CWalkList& l, const CString& s, HKEY r) { l.__FindInvalidFolderPathInRegValue(s, r); },
+         L"bad path"},
+        {L"all values", [](CWalkList& l, const CString& s, HKEY r) { l.__ReportAllValueAndDataToUI(s, r); },
+         L"any text"},
+    };
+    // Names sort in the order written, so the large values come before "z"
+    // however the registry orders a key's values: a name of 16,383
+    // characters, then data of 1 MB (the text, a NUL, and filling).
+    const CString longName = L"b" + CString(std::wstring(16382, L'n').c_str());
+    const CString k = p.KeyText();
+    for (const Case& c : cases) {
+        std::wstring megabyte(c.invalid.GetString());
+        megabyte.append(1, L'\0');
+        megabyte.resize(512 * 1024, L'f');
+        p.reg.SetString(L"", L"a", c.invalid);
+        p.reg.SetString(L"", longName, c.invalid);
+        p.reg.SetRaw(L"", L"c", REG_SZ, megabyte.data(), DWORD(megabyte.size() * sizeof(wchar_t)));
+        p.reg.SetString(L"", L"z", c.invalid + L"z");
+        CRecordingScanner scanner;
+        CWalkList list(&scanner);
+        c.walk(list, p.reg.Path(), p.reg.Root());
+        EXPECT_EQ(Sorted({Row(k, L"a", c.invalid, 0), Row(k, longName, c.invalid, 0), Row(k, L"c", c.invalid, 0),
+                          Row(k, L"z", c.invalid + L"z", 0)}),
+                  Sorted(scanner.found))
+            << ToUtf8(c.walker);
+    }
+    // Value names that are paths: one of 16,383 characters before a short one.
+    ScratchRegKey names;
+    const CString longMissing = p.missing + CString(std::wstring(16383 - p.missing.GetLength(), L'x').c_str());
+    names.SetDword(L"", longMissing, 1);
+    names.SetDword(L"", p.missing + L"z", 1);
+    CRecordingScanner scanner;
+    CWalkList list(&scanner);
+    list.__FindInvalidFilePathInRegValue(names.Path(), names.Root());
+    const CString namesKey = L"HKEY_CURRENT_USER\\" + names.Path();
+    EXPECT_EQ(Sorted({Row(namesKey, longMissing, L"", 0), Row(namesKey, p.missing + L"z", L"", 0)}),
+              Sorted(scanner.found));
+}
+
+TEST(WormListWalkers, ValueNamesAreReportedExactlyAsStored)
+{
+    Planted p;
+    // The valid sibling named by the text before the NUL is not reported.
+    const std::wstring withNul(L"Valid\0junk", 10), multiWithNul(L"Multi\0junk", 10);
+    p.reg.SetString(L"", L"Valid", p.present);
+    SetExactName(p.reg, withNul, p.missing.GetString());
+    const DWORD number = 1;
+    SetExactName(p.reg, std::wstring(L"Number\0x", 8), REG_DWORD, &number, sizeof(number));
+    p.reg.SetString(L"", L"", p.missing);
+    p.reg.SetString(L"", L"(Default)", p.missing + L"2");
+    SetMulti(p.reg, L"Multi", {L"path=" + p.present});
+    const std::wstring missingToken = L"path=" + std::wstring(p.missing) + L'\0' + L'\0';
+    SetExactName(p.reg, multiWithNul, REG_MULTI_SZ, missingToken.data(), DWORD(missingToken.size() * sizeof(wchar_t)));
+    CRecordingScanner scanner;
+    CWalkList list(&scanner);
+    list.__FindInvalidFilePathInRegData(p.reg.Path(), p.reg.Root());
+    const CString k = p.KeyText();
+    // A value named "(Default)" and the unnamed value are both reported as
+    // "(Default)".
+    EXPECT_EQ(Sorted({Row(k, CString(withNul.data(), 10), p.missing, 0), Row(k, CString(L"Number\0x", 8), L"", 0),
+                      Row(k, L"(Default)", p.missing, 0), Row(k, L"(Default)", p.missing + L"2", 0),
+                      Row(k, L"Multi", L"", 0), Row(k, CString(multiWithNul.data(), 10), L"", 0)}),
+              Sorted(scanner.found));
+    scanner.found.clear();
+    list.__FindInvalidPathInMultiStringData(p.reg.Path(), L"path=", p.reg.Root());
+    EXPECT_EQ(std::vector<std::string>{Row(k, CString(multiWithNul.data(), 10), L"path=" + p.missing + L"^", 0)},
+              scanner.found);
 }
