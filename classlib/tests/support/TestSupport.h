@@ -175,6 +175,7 @@ class ProgramLogWatch {
 public:
     ProgramLogWatch();
     std::string Added() const;
+    const CString& Path() const { return m_path; }
 
 private:
     CString m_path;
