@@ -38,6 +38,16 @@ lay() {
   printf 'C:\\%s\\%s' "${folder//\//\\}" "$(basename "$file")"
 }
 
+# vtr_export_registry <key>: the key's tree as regedit exports it, in UTF-8
+# with Unix line ends.
+vtr_export_registry() {
+  local file=$WINEPREFIX/drive_c/vtr-export.reg
+  rm -f "$file"
+  vtr_wine 120 regedit /e 'C:\vtr-export.reg' "$1" || return 1
+  iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
+  rm -f "$file"
+}
+
 # check <description> <command...>: one check; the failing command is named.
 check() {
   local what=$1; shift

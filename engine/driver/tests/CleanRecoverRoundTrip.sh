@@ -10,12 +10,7 @@ own_prefix engine-clean-recover
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
 drive_c=$WINEPREFIX/drive_c
 driver() { (cd "$app" && vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" "$@") | tr -d '\r'; }
-export_registry() {
-  rm -f "$drive_c/export.reg"
-  vtr_wine 120 regedit /e 'C:\export.reg' "$1"
-  iconv -f UTF-16LE -t UTF-8 "$drive_c/export.reg" | tr -d '\r'
-}
-snapshot() { export_registry HKEY_CURRENT_USER; export_registry 'HKEY_LOCAL_MACHINE\SOFTWARE'; }
+snapshot() { vtr_export_registry HKEY_CURRENT_USER; vtr_export_registry 'HKEY_LOCAL_MACHINE\SOFTWARE'; }
 same() { diff <(echo "$1") <(echo "$2") | head -20; [ "$1" = "$2" ]; }
 has_line() { grep -qF -- "$2" <<<"$1"; }
 lacks() { ! grep -F -- "$2" <<<"$1"; }   # prints what it should not find
