@@ -48,6 +48,14 @@ vtr_export_registry() {
   rm -f "$file"
 }
 
+# eventually <seconds> <command...>: true once the command is, tried four
+# times a second; only the last try speaks. A wait for what a program does.
+eventually() {
+  local seconds=$1 i; shift
+  for ((i = 0; i < seconds * 4; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.25; done
+  "$@"
+}
+
 # check <description> <command...>: one check; the failing command is named.
 check() {
   local what=$1; shift
