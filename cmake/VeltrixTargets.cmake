@@ -10,15 +10,19 @@ function(veltrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# veltrix_test(<name> SOURCES ... [DEPENDS ...] [COMPANIONS ...] [TIMEOUT s] [DISPLAY])
+# veltrix_test(<name> SOURCES ... [DEPENDS ...] [COMPANIONS ...] [TIMEOUT s] [DISPLAY]
+#              [SYSTEM_KEYS ...])
 # A GoogleTest program run by CTest under Wine as one entry. COMPANIONS are
 # targets (programs, DLLs) laid next to it in the test prefix, so a test can
 # start them or have them loaded from its own folder; "sub/target" lays one into
 # the subfolder "sub". DISPLAY: the program shows windows; it runs with an Xvfb
 # and a prefix of its own (scripts/with-display.sh) and carries the label
-# "display".
+# "display". SYSTEM_KEYS names the system's keys the program plants entries
+# in, where the code it tests looks and no key of its own can stand in: the
+# programs that name the same key never run side by side (RESOURCE_LOCK), so
+# none walks a key while another adds to it or takes from it.
 function(veltrix_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;DEPENDS;COMPANIONS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;DEPENDS;COMPANIONS;SYSTEM_KEYS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vtr_testsupport)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -46,6 +50,9 @@ function(veltrix_test name)
     set_tests_properties(${name} PROPERTIES LABELS display)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  if(ARG_SYSTEM_KEYS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_SYSTEM_KEYS}")
+  endif()
 endfunction()
 
 # veltrix_test_xp_paths(<test> [FILTER gtest-filter])

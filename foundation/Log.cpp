@@ -12,9 +12,11 @@ namespace {
 
 const wchar_t kLogFileName[] = L"Log\\VeltrixLog.Log";
 
-// One writer's process-wide state.
+// One writer's process-wide state. The lock is held from the stream's opening
+// to the end of the entry's write, and by a close: no thread closes the stream
+// while another writes into it.
 struct LogStream {
-    std::mutex lock;          // guards opening and closing, not the writes
+    std::mutex lock;
     FILE* stream = nullptr;
     std::wstring path;
 
@@ -26,12 +28,17 @@ struct LogStream {
         stream = nullptr;
     }
 
-    FILE* Open()
+    // Writes one entry, opening the stream when it is closed; when it cannot
+    // be opened, nothing is written.
+    void Append(const std::wstring& entry)
     {
         std::lock_guard<std::mutex> hold(lock);
         if (!stream && !path.empty())
             stream = _wfsopen(path.c_str(), L"a", _SH_DENYNO);
-        return stream;
+        if (!stream)
+            return;
+        fputws(entry.c_str(), stream);   // one write per entry, so it reaches the file whole
+        fflush(stream);
     }
 };
 
@@ -80,14 +87,10 @@ void Write(LogStream& log, LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, bool sta
         log.Close();
         return;
     }
-    FILE* stream = log.Open();
-    if (!stream)
-        return;
     std::wstring entry = EntryText(text1, text2, text3);
     if (stamped)
         entry = Stamp() + entry + L"\n";
-    fputws(entry.c_str(), stream);   // one write per entry: the stream's lock keeps it whole
-    fflush(stream);
+    log.Append(entry);
 }
 
 void ReportToDebugger(LPCWSTR heading, LPCWSTR text1, LPCWSTR text2, LPCWSTR text3) noexcept

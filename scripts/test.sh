@@ -7,6 +7,20 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/common.sh"
 "$scripts/make-prefix.sh" "$WINEPREFIX"
 "$scripts/install-suite.sh"
+# Each test program's own keys (OwnKeyPath in classlib/tests/support), made
+# before any of them runs: no program adds a key beside another's own while
+# that one walks the keys there.
+own_keys=$WINEPREFIX/drive_c/veltrix-test-keys.reg
+{
+  echo 'Windows Registry Editor Version 5.00'
+  for program in "$VTR_BUILD"/tests/*.exe; do
+    name=$(basename "$program" .exe)
+    printf '\n[HKEY_CURRENT_USER\\Software\\VeltrixTests\\%s]\n' "$name"
+    printf '\n[HKEY_LOCAL_MACHINE\\Software\\VeltrixTests\\%s]\n' "$name"
+  done
+} >"$own_keys"
+vtr_wine 120 regedit /s 'C:\veltrix-test-keys.reg'
+rm -f "$own_keys"
 # One warm wineserver for the whole run; ended whatever happens.
 trap '"$scripts/stop-wine.sh"' EXIT
 vtr_warm_wineserver

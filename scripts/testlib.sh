@@ -38,16 +38,29 @@ lay() {
   printf 'C:\\%s\\%s' "${folder//\//\\}" "$(basename "$file")"
 }
 
+# vtr_export_registry <key>: the key's tree as regedit exports it, in UTF-8
+# with Unix line ends.
+vtr_export_registry() {
+  local file=$WINEPREFIX/drive_c/vtr-export.reg
+  rm -f "$file"
+  vtr_wine 120 regedit /e 'C:\vtr-export.reg' "$1" || return 1
+  iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
+  rm -f "$file"
+}
+
+# eventually <seconds> <command...>: true once the command is, tried four
+# times a second; only the last try speaks. A wait for what a program does.
+eventually() {
+  local seconds=$1 i; shift
+  for ((i = 0; i < seconds * 4; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.25; done
+  "$@"
+}
+
 # registry_snapshot: the exports of HKEY_CURRENT_USER and
 # HKEY_LOCAL_MACHINE\SOFTWARE of the current prefix, as text to compare.
 registry_snapshot() {
-  local key file=$WINEPREFIX/drive_c/snapshot.reg
-  for key in HKEY_CURRENT_USER 'HKEY_LOCAL_MACHINE\SOFTWARE'; do
-    rm -f "$file"
-    vtr_wine 120 regedit /e 'C:\snapshot.reg' "$key"
-    iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
-  done
-  rm -f "$file"
+  vtr_export_registry HKEY_CURRENT_USER
+  vtr_export_registry 'HKEY_LOCAL_MACHINE\SOFTWARE'
 }
 
 # check <description> <command...>: one check; the failing command is named.

@@ -28,7 +28,12 @@ TEST(CCriticalSection, KeepsTheOtherThreadOutWhileHeld)
         CSingleLock lock(&section, TRUE);
         entered = true;
     });
-    Sleep(200);
+    // The other thread waits once the section counts it (LockCount goes from
+    // 0, held, to 1).
+    const CRITICAL_SECTION* raw = section;
+    for (int i = 0; i < 10000 && raw->LockCount < 1; ++i)
+        Sleep(1);
+    EXPECT_GE(raw->LockCount, 1) << "the other thread never came to the section";
     EXPECT_FALSE(entered) << "the other thread got in while the section was held";
     EXPECT_TRUE(held.Unlock());
     EXPECT_FALSE(held.IsLocked());

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The application and user categories in a prefix of their own, with the
-# suite installed: on the prefix as Wine makes it they report exactly the one
-# entry that is really invalid there (Wine ships no General MIDI sound set, so
-# DirectMusic's GMFilePath names a missing file); and the MRU category lists
-# the open/save dialog lists of OpenSavePidlMRU when the driver runs as
-# Windows Vista, those of OpenSaveMRU as Windows 7 and as Windows XP x64.
+# suite installed: on the prefix as Wine makes it they report exactly the known
+# invalid entries of theirs that this prefix holds (KnownInvalidEntries.sh:
+# DirectMusic's GMFilePath, when the General MIDI sound set it names is
+# missing); and the MRU category lists the open/save dialog lists of
+# OpenSavePidlMRU when the driver runs as Windows Vista, those of OpenSaveMRU
+# as Windows 7 and as Windows XP x64.
 source "$(dirname "$0")/../../scripts/testlib.sh"
+source "$(dirname "$0")/KnownInvalidEntries.sh"
 own_prefix engine-application-user-scan
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
@@ -16,9 +18,8 @@ same() { diff <(echo "$1") <(echo "$2"); }
 
 out=$(scan 4 6 8 10 13)
 check "the scan ran every category" grep -q $'^RESULT\t1$' <<<"$out"
-check "the scan reports exactly the known invalid entry" same \
-  $'13\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\DirectMusic\tGMFilePath\tC:\\windows\\system32\\drivers\\gm.dls' \
-  "$(found "$out")"
+check "the scan reports exactly the known invalid entries this prefix holds" same \
+  "$(known_invalid_entries 4 6 8 10 13)" "$(found "$out" | sort)"
 
 dialogs='Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32'
 vtr_wine 60 reg add "HKCU\\$dialogs\\OpenSavePidlMRU\\txt" /v MRUListEx /t REG_BINARY /d 00000000 /f >/dev/null

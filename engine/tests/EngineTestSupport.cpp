@@ -158,27 +158,14 @@ void CMarkedScanner::OnFoundEntry(const CString& key, const CString& value, cons
         rows.push_back(Found(key, value, data, flag1, id));
 }
 
-namespace {
-
-// The category's findings that name the marker, sorted.
-std::vector<std::string> ScanFor(int id, const CString& marker)
+void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected)
 {
     CMarkedScanner scanner(marker);
     const int ids[] = {id, -1};
     EXPECT_EQ(1, scanner.StartSanning(ids));
     std::sort(scanner.rows.begin(), scanner.rows.end());
-    return scanner.rows;
-}
-
-} // namespace
-
-void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected)
-{
     std::sort(expected.begin(), expected.end());
-    std::vector<std::string> rows = ScanFor(id, marker);
-    for (int again = 0; again < 2 && rows != expected; ++again)
-        rows = ScanFor(id, marker);
-    EXPECT_EQ(expected, rows);
+    EXPECT_EQ(expected, scanner.rows);
 }
 
 std::vector<std::string> WholeKey(const CString& key, int id, const std::vector<CString>& subKeys,

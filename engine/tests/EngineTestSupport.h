@@ -106,10 +106,8 @@ private:
 };
 
 // Scans the category and expects its findings naming the marker to be
-// expected, in any order. Other test programs write values of the same system
-// keys at the same time, and a value deleted while a walk enumerates its key
-// makes the walk pass over the next one: a scan that misses planted entries
-// is run again, twice at the most. A finding too many is never forgiven.
+// expected, in any order. The system keys the tests plant in are walked by no
+// other test program meanwhile (SYSTEM_KEYS in engine/CMakeLists.txt).
 void ExpectFindings(int id, const CString& marker, std::vector<std::string> expected);
 
 // Whether two existing keys are one, reached through a registry link (Wine

@@ -228,3 +228,52 @@ TEST(IgnoreListManager, ALaterEntryUnderTheSameKeyReplacesTheEarlier)
     ASSERT_NE(nullptr, manager.GetEntry(7));
     EXPECT_EQ("new", ToUtf8(manager.GetEntry(7)->GetKey()));
 }
+
+// Files of the 8-bit build hold strings without the FF FE FF mark: a length
+// (short or long form) and ANSI characters.
+TEST(IgnoreListManager, LoadsAFileOfThe8BitBuild)
+{
+    IgnoreDataFolder folder;
+    const char* key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Caf\xE9";
+    const std::string data(300, 'd');
+    Bytes file;
+    file.Word(1).Word(4).Append(NewEntryClass());
+    file.Byte(static_cast<BYTE>(strlen(key))).Chars(key).Text(L"wide value");
+    file.Byte(0xFF).Word(300).Chars(data.c_str());
+    file.Byte(1).Dword(2).Text(L"Font").Byte(1);
+    WriteFileBytes(folder / L"RC3.DB", file.Data());
+    OwningManager manager(CATEGORY_FONT);
+    manager.Load();
+    ASSERT_EQ(1, manager.GetCount());
+    ExpectSame(CIgnoreEntry(CString(key), L"wide value", CString(data.c_str()), 1, 2, L"Font", 1), manager.GetEntry(4),
+               4);
+}
+
+// Wherever a file is cut, loading it throws endOfFile naming the file, and
+// leaves nothing in the map.
+TEST(IgnoreListManager, AFileCutAnywhereThrowsEndOfFile)
+{
+    IgnoreDataFolder folder;
+    OwningManager stored(CATEGORY_FONT);
+    for (WORD key = 0; key < 2; ++key)
+        stored.SetAt(key, EntryFor(key));
+    stored.Save();
+    const std::vector<BYTE> whole = ReadFileBytes(folder / L"RC3.DB");
+    ASSERT_GT(whole.size(), 100u);
+    for (size_t size = 0; size < whole.size(); ++size) {
+        WriteFileBytes(folder / L"RC3.DB", std::vector<BYTE>(whole.begin(), whole.begin() + size));
+        OwningManager loaded(CATEGORY_FONT);
+        int cause = -1;
+        CString fileName;
+        try {
+            loaded.Load();
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            fileName = e->m_strFileName;
+            e->Delete();
+        }
+        ASSERT_EQ(CArchiveException::endOfFile, cause) << "cut after " << size << " of " << whole.size() << " bytes";
+        ASSERT_EQ(ToUtf8(folder / L"RC3.DB"), ToUtf8(fileName)) << "cut after " << size;
+        ASSERT_TRUE(loaded.IsEmpty()) << "cut after " << size;
+    }
+}

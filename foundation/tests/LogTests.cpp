@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/ProductInfo.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -26,6 +27,24 @@ protected:
 };
 
 const std::regex kStampedLine(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\]([^\r\n]*)\r\n?)");
+
+// The lines of text that hold tag (other programs of the run log into the
+// same file meanwhile), each expected to be a stamped entry whose text
+// matches entry: how many there are.
+int WholeLines(const std::string& text, const std::string& tag, const std::string& entry)
+{
+    const std::regex whole(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\])" + entry + "\r");
+    int lines = 0;
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+        const std::string line = text.substr(start, end - start);
+        if (line.find(tag) == std::string::npos)
+            continue;
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+        ++lines;
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -103,18 +122,56 @@ TEST_F(ProgramLogTest, EntriesFromManyThreadsStayWhole)
     }
     for (auto& writer : writers)
         writer.join();
-    std::string added = Added();
-    std::regex whole(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\]thread \d entry \d+ of a line long enough to be torn if writes were split\r)");
-    int lines = 0;
-    size_t start = 0;
-    for (size_t end = added.find('\n'); end != std::string::npos; start = end + 1, end = added.find('\n', start)) {
-        std::string line = added.substr(start, end - start);
-        if (line.find("]thread ") == std::string::npos)
-            continue;   // another program of the run logged meanwhile
-        EXPECT_TRUE(std::regex_match(line, whole)) << line;
-        ++lines;
+    EXPECT_EQ(threads * entries,
+              WholeLines(Added(), "]thread ", "thread \\d entry \\d+ of a line long enough to be torn if writes were split"));
+}
+
+// Writers keep writing while another thread closes the stream, which the
+// next entry opens again: no entry is lost or torn, and the program lives.
+TEST(LogWriters, EntriesWrittenWhileAnotherThreadClosesTheStreamAreAllKept)
+{
+    struct Writer {
+        const char* name;
+        void (*write)(LPCWSTR text);
+        void (*close)();
+    } writers[] = {
+        {"program log", [](LPCWSTR text) { AddLogEntry(text); }, [] { AddLogEntry(nullptr, nullptr, nullptr); }},
+        {"engine log", [](LPCWSTR text) { engine::AddLogEntry(text); },
+         [] { engine::AddLogEntry(nullptr, nullptr, nullptr); }},
+    };
+    const CString engineFolder = ProgramFolder() + L"Log";
+    RemoveTree(engineFolder);
+    ASSERT_TRUE(CreateDirectoryW(engineFolder, nullptr));
+    const CString paths[] = {ProgramLogWatch().Path(), engineFolder + L"\\VeltrixLog.Log"};
+    for (int w = 0; w < 2; ++w) {
+        const Writer& writer = writers[w];
+        const size_t before = ReadFileText(paths[w]).size();
+        const CString marker = UniqueName(L"close-race-");
+        const int threads = 4, entries = 300;
+        std::atomic<int> writing{threads};
+        std::thread closer([&] {
+            while (writing > 0)
+                writer.close();
+        });
+        std::vector<std::thread> writerThreads;
+        for (int t = 0; t < threads; ++t)
+            writerThreads.emplace_back([&, t] {
+                for (int i = 0; i < entries; ++i) {
+                    CString text;
+                    text.Format(L"%s thread %d entry %d", marker.GetString(), t, i);
+                    writer.write(text);
+                }
+                --writing;
+            });
+        for (auto& thread : writerThreads)
+            thread.join();
+        closer.join();
+        writer.close();
+        const std::string added = ReadFileText(paths[w]).substr(before);
+        EXPECT_EQ(threads * entries, WholeLines(added, ToUtf8(marker), ToUtf8(marker) + " thread \\d entry \\d+"))
+            << writer.name;
     }
-    EXPECT_EQ(threads * entries, lines);
+    RemoveTree(engineFolder);
 }
 
 // The engine's writer logs into the folder of the running program.

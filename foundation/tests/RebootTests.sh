@@ -17,10 +17,12 @@ ends_within() {
 lives_on() { ! ends_within "$@"; }
 
 for type in 3 0 1 2; do
-  vtr_wine 120 "$probe" sleep 60000 >/dev/null 2>&1 &
+  vtr_wine 120 "$probe" sleep 60000 >"$WINEPREFIX/bystander.txt" 2>&1 &
   bystander=$!
-  sleep 2
-  out=$(vtr_wine 60 "$probe" reboot "$type" | tr -d '\r')
+  check "type $type: the bystander sleeps" eventually 30 grep -q '^ASLEEP=1' "$WINEPREFIX/bystander.txt"
+  # A forced end is awaited; without it the probe answers at once.
+  ends=ends; [ "$type" = 3 ] && ends=
+  out=$(vtr_wine 120 "$probe" reboot "$type" $ends | tr -d '\r')
   check "type $type: the probe called RebootSystem" grep -q '^BEFORE=1' <<<"$out"
   if [ "$type" = 3 ]; then
     check "type 3: the probe lives on with the shutdown privilege on" grep -q '^SHUTDOWN_PRIVILEGE=1' <<<"$out"

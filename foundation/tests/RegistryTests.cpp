@@ -395,7 +395,7 @@ TEST_F(RegistryTest, CreateOpenAndCloseKeys)
 
 TEST(RegistryMachineTest, WritesReadsAndDeletesUnderLocalMachine)
 {
-    ScratchRegKey key(HKEY_LOCAL_MACHINE, L"Software\\VeltrixTests");
+    ScratchRegKey key(HKEY_LOCAL_MACHINE);
     CRegistry registry;
     registry.Set64BitView(TRUE);
     ASSERT_TRUE(registry.Set(key.Sub(L"Settings"), L"Mode", L"quick"));

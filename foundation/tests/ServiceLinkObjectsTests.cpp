@@ -114,9 +114,9 @@ TEST(ServiceLinkObjects, ObjectsThatCannotBeCreatedStayNullAndOnlyTheEventsAreLo
                                         "Create event for VTRDefragment result failed\r"}),
               lines);
 
-    ULONGLONG start = GetTickCount64();
+    ProgramLogWatch refusal;
     EXPECT_EQ(0, link.CommandUsingService(8));
-    EXPECT_LT(GetTickCount64() - start, kShortTimeOuts.dwShortMs) << "nothing to wait for";
+    EXPECT_EQ(std::string::npos, refusal.Added().find("not signalled within")) << "nothing to wait for";
     for (HANDLE squatter : squatters)
         CloseHandle(squatter);
 }

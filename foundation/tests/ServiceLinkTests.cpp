@@ -272,7 +272,8 @@ TEST_F(ServiceLinkTest, ALateAnswerDoesNotPassForTheNextRequest)
     // An answer pending from before the second request...
     SetEvent(result);
     // ...and the first request's answer, given while the second one waits,
-    // before the second one's own.
+    // before the second one's own, which comes once the first is passed over.
+    ProgramLogWatch log;
     std::thread service([&] {
         if (WaitForSingleObject(options, 5000) != WAIT_OBJECT_0)
             return;
@@ -282,7 +283,8 @@ TEST_F(ServiceLinkTest, ALateAnswerDoesNotPassForTheNextRequest)
         m_record->wAnswerTag = firstTag;
         ReleaseMutex(mutex);
         SetEvent(result);
-        Sleep(300);
+        for (int i = 0; i < 1000 && log.Added().find("ignored while waiting") == std::string::npos; ++i)
+            Sleep(10);
         WaitForSingleObject(mutex, INFINITE);
         m_record->byResult = 0x22;
         m_record->wAnswerTag = ownTag;
@@ -290,7 +292,6 @@ TEST_F(ServiceLinkTest, ALateAnswerDoesNotPassForTheNextRequest)
         SetEvent(result);
     });
 
-    ProgramLogWatch log;
     EXPECT_EQ(0x22, m_link.ProcessUsingService(L"C:\\Backups\\1", 9));
     service.join();
     for (HANDLE handle : {mutex, result, options})
@@ -378,9 +379,8 @@ TEST_F(UnansweredServiceLinkTest, ATextTooLongForItsFieldIsRefusedBeforeAnything
     untouched = *m_record;
     for (const Case& c : cases) {
         ProgramLogWatch log;
-        ULONGLONG start = GetTickCount64();
         EXPECT_EQ(0, c.send()) << c.name;
-        EXPECT_LT(GetTickCount64() - start, kUnansweredTimeOuts.dwShortMs) << c.name << ": refused without waiting";
+        EXPECT_EQ(std::string::npos, log.Added().find("not signalled within")) << c.name << ": refused without waiting";
         EXPECT_EQ("", Differences(*m_record, untouched)) << c.name << ": nothing written";
         for (HANDLE request : requests)
             EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(request, 0)) << c.name << ": nothing signalled";

@@ -27,15 +27,10 @@ field() {
 }
 explorers() { field EXPLORERS "$probe" openbyname explorer.exe; }
 count_explorers() { wc -w <<<"$(explorers)"; }
-# eventually <seconds> <command...>: true once the command is; only the last
-# try speaks.
-eventually() {
-  local seconds=$1; shift
-  for ((i = 0; i < seconds * 4; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.25; done
-  "$@"
-}
 equal() { [ "$1" = "$2" ] || { printf 'expected [%s], got [%s]\n' "$1" "$2"; false; }; }
 explorer_count_is() { equal "$1" "$(count_explorers)"; }
+explorers_are() { equal "$1" "$(explorers)"; }
+some_explorer() { [ "$(count_explorers)" -ge 1 ]; }
 report_user() { sed -n 's/^USER=//p' "$drive_c/$1" | tr -d '\r'; }
 
 # Nobody has made a window yet: no Explorer runs.
@@ -58,12 +53,12 @@ check "... as explorer.exe's user" equal "$user_sid" "$(report_user launched.txt
 check "a second Explorer started" eventually 20 explorer_count_is 2
 before=$(explorers)
 check "KillExplorer finds one" equal 1 "$(field KILLED "$probe" killexplorer)"
-check "... and ends only the first of the process list" eventually 10 equal "${before#* }" "$(explorers)"
+check "... and ends only the first of the process list" eventually 10 explorers_are "${before#* }"
 check "KillExplorer ends the second" equal 1 "$(field KILLED "$probe" killexplorer)"
 check "... and then none is left" eventually 10 explorer_count_is 0
 check "KillExplorer without Explorer finds none" equal 0 "$(field KILLED "$probe" killexplorer)"
 vtr_wine 60 "$probe" restoreexplorer >/dev/null
-check "RestoreExplorer starts Explorer again" eventually 20 test "$(count_explorers)" -ge 1
+check "RestoreExplorer starts Explorer again" eventually 20 some_explorer
 
 # The single-instance guard: the first instance shows its main window with an
 # owned window in front; a second copy finds the name taken and sends the

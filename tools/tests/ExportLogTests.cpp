@@ -4,7 +4,7 @@
 // changing figures (date, memory, drives) left open.
 #include "classlib/tests/support/TestSupport.h"
 #include "foundation/CPUInfo.h"
-#include "foundation/ExportLog.h"
+#include "tools/ExportLog.h"
 #include "tools/HijackLog.h"
 #include "tools/tests/ReportTestSupport.h"
 #include <gtest/gtest.h>

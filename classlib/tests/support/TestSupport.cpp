@@ -24,7 +24,7 @@ CString UniqueName(LPCWSTR prefix)
     return name;
 }
 
-ScratchRegKey::ScratchRegKey(HKEY root, LPCWSTR parent) : m_root(root), m_path(CString(parent) + L"\\" + UniqueName(L"k"))
+ScratchRegKey::ScratchRegKey(HKEY root, const CString& parent) : m_root(root), m_path(parent + L"\\" + UniqueName(L"k"))
 {
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyExW(m_root, m_path, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr);

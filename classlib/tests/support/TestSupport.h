@@ -13,11 +13,26 @@ namespace testsupport {
 // The folder of the running test program, with its trailing backslash.
 CString ProgramFolder();
 
-// A key of its own under root (default HKCU\Software\VeltrixTests\<unique>),
-// created in the 64-bit view and deleted with its tree on destruction.
+// The running program's own key below HKCU and HKLM,
+// "Software\VeltrixTests\<program name>": test programs run side by side in
+// one prefix, and a walk of a key that another program changes meanwhile can
+// pass over a subkey or see one twice. scripts/test.sh makes these keys before
+// the programs start. Inline, so that probe programs use it too.
+inline CString OwnKeyPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    CString name(path);
+    name = name.Mid(name.ReverseFind(L'\\') + 1);
+    const int dot = name.ReverseFind(L'.');
+    return L"Software\\VeltrixTests\\" + (dot < 0 ? name : name.Left(dot));
+}
+
+// A key of its own under root (default: below the program's own key), created
+// in the 64-bit view and deleted with its tree on destruction.
 class ScratchRegKey {
 public:
-    explicit ScratchRegKey(HKEY root = HKEY_CURRENT_USER, LPCWSTR parent = L"Software\\VeltrixTests");
+    explicit ScratchRegKey(HKEY root = HKEY_CURRENT_USER, const CString& parent = OwnKeyPath());
     ~ScratchRegKey();
     ScratchRegKey(const ScratchRegKey&) = delete;
     ScratchRegKey& operator=(const ScratchRegKey&) = delete;
@@ -199,6 +214,7 @@ class ProgramLogWatch {
 public:
     ProgramLogWatch();
     std::string Added() const;
+    const CString& Path() const { return m_path; }
 
 private:
     CString m_path;

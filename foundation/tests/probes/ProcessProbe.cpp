@@ -66,7 +66,8 @@ int Report(int argc, wchar_t** argv)
     return _wtoi(argv[3]);
 }
 
-// sleep <ms> [child program]: starts the child (itself asleep as long) first.
+// sleep <ms> [child program]: starts the child (itself asleep as long) first,
+// then prints ASLEEP=1 and sleeps.
 int SleepMode(int argc, wchar_t** argv)
 {
     if (argc > 3) {
@@ -79,6 +80,7 @@ int SleepMode(int argc, wchar_t** argv)
             CloseHandle(child.hProcess);
         }
     }
+    PrintLine("ASLEEP", 1);
     Sleep(_wtoi(argv[2]));
     return 7;
 }
@@ -160,12 +162,14 @@ int RestoreExplorer(int, wchar_t**)
     return 0;
 }
 
-// reboot <type>: what is left of the session afterwards, if anything.
-int Reboot(int, wchar_t** argv)
+// reboot <type> [ends]: what is left of the session afterwards, if anything.
+// With "ends" the end of the session is awaited (kHoldMs at the most).
+int Reboot(int argc, wchar_t** argv)
 {
     PrintLine("BEFORE", 1);
     CEnumProcess().RebootSystem(_wtoi(argv[2]));
-    Sleep(3000);
+    if (argc > 3 && wcscmp(argv[3], L"ends") == 0)
+        Sleep(kHoldMs);
     PrintLine("SHUTDOWN_PRIVILEGE", plain::PrivilegeEnabled(SE_SHUTDOWN_NAME));
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "foundation/tests/support/HiveFixture.h"
+#include "classlib/tests/support/TestSupport.h"
 #include "foundation/xp/RegistryTree.h"
 
 namespace hivefixture {
@@ -37,7 +38,7 @@ bool MakeHiveFile(LPCWSTR file, LPCWSTR marker, size_t fillerChars)
 {
     EnablePrivileges();
     CString scratch;
-    scratch.Format(L"Software\\VeltrixTests\\hive-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    scratch.Format(L"%s\\hive-%lu-%lu", testsupport::OwnKeyPath().GetString(), GetCurrentProcessId(), GetTickCount());
     HKEY key = nullptr;
     LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, scratch, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (created != ERROR_SUCCESS)

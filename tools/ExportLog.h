@@ -2,8 +2,7 @@
 // anew into the folder Log of the install folder: "Log\SystemLog.txt" with the
 // hardware, Windows, memory, drive, folder and network facts, and
 // "Log\RegistryInfo.txt", a short header to which the system information log
-// (CHijackLog of the tools library) appends the registry part. Programs that
-// use AddHijackLogEntry link the tools library after this one.
+// (CHijackLog) appends the registry part.
 //
 // A file that cannot be opened (no folder Log) is skipped without a word.
 #pragma once

@@ -1,4 +1,4 @@
-#include "foundation/ExportLog.h"
+#include "tools/ExportLog.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Constants.h"
 #include "foundation/Guard.h"
