@@ -28,13 +28,15 @@ int RunCleanCommand(const CommandArguments& args)
         return kUsageExitCode;
     scanner.m_strBackupDBFile = NewBackupIndexFile();
     int removed = 0, failed = 0;
+    bool refused = false;
     for (const ReportedEntry& e : scanner.Found()) {
         if (e.flag1)
             continue;   // goes with its key
         BYTE gone = scanner.Quarantine(e.key, e.value, e.data, e.flag1, CategoryName(e.id), e.flag2);
         ++(gone ? removed : failed);
+        refused = refused || scanner.IsIgnoreListUnreadable(e.id);
         PrintLine({gone ? L"REMOVED" : L"FAILED", Decimal(e.id), e.key, e.value, e.data});
     }
     PrintLine({L"RESULT", Decimal(removed), Decimal(failed)});
-    return 0;
+    return refused ? 1 : 0;
 }

@@ -50,12 +50,8 @@ int RunIgnoreCommand(const CommandArguments& args)
         return kUsageExitCode;
     CDriverScanner scanner;
     CString name = CategoryName(entry.id);
-    if (add) {
-        BYTE added = scanner.AddEntryInIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0);
-        PrintLine({added ? L"ADDED" : L"NOT ADDED"});
-    } else {
-        BYTE removed = scanner.RemoveEntryFromIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0);
-        PrintLine({removed ? L"REMOVED" : L"NOT REMOVED"});
-    }
-    return 0;
+    BYTE done = add ? scanner.AddEntryInIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0)
+                    : scanner.RemoveEntryFromIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0);
+    PrintLine({add ? (done ? L"ADDED" : L"NOT ADDED") : (done ? L"REMOVED" : L"NOT REMOVED")});
+    return done ? 0 : 1;
 }
