@@ -203,3 +203,20 @@ TEST(VeltrixScanIgnore, CleanRemovesNothingOfACategoryWhoseIgnoreFileCannotBeRea
     EXPECT_EQ(nullptr, RunDriver({L"scan", L"0"}).Find("FOUND", 3, ignored.Name())) << "still ignored";
     testsupport::RemoveTree(logFolder);
 }
+
+// IgnoreKeys.ini as an editor saves it in UTF-16 with its mark: its line
+// leaves out the one run value it names, and nothing else.
+TEST(VeltrixScanIgnore, AnIgnoreLineInUtf16LeavesOutWhatItNamesOnly)
+{
+    ProgramFolderState folders;
+    PlantedRunValue named, other;
+    const CString keys = ProgramFolder() + L"IgnoreKeys.ini";
+    std::vector<BYTE> bytes = {0xFF, 0xFE};
+    for (wchar_t ch : std::wstring(named.Name().GetString()) + L"\r\n")
+        bytes.insert(bytes.end(), {static_cast<BYTE>(ch & 0xFF), static_cast<BYTE>(ch >> 8)});
+    testsupport::WriteFileBytes(keys, bytes);
+    DriverRun scan = RunDriver({L"scan", L"0"});
+    DeleteFileW(keys);
+    EXPECT_EQ(nullptr, scan.Find("FOUND", 3, named.Name())) << scan.output;
+    EXPECT_NE(nullptr, scan.Find("FOUND", 3, other.Name())) << scan.output;
+}
