@@ -81,7 +81,9 @@ public:
     BYTE RemoveEntryFromIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
                                  const CString& name, BYTE flag2);
     // Lists the stored ignore entries of the categories 0 to 14 through
-    // OnIgnoreEntry; administrator entries only with the show flag set.
+    // OnIgnoreEntry; administrator entries only with the show flag set. A
+    // category whose ignore file could not be read is passed over and noted
+    // (IsIgnoreListUnreadable).
     void LoadIgnoreList();
     // Reads the id's ignore file into the list, not counted as a change: 1
     // when the list holds what the file stores (nothing when there is no
@@ -91,9 +93,10 @@ public:
     // Writes the list's items to the id's ignore file: 1 when the file holds
     // them now; 0, logged with the reason, when it is as it was.
     BYTE _SaveIgnoreDB(int id, CWormList* list);
-    // 1 when the last StartSanning could not read the id's ignore file: the
-    // category's findings were reported without its stored entries left out,
-    // so Quarantine refuses to remove them.
+    // 1 when the last StartSanning or LoadIgnoreList could not read the id's
+    // ignore file: the category's findings were reported without its stored
+    // entries left out (or its entries not listed), and Quarantine refuses to
+    // remove them.
     BYTE IsIgnoreListUnreadable(int id) const;
 
     // Removes one found entry through an item of the named category, with the
@@ -149,7 +152,8 @@ private:
     int m_nCategoryId = -1;
     // Whether the current list's ignore file was read when it was made.
     BYTE m_byIgnoreListRead = 1;
-    // The ids whose ignore file the last StartSanning could not read.
+    // The ids whose ignore file the last StartSanning or LoadIgnoreList could
+    // not read.
     CDWordArray m_arrUnreadableIgnoreLists;
     volatile BYTE m_byStopFlag = 0;
     BYTE m_byShowAdminIgnoreDb = 0;

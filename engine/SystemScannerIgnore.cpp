@@ -62,6 +62,25 @@ void LogIgnoreFileFailure(int id, LPCWSTR what, DWORD error, LPCWSTR then)
     engine::AddLogEntry(line + then);
 }
 
+// Reads the manager's file: false, logged with the reason, when it is there
+// but could not be opened or read, or is damaged (site names the operation
+// in the line of a caught exception).
+bool LoadOrLog(CIgnoreListManager& manager, LPCWSTR site)
+{
+    DWORD error = 0;
+    bool read = EngineGuarded({site}, false, [&] {
+        if (manager.Load())
+            return true;
+        error = GetLastError();
+        return false;
+    });
+    if (!read)
+        LogIgnoreFileFailure(manager.GetCategoryId(),
+                             error ? L"could not be opened" : L"is damaged or could not be read", error,
+                             L": its entries are not used, and the category's findings are not removed");
+    return read;
+}
+
 } // namespace
 
 BYTE CSystemScanner::AddEntryInIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
@@ -95,9 +114,13 @@ void CSystemScanner::LoadIgnoreList()
 {
     EngineGuarded({L"CSystemScanner::LoadIgnoreList"}, [&] {
         _CleanUpWormList();
+        m_arrUnreadableIgnoreLists.RemoveAll();
         for (int id = 0; id <= CATEGORY_SHORTCUT; ++id) {   // the file categories are not listed
             OwningIgnoreList manager(id);
-            manager.Load();
+            if (!LoadOrLog(manager, L"CSystemScanner::LoadIgnoreList")) {
+                m_arrUnreadableIgnoreLists.Add(static_cast<DWORD>(id));
+                continue;
+            }
             ForEachEntry(manager, [&](const CIgnoreEntry& entry) {
                 if (entry.GetAdminFlag() && !m_byShowAdminIgnoreDb)
                     return;
@@ -110,15 +133,12 @@ void CSystemScanner::LoadIgnoreList()
 
 BYTE CSystemScanner::_LoadIgnoreDB(int id, CWormList* list)
 {
-    DWORD error = 0;
-    BYTE read = EngineGuarded({L"CSystemScanner::_LoadIgnoreDB"}, BYTE(0), [&]() -> BYTE {
+    return EngineGuarded({L"CSystemScanner::_LoadIgnoreDB"}, BYTE(0), [&]() -> BYTE {
         if (!list)
             return 1;
         OwningIgnoreList manager(id);
-        if (!manager.Load()) {
-            error = GetLastError();
+        if (!LoadOrLog(manager, L"CSystemScanner::_LoadIgnoreDB"))
             return 0;
-        }
         Loading loading(*list);
         ForEachEntry(manager, [&](const CIgnoreEntry& entry) {
             list->AddNewWormToIgnoreList(entry.GetKey(), entry.GetValue(), entry.GetData(), entry.GetChildFlag(),
@@ -126,10 +146,6 @@ BYTE CSystemScanner::_LoadIgnoreDB(int id, CWormList* list)
         });
         return 1;
     });
-    if (!read)
-        LogIgnoreFileFailure(id, error ? L"could not be opened" : L"is damaged or could not be read", error,
-                             L": none of its entries is left out, and the category's findings are not removed");
-    return read;
 }
 
 BYTE CSystemScanner::_SaveIgnoreDB(int id, CWormList* list)

@@ -1,4 +1,5 @@
 #include "engine/driver/IgnoreCommand.h"
+#include "engine/CategoryTable.h"
 #include "engine/driver/ConsoleOutput.h"
 #include "engine/driver/DriverScanner.h"
 #include <algorithm>
@@ -33,7 +34,10 @@ int List(const CommandArguments& args)
             continue;
         PrintLine({L"IGNORED", Decimal(e.id), e.key, e.value, e.data, Decimal(e.flag1), Decimal(e.flag2)});
     }
-    return 0;
+    if (ids.empty())
+        for (int id = CATEGORY_STARTUP; id <= CATEGORY_SHORTCUT; ++id)
+            ids.push_back(id);
+    return scanner.PrintUnreadableIgnoreLists(ids) ? 1 : 0;
 }
 
 } // namespace

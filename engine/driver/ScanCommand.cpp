@@ -1,9 +1,7 @@
 #include "engine/driver/ScanCommand.h"
 #include "engine/CategoryTable.h"
-#include "engine/IgnoreListManager.h"
 #include "engine/driver/ConsoleOutput.h"
 #include "engine/driver/DriverScanner.h"
-#include <algorithm>
 
 bool ScanAndReport(CDriverScanner& scanner, const CommandArguments& words, size_t first)
 {
@@ -16,11 +14,7 @@ bool ScanAndReport(CDriverScanner& scanner, const CommandArguments& words, size_
     ids.push_back(CATEGORY_NONE);
     PrintLine({L"RESULT", Decimal(scanner.StartSanning(ids.data()))});
     ids.pop_back();
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    for (int id : ids)
-        if (scanner.IsIgnoreListUnreadable(id))
-            PrintLine({L"IGNORE LIST UNREADABLE", Decimal(id), CIgnoreListManager(id).GetFilePath()});
+    scanner.PrintUnreadableIgnoreLists(ids);
     return true;
 }
 

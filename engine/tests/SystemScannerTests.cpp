@@ -422,3 +422,26 @@ TEST(SystemScannerIgnore, AScanThatCannotReadTheIgnoreFileLeavesItsFindingsInPla
         planted.SetString(L"", L"planted", L"C:\\missing.ttf");
     }
 }
+
+// A listing passes over a category whose ignore file cannot be read, notes
+// it, and lists the categories after it.
+TEST(SystemScannerIgnore, AListingPassesOverAnIgnoreFileItCannotRead)
+{
+    ScriptedLists lists({CATEGORY_STARTUP, CATEGORY_FONT});
+    const std::vector<std::string> font = {Row(kKey, L"font", L"", 0, CATEGORY_FONT, 0, -1)};
+    for (bool damaged : {false, true}) {
+        IgnoreDataFolder folder;
+        ASSERT_EQ(1, CRecordingScanner().AddEntryInIgnoreDB(kKey, L"startup", L"", 0, L"Startup Program", 0));
+        ASSERT_EQ(1, CRecordingScanner().AddEntryInIgnoreDB(kKey, L"font", L"", 0, L"Font", 0));
+        if (damaged)
+            testsupport::WriteFileBytes(folder / L"RC0.DB", {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x01});
+        std::optional<BlockedFile> held;
+        if (!damaged)
+            held.emplace(folder / L"RC0.DB", BlockedFile::HeldOpen);
+        CRecordingScanner scanner;
+        scanner.LoadIgnoreList();
+        EXPECT_EQ(font, scanner.ignored) << (damaged ? "damaged" : "held open");
+        EXPECT_EQ(1, scanner.IsIgnoreListUnreadable(CATEGORY_STARTUP)) << (damaged ? "damaged" : "held open");
+        EXPECT_EQ(0, scanner.IsIgnoreListUnreadable(CATEGORY_FONT)) << (damaged ? "damaged" : "held open");
+    }
+}

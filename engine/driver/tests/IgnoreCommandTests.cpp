@@ -220,3 +220,22 @@ TEST(VeltrixScanIgnore, AnIgnoreLineInUtf16LeavesOutWhatItNamesOnly)
     EXPECT_EQ(nullptr, scan.Find("FOUND", 3, named.Name())) << scan.output;
     EXPECT_NE(nullptr, scan.Find("FOUND", 3, other.Name())) << scan.output;
 }
+
+// "ignore list" names the category whose ignore file it cannot read, with the
+// exit code 1, and lists the others.
+TEST(VeltrixScanIgnore, AListingNamesAnIgnoreFileItCannotRead)
+{
+    ProgramFolderState folders;
+    const CString key = kKeyPath + testsupport::UniqueName(L"list-");
+    ASSERT_EQ("ADDED\n", RunDriver({L"ignore", L"add", L"0", key, L"v0", L"d0"}).output);
+    ASSERT_EQ("ADDED\n", RunDriver({L"ignore", L"add", L"3", key, L"v3", L"d3"}).output);
+    const std::string font = Ignored(3, ToUtf8(key), "v3", "d3");
+    BlockedFile held(StartupIgnoreFile(), BlockedFile::HeldOpen);
+    ASSERT_TRUE(held.Blocked());
+    DriverRun all = RunDriver({L"ignore", L"list"});
+    EXPECT_EQ(font + "IGNORE LIST UNREADABLE\t0\t" + ToUtf8(StartupIgnoreFile()) + "\n", all.output);
+    EXPECT_EQ(1, all.exitCode);
+    DriverRun other = RunDriver({L"ignore", L"list", L"3"});
+    EXPECT_EQ(font, other.output) << "the file of another category";
+    EXPECT_EQ(0, other.exitCode);
+}
