@@ -14,6 +14,7 @@
 #include "classlib/Archive.h"
 #include "classlib/MapWordToOb.h"
 #include "classlib/File.h"
+#include "classlib/MemFile.h"
 #include "classlib/StdioFile.h"
 #include "classlib/FileFind.h"
 #include "classlib/Geometry.h"

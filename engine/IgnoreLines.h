@@ -1,11 +1,21 @@
 // The ignore lines: text fragments that drop every finding containing one of
 // them, in every category. They are the lines of IgnoreKeys.ini and then of
-// IgnorePath.ini, read as 8-bit text and lower-cased. Empty and blank lines
-// are passed over (an empty fragment would be found in every text), and each
-// file is read whether or not the other one exists.
+// IgnorePath.ini, lower-cased; each file is read whether or not the other one
+// exists. The path expander takes the lines of IgnorePath.ini alike.
+//
+// A file is read in the encoding a user's editor wrote it in: UTF-16 LE or BE
+// with its byte-order mark, UTF-8 with or without its mark, else the ANSI code
+// page. Lines end with CR LF or LF. A line ends at its first NUL (what follows
+// on that line is dropped, never made a line of its own), and a line shorter
+// than a path root ("C:\", 3 characters) once its blanks are trimmed is passed
+// over: a fragment that short (an empty one above all) would be found in
+// nearly every text and hide every finding.
 #pragma once
 #include "classlib/Collections.h"
 
+// Appends the ignore lines of the file to lines; a missing file adds nothing.
+// The file's errors come through as CFileException*.
+void AppendIgnoreLinesOf(const CString& path, CStringArray& lines);
 // Appends the lines of the two files in folder (with its trailing backslash)
 // to lines. A failure is logged as the scanner's _LoadIgnoreIniList; the
 // lines read until then stay.

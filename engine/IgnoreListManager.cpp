@@ -1,8 +1,10 @@
 #include "engine/IgnoreListManager.h"
 #include "classlib/Archive.h"
 #include "classlib/File.h"
+#include "classlib/MemFile.h"
 #include "engine/Worm.h"
 #include "foundation/CPUInfo.h"
+#include "foundation/FileReplace.h"
 #include <unordered_set>
 
 // Defined here with the store, so every program that links the store can read
@@ -56,14 +58,17 @@ CString CIgnoreListManager::OpenablePath() const
     return m_table.GetIgnoreFile(m_nCategoryId).IsEmpty() ? CString() : GetFilePath();
 }
 
-void CIgnoreListManager::Load()
+BOOL CIgnoreListManager::Load()
 {
     const CString path = OpenablePath();
     if (path.IsEmpty())
-        return;
+        return TRUE;
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        SetLastError(static_cast<DWORD>(error.m_lOsError));
+        return error.m_lOsError == ERROR_FILE_NOT_FOUND || error.m_lOsError == ERROR_PATH_NOT_FOUND;
+    }
     try {
         CArchive ar(&file, CArchive::load, kArchiveBufferSize);
         Serialize(ar);
@@ -74,20 +79,22 @@ void CIgnoreListManager::Load()
         throw;
     }
     file.Close();
+    return TRUE;
 }
 
-void CIgnoreListManager::Save()
+BOOL CIgnoreListManager::Save()
 {
     const CString path = OpenablePath();
-    if (path.IsEmpty())
-        return;
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
-        return;
-    CArchive ar(&file, CArchive::store, kArchiveBufferSize);
+    if (path.IsEmpty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    CMemFile memory;
+    memory.SetFilePath(path);
+    CArchive ar(&memory, CArchive::store, kArchiveBufferSize);
     Serialize(ar);
     ar.Close();
-    file.Close();
+    return ReplaceFileContents(path, memory.GetBytes().data(), memory.GetBytes().size()) ? TRUE : FALSE;
 }
 
 void CIgnoreListManager::Serialize(CArchive& ar)

@@ -2,12 +2,14 @@
 // from a map of CIgnoreEntry objects under the keys 0, 1, 2, ... The map does
 // not own the entries: whoever takes them out deletes them.
 //
-// The file is the archive of the map (4096-byte buffer). A missing file, a
-// missing folder IgnoreData and a category without a file are no failure:
-// nothing is read or written. A damaged file makes Load throw the archive's
-// CArchiveException* with the map left empty; Save lets the file's and the
-// archive's exceptions through as well. The scanner's operations that call
-// them catch and log.
+// The file is the archive of the map (4096-byte buffer). A missing file or a
+// missing folder IgnoreData reads as an empty map. A file that is there but
+// does not open (held open by another program, a folder in its place) makes
+// Load answer FALSE; a damaged one makes it throw the archive's
+// CArchiveException* (or the file's CFileException* when a read fails), with
+// the map left empty either way. Save writes the whole archive into memory
+// and then replaces the file with it in one step (ReplaceFileContents): the
+// file holds either the old entries or the new ones, never a part.
 #pragma once
 #include "classlib/MapWordToOb.h"
 #include "engine/CategoryTable.h"
@@ -25,10 +27,15 @@ public:
     // The program folder followed by the category's ignore file; the bare
     // program folder for a category without one.
     CString GetFilePath() const;
-    // Reads the file into the map.
-    void Load();
-    // Creates or empties the file and writes the map into it.
-    void Save();
+    // Reads the file into the map: FALSE when it is there but did not open
+    // (the error left for GetLastError); TRUE when read, and when there is
+    // nothing to read (no file, no folder, a category without a file).
+    BOOL Load();
+    // Replaces the file with the archive of the map: FALSE when the file
+    // does not hold it now (no folder IgnoreData, a read-only file, a folder
+    // in its place, a file held open, a full volume, a category without a
+    // file), the file then as it was and the error left for GetLastError.
+    BOOL Save();
 
     // The entry under the key, or null.
     CIgnoreEntry* GetEntry(WORD key) const;

@@ -1,7 +1,7 @@
 // CPathExpander: construction, the folders, the fixed drives and the ignore
 // paths, and the two public tests.
 #include "engine/PathExpander.h"
-#include "classlib/StdioFile.h"
+#include "engine/IgnoreLines.h"
 #include "foundation/Guard.h"
 #include "foundation/ProductKeys.h"
 #include "foundation/Registry.h"
@@ -96,8 +96,7 @@ void CPathExpander::_LoadFixedDrives()
     });
 }
 
-// An empty or blank line would be found in every text and so hide every
-// finding: such lines are passed over.
+// The lines are read as the scanner reads its ignore lines (IgnoreLines.h).
 void CPathExpander::_LoadIgnorePathList(LPCWSTR installFolder)
 {
     EngineGuarded({L"CPathExpander::_LoadIgnorePathList"}, [&] {
@@ -107,16 +106,7 @@ void CPathExpander::_LoadIgnorePathList(LPCWSTR installFolder)
             registry.Set64BitView(TRUE);
             registry.Get(CSTR_PRODUCT_KEY, CSTR_VALUE_APP_FOLDER, folder, HKEY_LOCAL_MACHINE);
         }
-        if (folder.IsEmpty())
-            return;
-        CStdioFile file;
-        if (!file.Open(folder + L"IgnorePath.ini", CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
-            return;
-        CString line;
-        while (!m_bStopFlag && file.ReadString(line)) {
-            if (!CString(line).Trim().IsEmpty())
-                m_arrIgnorePaths.Add(line.MakeLower());
-        }
-        file.Close();
+        if (!folder.IsEmpty())
+            AppendIgnoreLinesOf(folder + L"IgnorePath.ini", m_arrIgnorePaths);
     });
 }

@@ -98,7 +98,7 @@ private:
     BYTE m_bPathRecognised = 0;
     mutable CPathAnswers m_objAnswers;
     CStringArray m_arrFixedDrives;     // "C:\" and the like, upper case
-    CStringArray m_arrIgnorePaths;     // lower case, never empty or blank
+    CStringArray m_arrIgnorePaths;     // lower case, none shorter than a path root
 
     CString m_strProgramFiles, m_strProgramFilesX86;
     CString m_strCommonFiles, m_strCommonFilesX86;

@@ -47,12 +47,16 @@ void CSystemScanner::_DeleteWormList()
     delete list;
 }
 
-void CSystemScanner::_SaveChangedList()
+BYTE CSystemScanner::_SaveChangedList()
 {
     if (!m_pWormList || !m_pWormList->IsChanged())
-        return;
-    _SaveIgnoreDB(m_nCategoryId, m_pWormList);
+        return 1;
+    if (!_SaveIgnoreDB(m_nCategoryId, m_pWormList)) {
+        _DeleteWormList();
+        return 0;
+    }
     m_pWormList->ClearChanged();
+    return 1;
 }
 
 void CSystemScanner::_CleanUpWormList()
@@ -67,7 +71,9 @@ void CSystemScanner::_CleanUpWormList()
 BYTE CSystemScanner::_InitScanner(int id)
 {
     return EngineGuarded({L"CSystemScanner::_InitScanner"}, BYTE(0), [&]() -> BYTE {
-        if (m_pWormList && m_nCategoryId == id)
+        // A list whose ignore file could not be read is made again: the file
+        // may be readable now.
+        if (m_pWormList && m_nCategoryId == id && m_byIgnoreListRead)
             return 1;
         _CleanUpWormList();
         m_nCategoryId = id;
@@ -80,7 +86,7 @@ BYTE CSystemScanner::_InitScanner(int id)
         m_pWormList = CreateWormList(id, this);
         if (!m_pWormList)
             return 0;
-        _LoadIgnoreDB(id, m_pWormList);
+        m_byIgnoreListRead = _LoadIgnoreDB(id, m_pWormList);
         return 1;
     });
 }
@@ -92,6 +98,8 @@ BYTE CSystemScanner::_Scan(int id)
             return 0;
         if (!m_pWormList)
             return 1;
+        if (!m_byIgnoreListRead)
+            m_arrUnreadableIgnoreLists.Add(static_cast<DWORD>(id));
         m_pWormList->ResetWormCount();
         m_pWormList->Scan();
         _DeleteWormList();
@@ -106,6 +114,7 @@ BYTE CSystemScanner::StartSanning(const int* ids)
         m_objPathExpander.m_objBareNameCache.RemoveAll();
         BYTE result = 1;
         m_byStopFlag = 0;
+        m_arrUnreadableIgnoreLists.RemoveAll();
         for (int i = 0; ids && i < MAX_SCAN_IDS && ids[i] >= 0 && !m_byStopFlag; ++i) {
             OnScanProgress(ids[i]);
             if (!_Scan(ids[i]))

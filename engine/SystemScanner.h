@@ -63,32 +63,48 @@ public:
     // Runs one category with a fresh list: 0 when it has none.
     BYTE _Scan(int id);
     // Makes the id's list current (the current one is kept when it is the
-    // id's), its stored ignore entries loaded: 0 when there is none.
+    // id's), its stored ignore entries loaded: 0 when there is none. A list
+    // whose ignore file could not be read is made all the same, without them.
     BYTE _InitScanner(int id);
     // Saves the current list's ignore file when it changed and deletes it.
     void _CleanUpWormList();
 
     // Puts an entry on its category's ignore list and writes the category's
-    // ignore file: 1 when added; 0 when held already, covered by an ignore
-    // line, the category is unknown or keeps no ignore file, or its list holds
-    // as many entries as a file can.
+    // ignore file: 1 when the file now holds it; 0 when held already,
+    // covered by an ignore line, the category is unknown or keeps no ignore
+    // file, its list holds as many entries as a file can, its ignore file
+    // could not be read (writing would lose what it holds) or not be written.
     BYTE AddEntryInIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
                             const CString& name, BYTE flag2);
     // Takes an entry equal in key, value, data and both flags off its
-    // category's ignore list and writes the file: 1 when there was one.
+    // category's ignore list and writes the file: 1 when there was one and
+    // the file no longer holds it; 0 otherwise, as for AddEntryInIgnoreDB.
     BYTE RemoveEntryFromIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
                                  const CString& name, BYTE flag2);
     // Lists the stored ignore entries of the categories 0 to 14 through
-    // OnIgnoreEntry; administrator entries only with the show flag set.
+    // OnIgnoreEntry; administrator entries only with the show flag set. A
+    // category whose ignore file could not be read is passed over and noted
+    // (IsIgnoreListUnreadable).
     void LoadIgnoreList();
-    // Reads the id's ignore file into the list, not counted as a change.
-    void _LoadIgnoreDB(int id, CWormList* list);
-    // Writes the list's items to the id's ignore file.
-    void _SaveIgnoreDB(int id, CWormList* list);
+    // Reads the id's ignore file into the list, not counted as a change: 1
+    // when the list holds what the file stores (nothing when there is no
+    // file); 0, logged with the reason, when the file is there but could not
+    // be opened or read, or is damaged.
+    BYTE _LoadIgnoreDB(int id, CWormList* list);
+    // Writes the list's items to the id's ignore file: 1 when the file holds
+    // them now; 0, logged with the reason, when it is as it was.
+    BYTE _SaveIgnoreDB(int id, CWormList* list);
+    // 1 when the last StartSanning or LoadIgnoreList could not read the id's
+    // ignore file: the category's findings were reported without its stored
+    // entries left out (or its entries not listed), and Quarantine refuses to
+    // remove them.
+    BYTE IsIgnoreListUnreadable(int id) const;
 
     // Removes one found entry through an item of the named category, with the
     // backup index file m_strBackupDBFile: 1 when it is gone (a child entry,
-    // flag1 set, goes with its key: 1 at once), 0 otherwise.
+    // flag1 set, goes with its key: 1 at once), 0 otherwise; 0 without
+    // touching it when the last scan could not read the category's ignore
+    // file (IsIgnoreListUnreadable).
     BYTE Quarantine(const CString& key, const CString& value, const CString& data, BYTE flag1,
                     const CString& name, BYTE flag2);
     // Appends a record of an entry of the named category to NewRecoverDB.db.
@@ -130,12 +146,19 @@ public:
 private:
     // Deletes the current list without saving.
     void _DeleteWormList();
-    // Writes the current list's ignore file when it changed since.
-    void _SaveChangedList();
+    // Writes the current list's ignore file when it changed since: 1 when
+    // the file holds the list; a list that could not be written is deleted,
+    // so that what the scanner holds is what the file holds.
+    BYTE _SaveChangedList();
     void _UnloadLoadedHives();
 
     CWormList* m_pWormList = nullptr;
     int m_nCategoryId = -1;
+    // Whether the current list's ignore file was read when it was made.
+    BYTE m_byIgnoreListRead = 1;
+    // The ids whose ignore file the last StartSanning or LoadIgnoreList could
+    // not read.
+    CDWordArray m_arrUnreadableIgnoreLists;
     volatile BYTE m_byStopFlag = 0;
     BYTE m_byShowAdminIgnoreDb = 0;
     std::vector<CString> m_unreadableRecoverFiles;

@@ -6,6 +6,7 @@
 #include "engine/SystemScanner.h"
 #include "engine/WormList.h"
 #include "foundation/Guard.h"
+#include "foundation/Log.h"
 
 namespace {
 
@@ -46,6 +47,40 @@ bool HasIgnoreFile(int id)
     return !ScanCategories().GetIgnoreFile(id).IsEmpty();
 }
 
+// "The ignore file <path> of the category <id> <what> (error <n>)<then>";
+// error 0 (an exception: a damaged file) is left out.
+void LogIgnoreFileFailure(int id, LPCWSTR what, DWORD error, LPCWSTR then)
+{
+    CString line;
+    line.Format(L"The ignore file %s of the category %d %s", CIgnoreListManager(id).GetFilePath().GetString(), id,
+                what);
+    if (error) {
+        CString code;
+        code.Format(L" (error %lu)", error);
+        line += code;
+    }
+    engine::AddLogEntry(line + then);
+}
+
+// Reads the manager's file: false, logged with the reason, when it is there
+// but could not be opened or read, or is damaged (site names the operation
+// in the line of a caught exception).
+bool LoadOrLog(CIgnoreListManager& manager, LPCWSTR site)
+{
+    DWORD error = 0;
+    bool read = EngineGuarded({site}, false, [&] {
+        if (manager.Load())
+            return true;
+        error = GetLastError();
+        return false;
+    });
+    if (!read)
+        LogIgnoreFileFailure(manager.GetCategoryId(),
+                             error ? L"could not be opened" : L"is damaged or could not be read", error,
+                             L": its entries are not used, and the category's findings are not removed");
+    return read;
+}
+
 } // namespace
 
 BYTE CSystemScanner::AddEntryInIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
@@ -53,14 +88,13 @@ BYTE CSystemScanner::AddEntryInIgnoreDB(const CString& key, const CString& value
 {
     return EngineGuarded({L"CSystemScanner::AddEntryInIgnoreDB"}, BYTE(0), [&]() -> BYTE {
         int id = _GetCategoryId(name);
-        if (!HasIgnoreFile(id) || !_InitScanner(id) || !m_pWormList)
+        if (!HasIgnoreFile(id) || !_InitScanner(id) || !m_pWormList || !m_byIgnoreListRead)
             return 0;
         // The file's keys are 16-bit: a full list takes no more entries.
         if (m_pWormList->GetSize() >= CIgnoreListManager::MAX_ENTRIES)
             return 0;
         BYTE added = m_pWormList->AddNewWormToIgnoreList(key, value, data, flag1, flag2);
-        _SaveChangedList();
-        return added;
+        return _SaveChangedList() ? added : BYTE(0);
     });
 }
 
@@ -69,11 +103,10 @@ BYTE CSystemScanner::RemoveEntryFromIgnoreDB(const CString& key, const CString& 
 {
     return EngineGuarded({L"CSystemScanner::RemoveEntryFromIgnoreDB"}, BYTE(0), [&]() -> BYTE {
         int id = _GetCategoryId(name);
-        if (!HasIgnoreFile(id) || !_InitScanner(id) || !m_pWormList)
+        if (!HasIgnoreFile(id) || !_InitScanner(id) || !m_pWormList || !m_byIgnoreListRead)
             return 0;
         BYTE removed = m_pWormList->RemoveWorm(key, value, data, flag1, flag2);
-        _SaveChangedList();
-        return removed;
+        return _SaveChangedList() ? removed : BYTE(0);
     });
 }
 
@@ -81,9 +114,13 @@ void CSystemScanner::LoadIgnoreList()
 {
     EngineGuarded({L"CSystemScanner::LoadIgnoreList"}, [&] {
         _CleanUpWormList();
+        m_arrUnreadableIgnoreLists.RemoveAll();
         for (int id = 0; id <= CATEGORY_SHORTCUT; ++id) {   // the file categories are not listed
             OwningIgnoreList manager(id);
-            manager.Load();
+            if (!LoadOrLog(manager, L"CSystemScanner::LoadIgnoreList")) {
+                m_arrUnreadableIgnoreLists.Add(static_cast<DWORD>(id));
+                continue;
+            }
             ForEachEntry(manager, [&](const CIgnoreEntry& entry) {
                 if (entry.GetAdminFlag() && !m_byShowAdminIgnoreDb)
                     return;
@@ -94,32 +131,49 @@ void CSystemScanner::LoadIgnoreList()
     });
 }
 
-void CSystemScanner::_LoadIgnoreDB(int id, CWormList* list)
+BYTE CSystemScanner::_LoadIgnoreDB(int id, CWormList* list)
 {
-    EngineGuarded({L"CSystemScanner::_LoadIgnoreDB"}, [&] {
+    return EngineGuarded({L"CSystemScanner::_LoadIgnoreDB"}, BYTE(0), [&]() -> BYTE {
         if (!list)
-            return;
+            return 1;
         OwningIgnoreList manager(id);
-        manager.Load();
+        if (!LoadOrLog(manager, L"CSystemScanner::_LoadIgnoreDB"))
+            return 0;
         Loading loading(*list);
         ForEachEntry(manager, [&](const CIgnoreEntry& entry) {
             list->AddNewWormToIgnoreList(entry.GetKey(), entry.GetValue(), entry.GetData(), entry.GetChildFlag(),
                                          entry.GetAdminFlag());
         });
+        return 1;
     });
 }
 
-void CSystemScanner::_SaveIgnoreDB(int id, CWormList* list)
+BYTE CSystemScanner::_SaveIgnoreDB(int id, CWormList* list)
 {
-    EngineGuarded({L"CSystemScanner::_SaveIgnoreDB"}, [&] {
+    DWORD error = 0;
+    BYTE saved = EngineGuarded({L"CSystemScanner::_SaveIgnoreDB"}, BYTE(0), [&]() -> BYTE {
         if (!list)
-            return;
+            return 0;
         OwningIgnoreList manager(id);
         // Never more than the file's keys: a later key must not replace an entry.
         INT_PTR count = list->GetSize() < CIgnoreListManager::MAX_ENTRIES ? list->GetSize()
                                                                            : CIgnoreListManager::MAX_ENTRIES;
         for (INT_PTR i = 0; i < count; ++i)
             manager.SetAt(static_cast<WORD>(i), new CIgnoreEntry(*list->GetAt(i)));
-        manager.Save();
+        if (manager.Save())
+            return 1;
+        error = GetLastError();
+        return 0;
     });
+    if (!saved)
+        LogIgnoreFileFailure(id, L"could not be written", error, L": it keeps what it held");
+    return saved;
+}
+
+BYTE CSystemScanner::IsIgnoreListUnreadable(int id) const
+{
+    for (INT_PTR i = 0; i < m_arrUnreadableIgnoreLists.GetSize(); ++i)
+        if (m_arrUnreadableIgnoreLists[i] == static_cast<DWORD>(id))
+            return 1;
+    return 0;
 }

@@ -42,7 +42,8 @@ BYTE CSystemScanner::Quarantine(const CString& key, const CString& value, const 
 {
     return EngineGuarded({L"CSystemScanner::Quarantine"}, BYTE(0), [&]() -> BYTE {
         int id = _GetCategoryId(name);
-        if (id < 0)
+        // The scan could not leave out what the user ignored in this category.
+        if (id < 0 || IsIgnoreListUnreadable(id))
             return 0;
         if (flag1)
             return 1;

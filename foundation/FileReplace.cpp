@@ -20,6 +20,13 @@ bool WriteAllAndFlush(HANDLE file, const void* bytes, size_t size)
 
 bool ReplaceFileContents(const CString& path, const void* bytes, size_t size)
 {
+    // Windows refuses to replace a read-only file (ERROR_ACCESS_DENIED); Wine
+    // replaces it. Refused here alike, before anything is written.
+    DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     CString fresh = path + L".new";
     bool written;
     {

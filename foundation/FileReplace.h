@@ -2,7 +2,8 @@
 // kill, a file held open) never leaves it cut short: the new contents go to a
 // file of their own beside it ("<path>.new", replaced if a failed run left
 // one), are flushed to the disk, and that file then replaces the old one in one
-// step. On failure the old file is as it was and the new one is gone.
+// step. On failure the old file is as it was and the new one is gone. A
+// read-only file is never replaced.
 #pragma once
 #include "classlib/String.h"
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "engine/driver/DriverScanner.h"
+#include "engine/IgnoreListManager.h"
 #include "engine/driver/ConsoleOutput.h"
+#include <algorithm>
 
 CDriverScanner::CDriverScanner()
 {
@@ -23,6 +25,20 @@ void CDriverScanner::OnRecoverEntry(const CString& key, const CString& value, co
                                     int valueType, const CString& backupFile)
 {
     m_recoverable.push_back({key, value, data, categoryId, valueType, backupFile});
+}
+
+bool CDriverScanner::PrintUnreadableIgnoreLists(std::vector<int> ids) const
+{
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    bool any = false;
+    for (int id : ids) {
+        if (!IsIgnoreListUnreadable(id))
+            continue;
+        PrintLine({L"IGNORE LIST UNREADABLE", Decimal(id), CIgnoreListManager(id).GetFilePath()});
+        any = true;
+    }
+    return any;
 }
 
 void CDriverScanner::OnScanProgress(int code)

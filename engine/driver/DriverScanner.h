@@ -29,6 +29,11 @@ public:
     // Prints "PROGRESS".
     void OnScanProgress(int code) override;
 
+    // Prints "IGNORE LIST UNREADABLE" with the id and the file of each of the
+    // ids (once each, in order) whose ignore file the last scan or listing
+    // could not read: true when there was one.
+    bool PrintUnreadableIgnoreLists(std::vector<int> ids) const;
+
     const std::vector<ReportedEntry>& Found() const { return m_found; }
     const std::vector<ReportedEntry>& Ignored() const { return m_ignored; }
     const std::vector<CRecoverRecord>& Recoverable() const { return m_recoverable; }

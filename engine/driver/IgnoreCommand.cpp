@@ -1,4 +1,5 @@
 #include "engine/driver/IgnoreCommand.h"
+#include "engine/CategoryTable.h"
 #include "engine/driver/ConsoleOutput.h"
 #include "engine/driver/DriverScanner.h"
 #include <algorithm>
@@ -33,7 +34,10 @@ int List(const CommandArguments& args)
             continue;
         PrintLine({L"IGNORED", Decimal(e.id), e.key, e.value, e.data, Decimal(e.flag1), Decimal(e.flag2)});
     }
-    return 0;
+    if (ids.empty())
+        for (int id = CATEGORY_STARTUP; id <= CATEGORY_SHORTCUT; ++id)
+            ids.push_back(id);
+    return scanner.PrintUnreadableIgnoreLists(ids) ? 1 : 0;
 }
 
 } // namespace
@@ -50,12 +54,8 @@ int RunIgnoreCommand(const CommandArguments& args)
         return kUsageExitCode;
     CDriverScanner scanner;
     CString name = CategoryName(entry.id);
-    if (add) {
-        BYTE added = scanner.AddEntryInIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0);
-        PrintLine({added ? L"ADDED" : L"NOT ADDED"});
-    } else {
-        BYTE removed = scanner.RemoveEntryFromIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0);
-        PrintLine({removed ? L"REMOVED" : L"NOT REMOVED"});
-    }
-    return 0;
+    BYTE done = add ? scanner.AddEntryInIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0)
+                    : scanner.RemoveEntryFromIgnoreDB(entry.key, entry.value, entry.data, 0, name, 0);
+    PrintLine({add ? (done ? L"ADDED" : L"NOT ADDED") : (done ? L"REMOVED" : L"NOT REMOVED")});
+    return done ? 0 : 1;
 }

@@ -13,6 +13,8 @@ bool ScanAndReport(CDriverScanner& scanner, const CommandArguments& words, size_
             ids.push_back(id);
     ids.push_back(CATEGORY_NONE);
     PrintLine({L"RESULT", Decimal(scanner.StartSanning(ids.data()))});
+    ids.pop_back();
+    scanner.PrintUnreadableIgnoreLists(ids);
     return true;
 }
 

@@ -9,6 +9,7 @@ using archivetest::Bytes;
 using archivetest::Hex;
 using enginetest::CTestFontWorm;
 using enginetest::IgnoreDataFolder;
+using testsupport::BlockedFile;
 using testsupport::ProgramFolder;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
@@ -93,8 +94,53 @@ TEST(IgnoreListManager, SaveEmptiesAnExistingFile)
 {
     IgnoreDataFolder folder;
     WriteFileBytes(folder / L"RC15.DB", std::vector<BYTE>(300, 0xAB));
-    CIgnoreListManager(CATEGORY_TEMP_FILE).Save();
+    EXPECT_TRUE(CIgnoreListManager(CATEGORY_TEMP_FILE).Save());
     EXPECT_EQ("00 00 ", Hex(ReadFileBytes(folder / L"RC15.DB")));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder / L"RC15.DB.new")) << "the new file is swapped in";
+}
+
+// A file that a user's machine makes unusable: Load reads what it can (a
+// read-only file) and answers FALSE for one that is there but does not open;
+// Save never replaces it and leaves nothing beside it.
+TEST(IgnoreListManager, ABlockedFileIsNeitherReplacedNorReadAsEmpty)
+{
+    IgnoreDataFolder folder;
+    const CString path = folder / L"RC3.DB";
+    {
+        OwningManager stored(CATEGORY_FONT);
+        stored.SetAt(0, EntryFor(0));
+        ASSERT_TRUE(stored.Save());
+    }
+    const std::vector<BYTE> old = ReadFileBytes(path);
+    for (BlockedFile::Kind kind : BlockedFile::kKinds) {
+        const char* what = BlockedFile::Describe(kind);
+        if (kind == BlockedFile::FolderInPlace)
+            DeleteFileW(path);
+        else
+            WriteFileBytes(path, old);
+        {
+            BlockedFile blocked(path, kind);
+            ASSERT_TRUE(blocked.Blocked()) << what;
+            const bool readable = kind == BlockedFile::ReadOnly;
+
+            OwningManager loaded(CATEGORY_FONT);
+            EXPECT_EQ(readable, loaded.Load() != FALSE) << what;
+            EXPECT_EQ(readable ? 1 : 0, loaded.GetCount()) << what;
+
+            OwningManager changed(CATEGORY_FONT);
+            changed.SetAt(0, EntryFor(1));
+            changed.SetAt(1, EntryFor(2));
+            EXPECT_FALSE(changed.Save()) << what;
+            EXPECT_NE(0u, GetLastError()) << what;
+            if (kind == BlockedFile::FolderInPlace) {
+                EXPECT_NE(0u, GetFileAttributesW(path) & FILE_ATTRIBUTE_DIRECTORY) << what;
+            }
+        }
+        if (kind != BlockedFile::FolderInPlace) {
+            EXPECT_EQ(Hex(old), Hex(ReadFileBytes(path))) << what << ": the old entries stay";
+        }
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path + L".new")) << what;
+    }
 }
 
 TEST(IgnoreListManager, WhatIsSavedLoadsBackUnderTheSameKeys)
@@ -140,7 +186,7 @@ TEST(IgnoreListManager, MissingFileLoadsNothing)
 {
     IgnoreDataFolder folder;
     OwningManager manager(CATEGORY_SHARED_DLL);
-    manager.Load();
+    EXPECT_TRUE(manager.Load()) << "a missing file is no failure";
     EXPECT_TRUE(manager.IsEmpty());
 }
 
@@ -150,10 +196,10 @@ TEST(IgnoreListManager, WithoutTheFolderNothingIsStoredOrCreated)
     testsupport::RemoveTree(folder);
     OwningManager manager(CATEGORY_FONT);
     manager.SetAt(0, EntryFor(0));
-    manager.Save();
+    EXPECT_FALSE(manager.Save()) << "nothing was stored";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder));
     OwningManager loaded(CATEGORY_FONT);
-    loaded.Load();
+    EXPECT_TRUE(loaded.Load()) << "a missing folder is no failure";
     EXPECT_TRUE(loaded.IsEmpty());
 }
 
@@ -165,9 +211,9 @@ TEST(IgnoreListManager, CategoriesWithoutAFileStoreNothing)
     for (int id : {CATEGORY_RECYCLE_BIN, CATEGORY_CLIPBOARD, CATEGORY_APPLICATION_LOG}) {
         OwningManager manager(id);
         manager.SetAt(0, EntryFor(0));
-        manager.Save();
+        EXPECT_FALSE(manager.Save()) << "id " << id;
         OwningManager loaded(id);
-        loaded.Load();
+        EXPECT_TRUE(loaded.Load()) << "id " << id;
         EXPECT_TRUE(loaded.IsEmpty()) << "id " << id;
     }
     WIN32_FIND_DATAW found;

@@ -8,13 +8,16 @@
 #include "foundation/Log.h"
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 using enginetest::CTestFontWorm;
+using enginetest::EngineLog;
 using enginetest::CRecordingScanner;
 using enginetest::IgnoreDataFolder;
 using enginetest::Row;
+using testsupport::BlockedFile;
 using testsupport::ProgramFolder;
 
 namespace {
@@ -316,4 +319,129 @@ TEST(SystemScannerIgnore, AScanDropsAnEntryIgnoredJustBefore)
     scanner.StartSanning(ids);
     std::vector<std::string> expected = {Row(kKey, L"b", L"", 0, CATEGORY_FONT, 0, 1)};
     EXPECT_EQ(expected, scanner.found);
+}
+
+// An ignore file that cannot be written, or not read: nothing is added or
+// removed, the file keeps what it held, the log says why, and the scanner
+// holds no change the file lacks (the same entry is added once the file can
+// be written).
+TEST(SystemScannerIgnore, AddAndRemoveAnswerZeroWhenTheFileIsNotWritten)
+{
+    ScriptedLists lists({CATEGORY_FONT});
+    const std::vector<std::string> kept = {Row(kKey, L"kept", L"", 0, CATEGORY_FONT, 0, -1)};
+    for (BlockedFile::Kind kind : BlockedFile::kKinds) {
+        const char* what = BlockedFile::Describe(kind);
+        IgnoreDataFolder folder;
+        EngineLog log;
+        const CString path = folder / L"RC3.DB";
+        if (kind != BlockedFile::FolderInPlace) {
+            ASSERT_EQ(1, CRecordingScanner().AddEntryInIgnoreDB(kKey, L"kept", L"", 0, L"Font", 0)) << what;
+        }
+        {
+            BlockedFile blocked(path, kind);
+            ASSERT_TRUE(blocked.Blocked()) << what;
+            CRecordingScanner scanner;
+            EXPECT_EQ(0, scanner.AddEntryInIgnoreDB(kKey, L"new", L"", 0, L"Font", 0)) << what;
+            EXPECT_EQ(0, scanner.RemoveEntryFromIgnoreDB(kKey, L"kept", L"", 0, L"Font", 0)) << what;
+            EXPECT_EQ(0, scanner.AddEntryInIgnoreDB(kKey, L"new", L"", 0, L"Font", 0)) << what << ", asked again";
+        }
+        const char* why = kind == BlockedFile::ReadOnly ? "could not be written (error 5)"
+                          : kind == BlockedFile::HeldOpen ? "could not be opened (error 32)"
+                                                          : "could not be opened (error 5)";
+        EXPECT_NE(std::string::npos, log.Text().find("RC3.DB of the category 3 " + std::string(why))) << what
+                                                                                                     << log.Text();
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path + L".new")) << what;
+        if (kind == BlockedFile::FolderInPlace)
+            continue;
+        EXPECT_EQ(kept, StoredFontEntries()) << what;
+        CRecordingScanner later;
+        EXPECT_EQ(1, later.AddEntryInIgnoreDB(kKey, L"new", L"", 0, L"Font", 0)) << what << ", once unblocked";
+    }
+}
+
+TEST(SystemScannerIgnore, WithoutTheFolderIgnoreDataNothingIsAdded)
+{
+    ScriptedLists lists({CATEGORY_FONT});
+    const CString folder = ProgramFolder() + L"IgnoreData";
+    testsupport::RemoveTree(folder);
+    CRecordingScanner scanner;
+    EXPECT_EQ(0, scanner.AddEntryInIgnoreDB(kKey, L"v", L"", 0, L"Font", 0));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder)) << "the folder is not made";
+}
+
+// A scan that cannot read a category's ignore file reports all its findings
+// (the ignored one too) and Quarantine then refuses them; once the file reads
+// again, the next scan leaves the ignored entry out and removal works.
+TEST(SystemScannerIgnore, AScanThatCannotReadTheIgnoreFileLeavesItsFindingsInPlace)
+{
+    ScriptedLists lists({CATEGORY_FONT});
+    testsupport::ScratchRegKey planted;
+    planted.SetString(L"", L"planted", L"C:\\missing.ttf");
+    const CString key = CString(enginetest::kHKCU) + planted.Path();
+    CScriptedList::s_entries = {{key, L"ignored", L"", 0}, {key, L"planted", L"C:\\missing.ttf", 0}};
+    const std::string ignored = Row(key, L"ignored", L"", 0, CATEGORY_FONT, 0, 1);
+    const int ids[] = {CATEGORY_FONT, -1};
+    enginetest::UndoStore store;
+    struct Case {
+        const char* what;
+        std::optional<BlockedFile::Kind> kind;   // none: damaged bytes
+    } cases[] = {{"a file held open without sharing", BlockedFile::HeldOpen},
+                 {"a folder in the file's place", BlockedFile::FolderInPlace},
+                 {"a damaged file", std::nullopt}};
+    for (const Case& c : cases) {
+        IgnoreDataFolder folder;
+        const CString path = folder / L"RC3.DB";
+        ASSERT_EQ(1, CRecordingScanner().AddEntryInIgnoreDB(key, L"ignored", L"", 0, L"Font", 0)) << c.what;
+        const std::vector<BYTE> good = testsupport::ReadFileBytes(path);
+        CRecordingScanner scanner;
+        scanner.m_strBackupDBFile = store.IndexFile();
+        {
+            if (!c.kind)
+                testsupport::WriteFileBytes(path, {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF});
+            else if (*c.kind == BlockedFile::FolderInPlace)
+                DeleteFileW(path);
+            std::optional<BlockedFile> blocked;
+            if (c.kind)
+                blocked.emplace(path, *c.kind);
+            ASSERT_EQ(1, scanner.StartSanning(ids)) << c.what;
+            ASSERT_EQ(2u, scanner.found.size()) << c.what;
+            EXPECT_EQ(ignored, scanner.found[0]) << c.what << ": reported, as nothing was left out";
+            EXPECT_EQ(1, scanner.IsIgnoreListUnreadable(CATEGORY_FONT)) << c.what;
+            EXPECT_EQ(0, scanner.IsIgnoreListUnreadable(CATEGORY_STARTUP)) << c.what;
+            EXPECT_EQ(0, scanner.Quarantine(key, L"planted", L"C:\\missing.ttf", 0, L"Font", 0)) << c.what;
+            EXPECT_TRUE(planted.ValueExists(L"", L"planted")) << c.what;
+        }
+        if (!c.kind || *c.kind == BlockedFile::FolderInPlace)
+            testsupport::WriteFileBytes(path, good);
+        scanner.found.clear();
+        ASSERT_EQ(1, scanner.StartSanning(ids)) << c.what;
+        EXPECT_EQ(1u, scanner.found.size()) << c.what << ": the ignored entry is left out again";
+        EXPECT_EQ(0, scanner.IsIgnoreListUnreadable(CATEGORY_FONT)) << c.what;
+        EXPECT_EQ(1, scanner.Quarantine(key, L"planted", L"C:\\missing.ttf", 0, L"Font", 0)) << c.what;
+        EXPECT_FALSE(planted.ValueExists(L"", L"planted")) << c.what;
+        planted.SetString(L"", L"planted", L"C:\\missing.ttf");
+    }
+}
+
+// A listing passes over a category whose ignore file cannot be read, notes
+// it, and lists the categories after it.
+TEST(SystemScannerIgnore, AListingPassesOverAnIgnoreFileItCannotRead)
+{
+    ScriptedLists lists({CATEGORY_STARTUP, CATEGORY_FONT});
+    const std::vector<std::string> font = {Row(kKey, L"font", L"", 0, CATEGORY_FONT, 0, -1)};
+    for (bool damaged : {false, true}) {
+        IgnoreDataFolder folder;
+        ASSERT_EQ(1, CRecordingScanner().AddEntryInIgnoreDB(kKey, L"startup", L"", 0, L"Startup Program", 0));
+        ASSERT_EQ(1, CRecordingScanner().AddEntryInIgnoreDB(kKey, L"font", L"", 0, L"Font", 0));
+        if (damaged)
+            testsupport::WriteFileBytes(folder / L"RC0.DB", {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x01});
+        std::optional<BlockedFile> held;
+        if (!damaged)
+            held.emplace(folder / L"RC0.DB", BlockedFile::HeldOpen);
+        CRecordingScanner scanner;
+        scanner.LoadIgnoreList();
+        EXPECT_EQ(font, scanner.ignored) << (damaged ? "damaged" : "held open");
+        EXPECT_EQ(1, scanner.IsIgnoreListUnreadable(CATEGORY_STARTUP)) << (damaged ? "damaged" : "held open");
+        EXPECT_EQ(0, scanner.IsIgnoreListUnreadable(CATEGORY_FONT)) << (damaged ? "damaged" : "held open");
+    }
 }

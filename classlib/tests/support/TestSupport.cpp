@@ -357,4 +357,40 @@ std::string ProgramLogWatch::Added() const
     return text.size() > m_before ? text.substr(m_before) : std::string();
 }
 
+const char* BlockedFile::Describe(Kind kind)
+{
+    switch (kind) {
+    case FolderInPlace: return "a folder in the file's place";
+    case ReadOnly: return "a read-only file";
+    default: return "a file held open without sharing";
+    }
+}
+
+BlockedFile::BlockedFile(LPCWSTR path, Kind kind) : m_path(path), m_kind(kind)
+{
+    switch (kind) {
+    case FolderInPlace:
+        m_blocked = CreateDirectoryW(path, nullptr) != FALSE;
+        break;
+    case ReadOnly:
+        m_blocked = SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY) != FALSE;
+        break;
+    case HeldOpen:
+        m_held = CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        m_blocked = m_held != INVALID_HANDLE_VALUE;
+        break;
+    }
+}
+
+BlockedFile::~BlockedFile()
+{
+    if (!m_blocked)
+        return;
+    switch (m_kind) {
+    case FolderInPlace: RemoveDirectoryW(m_path); break;
+    case ReadOnly: SetFileAttributesW(m_path, FILE_ATTRIBUTE_NORMAL); break;
+    case HeldOpen: CloseHandle(m_held); break;
+    }
+}
+
 } // namespace testsupport

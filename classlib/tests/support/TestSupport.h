@@ -78,6 +78,30 @@ void RemoveTree(LPCWSTR folder);
 // The names of the files (not the subfolders) in a folder, in the order found.
 std::vector<CString> FileNames(LPCWSTR folder);
 
+// A file made unusable while the object lives, in one of the ways a user's
+// machine does it: a folder made in its place (the path must be free), the
+// read-only attribute set on it, or the file held open by the test without
+// sharing. Its bytes stay as they are; the object undoes what it did.
+class BlockedFile {
+public:
+    enum Kind { FolderInPlace, ReadOnly, HeldOpen };
+    static constexpr Kind kKinds[] = {FolderInPlace, ReadOnly, HeldOpen};
+    static const char* Describe(Kind kind);
+
+    BlockedFile(LPCWSTR path, Kind kind);
+    ~BlockedFile();
+    BlockedFile(const BlockedFile&) = delete;
+    BlockedFile& operator=(const BlockedFile&) = delete;
+    // Whether the fault is in place.
+    bool Blocked() const { return m_blocked; }
+
+private:
+    CString m_path;
+    Kind m_kind;
+    HANDLE m_held = INVALID_HANDLE_VALUE;
+    bool m_blocked = false;
+};
+
 // Runs a command line, waits at most timeoutMs, and gives its exit code
 // (-1 when it could not start or did not end); standard output is collected.
 int RunProgram(LPCWSTR commandLine, std::string* output = nullptr, DWORD timeoutMs = 60000);
