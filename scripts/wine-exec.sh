@@ -26,8 +26,16 @@ for entry in "${companions[@]}"; do
 done
 cd "$dest"
 started=$(date +%s%N)
-vtr_wine "${VTR_TIMEOUT:-280}" "C:\\tests\\$name\\$name.exe" "$@"
-status=$?
+output=$(mktemp)
+vtr_wine "${VTR_TIMEOUT:-280}" "C:\\tests\\$name\\$name.exe" "$@" | tee "$output"
+status=${PIPESTATUS[0]}
+# Under Wine a program that dies of a stack overflow can end with status 0:
+# a test program (VTR_GTEST=1) has passed only when GoogleTest said so.
+if [ "$status" -eq 0 ] && [ -n "${VTR_GTEST:-}" ] && ! grep -q '^\[  PASSED  \]' "$output"; then
+  echo "wine-exec: $name ended with status 0 but without GoogleTest's closing line" >&2
+  status=1
+fi
+rm -f "$output"
 [ "$status" -eq 0 ] ||
   echo "wine-exec: $name ended with status $status after $(( ($(date +%s%N) - started) / 1000000 )) ms" >&2
 exit "$status"
