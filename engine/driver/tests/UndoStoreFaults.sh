@@ -2,7 +2,8 @@
 # The undo store under faults, driven through VeltrixScan.exe in a prefix of
 # this group's own (one CTest entry per group):
 #   damaged     recover databases damaged in every way a file can be
-#   kill        the clean killed between the steps of a removal
+#   kill [step] the clean killed between the steps of a removal (after the
+#               backup, the recover record, the index record, the removal)
 #   fullvolume  the program folder on a drive that fills up during the clean
 #   concurrent  two cleans of the same entries at once
 #   crafted     records that name backups they were not made from
@@ -11,10 +12,10 @@
 # a recover: whatever was recoverable before the fault is put back, so the
 # registry is as it was before the clean, and every failure was reported
 # (FAILED lines, a non-zero exit code).
-#   UndoStoreFaults.sh <group>
+#   UndoStoreFaults.sh <group> [arguments of the group]
 source "$(dirname "$0")/../../../scripts/testlib.sh"
-group=${1:?group}
-own_prefix "engine-undo-faults-$group"
+group=${1:?group}; shift
+own_prefix "engine-undo-faults-$group${1:+-$1}"
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
 app_win=$VTR_APP_DIR_WIN
@@ -144,8 +145,9 @@ group_damaged() {
 }
 
 group_kill() {
-  local step n out before
-  for step in backup record index removed; do
+  local step n out before steps=("$@")
+  [ ${#steps[@]} -gt 0 ] || steps=(backup record index removed)
+  for step in "${steps[@]}"; do
     for n in 1 4 6; do
       reset_store
       plant
@@ -315,5 +317,5 @@ REG
   check "names: the registry is as it was" same "$before" "$(snapshot)"
 }
 
-"group_$group"
+"group_$group" "$@"
 finish
