@@ -77,15 +77,7 @@ function(veltrix_test_xp_paths name)
   set_tests_properties(${name}_xp_paths PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} RUN_SERIAL TRUE)
 endfunction()
 
-# The shared test entry point and fixtures (classlib/tests/support).
-function(veltrix_test_support)
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/classlib/tests/support/*.cpp)
-  add_library(vtr_testsupport STATIC ${sources})
-  target_link_libraries(vtr_testsupport PUBLIC classlib gmock gtest)
-  target_include_directories(vtr_testsupport PUBLIC ${PROJECT_SOURCE_DIR})
-endfunction()
-
-# veltrix_script_test(<name> <script> [DEPENDS targets...] [TIMEOUT s])
+# veltrix_script_test(<name> <script> [ARGS words...] [DEPENDS targets...] [TIMEOUT s])
 # A test driven from the host: a bash script that works in a Wine prefix of its
 # own (for what ends or restarts a prefix: a reboot, a restart of explorer,
 # work done at the next start). It sources scripts/testlib.sh; the targets'

@@ -7,7 +7,7 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/common.sh"
 "$scripts/make-prefix.sh" "$WINEPREFIX"
 "$scripts/install-suite.sh"
-# Each test program's own keys (OwnKeyPath in classlib/tests/support), made
+# Each test program's own keys (OwnKeyPath in testsupport), made
 # before any of them runs: no program adds a key beside another's own while
 # that one walks the keys there.
 own_keys=$WINEPREFIX/drive_c/veltrix-test-keys.reg

@@ -2,7 +2,7 @@
 // fixtures the archive tests use (use the namespace archivetest).
 #pragma once
 #include "classlib/Afx.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>

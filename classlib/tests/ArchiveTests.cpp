@@ -2,7 +2,7 @@
 // string length forms, object tags and indices, the buffer.
 #include "classlib/Afx.h"
 #include "classlib/tests/ArchiveBytes.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -1,6 +1,6 @@
 // CFileFind over a scratch folder of files and a subfolder.
 #include "classlib/Afx.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <map>
 

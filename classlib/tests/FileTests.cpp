@@ -1,6 +1,6 @@
 // CFile and CFileException over real files of a scratch folder.
 #include "classlib/Afx.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 
 using testsupport::CauseOf;

@@ -1,6 +1,6 @@
 // CStdioFile: the C run time's text mode as the bytes on disk show it.
 #include "classlib/Afx.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 
 using testsupport::CauseOf;

@@ -1,6 +1,6 @@
 // The synchronisation objects, between this thread and others.
 #include "classlib/Afx.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>

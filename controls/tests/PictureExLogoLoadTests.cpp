@@ -4,7 +4,7 @@
 // wholly within it or nothing.
 #include "PictureTestSupport.h"
 #include "AnimationIds.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <algorithm>
 #include <cstring>
 

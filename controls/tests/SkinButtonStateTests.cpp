@@ -2,7 +2,7 @@
 // the check state of all kinds, the space bar, radio groups, hover and the
 // pushed look that follows the cursor.
 #include "controls/tests/SkinButtonTestSupport.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 

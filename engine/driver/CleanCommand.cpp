@@ -1,6 +1,6 @@
 #include "engine/driver/CleanCommand.h"
 #include "classlib/Time.h"
-#include "engine/RecoverDatabase.h"
+#include "engine/undo/RecoverDatabase.h"
 #include "engine/driver/ConsoleOutput.h"
 #include "engine/driver/DriverScanner.h"
 #include "engine/driver/ScanCommand.h"

@@ -1,5 +1,5 @@
 #include "engine/driver/CommandArguments.h"
-#include "engine/CategoryTable.h"
+#include "engine/scan/CategoryTable.h"
 
 bool ParseCategoryId(const CString& text, int& id)
 {

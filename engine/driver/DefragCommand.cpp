@@ -1,5 +1,5 @@
 #include "engine/driver/DefragCommand.h"
-#include "engine/Defragger.h"
+#include "engine/defrag/Defragger.h"
 #include "engine/driver/ConsoleOutput.h"
 
 namespace {

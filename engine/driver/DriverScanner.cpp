@@ -1,5 +1,5 @@
 #include "engine/driver/DriverScanner.h"
-#include "engine/IgnoreListManager.h"
+#include "engine/ignore/IgnoreListManager.h"
 #include "engine/driver/ConsoleOutput.h"
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // what the found, ignore and recover notifications report for the command
 // that asked.
 #pragma once
-#include "engine/RecoverDatabase.h"
-#include "engine/SystemScanner.h"
+#include "engine/undo/RecoverDatabase.h"
+#include "engine/scan/SystemScanner.h"
 #include <vector>
 
 // One entry as a found or ignore notification reported it.

@@ -1,5 +1,5 @@
 #include "engine/driver/ScanCommand.h"
-#include "engine/CategoryTable.h"
+#include "engine/scan/CategoryTable.h"
 #include "engine/driver/ConsoleOutput.h"
 #include "engine/driver/DriverScanner.h"
 

@@ -2,9 +2,9 @@
 // entries planted under the very keys they walk: exactly the planted invalid
 // entries (or, for the MRU lists, every planted entry) are reported, and each
 // category's items remove a value or a whole key.
-#include "engine/ApplicationUserLists.h"
-#include "engine/PathExpander.h"
-#include "engine/RecoverDatabase.h"
+#include "engine/categories/appuser/ApplicationUserLists.h"
+#include "engine/pathexpander/PathExpander.h"
+#include "engine/undo/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/CPUInfo.h"
 #include <gtest/gtest.h>

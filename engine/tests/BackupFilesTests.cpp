@@ -1,8 +1,8 @@
 // The backup folder's names, key backups restored exactly, and values of
 // every type restored with their type and bytes.
-#include "engine/BackupFiles.h"
-#include "engine/RecoverRestore.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "engine/undo/BackupFiles.h"
+#include "engine/undo/RecoverRestore.h"
+#include "testsupport/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Registry.h"
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // and cache files in profile folders of its own under the user's Mozilla and
 // Netscape folders. Every planted trace is reported and each kind is removed
 // as its item says, without a backup.
-#include "engine/BrowserTraceLists.h"
-#include "engine/InternetCacheWalk.h"
+#include "engine/categories/traces/BrowserTraceLists.h"
+#include "engine/categories/traces/InternetCacheWalk.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/CPUInfo.h"
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // HKLM\Software\Classes, which HKEY_CLASSES_ROOT shows): exactly the planted
 // invalid ones are reported, with what hangs on them, and their removal can
 // be undone.
-#include "engine/COMWormList.h"
-#include "engine/RecoverDatabase.h"
+#include "engine/categories/classes/COMWormList.h"
+#include "engine/undo/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>

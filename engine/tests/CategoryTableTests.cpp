@@ -1,6 +1,6 @@
 // The scanner's category table: every row as the product documents it, and
 // the exact, case-sensitive lookup by display name.
-#include "engine/CategoryTable.h"
+#include "engine/scan/CategoryTable.h"
 #include "classlib/Afx.h"
 #include <gtest/gtest.h>
 

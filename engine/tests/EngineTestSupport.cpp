@@ -1,6 +1,6 @@
 #include "engine/tests/EngineTestSupport.h"
-#include "engine/BackupFiles.h"
-#include "engine/RegistryLinks.h"
+#include "engine/undo/BackupFiles.h"
+#include "engine/scan/RegistryLinks.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Log.h"
 #include "foundation/xp/RegistryTree.h"

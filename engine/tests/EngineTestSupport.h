@@ -1,10 +1,10 @@
 // Fixtures shared by the engine's tests.
 #pragma once
 #include "classlib/Afx.h"
-#include "classlib/tests/support/TestSupport.h"
-#include "engine/CategoryWorm.h"
-#include "engine/RecoverDatabase.h"
-#include "engine/SystemScanner.h"
+#include "testsupport/TestSupport.h"
+#include "engine/scan/CategoryWorm.h"
+#include "engine/undo/RecoverDatabase.h"
+#include "engine/scan/SystemScanner.h"
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "engine/tests/FileEventLog.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <cstring>
 
 namespace enginetest {

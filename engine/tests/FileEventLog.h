@@ -4,7 +4,7 @@
 // missing does not open, and one whose records do not add up is corrupt.
 #pragma once
 #include "classlib/Afx.h"
-#include "engine/EventLogAccess.h"
+#include "engine/categories/traces/EventLogAccess.h"
 #include <vector>
 
 namespace enginetest {

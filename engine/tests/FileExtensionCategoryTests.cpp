@@ -3,8 +3,8 @@
 // HKEY_CLASSES_ROOT shows, and the user's FileExts and Extensions keys): it
 // reports exactly the planted registrations that lead nowhere, each with its
 // contents, and its items remove a key or one value.
-#include "engine/FileExtensionWormList.h"
-#include "engine/RecoverDatabase.h"
+#include "engine/categories/classes/FileExtensionWormList.h"
+#include "engine/undo/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Constants.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The ignore lines of IgnoreKeys.ini and IgnorePath.ini.
-#include "engine/IgnoreLines.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "engine/ignore/IgnoreLines.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>

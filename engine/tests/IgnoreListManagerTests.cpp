@@ -1,6 +1,6 @@
 // The ignore file store: file names per category, the exact bytes of a file,
 // round trips, damaged files and missing folders.
-#include "engine/IgnoreListManager.h"
+#include "engine/ignore/IgnoreListManager.h"
 #include "classlib/tests/ArchiveBytes.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <gtest/gtest.h>

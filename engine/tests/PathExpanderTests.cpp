@@ -1,6 +1,6 @@
 // The path expander: which texts name something that exists.
-#include "engine/PathExpander.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "engine/pathexpander/PathExpander.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/ProductKeys.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>

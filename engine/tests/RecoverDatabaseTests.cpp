@@ -1,9 +1,9 @@
 // The recover databases and backup index files: the bytes written, what reads
 // back, refused records, concurrent writers and a writer locked out.
-#include "engine/RecoverDatabase.h"
-#include "engine/RecoverDatabaseLock.h"
-#include "engine/RecoverFile.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "engine/undo/RecoverDatabase.h"
+#include "engine/undo/RecoverDatabaseLock.h"
+#include "engine/undo/RecoverFile.h"
+#include "testsupport/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <aclapi.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Listing what can be recovered: the recover databases, the clean runs'
 // index files (only entries that can still be put back; spent files are
 // deleted), and records written back by UpdateRemoveDB.
-#include "engine/BackupFiles.h"
-#include "engine/WormList.h"
+#include "engine/undo/BackupFiles.h"
+#include "engine/scan/WormList.h"
 #include "foundation/CPUInfo.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 
 using enginetest::CRecordingScanner;

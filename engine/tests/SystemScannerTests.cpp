@@ -1,9 +1,9 @@
 // The scan driver and the category list base: progress codes, unknown ids,
 // stopping, the found-entry decisions, category names and the ignore lists.
-#include "engine/CategoryWormList.h"
-#include "engine/IgnoreListManager.h"
-#include "engine/SystemScanner.h"
-#include "engine/WormListFactory.h"
+#include "engine/scan/CategoryWormList.h"
+#include "engine/ignore/IgnoreListManager.h"
+#include "engine/scan/SystemScanner.h"
+#include "engine/scan/WormListFactory.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Log.h"
 #include <gtest/gtest.h>

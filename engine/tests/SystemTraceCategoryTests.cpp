@@ -4,7 +4,7 @@
 // temporary-file scan deletes what it finds in folders every test program
 // shares, so it runs in a prefix of its own (SystemTraces.sh); here its items
 // are reported one by one on files of the test.
-#include "engine/SystemTraceLists.h"
+#include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/tests/FileEventLog.h"
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The category list base: what a list reports and drops, removal of a held
 // entry, a stopped or missing scanner, and the user tables it refreshes.
-#include "engine/CategoryWormList.h"
-#include "engine/PathExpander.h"
-#include "engine/SystemScanner.h"
+#include "engine/scan/CategoryWormList.h"
+#include "engine/pathexpander/PathExpander.h"
+#include "engine/scan/SystemScanner.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
 // The list walkers on planted keys: the path tests on registry data, and the
 // walkers that report whole keys and values.
-#include "engine/CategoryWormList.h"
-#include "engine/SystemScanner.h"
+#include "engine/scan/CategoryWormList.h"
+#include "engine/scan/SystemScanner.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "engine/WormListRegRead.h"
+#include "engine/scan/WormListRegRead.h"
 #include <gtest/gtest.h>
 #include <winternl.h>
 #include <algorithm>

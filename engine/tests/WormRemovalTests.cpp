@@ -1,10 +1,10 @@
 // Removing found entries: each removal keeps a backup and two records, gives
 // back exactly what it removed through Recover, and removes nothing whose
 // backup or records cannot be kept.
-#include "engine/BackupFiles.h"
-#include "engine/CheckedDelete.h"
+#include "engine/undo/BackupFiles.h"
+#include "engine/undo/CheckedDelete.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 
 using enginetest::CRecordingScanner;

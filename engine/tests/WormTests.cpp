@@ -1,6 +1,6 @@
 // The found-item base: its entry, the case-blind comparison, and what an item
 // class answers from its category.
-#include "engine/Worm.h"
+#include "engine/scan/Worm.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Constants.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // CCPUInfo and CHardDiskManager in the test program's own process: the prefix
 // is Windows 7 with the suite installed and the test run from C:\tests\<name>\.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/HardDiskManager.h"
 #include "foundation/SystemInfoText.h"

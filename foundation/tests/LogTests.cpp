@@ -1,4 +1,4 @@
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Log.h"

@@ -1,7 +1,7 @@
 // CCPUInfo in a process of its own: the probe program runs under the Windows
 // version Wine reports to it, from a folder with the real administrator-rights
 // library, with the standard-user double, or with none.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/tests/support/ProbeAnswer.h"
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 // The owning handle types: each closes its handle when its scope ends, hands
 // it on when moved, and leaves it open when released; what "none" is.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/FindHandle.h"
 #include "foundation/KernelHandle.h"
 #include "foundation/RegistryKey.h"

@@ -1,7 +1,7 @@
 // Fixtures of the process and session tests: the probe program beside the
 // test program, copies of it under names of their own, and its answers.
 #pragma once
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/tests/support/ProbeAnswer.h"
 #include <string>
 

@@ -3,7 +3,7 @@
 // under keys of their own, and removes them again. The only other tests that
 // list hives (the defragmenter's) run alone. The restore, which registers
 // work for the next start, runs in a prefix of its own (HiveBackupRestore.sh).
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/AdminOnlyFolder.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/RegistryManipulation.h"

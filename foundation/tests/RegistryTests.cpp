@@ -1,6 +1,6 @@
 // CRegistry against the real registry: every test works under scratch keys
 // of its own, which go with their trees when the test ends.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/Registry.h"
 #include <gtest/gtest.h>
 #include <sddl.h>

@@ -2,7 +2,7 @@
 // laid next to the test program, is registered, started and stopped as a
 // service of its own process. The test process keeps Wine's session alive
 // for the service while it runs.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace testsupport;

@@ -1,7 +1,7 @@
 // The service link's kernel objects: their names, order, security and
 // failures, the Windows versions that use them, and the second set's record
 // carried between two of its users.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/QRDIPCMgr.h"
 #include "foundation/RCIPCMgr.h"
 #include "foundation/tests/ServiceLinkFixtures.h"

@@ -1,7 +1,7 @@
 // The service link's requests through the real kernel objects: the client in
 // the test's thread, the service's side played by a responder thread that
 // opens the objects by their names.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/RCIPCMgr.h"
 #include "foundation/tests/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The XP x64 ways of foundation/xp give what the functions of later Windows
 // give: each case runs with those functions and again with them taken as
 // missing (ForcedXpPaths).
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/xp/FileByHandle.h"
 #include "foundation/xp/FinalPath.h"
 #include "foundation/xp/RegistryTree.h"

@@ -2,7 +2,7 @@
 // Log of the installed suite, which only this test program writes; the machine
 // figures come from CCPUInfo, so the layout is checked with the host's
 // changing figures (date, memory, drives) left open.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/CPUInfo.h"
 #include "tools/ExportLog.h"
 #include "tools/HijackLog.h"

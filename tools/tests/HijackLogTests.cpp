@@ -3,7 +3,7 @@
 // C:\tests\tools_tests\. The Run, Uninstall, Winlogon and AppInit keys are the
 // machine's own: each test plants uniquely named values or subkeys there and
 // removes them afterwards.
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "tools/HijackLog.h"
 #include "tools/tests/ReportTestSupport.h"
 #include <gtest/gtest.h>

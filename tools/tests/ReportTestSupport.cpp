@@ -1,6 +1,6 @@
 #include "tools/tests/ReportTestSupport.h"
 #include "tools/HijackLog.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <fstream>

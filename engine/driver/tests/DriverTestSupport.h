@@ -2,7 +2,7 @@
 // folder (its program folder too), reading its records, and the folders of
 // the program folder that the commands use.
 #pragma once
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <string>
 #include <vector>
 

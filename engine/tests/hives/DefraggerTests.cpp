@@ -3,7 +3,7 @@
 // moves it registers for the next start and takes back. The moves are
 // registered in the run's prefix and withdrawn before each test ends; the
 // replacement itself is carried out in a prefix of its own (HiveDefrag.sh).
-#include "engine/Defragger.h"
+#include "engine/defrag/Defragger.h"
 #include "foundation/PendingMoves.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // DeleteProbe folder <path> <0|1> | file <path>: the engine's deletions, for
 // the host-side test that puts links in their way.
-#include "classlib/tests/support/TestSupport.h"
-#include "engine/CategoryWorm.h"
+#include "testsupport/TestSupport.h"
+#include "engine/scan/CategoryWorm.h"
 #include <cstdio>
 #include <cwchar>
 

@@ -7,8 +7,8 @@
 //   trash <file>   deletes the file into the recycle bin: "RESULT=<code>"
 //   bin            the recycle bin's items: "ITEMS=<count>"
 //   clip <bitmap first 0|1> <bytes>   fills the clipboard
-#include "engine/CategoryTable.h"
-#include "engine/SystemScanner.h"
+#include "engine/scan/CategoryTable.h"
+#include "engine/scan/SystemScanner.h"
 #include <shellapi.h>
 #include <cstdio>
 #include <cwchar>

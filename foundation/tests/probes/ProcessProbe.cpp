@@ -7,7 +7,7 @@
 #include "foundation/EnumProcess.h"
 #include "foundation/SingleInstance.h"
 #include "foundation/UserContext.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/tests/probes/ProbeOutput.h"
 #include "foundation/tests/support/PlainFacts.h"
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "foundation/tests/support/HiveFixture.h"
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/xp/RegistryTree.h"
 
 namespace hivefixture {

@@ -2,7 +2,7 @@
 // keys of their own and listed in the hivelist key; unlisted and unloaded when
 // the object goes. Wine's hivelist key is empty, so a test sees only its own.
 #pragma once
-#include "classlib/tests/support/TestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "foundation/tests/support/HiveFixture.h"
 #include <gtest/gtest.h>
 #include <utility>

@@ -1,0 +1,84 @@
+#include "engine/scan/RegistryLinks.h"
+#include "foundation/RegistryKey.h"
+#include <vector>
+
+namespace reglinks {
+
+namespace {
+
+bool SubtreeHasLink(HKEY key, REGSAM view)
+{
+    std::vector<wchar_t> name(256);
+    for (DWORD i = 0;; ++i) {
+        DWORD length = DWORD(name.size());
+        LSTATUS status = RegEnumKeyExW(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS)
+            return false;
+        if (status != ERROR_SUCCESS || IsLink(key, name.data(), view))
+            return true;
+        const RegistryKey child = OpenRegistryKey(key, name.data(), KEY_READ | view);
+        if (!child || SubtreeHasLink(child.Get(), view))
+            return true;
+    }
+}
+
+// NtQueryKey with KeyNameInformation: ntdll's, reached at run time.
+using QueryKeyFunction = LONG(WINAPI*)(HANDLE key, int informationClass, void* buffer, ULONG length,
+                                      ULONG* resultLength);
+constexpr int kKeyNameInformation = 3;
+
+CString KeyName(HKEY key)
+{
+    static const auto query = reinterpret_cast<QueryKeyFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryKey")));
+    if (!query)
+        return CString();
+    std::vector<BYTE> buffer(1024);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ULONG needed = 0;
+        const LONG status = query(key, kKeyNameInformation, buffer.data(), ULONG(buffer.size()), &needed);
+        if (status >= 0) {
+            ULONG length = 0;
+            memcpy(&length, buffer.data(), sizeof(length));
+            if (length > buffer.size() - sizeof(length))
+                return CString();
+            return CString(reinterpret_cast<const wchar_t*>(buffer.data() + sizeof(length)), int(length / 2));
+        }
+        if (needed <= buffer.size())
+            return CString();
+        buffer.resize(needed);
+    }
+    return CString();
+}
+
+} // namespace
+
+CString ReachedKeyName(HKEY root, const CString& subKey, REGSAM view)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+        return CString();
+    CString name = KeyName(key);
+    RegCloseKey(key);
+    return name;
+}
+
+bool IsLink(HKEY parent, LPCWSTR name, REGSAM view)
+{
+    RegistryKey key;
+    if (RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | view, key.Receive()) != ERROR_SUCCESS)
+        return false;
+    DWORD type = REG_NONE;
+    return RegQueryValueExW(key.Get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+           type == REG_LINK;
+}
+
+bool TreeHasLink(HKEY root, const CString& subKey, REGSAM view)
+{
+    if (IsLink(root, subKey, view))
+        return true;
+    const RegistryKey key = OpenRegistryKey(root, subKey, KEY_READ | view);
+    return !key || SubtreeHasLink(key.Get(), view);
+}
+
+} // namespace reglinks

@@ -1,0 +1,314 @@
+// CBackupFiles: backup names, key and value backups and their restores.
+#include "engine/undo/BackupFiles.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Constants.h"
+#include "foundation/Guard.h"
+#include "foundation/KernelHandle.h"
+#include "foundation/Log.h"
+#include "foundation/Registry.h"
+#include <cstring>
+
+namespace {
+
+// A value file: this mark, the value's type (a DWORD), then its bytes.
+const char kValueMark[4] = {'V', 'T', 'R', 'V'};
+
+bool FileExists(const CString& path)
+{
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+CString LastComponent(const CString& path)
+{
+    int slash = path.ReverseFind(L'\\');
+    return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+CString WholeFileNamePart(const CString& path)
+{
+    CString whole = path;
+    whole.Replace(L'\\', L'-');
+    whole.Replace(L":", L"");
+    return whole;
+}
+
+CString ErrorText(DWORD error)
+{
+    CString text;
+    text.Format(L"%lu", error);
+    return text;
+}
+
+CString ValueNamePart(const CString& valueName)
+{
+    return valueName.IsEmpty() ? CString(L"(Default)") : valueName;
+}
+
+REGSAM ViewOf(CRegistry& registry)
+{
+    return registry.Is64BitView() ? KEY_WOW64_64KEY : 0;
+}
+
+} // namespace
+
+CString CBackupFiles::FolderPath()
+{
+    return EngineGuarded({L"CWorm::_GetBackupFolderPath"}, CString(), [] {
+        CString folder = CCPUInfo().GetInstallPath() + CSTR_BACKUP_FOLDER;
+        if (!FileExists(folder))
+            CreateDirectoryW(folder, nullptr);
+        return folder;
+    });
+}
+
+CString CBackupFiles::KeyNamePart(const CString& text)
+{
+    CString part = text;
+    for (wchar_t ch : {L'\\', L'/', L':', L'*', L'?', L'"', L'<', L'>', L'|'})
+        part.Replace(ch, L'-');
+    return part;
+}
+
+CString CBackupFiles::DatePart(const SYSTEMTIME& time)
+{
+    CString text;
+    text.Format(L"%d %d %d %02d-%02d-%02d", time.wDay, time.wMonth, time.wYear, time.wHour, time.wMinute,
+                time.wSecond);
+    return text;
+}
+
+CString CBackupFiles::NameWith(const CString& folder, const SYSTEMTIME& time, const CString& part)
+{
+    CString name;
+    name.Format(L"%s\\%s[%s].dat", folder.GetString(), DatePart(time).GetString(), part.GetString());
+    return name;
+}
+
+CString CBackupFiles::ClaimName(const CString& folder, const SYSTEMTIME& time, const CString& first,
+                                const CString& whole)
+{
+    for (int counter = 0; counter < 100000; ++counter) {
+        CString part = counter == 0 ? first : whole;
+        if (counter > 1) {
+            CString numbered;
+            numbered.Format(L"%s %d", whole.GetString(), counter);
+            part = numbered;
+        }
+        CString name = NameWith(folder, time, part);
+        KernelHandle file(CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_ARCHIVE, nullptr));
+        if (file)
+            return name;
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+            engine::AddLogEntry(L"Failed to create the backup file %s, error %s", name, ErrorText(GetLastError()));
+            return CString();
+        }
+    }
+    return CString();
+}
+
+CString CBackupFiles::ClaimKeyBackupName(const CString& folder, const SYSTEMTIME& time, const CString& subKey)
+{
+    return ClaimName(folder, time, KeyNamePart(LastComponent(subKey)), KeyNamePart(subKey));
+}
+
+CString CBackupFiles::ClaimFileBackupName(const CString& folder, const SYSTEMTIME& time, const CString& path)
+{
+    return ClaimName(folder, time, LastComponent(path), WholeFileNamePart(path));
+}
+
+CString CBackupFiles::ClaimValueBackupName(const CString& folder, const SYSTEMTIME& time, const CString& subKey,
+                                           const CString& valueName)
+{
+    CString value = KeyNamePart(ValueNamePart(valueName));
+    return ClaimName(folder, time, KeyNamePart(LastComponent(subKey)) + L"-" + value,
+                     KeyNamePart(subKey) + L"-" + value);
+}
+
+bool CBackupFiles::IsBackupOf(const CRecoverRecord& record)
+{
+    return Unlogged(false, [&] {
+        const CString& file = record.backupFile;
+        auto refuse = [&](LPCWSTR why) {
+            engine::AddLogEntry(L"Not recovered, %s: %s", why, file);
+            return false;
+        };
+        wchar_t full[MAX_PATH * 2] = {};
+        LPWSTR namePart = nullptr;
+        DWORD length = GetFullPathNameW(file, MAX_PATH * 2, full, &namePart);
+        if (length == 0 || length >= MAX_PATH * 2 || !namePart)
+            return refuse(L"the backup file's path is not a path");
+        CString folder(full, int(namePart - full - 1)), name = namePart;
+        if (folder.CompareNoCase(FolderPath()) != 0)
+            return refuse(L"the backup file is not in the backup folder");
+        DWORD attributes = GetFileAttributesW(full);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return refuse(L"the backup file is missing");
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            return refuse(L"the backup file is a folder or a link");
+        // The name part, between the date part and "].dat".
+        int open = name.Find(L'[');
+        if (open <= 0 || name.GetLength() < open + 6 || name.Right(5).CompareNoCase(L"].dat") != 0)
+            return refuse(L"the backup file's name is not a backup name");
+        CString part = name.Mid(open + 1, name.GetLength() - open - 6);
+        CString subKey = record.key.Mid(record.key.Find(L'\\') + 1), first, whole;
+        switch (record.GetKind()) {
+        case CRecoverRecord::Kind::Key:
+            first = KeyNamePart(LastComponent(subKey));
+            whole = KeyNamePart(subKey);
+            break;
+        case CRecoverRecord::Kind::Value: {
+            CString value = KeyNamePart(ValueNamePart(record.value == L"(Default)" ? CString() : record.value));
+            first = KeyNamePart(LastComponent(subKey)) + L"-" + value;
+            whole = KeyNamePart(subKey) + L"-" + value;
+            break;
+        }
+        case CRecoverRecord::Kind::File:
+            first = LastComponent(record.key);
+            whole = WholeFileNamePart(record.key);
+            break;
+        default:
+            return refuse(L"the record names no entry");
+        }
+        bool numbered = part.Left(whole.GetLength() + 1).CompareNoCase(whole + L" ") == 0 &&
+                        part.GetLength() > whole.GetLength() + 1 &&
+                        part.Mid(whole.GetLength() + 1).SpanIncluding(L"0123456789") == part.Mid(whole.GetLength() + 1);
+        if (part.CompareNoCase(first) != 0 && part.CompareNoCase(whole) != 0 && !numbered)
+            return refuse(L"the backup file was not made for this entry");
+        return true;
+    });
+}
+
+BYTE CBackupFiles::BackupRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, CString& fileName)
+{
+    return EngineGuarded({L"CWorm::_BackupRegistryKey: ", subKey}, BYTE(0), [&]() -> BYTE {
+        fileName.Empty();
+        if (!registry.KeyExists(subKey, root))
+            return 0;
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        fileName = ClaimKeyBackupName(FolderPath(), now, subKey);
+        if (fileName.IsEmpty())
+            return 0;
+        // The hive is saved beside the claimed name, then moved onto it: the
+        // save deletes a file of its name first, which would give the name up.
+        CString saving = fileName + L".part";
+        if (registry.SaveRegKeyPath(root, subKey, saving) &&
+            MoveFileExW(saving, fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 1;
+        DeleteFileW(saving);
+        DeleteFileW(fileName);
+        fileName.Empty();
+        return 0;
+    });
+}
+
+BYTE CBackupFiles::RestoreRegistryKey(CRegistry& registry, HKEY root, const CString& subKey,
+                                      const CString& fileName, bool deleteBackup)
+{
+    return EngineGuarded({L"CSystemScanner::_RecoverRegistryKey"}, BYTE(0), [&]() -> BYTE {
+        if (!registry.RestoreRegKeyPath(root, subKey, fileName, TRUE))
+            return 0;
+        if (deleteBackup)
+            DeleteFileW(fileName);
+        return 1;
+    });
+}
+
+bool CBackupFiles::IsTextType(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
+BYTE CBackupFiles::BackupRegistryValue(CRegistry& registry, HKEY root, const CString& subKey,
+                                       const CString& valueName, CString& fileName)
+{
+    return EngineGuarded({L"CWorm::_BackupRegistryValue: ", subKey, L" #@# ", valueName}, BYTE(0), [&]() -> BYTE {
+        fileName.Empty();
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | ViewOf(registry), &key) != ERROR_SUCCESS)
+            return 0;
+        DWORD type = REG_NONE, size = 0;
+        LONG status = RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size);
+        std::vector<BYTE> bytes(sizeof(kValueMark) + sizeof(DWORD) + size);
+        if (status == ERROR_SUCCESS)
+            status = RegQueryValueExW(key, valueName, nullptr, &type, bytes.data() + 8, &size);
+        RegCloseKey(key);
+        if (status != ERROR_SUCCESS) {
+            engine::AddLogEntry(L"Failed to read the value to back up: %s #@# %s", subKey, valueName);
+            return 0;
+        }
+        bytes.resize(8 + size);
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        fileName = ClaimValueBackupName(FolderPath(), now, subKey, valueName);
+        if (fileName.IsEmpty())
+            return 0;
+        std::memcpy(bytes.data(), kValueMark, 4);
+        std::memcpy(bytes.data() + 4, &type, 4);
+        KernelHandle file(CreateFileW(fileName, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_ARCHIVE,
+                                      nullptr));
+        DWORD written = 0;
+        if (file && WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size() && FlushFileBuffers(file.Get()))
+            return 1;
+        file.Close();
+        DeleteFileW(fileName);
+        fileName.Empty();
+        return 0;
+    });
+}
+
+namespace {
+
+bool ReadValueFile(const CString& fileName, DWORD& type, std::vector<BYTE>& data)
+{
+    HANDLE file = CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size{};
+    std::vector<BYTE> bytes;
+    DWORD read = 0;
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 8 && size.QuadPart < 0x10000000;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == bytes.size();
+    }
+    CloseHandle(file);
+    if (!ok || std::memcmp(bytes.data(), kValueMark, 4) != 0)
+        return false;
+    std::memcpy(&type, bytes.data() + 4, 4);
+    data.assign(bytes.begin() + 8, bytes.end());
+    return true;
+}
+
+} // namespace
+
+bool CBackupFiles::IsValueBackup(const CString& fileName)
+{
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    return Unlogged(false, [&] { return ReadValueFile(fileName, type, data); });
+}
+
+BYTE CBackupFiles::RestoreRegistryValue(CRegistry& registry, HKEY root, const CString& subKey,
+                                        const CString& valueName, const CString& fileName)
+{
+    return EngineGuarded({L"CSystemScanner::_RecoverRegistryValue"}, BYTE(0), [&]() -> BYTE {
+        DWORD type = REG_NONE;
+        std::vector<BYTE> data;
+        if (!ReadValueFile(fileName, type, data))
+            return 0;
+        CString name = valueName == L"(Default)" ? CString() : valueName;
+        static const BYTE kNothing = 0;
+        if (!registry.Set(subKey, name, data.empty() ? &kNothing : data.data(), static_cast<DWORD>(data.size()),
+                          type, root))
+            return 0;
+        DeleteFileW(fileName);
+        return 1;
+    });
+}
+
+bool CBackupFiles::HasRoomForRecords()
+{
+    return CCPUInfo().GetFreeSystemDiskSpace() > 0.098;
+}

@@ -1,0 +1,36 @@
+// CRecoverDatabaseLock: create or open the mutex, take it, give it back.
+#include "engine/undo/RecoverDatabaseLock.h"
+#include "foundation/Log.h"
+#include "foundation/ServiceLinkSecurity.h"
+
+namespace {
+const DWORD kWaitMs = 30000;
+}
+
+CRecoverDatabaseLock::CRecoverDatabaseLock(LPCWSTR name)
+{
+    CServiceLinkSecurity security;
+    m_mutex = CreateMutexW(security.Attributes(), FALSE, name);
+    if (!m_mutex)
+        m_mutex = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name);
+    if (!m_mutex) {
+        CString error;
+        error.Format(L"%lu", GetLastError());
+        engine::AddLogEntry(L"Failed to open the recover database lock %s, error %s", name, error);
+        return;
+    }
+    DWORD wait = WaitForSingleObject(m_mutex, kWaitMs);
+    // An owner that ended without releasing left whole records behind: every
+    // write is one WriteFile.
+    m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    if (!m_held)
+        engine::AddLogEntry(L"Timed out waiting for the recover database lock %s", name);
+}
+
+CRecoverDatabaseLock::~CRecoverDatabaseLock()
+{
+    if (m_held)
+        ReleaseMutex(m_mutex);
+    if (m_mutex)
+        CloseHandle(m_mutex);
+}

@@ -1,0 +1,63 @@
+#include "engine/undo/WormRecords.h"
+#include "engine/undo/BackupFiles.h"
+#include "engine/undo/StopPoint.h"
+#include "engine/scan/Worm.h"
+#include "foundation/Log.h"
+
+namespace wormrecords {
+
+CRemovalLock::CRemovalLock() : CRecoverDatabaseLock(CRecoverDatabase::MutexName())
+{
+    if (!Held())
+        engine::AddLogEntry(L"Not removed, the recover database lock could not be taken");
+}
+
+bool CanKeep(const CRecoverRecord& record)
+{
+    if (!CRecoverDatabase::IsWritable(record))
+        return false;
+    if (!CBackupFiles::HasRoomForRecords()) {
+        engine::AddLogEntry(L"Not removed, too little room on the system drive for its records: %s",
+                            record.key + L"\\" + record.value);
+        return false;
+    }
+    return true;
+}
+
+BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& steps)
+{
+    const CString shown = record.key + L"\\" + record.value;
+    if (!CanKeep(record))
+        return 0;
+    if (!steps.backup(record)) {
+        engine::AddLogEntry(L"Not removed, the entry could not be backed up: %s", shown);
+        return 0;
+    }
+    engine::StopPoint(L"backup");
+    auto refuse = [&](LPCWSTR why) -> BYTE {
+        steps.dropBackup(record);
+        engine::AddLogEntry(why, shown);
+        return 0;
+    };
+    CRecoverDatabase::AppendReceipt recoverReceipt, indexReceipt;
+    if (!CRecoverDatabase::AppendToRecoverDB(record, &recoverReceipt))
+        return refuse(L"Not removed, its recover record could not be written: %s");
+    engine::StopPoint(L"record");
+    bool indexed = item.GetBackupDBFile().IsEmpty() ||
+                   CRecoverDatabase::AppendToIndexFile(item.GetBackupDBFile(), record, &indexReceipt);
+    if (!indexed) {
+        CRecoverDatabase::TakeBack(recoverReceipt);
+        return refuse(L"Not removed, its backup index record could not be written: %s");
+    }
+    engine::StopPoint(L"index");
+    if (!steps.remove(record)) {
+        if (!indexReceipt.file.IsEmpty())
+            CRecoverDatabase::TakeBack(indexReceipt);
+        CRecoverDatabase::TakeBack(recoverReceipt);
+        return refuse(L"Not removed, the entry could not be deleted: %s");
+    }
+    engine::StopPoint(L"removed");
+    return 1;
+}
+
+} // namespace wormrecords

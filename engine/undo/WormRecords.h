@@ -1,0 +1,48 @@
+// The order of one removal, shared by the removals of CWorm: the records of
+// an entry are written before the entry goes, so that no kill or failure
+// between the steps can leave an entry removed without a way back.
+//   1. the records can be kept at all (no line break or NUL, room on the drive)
+//   2. the backup is taken and flushed
+//   3. the recover record is appended to NewRecoverDB.db, then the backup
+//      index record to the clean run's index file, each flushed
+//   4. the entry is removed; when that fails, both records are taken back and
+//      the backup is deleted
+// A removal runs under the recover database lock from the test of whether the
+// entry is there to its last step, so that two programs cleaning at once
+// never both remove and record one entry. A record whose entry is still there
+// (a kill after step 3) is harmless to recover: it puts back what is there.
+#pragma once
+#include "engine/undo/RecoverDatabase.h"
+#include "engine/undo/RecoverDatabaseLock.h"
+#include <functional>
+
+class CWorm;
+
+namespace wormrecords {
+
+// The lock a removal holds; a removal that cannot take it is refused.
+class CRemovalLock : public CRecoverDatabaseLock {
+public:
+    CRemovalLock();
+};
+
+// Whether the records of a removal can be written at all: no line break or
+// NUL in a text, and room for them on the system drive. Logs why not.
+bool CanKeep(const CRecoverRecord& record);
+
+struct RemovalSteps {
+    // Takes the backup and names it in the record (left "-" when the record
+    // text is the backup); false when none could be taken.
+    std::function<bool(CRecoverRecord& record)> backup;
+    // Removes the entry; false when it is still there (anything removed part
+    // way has been put back).
+    std::function<bool(const CRecoverRecord& record)> remove;
+    // Deletes the backup that this removal made.
+    std::function<void(const CRecoverRecord& record)> dropBackup;
+};
+
+// Runs steps 1 to 4 for the item's entry: 1 when the entry is gone and both
+// records are kept, else 0 with nothing changed (a log line says why).
+BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& steps);
+
+} // namespace wormrecords
