@@ -14,7 +14,8 @@
 // Source files: PathExpander.cpp (construction, folders, ignore paths),
 // PathExpanderChain.cpp (the test entry and the chain of rules),
 // PathExpanderDisk.cpp (the tests of one candidate against the disk),
-// PathExpanderAnswers.h/.cpp (the looks at the disk, remembered in a scope).
+// PathExpanderAnswers.h/.cpp (the looks at the disk, remembered in a scope),
+// FolderListings.h/.cpp (paths answered from one listing per folder).
 #pragma once
 #include "classlib/Collections.h"
 #include "engine/pathexpander/PathExpanderAnswers.h"

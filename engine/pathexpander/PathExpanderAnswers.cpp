@@ -73,6 +73,16 @@ void CPathAnswers::_Forget()
     m_mapTests.clear();
     m_arrLibraryFolders.clear();
     m_bLibraryFoldersKnown = false;
+    m_objListings.Forget();
+}
+
+CFolderListings::Answer CPathAnswers::_Listed(const CString& path)
+{
+    if (!IsRemembering())
+        return CFolderListings::Answer();
+    if (m_objListings.EntryCount() > kMostAnswers)
+        _Forget();
+    return m_objListings.Find(path);
 }
 
 DWORD CPathAnswers::Attributes(const CString& path)
@@ -80,6 +90,9 @@ DWORD CPathAnswers::Attributes(const CString& path)
     if (m_mapAttributes.size() > kMostAnswers)
         _Forget();
     const Look look = Remembered(IsRemembering(), m_mapAttributes, path.str(), [&] {
+        const CFolderListings::Answer listed = _Listed(path);
+        if (listed.kind == CFolderListings::Answer::Missing)
+            return Look{INVALID_FILE_ATTRIBUTES, listed.error};
         const DWORD attributes = GetFileAttributesW(path);
         return Look{attributes, GetLastError()};
     });
@@ -90,6 +103,9 @@ DWORD CPathAnswers::Attributes(const CString& path)
 bool CPathAnswers::MatchesAnEntry(const CString& pattern)
 {
     return Remembered(IsRemembering(), m_mapMatches, pattern.str(), [&] {
+        const CFolderListings::Answer listed = _Listed(pattern);
+        if (listed.kind != CFolderListings::Answer::Unknown)
+            return listed.kind == CFolderListings::Answer::Present;
         WIN32_FIND_DATAW data;
         return bool(FindHandle(FindFirstFileW(pattern, &data)));
     });
@@ -103,6 +119,9 @@ bool CPathAnswers::LongForm(const CString& path, CString& longForm)
         // stack on one, so it is not asked.
         if (HasOverlongName(path))
             return Found{false, CString()};
+        const CFolderListings::Answer listed = _Listed(path);
+        if (listed.kind != CFolderListings::Answer::Unknown)
+            return Found{listed.kind == CFolderListings::Answer::Present, listed.longForm};
         // A short buffer first: a longer form is asked for again in full.
         wchar_t shortBuffer[MAX_PATH + 1];
         DWORD length = GetLongPathNameW(path, shortBuffer, MAX_PATH + 1);
@@ -153,6 +172,14 @@ bool CPathAnswers::HasSubfolder(const CString& folder)
 bool CPathAnswers::SearchPath(const CString& text, CString& found)
 {
     const Found answer = Remembered(IsRemembering(), m_mapSearches, text.str(), [&] {
+        // A path the listings answer is found as written or not at all:
+        // joined to a folder of PATH, its drive's colon or its folder part's
+        // lands in a folder's name.
+        const CFolderListings::Answer listed = _Listed(text);
+        if (listed.kind != CFolderListings::Answer::Unknown) {
+            const bool present = listed.kind == CFolderListings::Answer::Present;
+            return Found{present, present ? text : CString()};
+        }
         // _wsearchenv_s came with Windows Vista's msvcrt.dll; this one fills at
         // most MAX_PATH characters.
         wchar_t path[1024] = {};

@@ -4,10 +4,12 @@
 // several checks of a category, its parent folders are walked for every file
 // in them), and under Wine each look is a round of system calls: within one
 // category's walk the disk is taken as unchanged and every question is
-// answered the second time as it was answered the first. With no scope open
-// every question goes to the disk.
+// answered the second time as it was answered the first; questions about
+// plain paths on a drive are answered from one listing of each folder
+// (FolderListings.h). With no scope open every question goes to the disk.
 #pragma once
 #include "classlib/String.h"
+#include "engine/pathexpander/FolderListings.h"
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +56,8 @@ private:
         CString text;
     };
     void _Forget();
+    // The listings' answer for a path while remembering, Unknown otherwise.
+    CFolderListings::Answer _Listed(const CString& path);
 
     int m_nScopes = 0;
     std::unordered_map<std::wstring, Look> m_mapAttributes, m_mapFolderOpens;
@@ -62,4 +66,5 @@ private:
     std::unordered_map<std::wstring, BYTE> m_mapTests;
     std::vector<CString> m_arrLibraryFolders;
     bool m_bLibraryFoldersKnown = false;
+    CFolderListings m_objListings;
 };
