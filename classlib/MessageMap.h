@@ -18,7 +18,9 @@
 // WM_MEASUREITEM, WM_CTLCOLOR*) are
 // first offered to the child's *_REFLECT entries; what the child handles the
 // parent does not see (the _EX forms let the child pass by returning FALSE,
-// a CtlColor that returns a null brush passes too).
+// a CtlColor that returns a null brush passes too). A parent with an
+// ON_WM_CTLCOLOR entry of its own gets WM_CTLCOLOR* first; its base handling,
+// CWnd::OnCtlColor, offers the message to the child.
 #pragma once
 #include "classlib/Geometry.h"
 

@@ -215,15 +215,27 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         *result = notifyResult;
         return TRUE;
     }
+    const AFX_MSGMAP_ENTRY* entry = FindEntry(IsCtlColor(message) ? WM_CTLCOLOR : message, 0, 0);
+    // A colour handler of this window's own asks the child through its base
+    // (CWnd::OnCtlColor), so it may change what the child chose.
+    bool ownColours = entry && IsCtlColor(message);
     // WM_CTLCOLORDLG names the dialog itself: nothing to reflect.
     HWND child = ChildOf(m_hWnd, message, wParam, lParam);
-    if (child && child != m_hWnd && ReflectLastMsg(child, message, wParam, lParam, result))
+    if (!ownColours && child && child != m_hWnd && ReflectLastMsg(child, message, wParam, lParam, result))
         return TRUE;
-    const AFX_MSGMAP_ENTRY* entry = FindEntry(IsCtlColor(message) ? WM_CTLCOLOR : message, 0, 0);
     if (!entry)
         return FALSE;
     *result = Call(*entry, message, wParam, lParam);
     return TRUE;
+}
+
+HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    LRESULT brush = 0;
+    if (wnd && wnd->m_hWnd != m_hWnd &&
+        ReflectLastMsg(wnd->m_hWnd, WM_CTLCOLORMSGBOX + ctlColor, (WPARAM)dc->m_hDC, (LPARAM)wnd->m_hWnd, &brush))
+        return (HBRUSH)brush;
+    return (HBRUSH)Default();
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -268,7 +268,10 @@ protected:
     void OnKillFocus(CWnd* newWnd) { Default(); }
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) { Default(); }
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) { Default(); }
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) { return (HBRUSH)Default(); }
+    // The child's own colours first (its reflected CtlColor), else the default.
+    // A window whose map has ON_WM_CTLCOLOR gets its children's colour messages
+    // before the children do; calling this base gives it what they chose.
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnDrawItem(int id, LPDRAWITEMSTRUCT draw) { Default(); }
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT measure) { Default(); }
 

@@ -14,16 +14,18 @@ public:
     int drawItems = 0, measureItems = 0, ctlColors = 0, notifies = 0, clicks = 0;
     CWnd* ctlColorFrom = nullptr;
     UINT ctlColorKind = 0;
+    HBRUSH fromBase = nullptr, overriding = nullptr;
 
 protected:
     void OnDrawItem(int id, LPDRAWITEMSTRUCT) { ++drawItems; }
     void OnMeasureItem(int id, LPMEASUREITEMSTRUCT) { ++measureItems; }
-    HBRUSH OnCtlColor(CDC*, CWnd* wnd, UINT kind)
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind)
     {
         ++ctlColors;
         ctlColorFrom = wnd;
         ctlColorKind = kind;
-        return (HBRUSH)::GetStockObject(GRAY_BRUSH);
+        fromBase = CWnd::OnCtlColor(dc, wnd, kind);
+        return overriding ? overriding : fromBase;
     }
     void OnNotifyClick(NMHDR*, LRESULT* result) { ++notifies; *result = 5; }
     void OnClicked() { ++clicks; }
@@ -101,19 +103,39 @@ TEST(ReflectionTest, DrawItemReachesTheOwnerDrawnChildNotTheParent)
     EXPECT_EQ(0, f.parent.drawItems);
 }
 
-TEST(ReflectionTest, CtlColorGoesToTheChildUnlessItGivesNoBrush)
+TEST(ReflectionTest, CtlColorReachesTheChildThroughTheParentsBaseHandling)
 {
     Family f;
     CClientDC dc(&f.button);
+    // The parent's handler runs and its base asks the child.
     EXPECT_EQ((LRESULT)f.button.brush, f.parent.SendMessage(WM_CTLCOLORBTN, (WPARAM)dc.m_hDC, (LPARAM)f.button.m_hWnd));
-    EXPECT_EQ(0, f.parent.ctlColors);
-
-    f.button.brush = nullptr;
-    EXPECT_EQ((LRESULT)::GetStockObject(GRAY_BRUSH),
-              f.parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.m_hDC, (LPARAM)f.button.m_hWnd));
     EXPECT_EQ(1, f.parent.ctlColors);
     EXPECT_EQ(&f.button, f.parent.ctlColorFrom);
+    EXPECT_EQ((UINT)CTLCOLOR_BTN, f.parent.ctlColorKind);
+
+    // The parent may put its own brush over the child's.
+    f.parent.overriding = (HBRUSH)::GetStockObject(GRAY_BRUSH);
+    EXPECT_EQ((LRESULT)f.parent.overriding,
+              f.parent.SendMessage(WM_CTLCOLORSTATIC, (WPARAM)dc.m_hDC, (LPARAM)f.button.m_hWnd));
+    EXPECT_EQ(f.button.brush, f.parent.fromBase);
     EXPECT_EQ((UINT)CTLCOLOR_STATIC, f.parent.ctlColorKind);
+
+    // A child that gives no brush leaves the base to the default colours.
+    f.button.brush = nullptr;
+    f.parent.overriding = nullptr;
+    EXPECT_EQ(f.parent.fromBase, (HBRUSH)f.parent.SendMessage(WM_CTLCOLORBTN, (WPARAM)dc.m_hDC, (LPARAM)f.button.m_hWnd));
+    EXPECT_NE(nullptr, f.parent.fromBase);
+}
+
+TEST(ReflectionTest, CtlColorGoesToTheChildFirstWhenTheParentHasNoColourHandler)
+{
+    CWnd parent;
+    ASSERT_TRUE(windowtests::CreateHost(parent, CRect(0, 0, 200, 100), L"Plain parent"));
+    SelfDrawnButton button;
+    button.Create(L"Drawn", WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 100, 40), &parent, 10);
+    CClientDC dc(&button);
+    EXPECT_EQ((LRESULT)button.brush, parent.SendMessage(WM_CTLCOLORBTN, (WPARAM)dc.m_hDC, (LPARAM)button.m_hWnd));
+    parent.DestroyWindow();
 }
 
 TEST(ReflectionTest, NotifyReflectsAndTheExFormCanPassItOn)

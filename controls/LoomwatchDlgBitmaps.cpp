@@ -1,0 +1,114 @@
+#include "controls/LoomwatchDlgBitmaps.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Guard.h"
+
+namespace {
+
+// The frame pictures by their place among the constructor's ids.
+enum FramePlace { kTopLeft, kCaption, kLeftEdge, kMiddle, kRightEdge, kClose, kBottomLeft, kBottomRight };
+
+bool IsFrameId(int id) { return id != 0 && id != -1; }
+
+// Only the fields given; everything else 0.
+void CreateHeadingFont(CFont& font, LPCWSTR face, int weight, int height, int width)
+{
+    LOGFONTW logFont{};
+    logFont.lfHeight = height;
+    logFont.lfWidth = width;
+    logFont.lfWeight = weight;
+    ::lstrcpynW(logFont.lfFaceName, face, LF_FACESIZE);
+    font.CreateFontIndirect(&logFont);
+}
+
+} // namespace
+
+CLoomwatchDlgBitmaps::CLoomwatchDlgBitmaps(CDialog* dialog, int topLeft, int caption, int leftEdge, int middle,
+                                           int rightEdge, int close, int bottomLeft, int bottomRight, int spare1,
+                                           int spare2)
+    : m_pDialog(dialog),
+      m_frameIds{topLeft, caption, leftEdge, middle, rightEdge, close, bottomLeft, bottomRight, spare1, spare2}
+{
+    Guarded({L"CLoomwatchDlgBitmaps::CLoomwatchDlgBitmaps"}, [&] {
+        int dpi = CCPUInfo().GetDpiValue();
+        ::GetWindowRect(::GetDesktopWindow(), &m_screenRect);
+        CreateHeadingFont(m_fontTitle, L"Ms Sans Serif", FW_BOLD, dpi > 96 ? 8 : 12, 8);
+        CreateHeadingFont(m_fontHeading, L"Microsoft Sans Serif", FW_BOLD, 14, 0);
+        CreateHeadingFont(m_fontSmall, L"Ms Sans Serif", FW_NORMAL, 8, 6);
+    });
+}
+
+void CLoomwatchDlgBitmaps::OnSize()
+{
+    Guarded({L"CLoomwatchDlgBitmaps::OnSize"}, [&] {
+        if (!m_pDialog || !m_pDialog->m_hWnd)
+            return;
+        CRect client;
+        m_pDialog->GetClientRect(&client);
+        HWND controls[8];
+        CSize sizes[8];
+        for (int place = 0; place < 8; ++place) {
+            controls[place] = IsFrameId(m_frameIds[place]) ? ::GetDlgItem(m_pDialog->m_hWnd, m_frameIds[place]) : nullptr;
+            CRect rect;
+            if (controls[place])
+                ::GetWindowRect(controls[place], &rect);
+            sizes[place] = rect.Size();
+        }
+        auto place = [&](int which, int x, int y, int cx, int cy) {
+            if (controls[which])
+                ::MoveWindow(controls[which], x, y, cx, cy, TRUE);
+        };
+        auto keep = [&](int which, int x, int y) { place(which, x, y, sizes[which].cx, sizes[which].cy); };
+        bool topLeftGiven = m_frameIds[kTopLeft] > 0;
+        int edgesTop = topLeftGiven ? sizes[kTopLeft].cy : kCaptionBandHeight;
+        int w1 = sizes[kTopLeft].cx, h1 = sizes[kTopLeft].cy;
+        int w3 = sizes[kLeftEdge].cx, h3 = sizes[kLeftEdge].cy;
+        int w5 = sizes[kRightEdge].cx;
+        keep(kTopLeft, 0, 0);
+        place(kCaption, w1 - 1, 0, client.right - w1 - 3, h1);
+        keep(kLeftEdge, 0, edgesTop);
+        place(kRightEdge, client.right - w5 - 3, edgesTop, w5, h3);
+        place(kMiddle, w3 - 1, edgesTop, client.right - w5 - w3 + (topLeftGiven ? -2 : 1), h3);
+        keep(kClose, client.right - 9, client.top);
+        keep(kBottomLeft, client.left, client.bottom - 15);
+        keep(kBottomRight, client.right - sizes[kBottomRight].cx - 3, client.bottom - 15);
+    });
+}
+
+void CLoomwatchDlgBitmaps::PaintSkin(CDC* dc, int mode, int topHeight)
+{
+    if (!dc || !m_pDialog || !m_pDialog->m_hWnd)
+        return;
+    CRect client;
+    m_pDialog->GetClientRect(&client);
+    int width = client.Width(), height = client.Height();
+    if (mode == 1)
+        dc->FillSolidRect(&client, RGB(255, 255, 255));
+    dc->FillSolidRect(0, 0, width, topHeight, kSkinBlue);
+    dc->FillSolidRect(0, 0, kFrameWidth, height, kSkinBlue);
+    dc->FillSolidRect(width - kFrameWidth, 0, kFrameWidth, height, kSkinBlue);
+    dc->FillSolidRect(0, height - kFrameWidth, width, kFrameWidth, kSkinBlue);
+}
+
+void CLoomwatchDlgBitmaps::DoGradientFill(CDC* dc, int mode)
+{
+    Guarded({L"CLoomwatchDlgBitmaps::DoGradientFill"}, [&] { PaintSkin(dc, mode, kCaptionBandHeight); });
+}
+
+void CLoomwatchDlgBitmaps::DoGradientFillForVeltrixPrivacyCleaner(CDC* dc, int mode)
+{
+    Guarded({L"CLoomwatchDlgBitmaps::DoGradientFillForVeltrixPrivacyCleaner"},
+            [&] { PaintSkin(dc, mode, kThinTopHeight); });
+}
+
+bool CLoomwatchDlgBitmaps::LoadStringFromTable(HMODULE module, int base, int id, CString& text)
+{
+    return Guarded({L"CLoomwatchDlgBitmaps::LoadStringFromTable"}, false, [&] {
+        wchar_t buffer[kMaxStringLength + 1];
+        int length = ::LoadStringW(module ? module : ::GetModuleHandleW(nullptr), (UINT)(base + id), buffer,
+                                   kMaxStringLength + 1);
+        if (length <= 0)
+            return false;
+        text = CString(buffer, length);
+        return true;
+    });
+}
