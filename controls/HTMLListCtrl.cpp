@@ -269,29 +269,23 @@ void CHTMLListCtrl::OnSize(UINT, int cx, int cy)
     Invalidate(FALSE);
 }
 
-void CHTMLListCtrl::OnVScroll(UINT code, UINT, CScrollBar*)
+void CHTMLListCtrl::OnVScroll(UINT code, UINT pos, CScrollBar*)
 {
-    int pos = GetScrollPos(SB_VERT);
-    SCROLLINFO info{sizeof(info)};
+    int current = GetScrollPos(SB_VERT);
     switch (code) {
     case SB_LINEUP:
     case SB_PAGEUP:
-        ScrollTo(pos - kLineStep);
+        ScrollTo(current - kLineStep);
         break;
     case SB_LINEDOWN:
     case SB_PAGEDOWN:
-        ScrollTo(pos + kLineStep);
+        ScrollTo(current + kLineStep);
         break;
     case SB_THUMBTRACK:
-        // The 32-bit track position, not the message's 16 bits.
-        info.fMask = SIF_TRACKPOS;
-        if (::GetScrollInfo(m_hWnd, SB_VERT, &info))
-            SetScrollPos(SB_VERT, info.nTrackPos, FALSE);
+        SetScrollPos(SB_VERT, (int)pos, FALSE);
         break;
     case SB_THUMBPOSITION:
-        info.fMask = SIF_TRACKPOS;
-        if (::GetScrollInfo(m_hWnd, SB_VERT, &info))
-            SetScrollPos(SB_VERT, info.nTrackPos, TRUE);
+        SetScrollPos(SB_VERT, (int)pos, TRUE);
         break;
     default:
         break;

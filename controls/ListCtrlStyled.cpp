@@ -96,8 +96,13 @@ LIST_STYLE_RECORD* CListCtrlStyled::RowStyle(int item)
     return record->pRowStyle;
 }
 
-BOOL CListCtrlStyled::Redraw(int item, BOOL redraw)
+template <class Change>
+BOOL CListCtrlStyled::ChangeRowStyle(int item, BOOL redraw, Change change)
 {
+    LIST_STYLE_RECORD* style = RowStyle(item);
+    if (!style)
+        return FALSE;
+    change(*style);
     if (redraw)
         SendMessage(LVM_UPDATE, item);
     return TRUE;
@@ -105,41 +110,30 @@ BOOL CListCtrlStyled::Redraw(int item, BOOL redraw)
 
 BOOL CListCtrlStyled::SetItemFont(int item, CFont* font, BOOL redraw)
 {
-    LIST_STYLE_RECORD* style = RowStyle(item);
-    if (!style)
-        return FALSE;
-    style->DeleteOwnedFont();
-    style->pFont = font;
-    return Redraw(item, redraw);
+    return ChangeRowStyle(item, redraw, [&](LIST_STYLE_RECORD& style) {
+        style.DeleteOwnedFont();
+        style.pFont = font;
+    });
 }
 
 BOOL CListCtrlStyled::SetItemBkColor(int item, COLORREF colour, BOOL redraw)
 {
-    LIST_STYLE_RECORD* style = RowStyle(item);
-    if (!style)
-        return FALSE;
-    style->crBackground = colour;
-    return Redraw(item, redraw);
+    return ChangeRowStyle(item, redraw, [&](LIST_STYLE_RECORD& style) { style.crBackground = colour; });
 }
 
 BOOL CListCtrlStyled::SetItemTextColor(int item, COLORREF colour, BOOL redraw)
 {
-    LIST_STYLE_RECORD* style = RowStyle(item);
-    if (!style)
-        return FALSE;
-    style->crText = colour;
-    return Redraw(item, redraw);
+    return ChangeRowStyle(item, redraw, [&](LIST_STYLE_RECORD& style) { style.crText = colour; });
 }
 
 BOOL CListCtrlStyled::SetItemStyle(int item, DWORD flags, BOOL redraw)
 {
-    LIST_STYLE_RECORD* style = RowStyle(item);
-    if (!style)
-        return FALSE;
-    style->dwStyle = flags;
-    if (style->bFontOwned)
-        style->DeleteOwnedFont();
-    return Redraw(item, redraw);
+    return ChangeRowStyle(item, redraw, [&](LIST_STYLE_RECORD& style) {
+        style.dwStyle = flags;
+        // A derived font goes with the old style; a caller's font stays.
+        if (style.bFontOwned)
+            style.DeleteOwnedFont();
+    });
 }
 
 BOOL CListCtrlStyled::DeleteItem(int item)

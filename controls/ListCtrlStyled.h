@@ -68,7 +68,9 @@ protected:
 private:
     // The row style of the item, made on first use; none for no such item.
     LIST_STYLE_RECORD* RowStyle(int item);
-    BOOL Redraw(int item, BOOL redraw);
+    // Changes the item's row style, then with redraw has the item drawn again.
+    template <class Change>
+    BOOL ChangeRowStyle(int item, BOOL redraw, Change change);
     // Puts the row's colours into the notification; the font to draw with, or none.
     CFont* ResolveStyle(NMLVCUSTOMDRAW* draw);
 

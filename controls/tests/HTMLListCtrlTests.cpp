@@ -340,6 +340,10 @@ TEST_F(HTMLListTest, WheelBarAndKeysScrollWithinTheItems)
         {WM_VSCROLL, SB_LINEUP, 50},
         {WM_VSCROLL, SB_PAGEUP, 0},
         {WM_VSCROLL, SB_PAGEUP, 0},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 123), 123},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 77), 77},
+        {WM_VSCROLL, SB_ENDSCROLL, 77},
+        {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0},
     };
     for (const Step& step : steps) {
         m_list.SendMessage(step.message, step.wParam, 0);
@@ -420,19 +424,30 @@ TEST_F(HTMLListTest, ClicksKeysAndChecksNotifyTheParent)
     Key(VK_SPACE);
     EXPECT_TRUE(m_host.notices.empty());
     EXPECT_EQ((UINT)(DLGC_WANTARROWS | DLGC_WANTCHARS), (UINT)m_list.SendMessage(WM_GETDLGCODE));
+    // A child without a parent cannot be made.
+    CHTMLListCtrl orphan;
+    EXPECT_FALSE(orphan.Create(nullptr, CRect(0, 0, 50, 50), 5));
 }
 
-TEST_F(HTMLListTest, ArrowKeysInAnEmptyListSelectNothing)
+TEST_F(HTMLListTest, AnEmptyListSelectsNothing)
 {
     Key(VK_UP);
     Key(VK_DOWN);
     EXPECT_EQ(-1, m_list.GetSelectedItem());
     EXPECT_TRUE(m_host.notices.empty());
+    // A selection does not outlive its items.
     m_list.InsertItem(L"one");
-    m_list.DeleteAllItems();
     Key(VK_UP);
-    EXPECT_TRUE(m_host.notices.empty());
+    EXPECT_EQ(0, m_list.GetSelectedItem());
+    m_list.DeleteAllItems();
+    EXPECT_EQ(-1, m_list.GetSelectedItem());
     EXPECT_EQ(0, m_list.GetItemCount());
+    m_host.notices.clear();
+    Key(VK_UP);
+    Key(VK_SPACE);
+    EXPECT_TRUE(m_host.notices.empty());
+    m_list.InsertItem(L"new");
+    EXPECT_EQ(-1, m_list.GetSelectedItem());
 }
 
 } // namespace
