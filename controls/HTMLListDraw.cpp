@@ -375,7 +375,9 @@ int CHTMLListCtrl::CalcItemHeight(const CString& text, int kind, int image, int 
         height = rect.Height();
         break;
     case HTMLLIST_KIND_PATH:
-        dc.DrawText(text, &rect, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+        // One line. Without DT_VCENTER: Wine centres the measured line in the
+        // given height, which Windows does not.
+        dc.DrawText(text, &rect, DT_CALCRECT | DT_SINGLELINE);
         height = rect.Height();
         break;
     default:

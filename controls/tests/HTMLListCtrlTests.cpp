@@ -43,6 +43,20 @@ protected:
     CHTMLListCtrl m_list;
 };
 
+// The height DrawText measures for text of that width in the list's font
+// (Tahoma, 11 pixels).
+int TextHeight(CWnd& list, LPCWSTR text, int width, UINT format)
+{
+    CRect rect(0, 0, width, 0);
+    CClientDC dc(&list);
+    CFont tahoma;
+    tahoma.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    CFont* old = dc.SelectObject(&tahoma);
+    dc.DrawText(text, -1, &rect, DT_CALCRECT | format);
+    dc.SelectObject(old);
+    return rect.Height();
+}
+
 // A memory DC with a font of its own, white, for DrawHTML.
 class Canvas {
 public:
@@ -92,35 +106,27 @@ TEST_F(HTMLListTest, MeasuredItemsFollowTheWidthAndFixedOnesKeepTheirHeight)
     EXPECT_EQ(3, m_list.InsertItem(L"C:\\Windows\\System32", 0, HTMLLIST_KIND_PATH));
     EXPECT_EQ(4, m_list.InsertItem(L"unknown kind", 0, 7));
 
-    auto measured = [&](int width, UINT extra) {
-        CRect rect(0, 0, width, 200);
-        CDC* screen = m_list.GetDC();
-        CFont tahoma;
-        tahoma.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS,
-                          L"Tahoma");
-        HGDIOBJ old = ::SelectObject(*screen, tahoma);
-        screen->DrawText(text, &rect, DT_CALCRECT | DT_EXTERNALLEADING | DT_WORDBREAK | extra);
-        ::SelectObject(*screen, old);
-        m_list.ReleaseDC(screen);
-        return rect.Height();
+    auto measured = [&](int width) {
+        return TextHeight(m_list, text, width, DT_EXTERNALLEADING | DT_WORDBREAK);
     };
     int wide = Client().Width();
-    EXPECT_EQ(measured(wide - 5, 0) + 12, m_list.GetItem(0)->nHeight);
+    EXPECT_EQ(measured(wide - 5) + 12, m_list.GetItem(0)->nHeight);
     EXPECT_EQ(0, m_list.GetItem(0)->bFixedHeight);
     EXPECT_EQ(30, m_list.GetItem(1)->nHeight);
     EXPECT_EQ(1, m_list.GetItem(1)->bFixedHeight);
     EXPECT_EQ(12, m_list.GetItem(4)->nHeight);
-    EXPECT_GT(m_list.GetItem(3)->nHeight, 12);
+    // A path is one line, whatever the list's height.
+    EXPECT_EQ(TextHeight(m_list, L"C:\\Windows\\System32", 1000, DT_SINGLELINE) + 12, m_list.GetItem(3)->nHeight);
 
     int wideHeight = m_list.GetItem(0)->nHeight;
     m_list.MoveWindow(0, 0, 120, 200);
-    EXPECT_EQ(measured(Client().Width() - 5, 0) + 12, m_list.GetItem(0)->nHeight);
+    EXPECT_EQ(measured(Client().Width() - 5) + 12, m_list.GetItem(0)->nHeight);
     EXPECT_GT(m_list.GetItem(0)->nHeight, wideHeight);
     EXPECT_EQ(30, m_list.GetItem(1)->nHeight);
 
     // Check boxes take 19 pixels more of the width.
     m_list.SetExtendedStyle(HTMLLIST_STYLE_CHECKBOX);
-    EXPECT_EQ(measured(Client().Width() - 24, 0) + 12, m_list.GetItem(0)->nHeight);
+    EXPECT_EQ(measured(Client().Width() - 24) + 12, m_list.GetItem(0)->nHeight);
 }
 
 TEST(DrawHTMLTest, LineBreaksParagraphsAndLongWordsInTheMeasure)
