@@ -24,3 +24,6 @@
 #define IDI_CATEGORY_COM 202
 #define IDI_CATEGORY_DEEP_SCAN 214
 #define IDI_CATEGORY_SHORTCUT 210
+
+// The HTML list's check boxes (two 16 x 16 images, magenta transparent).
+#define IDB_HTMLLIST_CHECKBOXES 140

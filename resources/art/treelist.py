@@ -2,19 +2,15 @@
 with white as the mask colour: 0 blank, 1 empty box, 2 ticked box) and the
 severity badges of the category rows (bitmaps 223 high, 222 medium and 216
 low, 65 x 23 pixels each)."""
+from checkbox import draw_check_box
 from imaging import Canvas, mix, write_bmp
 import theme
 
 
 def check_boxes():
     strip = Canvas(48, 16, theme.WHITE)
-    for image in (1, 2):
-        left = image * 16
-        strip.fill(left + 2, 2, left + 14, 14, (250, 252, 255))
-        strip.frame(left + 2, 2, left + 14, 14, theme.FRAME)
-    # The tick: two strokes, three pixels thick.
-    strip.line(32 + 4, 7, 32 + 6, 9, theme.TICK, width=3)
-    strip.line(32 + 6, 9, 32 + 11, 4, theme.TICK, width=3)
+    draw_check_box(strip, 16, ticked=False)
+    draw_check_box(strip, 32, ticked=True)
     return strip
 
 
