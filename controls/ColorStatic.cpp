@@ -1,0 +1,52 @@
+#include "controls/ColorStatic.h"
+#include "foundation/Guard.h"
+
+IMPLEMENT_DYNAMIC(CColorStatic, CStatic)
+
+BEGIN_MESSAGE_MAP(CColorStatic, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+CColorStatic::CColorStatic() : m_crBk(::GetSysColor(COLOR_BTNFACE))
+{
+    Guarded({L"CColorStatic::CColorStatic"}, [&] { m_brBk.CreateSolidBrush(m_crBk); });
+}
+
+CColorStatic::~CColorStatic()
+{
+    Guarded({L"CColorStatic::~CColorStatic"}, [&] { m_brBk.DeleteObject(); });
+}
+
+void CColorStatic::SetTextColor(COLORREF color)
+{
+    Guarded({L"CColorStatic::SetTextColor"}, [&] {
+        m_crText = color;
+        if (m_hWnd)
+            Invalidate(TRUE);
+    });
+}
+
+void CColorStatic::SetBkColor(COLORREF color)
+{
+    Guarded({L"CColorStatic::SetBkColor"}, [&] {
+        m_crBk = color;
+        m_brBk.DeleteObject();
+        m_brBk.CreateSolidBrush(color);
+        if (m_hWnd)
+            Invalidate(TRUE);
+    });
+}
+
+void CColorStatic::SetTransparentFlag(bool transparent)
+{
+    m_bTransparent = transparent;
+}
+
+HBRUSH CColorStatic::CtlColor(CDC* dc, UINT)
+{
+    return Guarded({L"CColorStatic::CtlColor"}, (HBRUSH)m_brBk.m_hObject, [&] {
+        dc->SetTextColor(m_crText);
+        dc->SetBkColor(m_crBk);
+        return (HBRUSH)m_brBk.m_hObject;
+    });
+}

@@ -1,0 +1,28 @@
+// CColorStatic: a static text in a colour of its own on a background of its
+// own. The parent's WM_CTLCOLOR for the control comes back to it (reflected)
+// and answers with its colours and background brush; a parent may still
+// override them in its own colour handler.
+#pragma once
+#include "classlib/Controls.h"
+
+class CColorStatic : public CStatic {
+    DECLARE_DYNAMIC(CColorStatic)
+    DECLARE_MESSAGE_MAP()
+public:
+    CColorStatic();
+    ~CColorStatic() override;
+
+    void SetTextColor(COLORREF color);
+    void SetBkColor(COLORREF color);
+    // Kept for the owners that set it; the colours do not depend on it.
+    void SetTransparentFlag(bool transparent);
+
+    // The reflected WM_CTLCOLOR: the text and background colours on dc, and
+    // the background brush.
+    HBRUSH CtlColor(CDC* dc, UINT ctlColor);
+
+    BYTE m_bTransparent = FALSE;
+    COLORREF m_crText = 0;
+    COLORREF m_crBk;
+    CBrush m_brBk;
+};
