@@ -102,6 +102,12 @@ TEST_F(TabDialogTest, AClickShowsItsPageMarksItsTabAndTakesItsHelpTopic)
     EXPECT_EQ(4008, m_tabs->m_nHelpContextID);
     EXPECT_TRUE(ShowsSelected(0));
     EXPECT_FALSE(ShowsSelected(1));
+    m_tabs->Invalidate();
+    m_tabs->UpdateWindow();
+    CRect client;
+    m_tabs->GetClientRect(&client);
+    EXPECT_EQ(RGB(255, 255, 255), WindowPixels(m_tabs->m_hWnd).At(client.right - 2, client.bottom - 2))
+        << "the container's background";
 
     const struct {
         int click;
@@ -194,6 +200,15 @@ TEST_F(TabDialogTest, WithoutPagesNothingIsPlacedAndNoCommandIsTaken)
     EXPECT_FALSE(m_tabs->OnCommand(MAKEWPARAM(IDCANCEL, BN_CLICKED), 0));
     EXPECT_FALSE(m_tabs->OnCommand(MAKEWPARAM(IDOK, BN_CLICKED), 0));
     EXPECT_TRUE(m_tabs->IsWindowVisible());
+
+    // A page whose button has no window yet: a command without a sender (a
+    // menu, an accelerator) is not taken for its click.
+    CStatic page;
+    ASSERT_TRUE(page.Create(L"Page", WS_CHILD, CRect(0, 0, 10, 10), m_tabs.get(), 401));
+    CButton unmade;
+    m_tabs->AddPage(&page, &unmade, IDS_TEST_TIP_FIRST);
+    EXPECT_FALSE(m_tabs->OnCommand(MAKEWPARAM(IDOK, BN_CLICKED), 0));
+    EXPECT_FALSE(page.IsWindowVisible());
 }
 
 TEST_F(TabDialogTest, EscOnTheContainerIsSwallowedAndEndsNothing)

@@ -4,12 +4,16 @@
 // set keeps its fonts when the DPI changes while it lives.
 #include "controls/UIFontSet.h"
 #include "foundation/CPUInfo.h"
+#include "foundation/tests/support/ProbeAnswer.h"
 #include "ScreenDpiSetting.h"
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+const LPCWSTR kProbe = L"UIFontSetProbe.exe";
 
 struct Member {
     const char* name;
@@ -79,15 +83,17 @@ TEST_F(UIFontSetTest, EachMemberHasTheFaceAndHeightOfItsFactoryAtTheScreensDpi)
 
 TEST_F(UIFontSetTest, BuildingAgainDeletesTheFirstFontsAndADpiChangeLeavesTheSetAlone)
 {
-    panetests::ScreenDpiSetting setting(96);
     CUIFontSet set;
-    set.CreateUIFonts();
     std::vector<HGDIOBJ> first;
-    for (const Member& member : kMembers)
-        first.push_back((set.*member.font)->m_hObject);
-    const std::vector<LONG> heights = Heights(set);
-
-    setting.Set(120);
+    std::vector<LONG> heights;
+    {
+        panetests::ScreenDpiSetting setting(96);
+        set.CreateUIFonts();
+        for (const Member& member : kMembers)
+            first.push_back((set.*member.font)->m_hObject);
+        heights = Heights(set);
+    }
+    panetests::ScreenDpiSetting setting(120);
     EXPECT_EQ(heights, Heights(set)) << "the set changed without being built";
     for (HGDIOBJ font : first)
         EXPECT_EQ(OBJ_FONT, (DWORD)::GetObjectType(font));
@@ -96,6 +102,50 @@ TEST_F(UIFontSetTest, BuildingAgainDeletesTheFirstFontsAndADpiChangeLeavesTheSet
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(0u, (DWORD)::GetObjectType(first[i])) << kMembers[i].name << " was not deleted";
     EXPECT_NE(heights, Heights(set)) << "the second build reads the DPI again";
+}
+
+// The set built by a program of its own under each Windows version that the
+// size tables tell apart, at 96 and 120 DPI: each member has the height of its
+// table's column for that version and DPI (for the default language's kind
+// the versions' columns hold the same heights; the DPI changes them).
+TEST_F(UIFontSetTest, InAProgramOnEachWindowsVersionTheHeightsAreThoseOfItsColumn)
+{
+    const struct {
+        LPCWSTR wineVersion;
+        const char* tag;
+    } versions[] = {
+        {L"winxp64", "Windows XP 64 bit"},
+        {L"vista", "Windows Vista"},
+        {L"", "Windows 7"}, // the prefix's own: Wine's per-program "win7" reports a server
+        {L"win8", "Windows 8"},
+    };
+    for (const auto& version : versions) {
+        std::set<std::vector<LONG>> byDpi;
+        testsupport::ProgramWindowsVersion wine(kProbe, version.wineVersion);
+        for (DWORD dpi : {96u, 120u}) {
+            panetests::ScreenDpiSetting setting(dpi);
+            std::string output;
+            const CString command = L"\"" + testsupport::ProgramFolder() + kProbe + L"\"";
+            ASSERT_EQ(0, testsupport::RunProgram(command, &output)) << output;
+            probetest::ProbeAnswer answer = probetest::ParseProbeAnswer(output);
+            const std::string where = std::string(version.tag) + " at " + std::to_string(dpi);
+            EXPECT_EQ(version.tag, answer["TAG"]) << where;
+            EXPECT_EQ(std::to_string(dpi), answer["DPI"]) << where;
+
+            const std::string tag = answer["TAG"];
+            CKelFont::Initialize(0, (int)dpi, CString(std::wstring(tag.begin(), tag.end()).c_str()));
+            const int kind = CKelFont::GetFontKind(0);
+            std::vector<LONG> heights;
+            for (const Member& member : kMembers) {
+                const std::string expected = ToUtf8(CKelFont::GetFaceName(kind)) + "," +
+                                             std::to_string(member.table(kind)) + "," + std::to_string(member.weight);
+                EXPECT_EQ(expected, answer[member.name]) << where;
+                heights.push_back(member.table(kind));
+            }
+            byDpi.insert(heights);
+        }
+        EXPECT_EQ(2u, byDpi.size()) << version.tag << ": the heights at 96 and 120 DPI";
+    }
 }
 
 } // namespace
