@@ -1,5 +1,6 @@
 #include "controls/TGroupBox.h"
 #include "foundation/Guard.h"
+#include <initializer_list>
 
 IMPLEMENT_DYNAMIC(CTGroupBox, CButton)
 
@@ -29,7 +30,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-void Polyline(CDC& dc, std::initializer_list<CPoint> points)
+// Lines from the first point through the others, as MoveTo and LineTo draw them.
+void DrawLines(CDC& dc, std::initializer_list<CPoint> points)
 {
     auto it = points.begin();
     dc.MoveTo(*it);
@@ -105,17 +107,17 @@ void CTGroupBox::OnPaint()
         CPen outer(PS_SOLID, 1, (style & BS_FLAT) ? RGB(0, 0, 0) : ::GetSysColor(COLOR_3DSHADOW));
         dc.SelectObject(&outer);
         if (style & BS_FLAT) {
-            Polyline(dc, {{xs, y}, {r.left, y}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, y}, {xe, y}});
+            DrawLines(dc, {{xs, y}, {r.left, y}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, y}, {xe, y}});
             dc.SelectObject(&hilight);
-            Polyline(dc, {{xs, y + 1}, {r.left + 1, y + 1}, {r.left + 1, r.bottom - 1}, {r.right - 1, r.bottom - 1},
+            DrawLines(dc, {{xs, y + 1}, {r.left + 1, y + 1}, {r.left + 1, r.bottom - 1}, {r.right - 1, r.bottom - 1},
                           {r.right - 1, y + 1}, {xe, y + 1}});
         } else {
-            Polyline(dc, {{xs, y}, {r.left, y}, {r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1},
+            DrawLines(dc, {{xs, y}, {r.left, y}, {r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1},
                           {r.right - 1, y}, {xe, y}});
             dc.SelectObject(&hilight);
-            Polyline(dc, {{xs, y + 1}, {r.left + 1, y + 1}, {r.left + 1, r.bottom - 1}});
-            Polyline(dc, {{r.left, r.bottom}, {r.right, r.bottom}, {r.right, y - 1}});
-            Polyline(dc, {{r.right - 2, y + 1}, {xe, y + 1}});
+            DrawLines(dc, {{xs, y + 1}, {r.left + 1, y + 1}, {r.left + 1, r.bottom - 1}});
+            DrawLines(dc, {{r.left, r.bottom}, {r.right, r.bottom}, {r.right, y - 1}});
+            DrawLines(dc, {{r.right - 2, y + 1}, {xe, y + 1}});
         }
 
         if (!text.IsEmpty()) {
