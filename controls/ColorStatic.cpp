@@ -37,13 +37,16 @@ void CColorStatic::SetBkColor(COLORREF color)
     });
 }
 
-void CColorStatic::SetTransparentFlag(bool transparent) { m_bTransparent = transparent ? TRUE : FALSE; }
+void CColorStatic::SetTransparentFlag(bool transparent)
+{
+    m_bTransparent = transparent;
+}
 
 HBRUSH CColorStatic::CtlColor(CDC* dc, UINT)
 {
-    Guarded({L"CColorStatic::CtlColor"}, [&] {
+    return Guarded({L"CColorStatic::CtlColor"}, (HBRUSH)m_brBk.m_hObject, [&] {
         dc->SetTextColor(m_crText);
         dc->SetBkColor(m_crBk);
+        return (HBRUSH)m_brBk.m_hObject;
     });
-    return (HBRUSH)m_brBk.m_hObject;
 }

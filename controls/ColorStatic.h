@@ -1,9 +1,9 @@
-// CColorStatic: a static text with a text and a background colour of its own,
-// given through its reflected WM_CTLCOLOR. A parent's colour handler may
-// still change what it chose.
+// CColorStatic: a static text in a colour of its own on a background of its
+// own. The parent's WM_CTLCOLOR for the control comes back to it (reflected)
+// and answers with its colours and background brush; a parent may still
+// override them in its own colour handler.
 #pragma once
 #include "classlib/Controls.h"
-#include "classlib/Gdi.h"
 
 class CColorStatic : public CStatic {
     DECLARE_DYNAMIC(CColorStatic)
@@ -14,13 +14,15 @@ public:
 
     void SetTextColor(COLORREF color);
     void SetBkColor(COLORREF color);
+    // Kept for the owners that set it; the colours do not depend on it.
     void SetTransparentFlag(bool transparent);
 
-protected:
+    // The reflected WM_CTLCOLOR: the text and background colours on dc, and
+    // the background brush.
     HBRUSH CtlColor(CDC* dc, UINT ctlColor);
 
     BYTE m_bTransparent = FALSE;
-    COLORREF m_crText = RGB(0, 0, 0);
+    COLORREF m_crText = 0;
     COLORREF m_crBk;
     CBrush m_brBk;
 };

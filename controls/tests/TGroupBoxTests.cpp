@@ -123,3 +123,40 @@ TEST(TGroupBoxTest, EveryButtonMessageButTheNonClientLeftDoubleClickIsSwallowed)
 }
 
 } // namespace
+
+namespace {
+
+// A parent that counts the click notifications of its child 103.
+class ClickCountingParent : public CWnd {
+    DECLARE_MESSAGE_MAP()
+public:
+    int clicks = 0;
+    void OnBoxClicked() { ++clicks; }
+};
+
+BEGIN_MESSAGE_MAP(ClickCountingParent, CWnd)
+    ON_BN_CLICKED(103, &ClickCountingParent::OnBoxClicked)
+    ON_BN_DOUBLECLICKED(103, &ClickCountingParent::OnBoxClicked)
+END_MESSAGE_MAP()
+
+TEST(TGroupBoxTest, ClickNotificationsNeverReachTheParentsHandlers)
+{
+    ClickCountingParent parent;
+    ASSERT_TRUE(windowtests::CreateHost(parent, CRect(0, 0, 200, 120), L"Group box notifications"));
+    CButton plain;
+    ASSERT_TRUE(plain.Create(L"Plain", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 40), &parent, 103));
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(103, BN_CLICKED), (LPARAM)plain.m_hWnd);
+    ASSERT_EQ(1, parent.clicks) << "the parent's handler is bound";
+    plain.DestroyWindow();
+
+    CTGroupBox box;
+    ASSERT_TRUE(box.Create(L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 10, 190, 110), &parent, 103));
+    parent.clicks = 0;
+    for (WORD code : {BN_CLICKED, BN_DOUBLECLICKED})
+        parent.SendMessage(WM_COMMAND, MAKEWPARAM(103, code), (LPARAM)box.m_hWnd);
+    box.SendMessage(BM_CLICK);
+    windowtests::PumpPending();
+    EXPECT_EQ(0, parent.clicks);
+}
+
+} // namespace
