@@ -41,9 +41,16 @@ lay() {
 # vtr_export_registry <key>: the key's tree as regedit exports it, in UTF-8
 # with Unix line ends.
 vtr_export_registry() {
-  local file=$WINEPREFIX/drive_c/vtr-export.reg
-  rm -f "$file"
-  vtr_wine 120 regedit /e 'C:\vtr-export.reg' "$1" || return 1
+  local file=$WINEPREFIX/drive_c/vtr-export.reg attempt
+  # regedit that wrote no file did not run: under load Wine now and then fails
+  # to start a program. It is started once more; a key that is missing
+  # still fails.
+  for attempt in 1 2; do
+    rm -f "$file"
+    vtr_wine 120 regedit /e 'C:\vtr-export.reg' "$1" && [ -s "$file" ] && break
+    echo "regedit /e $1 wrote no export (attempt $attempt)" >&2
+  done
+  [ -s "$file" ] || return 1
   iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
   rm -f "$file"
 }

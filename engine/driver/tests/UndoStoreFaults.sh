@@ -29,12 +29,6 @@ driver() {
   driver_status=$?
   out=${out//$'\r'/}
 }
-export_key() {
-  rm -f "$drive_c/export.reg"
-  vtr_wine 120 regedit /e 'C:\export.reg' "$1"
-  iconv -f UTF-16LE -t UTF-8 "$drive_c/export.reg" | tr -d '\r'
-}
-snapshot() { export_key HKEY_CURRENT_USER; export_key 'HKEY_LOCAL_MACHINE\SOFTWARE'; }
 same() { diff <(echo "$1") <(echo "$2") | head -20; [ "$1" = "$2" ]; }
 has_line() { grep -qF -- "$2" <<<"$1"; }
 lacks() { ! grep -F -- "$2" <<<"$1"; }
@@ -79,7 +73,7 @@ case_damaged() {
   reset_store
   plant
   local before
-  before=$(snapshot)
+  before=$(registry_snapshot)
   printf '%s' "$db" | utf16 "$app/NewRecoverDB.db"
   [ -z "$odd_byte" ] || printf 'A' >>"$app/NewRecoverDB.db"
   local damaged_sum
@@ -94,11 +88,11 @@ case_damaged() {
   driver recover
   check "$what: recover put back everything" lacks "$out" $'FAILED\t'
   local after
-  after=$(snapshot)
+  after=$(registry_snapshot)
   if [ "$prior_readable" = 1 ]; then
     check "$what: the record from before the damage was recovered" has_line "$after" "$prior_value"
     vtr_wine 60 reg delete 'HKCU\Software\VtrFaultPrior' /f >/dev/null
-    after=$(snapshot)
+    after=$(registry_snapshot)
   else
     check "$what: the damaged database is still as it was" [ "$(md5sum <"$aside")" = "$damaged_sum" ]
   fi
@@ -122,13 +116,13 @@ group_damaged() {
   reset_store
   plant
   local before out
-  before=$(snapshot)
+  before=$(registry_snapshot)
   printf '%s' "$prior_record" >"$app/NewRecoverDB.db"
   driver clean "${categories[@]}"
   check "UTF-8: clean set the database aside" has_line "$out" $'SETASIDE\t'
   driver recover
   check "UTF-8: recover put back everything" [ "$driver_status" -eq 0 ]
-  check "UTF-8: the registry is as it was" same "$before" "$(snapshot)"
+  check "UTF-8: the registry is as it was" same "$before" "$(registry_snapshot)"
 
   # A database that cannot be read is reported, not taken for an empty one.
   reset_store
@@ -151,12 +145,12 @@ group_kill() {
     for n in 1 4 6; do
       reset_store
       plant
-      before=$(snapshot)
+      before=$(registry_snapshot)
       VTR_TEST_STOP_AT="$step:$n" driver clean "${categories[@]}"
       check "killed at $step of removal $n: the clean ended there" [ "$driver_status" -eq 86 ]
       driver recover
       check "killed at $step of removal $n: recover failed nowhere" lacks "$out" $'FAILED\t'
-      check "killed at $step of removal $n: the registry is as it was" same "$before" "$(snapshot)"
+      check "killed at $step of removal $n: the registry is as it was" same "$before" "$(registry_snapshot)"
     done
   done
 }
@@ -178,7 +172,7 @@ group_fullvolume() {
   for free in 8192 16384 40960; do
     rm -f "$small_app"/NewRecoverDB.db* "$small_app"/Backup/* "$small_app"/NewBackupDB/* "$mountpoint/filler"
     plant 30 20
-    before=$(snapshot)
+    before=$(registry_snapshot)
     # Fill the drive, then give back a little: the clean runs out of room.
     dd if=/dev/zero of="$mountpoint/filler" bs=4096 status=none 2>/dev/null
     truncate -s "-$free" "$mountpoint/filler"
@@ -197,7 +191,7 @@ PY
     rm -f "$mountpoint/filler"
     out=$( (cd "$drive_c" && vtr_wine 300 "$small_driver" recover) | tr -d '\r'); run=$?
     check "$free bytes free: recover put back everything" [ "$run" -eq 0 ]
-    check "$free bytes free: the registry is as it was" same "$before" "$(snapshot)"
+    check "$free bytes free: the registry is as it was" same "$before" "$(registry_snapshot)"
   done
   rm -f "$WINEPREFIX/dosdevices/d:"
 }
@@ -213,7 +207,7 @@ for i in range(300):
     print("[HKEY_CURRENT_USER\\Software\\VtrFaultTree\\K%d\\Leaf]\r\n\r" % i)
 PY
   vtr_wine 120 regedit /s 'C:\tree.reg'
-  before=$(snapshot)
+  before=$(registry_snapshot)
   (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" clean "${categories[@]}" >"$drive_c/first.out") &
   local first_pid=$!
   (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" clean "${categories[@]}" >"$drive_c/second.out") &
@@ -234,7 +228,7 @@ PY
   local out
   driver recover
   check "two cleans at once: recover failed nowhere" lacks "$out" $'FAILED\t'
-  check "two cleans at once: the registry is as it was" same "$before" "$(snapshot)"
+  check "two cleans at once: the registry is as it was" same "$before" "$(registry_snapshot)"
 }
 
 group_crafted() {
@@ -260,7 +254,7 @@ REG
   printf 'mine' >"$users_docs/mine.txt"
   local backup_win="${app_win}Backup\\$(basename "$backup")"
   local before
-  before=$(snapshot)
+  before=$(registry_snapshot)
   printf '%s' "HKEY_CURRENT_USER\\Software\\VtrCrafted
 -
 -
@@ -282,7 +276,7 @@ ${app_win}Backup\\..\\VeltrixScan.exe" | utf16 "$app/NewRecoverDB.db"
   driver recover
   check "crafted records: recover reports them failed" [ "$(count_of "$out" $'^FAILED\t')" -eq 3 ]
   check "crafted records: a non-zero exit" [ "$driver_status" -ne 0 ]
-  check "crafted records: the registry is unchanged" same "$before" "$(snapshot)"
+  check "crafted records: the registry is unchanged" same "$before" "$(registry_snapshot)"
   check "crafted records: the document stays where it is" [ "$(cat "$users_docs/mine.txt")" = mine ]
   check "crafted records: nothing was copied elsewhere" [ ! -e "$users_docs/elsewhere.txt" ]
   check "crafted records: the other key's backup stays" [ -e "$backup" ]
@@ -302,19 +296,19 @@ REGEDIT4
 REG
   vtr_wine 60 regedit /s 'C:\names.reg'
   local before out
-  before=$(snapshot)
+  before=$(registry_snapshot)
   driver clean 0
   check "names: the value named - is refused" has_line "$out" $'FAILED\t0\tHKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\t-\t'
   check "names: (Default) naming two values is refused" has_line "$out" $'FAILED\t0\tHKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\t(Default)\t'
   check "names: a plain value is removed" has_line "$out" $'REMOVED\t0\tHKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\tVtrPlain'
   check "names: a non-zero exit" [ "$driver_status" -ne 0 ]
   local cleaned
-  cleaned=$(snapshot)
+  cleaned=$(registry_snapshot)
   check "names: the refused values are still there" has_line "$cleaned" '"-"="C:\\missing\\dash.exe"'
   check "names: the unnamed value is still there" has_line "$cleaned" '@="C:\\missing\\unnamed.exe"'
   driver recover
   check "names: recover put back the plain value" [ "$driver_status" -eq 0 ]
-  check "names: the registry is as it was" same "$before" "$(snapshot)"
+  check "names: the registry is as it was" same "$before" "$(registry_snapshot)"
 }
 
 "group_$group" "$@"
