@@ -5,7 +5,8 @@
 # and children included, then closes it; the picture is written as PNG.
 #   capture.sh <picture.png> <window title> <program.exe> [args...]
 # Environment: VTR_SETTLE_MS (default 1500), how long the window is left to
-# draw itself after it appears.
+# draw itself after it appears; VTR_DPI, the screen DPI of the prefix (Wine's
+# and the suite's LogPixels) when not 96.
 set -uo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -16,6 +17,13 @@ picture=$1 title=$2; shift 2
 shot=$VTR_BUILD/tests/tools/WindowShot.exe
 [ -f "$shot" ] || { echo "capture.sh: build WindowShot first (scripts/build.sh)" >&2; exit 1; }
 
+if [ -n "${VTR_DPI:-}" ]; then
+  for key in 'HKCU\Control Panel\Desktop' \
+             'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    vtr_wine 60 reg add "$key" /v LogPixels /t REG_DWORD /d "$VTR_DPI" /f >/dev/null 2>&1 ||
+      { echo "capture.sh: could not set the DPI" >&2; exit 1; }
+  done
+fi
 "$scripts/wine-exec.sh" "$@" >/dev/null 2>&1 &
 program=$!
 mkdir -p "$WINEPREFIX/drive_c/shots"

@@ -13,6 +13,8 @@ source "$scripts/common.sh"
 host_command=
 if [ "${1:-}" = --host ]; then host_command=1; shift; fi
 name=$(basename "$1" .exe)
+# Host commands (capture.sh) may run side by side: each gets a prefix of its own.
+if [ -n "$host_command" ]; then name=$name.$$; fi
 export WINEPREFIX=$VTR_WINE_DIR/display/$name
 "$scripts/make-prefix.sh" "$WINEPREFIX" || exit 1
 

@@ -4,23 +4,14 @@
 # look: the blue caption band, the white client area, the done part of the
 # first gradient bar and the red badge of the first category row.
 source "$(dirname "$0")/../../scripts/testlib.sh"
+source "$(dirname "$0")/PictureChecks.sh"
 picture=$(mktemp --suffix=.png); trap 'rm -f "$picture"' EXIT
 "$VTR_ROOT/scripts/capture.sh" "$picture" "Veltrix control gallery" "$VTR_FILE_ControlGallery" ||
   { echo "FAILED: no picture of the gallery"; exit 1; }
 
-pixel() { convert "$picture" -format "%[pixel:p{$1}]" info:; }
-# near <x,y> <r> <g> <b>: the pixel is that colour, give or take 24 per channel.
-near() {
-  local want=("$2" "$3" "$4") got i d
-  IFS=, read -ra got <<<"$(pixel "$1" | tr -dc '0-9,')"
-  for i in 0 1 2; do
-    d=$(( got[i] - want[i] )); d=${d#-}
-    (( d <= 24 )) || { echo "pixel $1: got ${got[*]}, expected about ${want[*]}"; return 1; }
-  done
-}
 check "the picture is the whole window" [ "$(identify -format %wx%h "$picture")" = 766x545 ]
-check "the caption band is blue" near 300,45 35 92 174
-check "the client area is white" near 365,520 255 255 255
-check "the first bar's done part holds its gradient" near 100,310 129 171 226
-check "the first category row shows the red badge" near 440,104 215 89 79
+check "the caption band is blue" near "$picture" 300,45 35 92 174
+check "the client area is white" near "$picture" 365,520 255 255 255
+check "the first bar's done part holds its gradient" near "$picture" 100,310 129 171 226
+check "the first category row shows the red badge" near "$picture" 440,104 215 89 79
 finish

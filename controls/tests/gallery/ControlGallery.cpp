@@ -1,10 +1,11 @@
-// ControlGallery.exe: one dialog with every control of the kit in its states,
-// for looking at (scripts/capture-gallery.sh takes its picture). The dialog
-// paints the suite's look itself: a white client area under a blue caption
-// band, in a blue frame.
+// ControlGallery.exe: every control of the kit in its states, for looking at
+// (scripts/capture-gallery.sh takes its pictures). Without arguments it shows
+// the first share's dialog; "second" shows the second share's, and
+// "second message" the suite's message box over it.
 #include "GalleryIds.h"
+#include "GalleryLook.h"
+#include "SecondShare.h"
 #include "classlib/Afx.h"
-#include "controls/Gradient.h"
 #include "controls/KelFont.h"
 #include "controls/LoomwatchTreeCtrl.h"
 #include "controls/PictureExLogo.h"
@@ -15,21 +16,13 @@
 #include "resources/AnimationIds.h"
 #include "resources/SkinButtonIds.h"
 #include <memory>
+#include <shellapi.h>
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kFrameBlue = RGB(0x1D, 0x4F, 0x9A);
-const COLORREF kBandTop = RGB(0x2F, 0x6F, 0xC8);
-const COLORREF kBandBottom = RGB(0x17, 0x4A, 0x96);
-const COLORREF kCaptionText = RGB(17, 31, 118);
-const int kBandHeight = 44;
-const int kClientWidth = 760, kClientHeight = 520;
-
-struct Placement {
-    int id;
-    CRect rect;
-};
+using gallery::kCaptionText;
+using gallery::kWhite;
+using gallery::Placement;
 
 // Where each control goes, in client pixels.
 const Placement kPlacements[] = {
@@ -93,7 +86,6 @@ protected:
     void OnDestroy();
 
 private:
-    void PlaceControls();
     void SetUpButtons();
     void SetUpProgress();
     void SetUpAnimations();
@@ -145,34 +137,14 @@ BOOL CGalleryDialog::OnInitDialog()
     CKelFont::Initialize(0);
     m_captionFont.reset(CKelFont::CreateCaptionBoldFont());
     m_textFont.reset(CKelFont::CreateSize18Font());
-    // The client area is fixed in pixels whatever the dialog font.
-    CRect window(0, 0, kClientWidth, kClientHeight);
-    ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
-    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    gallery::SizeClientArea(*this);
     SetUpButtons();   // first: the masks give the buttons their sizes
-    PlaceControls();
+    gallery::PlaceControls(*this, kPlacements, std::size(kPlacements), m_textFont.get());
     SetUpProgress();
     SetUpAnimations();
     SetUpSortedList();
     SetUpScanResults();
     return TRUE;
-}
-
-void CGalleryDialog::PlaceControls()
-{
-    for (const Placement& place : kPlacements) {
-        CWnd* control = GetDlgItem(place.id);
-        CRect rect = place.rect;
-        if (rect.right == 0) {   // keeps its size: the skinned buttons take their masks' size
-            CRect own;
-            control->GetWindowRect(&own);
-            rect.right = rect.left + own.Width();
-            rect.bottom = rect.top + own.Height();
-        }
-        control->MoveWindow(&rect, FALSE);
-        if (m_textFont)
-            control->SetFont(m_textFont.get(), FALSE);
-    }
 }
 
 void CGalleryDialog::SetUpButtons()
@@ -257,22 +229,7 @@ void CGalleryDialog::SetUpScanResults()
 
 BOOL CGalleryDialog::OnEraseBkgnd(CDC* dc)
 {
-    CRect client;
-    GetClientRect(&client);
-    dc->FillSolidRect(&client, kWhite);
-    CGradient band;
-    band.SetGradientColors(kBandTop, kBandBottom);
-    band.SetDirection(CGradient::TopToBottom);
-    band.DrawLinearGradient(dc, CRect(0, 0, client.right, kBandHeight), 0, -1, 0);
-    CRect title(20, 0, client.right, kBandHeight);
-    CFont* oldFont = m_captionFont ? dc->SelectObject(m_captionFont.get()) : nullptr;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kWhite);
-    dc->DrawText(L"Veltrix control gallery", &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    if (oldFont)
-        dc->SelectObject(oldFont);
-    CBrush frame(kFrameBlue);
-    dc->FrameRect(&client, &frame);
+    gallery::PaintBackground(*this, dc, m_captionFont.get(), L"Veltrix control gallery");
     return TRUE;
 }
 
@@ -296,6 +253,15 @@ public:
     {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&controls);
+        int count = 0;
+        LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+        const bool second = count > 1 && ::lstrcmpiW(args[1], L"second") == 0;
+        const bool message = second && count > 2 && ::lstrcmpiW(args[2], L"message") == 0;
+        ::LocalFree(args);
+        if (second) {
+            gallery::ShowSecondShare(message);
+            return FALSE;
+        }
         CGalleryDialog dialog;
         m_pMainWnd = &dialog;
         dialog.DoModal();
