@@ -15,11 +15,6 @@ namespace {
 
 const LPCWSTR kSetAsideMark = L".damaged-";
 
-HANDLE OpenWithRetry(const CString& path, DWORD access, DWORD share, DWORD disposition)
-{
-    return CRecoverFile::OpenWithRetry(path, access, share, disposition);
-}
-
 CString ErrorText(DWORD error)
 {
     CString text;
@@ -118,7 +113,7 @@ bool SetAside(const CString& path)
 KernelHandle OpenForAppend(const CString& path, CRecoverDatabase::Format format)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        KernelHandle file(OpenWithRetry(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS));
+        KernelHandle file(CRecoverFile::OpenWithRetry(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS));
         if (!file) {
             engine::AddLogEntry(L"Failed to open %s to write a recover record, error %s", path,
                                 ErrorText(GetLastError()));
@@ -302,7 +297,7 @@ BYTE CRecoverDatabase::TakeBack(const AppendReceipt& receipt)
         if (!lock.Held() || receipt.file.IsEmpty())
             return 0;
         {
-            KernelHandle file(OpenWithRetry(receipt.file, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
+            KernelHandle file(CRecoverFile::OpenWithRetry(receipt.file, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
             LARGE_INTEGER size{};
             if (file && GetFileSizeEx(file.Get(), &size) && size.QuadPart == receipt.sizeAfter) {
                 bool cut = CutBack(file.Get(), receipt.sizeBefore);
