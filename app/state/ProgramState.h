@@ -1,0 +1,18 @@
+// What the main program shares between its windows, its modules and their
+// worker threads: the stop flag the Stop button sets, the offset windows add
+// to a string id for the UI language, and the message pump long loops call.
+// The application object owns and sets them (Veltrix.exe); the modules built
+// into it (registry cleaner, privacy cleaner, optimizers) only read them.
+#pragma once
+#include "classlib/Types.h"
+
+// 1 while the user asked the running scan or run to stop; set by the main
+// window's Stop button, cleared when a scan or a scheduled scan starts, read
+// between stages without a lock.
+extern volatile BYTE g_bStopScan;
+
+// Added to a string id before its text is loaded (0: English).
+extern int g_nLanguageBase;
+
+// Pumps the calling thread's pending window messages until its queue is empty.
+void DoEvents();
