@@ -56,6 +56,7 @@ public:
     // The application font: "Calibri (Body)", bold, 18 high at 96 DPI or
     // less, 14 above.
     CFont m_fontApp;
+    static LOGFONTW AppFontDescription(int dpi);
     RCIPCMgr m_ipcMgr;
     QRDIPCMgr m_qrdMgr;
     CString m_strProductNum;
@@ -63,7 +64,6 @@ public:
 
 private:
     BOOL StartUp();
-    void CreateAppFont(int dpi);
     // Hands a second start's request to the running main window.
     void ForwardToRunningInstance(bool scheduled);
     // The request when the service is there to answer it, else 0 (logged).

@@ -23,15 +23,14 @@ BOOL CVantorelApp::InitInstance()
     return Guarded({L"CVantorelApp::InitInstance()"}, FALSE, [&] { return StartUp(); });
 }
 
-void CVantorelApp::CreateAppFont(int dpi)
+LOGFONTW CVantorelApp::AppFontDescription(int dpi)
 {
     LOGFONTW description{};
     description.lfHeight = dpi <= 96 ? 18 : 14;
     description.lfWidth = 7;
     description.lfWeight = 700;
     wcsncpy(description.lfFaceName, L"Calibri (Body)", LF_FACESIZE - 1);
-    m_fontApp.DeleteObject();
-    m_fontApp.CreateFontIndirect(&description);
+    return description;
 }
 
 void CVantorelApp::ForwardToRunningInstance(bool scheduled)
@@ -53,7 +52,9 @@ BOOL CVantorelApp::StartUp()
     m_strProductNum = ReadProductNumber();
     CreateUIFonts();
     CCPUInfo cpuInfo;
-    CreateAppFont(cpuInfo.GetDpiValue());
+    const LOGFONTW appFont = AppFontDescription(cpuInfo.GetDpiValue());
+    m_fontApp.DeleteObject();
+    m_fontApp.CreateFontIndirect(&appFont);
     AfxInitCommonControls();
 
     const StartCommand command = ParseStartCommand(GetCommandLineW());

@@ -120,8 +120,9 @@ TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
         ASSERT_EQ(forwarders.size(), seen.size());
         const int optionCodes[] = {8, 0, 0, 6, 0, 1, 2, 3, 9, 10, 11};
         for (size_t i = 0; i < seen.size(); ++i) {
-            if (optionCodes[i])
+            if (optionCodes[i]) {
                 EXPECT_EQ(optionCodes[i], seen[i].record.nOptionCode) << forwarders[i].name;
+            }
         }
         EXPECT_EQ(kServiceRequestQuarantine, seen[4].woken);
         EXPECT_EQ(1, app.QuarantineUsingService(L"K", L"V", L"D", 1, L"Shared DLL", 0, L"C:\\B.db"))
