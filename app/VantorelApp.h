@@ -73,6 +73,10 @@ private:
     MainWindowRunner m_runMainWindow;
 };
 
+// The program's one application object (Veltrix.cpp), which the windows and
+// modules of Veltrix.exe reach directly.
+extern CVantorelApp theApp;
+
 // The messages a second start sends the running main window (no parameters).
 inline constexpr UINT WM_VELTRIX_SCHEDULED_SCAN = 0x8078;   // posted for "SCHEDULAR"
 inline constexpr UINT WM_VELTRIX_RESTORE = 0x807B;          // sent otherwise
