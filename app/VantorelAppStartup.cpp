@@ -33,6 +33,10 @@ LOGFONTW CVantorelApp::AppFontDescription(int dpi)
     return description;
 }
 
+namespace {
+constexpr UINT kRestoreAnswerWaitMs = 30000;
+}
+
 void CVantorelApp::ForwardToRunningInstance(bool scheduled)
 {
     HWND running = FindWindowExW(nullptr, nullptr, kMainWindowClass, kMainWindowTitle);
@@ -42,7 +46,9 @@ void CVantorelApp::ForwardToRunningInstance(bool scheduled)
         PostMessageW(running, WM_VELTRIX_SCHEDULED_SCAN, 0, 0);
         SetForegroundWindow(running);
     } else {
-        SendMessageW(running, WM_VELTRIX_RESTORE, 0, 0);
+        // A first instance that hangs must not hang the second one too.
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(running, WM_VELTRIX_RESTORE, 0, 0, SMTO_ABORTIFHUNG, kRestoreAnswerWaitMs, &ignored);
     }
 }
 
