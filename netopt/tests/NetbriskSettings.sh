@@ -152,6 +152,27 @@ set_saved DefaultTTL 128
 check "with the saved TTL mended the restore runs" equal 1 "$(netbrisk set 010000001 0)"
 check "... and the keys are back" same_registry "$before"
 
+echo "--- refused writes"
+# lock|unlock <key below HKLM>: everyone may only read it, or do anything.
+key_access() { equal 1 "$(run_probe 60 "$probe" "$1" "$2" | sed -n 's/^DONE //p')"; }
+second_interface='SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\{22222222-BBBB-0000-0000-000000000002}'
+rm -f "$ini"
+check "the second interface locked" key_access lock "$second_interface"
+check "an MTU write refused fails the group" equal 2 "$(netbrisk set 000000001 1)"
+check "... the first interface's MTU is put back" value_is "$params\\Interfaces\\{11111111-AAAA-0000-0000-000000000001}" MTU 0x578
+check "... and the group is not recorded optimised" bash -c '[ "$(awk -F= "\$1 == \"SetMTUSize\" { print \$2 }" "$1" | tr -d "\r")" != YES ]' _ "$ini"
+check "... and the log names the value" grep -q "Optimising failed: MTU" "$log"
+check "the second interface unlocked" key_access unlock "$second_interface"
+check "the MTUs and the TTL optimised" equal 1 "$(netbrisk set 010000001 1)"
+tcpip_parameters='SYSTEM\CurrentControlSet\Services\Tcpip\Parameters'
+check "the Tcpip parameters locked" key_access lock "$tcpip_parameters"
+check "a refused TTL restore fails" equal 2 "$(netbrisk set 010000001 0)"
+check "... leaves the group recorded optimised" entry_is Optimization SetDefaultTTL YES
+check "... and runs no later group" entry_is Optimization SetMTUSize YES
+check "the Tcpip parameters unlocked" key_access unlock "$tcpip_parameters"
+check "the restore runs again" equal 1 "$(netbrisk set 010000001 0)"
+check "... and the keys are back" same_registry "$before"
+
 echo "--- no console user"
 # regedit made a window, and so started Wine's desktop, explorer.exe: a fresh
 # session has none.
@@ -198,6 +219,11 @@ check "the linked folder's file is not" bash -c '! grep -qi "Linked" <<<"$1"' _ 
 check "a folder named index.dat is not" bash -c '! grep -qi "History.IE5" <<<"$1"' _ "$pending"
 check "a file outside the cache folders is not" bash -c '! grep -qi "Documents" <<<"$1"' _ "$pending"
 check "the log has Clean File and the path" grep -q "Clean File${profile_win//\\/\\\\}" "$log"
+session_manager='SYSTEM\CurrentControlSet\Control\Session Manager'
+check "the Session Manager key locked" key_access lock "$session_manager"
+check "a file that cannot be scheduled is reported" equal 0 "$(netbrisk clear)"
+check "... and logged" grep -q "MoveFileEx failed: " "$log"
+check "the Session Manager key unlocked" key_access unlock "$session_manager"
 service_library="${VTR_APP_DIR_WIN}Netbriskx64.dll"
 check "the service's copy answers by ordinal too" \
   equal "0 1" "$(run_probe 60 "$probe" "$service_library" set 000000000 1 | sed -n 's/^RESULT //p') $(run_probe 60 "$probe" "$service_library" clear | sed -n 's/^RESULT //p')"

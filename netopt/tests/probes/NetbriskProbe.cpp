@@ -2,14 +2,42 @@
 //   NetbriskProbe <library> set <nine flags, "0"/"1" each> <mode>
 //   NetbriskProbe <library> clear
 // prints "RESULT <n>"; exit code 0, or 2 when the library or export is missing.
+//   NetbriskProbe lock|unlock <key under HKEY_LOCAL_MACHINE>
+// gives the key a DACL that lets everyone only read it (lock) or do anything
+// (unlock), so that the library's writes there are refused; prints "DONE 1".
 #include "netopt/NetbriskExports.h"
+#include <sddl.h>
 #include <cstdio>
 #include <cwchar>
+
+namespace {
+
+bool SetKeyDacl(LPCWSTR subKey, LPCWSTR sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    HKEY key = nullptr;
+    bool done = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, WRITE_DAC, &key) == ERROR_SUCCESS;
+    if (done) {
+        done = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    LocalFree(descriptor);
+    return done;
+}
+
+} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3)
         return 2;
+    if (!wcscmp(argv[1], L"lock") || !wcscmp(argv[1], L"unlock")) {
+        const bool done = SetKeyDacl(argv[2], !wcscmp(argv[1], L"lock") ? L"D:P(A;;KR;;;WD)" : L"D:P(A;;KA;;;WD)");
+        printf("DONE %d\n", done ? 1 : 0);
+        return 0;
+    }
     HMODULE library = LoadLibraryW(argv[1]);
     if (!library) {
         printf("NO LIBRARY %lu\n", GetLastError());
