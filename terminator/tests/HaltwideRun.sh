@@ -17,10 +17,12 @@ suite=("$app_dir/Veltrix.exe" "$app_dir/VTRSysTray.exe" "$app_dir/VTRUpdate.exe"
 others=("$drive_c/Other/Veltrix.exe" "$drive_c/Other/OldVTRUpdate.exe")
 mkdir -p "$drive_c/Other"
 windows_path() { local p=${1#"$drive_c"/}; p=${p//\//\\}; printf 'C:\\%s' "$p"; }
-for program in "${suite[@]}" "${others[@]}"; do
-  cp "$VTR_FILE_ProcessProbe" "$program"
-  (vtr_wine 280 "$(windows_path "$program")" sleep 240000 >/dev/null 2>&1 &)
-done
+for program in "${suite[@]}" "${others[@]}"; do cp "$VTR_FILE_ProcessProbe" "$program"; done
+start_programs() {
+  local program
+  for program in "$@"; do (vtr_wine 280 "$(windows_path "$program")" sleep 240000 >/dev/null 2>&1 &); done
+}
+start_programs "${suite[@]}" "${others[@]}"
 
 equal_status() { [ "$1" = "$2" ] || { echo "expected status $1, got $2"; false; }; }
 field() {
@@ -40,8 +42,21 @@ vtr_wine 60 sc start VLXVistaSvc >/dev/null
 check "the stand-in service runs" eventually 20 service_running
 check "the stand-in programs run" eventually 20 all_running "${suite[@]}" "${others[@]}"
 
-vtr_wine 120 "$(windows_path "$app_dir/Haltwide.exe")"
+haltwide=$(windows_path "$app_dir/Haltwide.exe")
+# On Windows XP there is no service of the suite to remove.
+"$VTR_ROOT/scripts/set-winver.sh" Haltwide.exe winxp64
+vtr_wine 120 "$haltwide"
+check "on Windows XP Haltwide exits with 0" equal_status 0 $?
+check "... leaves the service running" service_running
+check "... and ends the suite's programs" eventually 10 none_running "${suite[@]}"
+"$VTR_ROOT/scripts/set-winver.sh" Haltwide.exe default
+start_programs "${suite[@]}"
+check "the stand-in programs run again" eventually 20 all_running "${suite[@]}"
+
+started=$(date +%s%N)
+vtr_wine 120 "$haltwide"
 check "Haltwide exits with 0" equal_status 0 $?
+echo "Haltwide with a running service took $((($(date +%s%N) - started) / 1000000)) ms"
 check "the service is stopped and deleted" eventually 10 service_gone
 check "the suite's programs are ended" eventually 10 none_running "${suite[@]}"
 check "the look-alikes outside the install folder still run" all_running "${others[@]}"
@@ -51,9 +66,9 @@ check "the tray program, ended with the others, is logged as not running" \
 check "no failure is logged" bash -c '! grep -q "Failed" "$1"' _ "$log"
 
 # Run again with nothing of the suite left: still 0, the tray still not running.
-vtr_wine 120 "$(windows_path "$app_dir/Haltwide.exe")" -uninstall
+vtr_wine 120 "$haltwide" -uninstall
 check "a second run (lower-case uninstall opens no page) exits with 0" equal_status 0 $?
-check "... and logs the tray as not running again" test "$(grep -c 'Process Tray Not Running' "$log")" = 2
+check "... and logs the tray as not running again" test "$(grep -c 'Process Tray Not Running' "$log")" = 3
 check "the look-alikes still run" all_running "${others[@]}"
 log_lines
 finish
