@@ -193,6 +193,24 @@ check "... and nothing is recorded for it" equal "" "$(awk -F= '$1 == "SetHTTPPa
 check "a group before it still ran, the result says failed" equal 2 "$(nouser_result set 010001000 1)"
 check "... the TTL changed" value_is "$params" DefaultTTL 0x40
 check "the group restored again" equal 1 "$(nouser_result set 010000000 0)"
+# The user is sought at each call: a library that stays loaded (the
+# service's) sees the person who logged on since its last call.
+rm -f "$drive_c/nouser/InternetOptimizer.ini" "$drive_c/nouser/go"
+answers=$drive_c/nouser/answers.txt
+(vtr_wine 120 "$nouser" "$nouser_library" set 000001000 1 again 'C:\nouser\go' >"$answers" 2>/dev/null &)
+first_answer() { grep -q RESULT "$answers"; }
+check "first call, nobody logged on" eventually 30 first_answer
+check "... fails" equal "RESULT 2" "$(head -1 "$answers" | tr -d '\r')"
+shell=$(lay "$VTR_FILE_ExplorerStandIn" shell)
+(vtr_wine 120 "$shell" 60000 >/dev/null 2>&1 &)
+sleep 2
+touch "$drive_c/nouser/go"
+two_answers() { [ "$(grep -c RESULT "$answers")" = 2 ]; }
+check "a user logged on (explorer.exe runs): the next call of the same library" eventually 30 two_answers
+check "... changes the user's settings" equal "RESULT 1" "$(sed -n 2p "$answers" | tr -d '\r')"
+check "... in the user's hive" value_is "$inet" MaxConnectionsPerServer 0x4
+check "the group restored" equal 1 "$(nouser_result set 000001000 0)"
+check "... and the user's value is back" value_is "$inet" MaxConnectionsPerServer 0x2
 
 echo "--- index.dat"
 sid=S-1-5-21-0-0-0-1000

@@ -1,5 +1,8 @@
 // Loads a Netbrisk library by full path and calls one export by ordinal:
 //   NetbriskProbe <library> set <nine flags, "0"/"1" each> <mode>
+//   NetbriskProbe <library> set <flags> <mode> again <file>
+// makes the same call once more, with the library still loaded, as soon as
+// the file exists (at most a minute later), and prints a second line.
 //   NetbriskProbe <library> clear
 // prints "RESULT <n>"; exit code 0, or 2 when the library or export is missing.
 //   NetbriskProbe lock|unlock <key under HKEY_LOCAL_MACHINE>
@@ -44,7 +47,8 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     BOOL result = 0;
-    if (!wcscmp(argv[2], L"set") && argc == 5 && wcslen(argv[3]) == 9) {
+    if (!wcscmp(argv[2], L"set") && (argc == 5 || (argc == 7 && !wcscmp(argv[5], L"again"))) &&
+        wcslen(argv[3]) == 9) {
         auto set = reinterpret_cast<SetAllPropertiesFn>(
             reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(kSetAllPropertiesOrdinal))));
         if (!set)
@@ -52,8 +56,18 @@ int wmain(int argc, wchar_t** argv)
         BYTE flags[9];
         for (int i = 0; i < 9; ++i)
             flags[i] = argv[3][i] != L'0';
-        result = set(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], flags[6], flags[7], flags[8],
-                     static_cast<BYTE>(_wtoi(argv[4])));
+        const auto call = [&] {
+            return set(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], flags[6], flags[7], flags[8],
+                       static_cast<BYTE>(_wtoi(argv[4])));
+        };
+        result = call();
+        if (argc == 7) {
+            printf("RESULT %d\n", static_cast<int>(result));
+            fflush(stdout);
+            for (int i = 0; i < 240 && GetFileAttributesW(argv[6]) == INVALID_FILE_ATTRIBUTES; ++i)
+                Sleep(250);
+            result = call();
+        }
     } else if (!wcscmp(argv[2], L"clear")) {
         auto clear = reinterpret_cast<ClearIndexDatFileFn>(
             reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(kClearIndexDatFileOrdinal))));
