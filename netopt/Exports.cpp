@@ -1,5 +1,6 @@
-// The two exports. The library carries its own copy of the class library, so
-// its application object and module are its own in every call.
+// The two exports. The library carries its own static copy of the foundation
+// and the class library: no state of the caller's is shared, so no module
+// state is switched at the entries.
 #include "foundation/CPUInfo.h"
 #include "foundation/UserContext.h"
 #include "netopt/IndexDatFiles.h"
