@@ -2,9 +2,11 @@
 // its windows, for tests and the service's end-to-end checks.
 //
 //   RegistryModuleDriver.exe scan
+//   RegistryModuleDriver.exe ignored
 //   RegistryModuleDriver.exe clean [--link none] [--link-timeout <ms>]
 //
-// scan runs ExecuteScan over the stored ScanOptions; clean runs it and then
+// ignored lists the stored ignore entries the scan driver shows (the
+// administrator's only to an administrator); scan runs ExecuteScan over the stored ScanOptions; clean runs it and then
 // DeleteInvalidEntries on what it found, through the service link when the
 // user has no administrator rights on Vista or later ("--link none": a link
 // never opened; "--link-timeout": the link's short and long time-outs).
@@ -12,6 +14,7 @@
 //   PROGRESS <text>     each text the progress status control is given
 //   COUNT <text>        each text the count status control is given
 //   FOUND <id> <kind> <child> <key> <value> <data>   the found list after the scan
+//   IGNORED <id> <kind> <admin> <key> <value> <data>   the ignored list
 //   SCANNED <found count>
 //   REMAINING (as FOUND)   what the clean left in the list
 //   CLEANED <deleted> <not deleted>
@@ -64,6 +67,7 @@ void PrintEntries(LPCWSTR tag)
 }
 
 struct Arguments {
+    bool listIgnored = false;
     bool clean = false;
     bool openLink = true;
     ServiceLinkTimeOuts timeOuts;
@@ -73,7 +77,9 @@ bool ParseArguments(int count, wchar_t** words, Arguments& arguments)
 {
     if (count < 2)
         return false;
-    if (wcscmp(words[1], L"clean") == 0)
+    if (wcscmp(words[1], L"ignored") == 0)
+        arguments.listIgnored = true;
+    else if (wcscmp(words[1], L"clean") == 0)
         arguments.clean = true;
     else if (wcscmp(words[1], L"scan") != 0)
         return false;
@@ -100,7 +106,7 @@ int wmain(int count, wchar_t** words)
 {
     Arguments arguments;
     if (!ParseArguments(count, words, arguments)) {
-        PrintLine({L"USAGE", L"scan | clean [--link none] [--link-timeout <ms>]"});
+        PrintLine({L"USAGE", L"ignored | scan | clean [--link none] [--link-timeout <ms>]"});
         return 2;
     }
     WNDCLASSW statusClass{};
@@ -116,6 +122,15 @@ int wmain(int count, wchar_t** words)
         link.Init();
     CLinkRemover remover(link);
     CRegistryCleanerDlg cleaner(progress.Get(), found.Get(), &remover);
+
+    if (arguments.listIgnored) {
+        cleaner.m_pScanner->LoadIgnoreRows(nullptr);
+        for (const IGNORED_ENTRY* entry = g_pIgnoredEntries; entry; entry = entry->pNext)
+            PrintLine({L"IGNORED", Decimal(entry->nCategoryId), Decimal(entry->nKind), Decimal(entry->nSecondFlag),
+                       entry->szKey, entry->szValue, entry->szData});
+        FreeIgnoredEntries();
+        return 0;
+    }
 
     bool scanned = cleaner.ExecuteScan();
     PrintEntries(L"FOUND");
