@@ -172,3 +172,22 @@ TEST(RegistryModuleClean, ALinkThatGivesNoAnswerHidesNothing)
         EXPECT_EQ(1u, FoundNames(folder).count(Utf8(planted.Name()))) << c.name << ": still found";
     }
 }
+
+TEST(RegistryModuleClean, WithoutABackupStoreNothingIsRemovedOrIgnored)
+{
+    DriverFolder folder(DriverFolder::Administrator);
+    ModuleSettings settings(L"0,", L"3");
+    PlantedStartupValue planted(Unique(L"VeltrixNoBackup-"));
+    // A file where the folder of the backup stores must be made.
+    WriteFileBytes(folder.Path() + L"NewBackupDB", {'x'});
+
+    DriverRun run = folder.Run(L"clean");
+    DeleteFileW(folder.Path() + L"NewBackupDB");
+    EXPECT_EQ(1, run.exitCode) << run.output;
+    EXPECT_TRUE(planted.Exists());
+    const Record cleaned = run.Tagged("CLEANED").at(0);
+    EXPECT_EQ("0", cleaned[1]) << run.output;
+    EXPECT_EQ(run.Tagged("SCANNED").at(0)[1], cleaned[2]);
+    EXPECT_NE(std::string::npos, run.log.find("Exception caught in RegistryCleanerDlg::GetBackupDBFile")) << run.log;
+    EXPECT_EQ(1u, FoundNames(folder).count(Utf8(planted.Name()))) << "still found";
+}
