@@ -191,3 +191,46 @@ TEST(RegistryModuleClean, WithoutABackupStoreNothingIsRemovedOrIgnored)
     EXPECT_NE(std::string::npos, run.log.find("Exception caught in RegistryCleanerDlg::GetBackupDBFile")) << run.log;
     EXPECT_EQ(1u, FoundNames(folder).count(Utf8(planted.Name()))) << "still found";
 }
+
+TEST(RegistryModuleClean, ChildLinesAreLoggedButNeitherCountedRecordedNorRemovedAlone)
+{
+    DriverFolder folder(DriverFolder::Administrator);
+    ModuleSettings settings(L"4,");
+    // A leftover uninstall entry: the key is the finding, its values its child lines.
+    const CString name = Unique(L"VeltrixModuleChildren-");
+    const CString uninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name;
+    TemporaryValue uninstall(HKEY_LOCAL_MACHINE, uninstallKey, L"UninstallString", L"C:\\Missing Programs\\uninst.exe");
+
+    DriverRun run = folder.Run(L"clean");
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, uninstallKey);
+    const std::string keyText = "HKEY_LOCAL_MACHINE\\" + Utf8(uninstallKey);
+    std::vector<Record> parents, children;
+    for (const Record& r : run.Tagged("FOUND")) {
+        if (r[4] != keyText)
+            continue;
+        (r[3] == "0" ? parents : children).push_back(r);
+    }
+    ASSERT_EQ(1u, parents.size()) << run.output;
+    ASSERT_FALSE(children.empty()) << run.output;
+
+    size_t nonChild = 0;
+    std::vector<BYTE> expected;
+    for (const Record& r : run.Tagged("FOUND")) {
+        if (r[3] != "0")
+            continue;
+        ++nonChild;
+        std::vector<BYTE> bytes = ExpectedRecordBytes(FromUtf8(r[4]), FromUtf8(r[5]), FromUtf8(r[6]),
+                                                      std::stoi(r[1]), std::stoi(r[2]));
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(std::to_string(nonChild), run.Tagged("SCANNED").at(0)[1]) << "child lines are not counted";
+    EXPECT_EQ(expected, ReadFileBytes(settings.ReportFile())) << "nor recorded";
+
+    const Record cleaned = run.Tagged("CLEANED").at(0);
+    EXPECT_EQ(nonChild, static_cast<size_t>(std::stoi(cleaned[1]) + std::stoi(cleaned[2]))) << run.output;
+    EXPECT_NE(std::string::npos, run.log.find("D_SUCCESS : Application Info : " + keyText + " :")) << run.log;
+    for (const Record& child : children) {
+        std::string line = "D_CHILD : Application Info : " + child[4] + " : " + child[5] + " : " + child[6] + "\n";
+        EXPECT_NE(std::string::npos, run.log.find(line)) << line << run.log;
+    }
+}
