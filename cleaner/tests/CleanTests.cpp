@@ -234,3 +234,23 @@ TEST(RegistryModuleClean, ChildLinesAreLoggedButNeitherCountedRecordedNorRemoved
         EXPECT_NE(std::string::npos, run.log.find(line)) << line << run.log;
     }
 }
+
+TEST(RegistryModuleClean, StopLeavesTheRestInTheListAndWritesNoTotals)
+{
+    DriverFolder folder(DriverFolder::Administrator);
+    ModuleSettings settings(L"0,", L"7");
+    PlantedStartupValue planted(Unique(L"VeltrixModuleStopped-"));
+
+    DriverRun run = folder.Run(L"clean --stop-on Deleting...");
+    EXPECT_EQ(1, run.exitCode) << run.output;
+    EXPECT_TRUE(planted.Exists());
+    std::vector<Record> found = run.Tagged("FOUND"), remaining = run.Tagged("REMAINING");
+    ASSERT_EQ(found.size(), remaining.size()) << run.output;
+    for (size_t i = 0; i < found.size(); ++i)
+        EXPECT_EQ(Record(found[i].begin() + 1, found[i].end()), Record(remaining[i].begin() + 1, remaining[i].end()));
+    EXPECT_EQ((Record{"PROGRESS", "Registry Cleaning Stopped by User!"}), run.Tagged("PROGRESS").back());
+    EXPECT_EQ(std::string::npos, run.log.find("Total Deleted Entries")) << run.log;
+    EXPECT_EQ(run.Tagged("SCANNED").at(0)[1] + " Invalid entries found",
+              Utf8(CLastScanReport(folder.LastScanReport()).ReadDetails(kLastScanSectionRegistry)));
+    EXPECT_EQ(run.Tagged("SCANNED").at(0)[1], Utf8(ReadProductText(L"Home_Settings", L"Home_RC_Details")));
+}

@@ -3,13 +3,14 @@
 //
 //   RegistryModuleDriver.exe scan
 //   RegistryModuleDriver.exe ignored
-//   RegistryModuleDriver.exe clean [--link none] [--link-timeout <ms>]
+//   RegistryModuleDriver.exe clean [--link none] [--link-timeout <ms>] [--stop-on <text>]
 //
 // ignored lists the stored ignore entries the scan driver shows (the
 // administrator's only to an administrator); scan runs ExecuteScan over the stored ScanOptions; clean runs it and then
 // DeleteInvalidEntries on what it found, through the service link when the
 // user has no administrator rights on Vista or later ("--link none": a link
-// never opened; "--link-timeout": the link's short and long time-outs).
+// never opened; "--link-timeout": the link's short and long time-outs;
+// "--stop-on": the user presses Stop when a status control shows the text).
 // Output, one tab-separated UTF-8 line per record, control characters as \xHH:
 //   PROGRESS <text>     each text the progress status control is given
 //   COUNT <text>        each text the count status control is given
@@ -20,6 +21,7 @@
 //   CLEANED <deleted> <not deleted>
 // Exit code: 0 done; 1 the scan failed or an entry was not removed; 2 wrong
 // arguments.
+#include "app/state/ProgramState.h"
 #include "cleaner/FoundEntries.h"
 #include "cleaner/RegistryCleanerDlg.h"
 #include "cleaner/ServiceRemover.h"
@@ -28,10 +30,13 @@
 #include "foundation/RCIPCMgr.h"
 #include <cwchar>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 const wchar_t kStatusClass[] = L"VeltrixDriverStatus";
+// The status text at which the driver stops the run, as the Stop button does.
+std::wstring g_stopOnText;
 
 // A status control that prints every text it is given, tagged.
 LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,6 +44,8 @@ LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_SETTEXT && lParam) {
         LPCWSTR tag = reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(window, GWLP_USERDATA));
         PrintLine({tag ? tag : L"", reinterpret_cast<LPCWSTR>(lParam)});
+        if (!g_stopOnText.empty() && g_stopOnText == reinterpret_cast<LPCWSTR>(lParam))
+            g_bStopScan = 1;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -88,6 +95,8 @@ bool ParseArguments(int count, wchar_t** words, Arguments& arguments)
             return false;
         if (wcscmp(words[i], L"--link") == 0 && wcscmp(words[i + 1], L"none") == 0) {
             arguments.openLink = false;
+        } else if (wcscmp(words[i], L"--stop-on") == 0) {
+            g_stopOnText = words[i + 1];
         } else if (wcscmp(words[i], L"--link-timeout") == 0) {
             DWORD ms = wcstoul(words[i + 1], nullptr, 10);
             if (!ms)
@@ -106,7 +115,7 @@ int wmain(int count, wchar_t** words)
 {
     Arguments arguments;
     if (!ParseArguments(count, words, arguments)) {
-        PrintLine({L"USAGE", L"ignored | scan | clean [--link none] [--link-timeout <ms>]"});
+        PrintLine({L"USAGE", L"ignored | scan | clean [--link none] [--link-timeout <ms>] [--stop-on <text>]"});
         return 2;
     }
     WNDCLASSW statusClass{};
