@@ -8,8 +8,6 @@
 #include "foundation/EnumProcess.h"
 #include "foundation/Guard.h"
 #include "foundation/UserContext.h"
-#include <io.h>
-#include <sys/stat.h>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -165,7 +163,7 @@ BYTE CBackup::DeleteBackup(LPCWSTR folder)
                     continue;
                 CString entry = CString(folder) + L"\\" + found.cFileName;
                 if (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-                    _wchmod(entry, _S_IWRITE);
+                    SetFileAttributesW(entry, found.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
                 DeleteFileW(entry);
             } while (FindNextFileW(find, &found));
             FindClose(find);

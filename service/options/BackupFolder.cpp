@@ -1,7 +1,6 @@
 // The registry backup folders of the service.
 #include "service/options/BackupFolder.h"
 #include "foundation/CPUInfo.h"
-#include <cwctype>
 
 namespace {
 
@@ -9,7 +8,7 @@ namespace {
 bool Digits(const CString& text, int& at, int min, int max)
 {
     int count = 0;
-    while (at < text.GetLength() && iswdigit(text[at]) && count < max) {
+    while (at < text.GetLength() && text[at] >= L'0' && text[at] <= L'9' && count < max) {
         ++at;
         ++count;
     }

@@ -230,4 +230,15 @@ TEST_F(BackupTest, DeleteRemovesOnlyFoldersTheServiceWrote)
         }
     }
     RemoveTree(foreign);
+
+    // A read-only copy goes; a subfolder, and so the folder, stays.
+    CString second = NewBackupFolder();
+    ASSERT_EQ(1, backup.StartBackup(second));
+    SetFileAttributesW(second + L"\\" + machine + L".bk", FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(CreateDirectoryW(second + L"\\sub", nullptr));
+    EXPECT_EQ(1, backup.DeleteBackup(second));
+    EXPECT_FALSE(Exists(second + L"\\" + machine + L".bk"));
+    EXPECT_FALSE(Exists(second + L"\\Backup.sha256"));
+    EXPECT_TRUE(Exists(second + L"\\sub"));
+    RemoveTree(second);
 }

@@ -137,7 +137,7 @@ TEST_F(StartUpListTest, DeleteRemovesOnlyFilesDirectlyInsideAStartupFolder)
 {
     CString user = StartupFolderPath(CSIDL_STARTUP, token.Get());
     ASSERT_FALSE(user.IsEmpty());
-    SHCreateDirectoryExW(nullptr, user, nullptr);
+    CreateDirectoryW(user, nullptr);
     CString sub = user + L"\\" + UniqueName(L"sub");
     CreateDirectoryW(sub, nullptr);
     CString file = user + L"\\" + UniqueName(L"entry") + L".lnk";
@@ -171,7 +171,7 @@ TEST_F(StartUpListTest, DeleteRemovesOnlyFilesDirectlyInsideAStartupFolder)
 TEST_F(StartUpListTest, ExportWritesEveryEntryAndEveryCharacter)
 {
     CString user = StartupFolderPath(CSIDL_STARTUP, token.Get());
-    SHCreateDirectoryExW(nullptr, user, nullptr);
+    CreateDirectoryW(user, nullptr);
     struct Case {
         const char* what;
         CString name;
