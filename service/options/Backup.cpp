@@ -56,15 +56,20 @@ BYTE CBackup::CheckBackupSpace()
         GetRegistryFileList();
         CCPUInfo info;
         double freeGBytes = FreeGBytesOfReport(info.GetHardDiskStatus(), info.GetRootDrive());
-        long long room = static_cast<long long>(freeGBytes * 1024 * 1024);
         long long hives = 0;
         for (INT64 i = 0; i < GetHiveCount(); ++i) {
             HIVE_RECORD hive = GetHiveRecord(i);
             if (!hive.strFilePath.IsEmpty())
                 hives += GetFileSize(hive.strFilePath);
         }
-        return room - hives > 5119 ? 1 : 0;
+        return RoomForBackup(freeGBytes, hives);
     });
+}
+
+BYTE CBackup::RoomForBackup(double freeGBytes, long long hiveKilobytes)
+{
+    const long long room = static_cast<long long>(freeGBytes * 1024 * 1024);
+    return room - hiveKilobytes > 5119 ? 1 : 0;
 }
 
 BYTE CBackup::StartBackup(LPCWSTR folder)

@@ -34,6 +34,9 @@ public:
 
     // The free space of the drive report for drive ("C:"), in decimal GB.
     static double FreeGBytesOfReport(const CString& report, const CString& drive);
+    // Code 8's answer for that free space and the hive files' KB: 1 when
+    // 5120 or more units stay.
+    static BYTE RoomForBackup(double freeGBytes, long long hiveKilobytes);
 
 private:
     std::function<void()> m_restart;

@@ -26,7 +26,7 @@ CInternetOptimizer::CInternetOptimizer()
 bool CInternetOptimizer::SetAll(const BYTE (&flags)[kFlagCount], BYTE mode)
 {
     return m_setAllProperties(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], flags[6], flags[7],
-                              flags[8], mode) != FALSE;
+                              flags[8], mode) == kNetbriskChanged;
 }
 
 BYTE CInternetOptimizer::Optimize(const BYTE (&flags)[kFlagCount])
@@ -43,7 +43,7 @@ BYTE CInternetOptimizer::Optimize(const BYTE (&flags)[kFlagCount])
         bool done = !settings || SetAll(flags, 1);
         if (indexDat) {
             auto clear = m_library.Export<ClearIndexDatFileFn>("ClearIndexDatFile");
-            bool cleared = clear && clear();
+            bool cleared = clear && clear() == kIndexDatScheduled;
             if (clear)
                 g_indexDatCleared = true;
             done = done && cleared;

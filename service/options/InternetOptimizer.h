@@ -4,6 +4,7 @@
 #pragma once
 #include "classlib/Types.h"
 #include "foundation/ProgramFolderLibrary.h"
+#include "netopt/NetbriskExports.h"
 
 class CInternetOptimizer {
 public:
@@ -20,15 +21,14 @@ public:
 
     // Code 4: tunes the chosen settings and, once per process when asked,
     // schedules the index.dat files for deletion. 1 only when something was
-    // asked and every step asked for answered success.
+    // asked and every step asked for did it (settings that were tuned already
+    // answer 0: nothing was changed).
     BYTE Optimize(const BYTE (&flags)[kFlagCount]);
-    // Code 5: restores the chosen settings; 1 when the library answered success.
+    // Code 5: restores the chosen settings; 1 when the library changed them back.
     BYTE Rollback(const BYTE (&flags)[kFlagCount]);
 
 private:
-    typedef BOOL(WINAPI* SetAllPropertiesFn)(BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE);
-    typedef BOOL(WINAPI* ClearIndexDatFileFn)();
-
+    // Whether SetAllProperties changed the chosen settings and none failed.
     bool SetAll(const BYTE (&flags)[kFlagCount], BYTE mode);
 
     CProgramFolderLibrary m_library;

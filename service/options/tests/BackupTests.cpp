@@ -98,6 +98,10 @@ TEST(BackupSpace, FreeSpaceIsReadFromTheSystemDrivesBlock)
     EXPECT_DOUBLE_EQ(12.5, CBackup::FreeGBytesOfReport(report, L"C:"));
     EXPECT_DOUBLE_EQ(0.004883, CBackup::FreeGBytesOfReport(report, L"D:"));
     EXPECT_DOUBLE_EQ(0.0, CBackup::FreeGBytesOfReport(report, L"E:"));
+    // 0.5 GB are 524288 units.
+    EXPECT_EQ(1, CBackup::RoomForBackup(0.5, 524288 - 5120));
+    EXPECT_EQ(0, CBackup::RoomForBackup(0.5, 524288 - 5119));
+    EXPECT_EQ(0, CBackup::RoomForBackup(0.0, 0));
 }
 
 // The copies and a manifest that proves them; the folder made admin-only.

@@ -5,5 +5,5 @@
 # the installer stand-in lays our SrClient.dll into the system folder.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
 own_prefix service-options
-own_prefix_gtest "$VTR_FILE_serviceoptions_tests"
+own_prefix_gtest "$VTR_FILE_serviceoptions_tests" "$VTR_FILE_Netbriskx64"
 finish
