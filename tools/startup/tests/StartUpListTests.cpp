@@ -228,3 +228,20 @@ TEST_F(StartUpListTest, ListingReadsTheUsersKeyAsTheRegistryHoldsIt)
         {L"number", L"-1"}, {L"binary", L""}, {L"text", L"%SystemRoot%\\x.exe"}};
     EXPECT_EQ(expected, listed);
 }
+
+// Run by StartUpList.sh after it made the user's Startup folder a link to a
+// folder elsewhere holding the file VTR_LINKED_STARTUP_FILE: a delete through
+// the link is refused, and the file stays.
+TEST(LinkedStartupFolder, NoFileIsDeletedThroughALinkedStartupFolder)
+{
+    wchar_t name[MAX_PATH] = {};
+    ASSERT_NE(0u, GetEnvironmentVariableW(L"VTR_LINKED_STARTUP_FILE", name, MAX_PATH)) << "run by StartUpList.sh";
+    KernelHandle token(CUserContext().OpenConsoleUserToken());
+    CString folder = StartupFolderPath(CSIDL_STARTUP, token.Get());
+    ASSERT_NE(0u, GetFileAttributesW(folder) & FILE_ATTRIBUTE_REPARSE_POINT) << ToUtf8(folder);
+    CString file = folder + L"\\" + name;
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file));
+    CStartUpList store;
+    EXPECT_FALSE(store.DeleteStartupEntry(file, CUserContext().GetExplorerUserSid(), token.Get()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file));
+}
