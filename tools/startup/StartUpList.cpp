@@ -59,9 +59,14 @@ BOOL WriteValue(const StartupKey& key, const CString& name, const CString& data)
     return registry.Set(key.path, name, data, key.root);
 }
 
+// One line per change of the machine's keys; a line break in a name cannot start a line of its own.
 void LogMachineChange(LPCWSTR what, const CString& label, const CString& name)
 {
-    AddLogEntry(CString(L"CStartUpList: ") + what + L" " + label + L" value \"" + name + L"\"");
+    CString shown = name;
+    for (int i = 0; i < shown.GetLength(); ++i)
+        if (shown[i] < L' ')
+            shown.SetAt(i, L'?');
+    AddLogEntry(CString(L"CStartUpList: ") + what + L" " + label + L" value \"" + shown + L"\"");
 }
 
 // The label, value name and data of an insert's text. The label is the one of
@@ -220,7 +225,10 @@ BOOL CStartUpList::ChangeStartupEntry(CString label, CString name, CString data,
 BOOL CStartUpList::DeleteStartupEntry(CString entryText, CString sid, HANDLE userToken)
 {
     return Guarded({L"CStartUpList::DeleteStartupEntry"}, FALSE, [&]() -> BOOL {
-        for (LPCWSTR label : kRegistryLabels) {
+        // "HK_LM[Run]" begins "HK_LM[RunServices]" too: the longer labels are tried first.
+        const LPCWSTR longestFirst[] = {kStartupLabelMachineRunServices, kStartupLabelUserRunServices,
+                                        kStartupLabelMachineRun, kStartupLabelUserRun};
+        for (LPCWSTR label : longestFirst) {
             const int length = static_cast<int>(wcslen(label));
             if (entryText.Left(length) != label)
                 continue;

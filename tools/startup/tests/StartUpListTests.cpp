@@ -132,6 +132,21 @@ TEST_F(StartUpListTest, InsertReplacesAndDeleteRemovesTheUsersValue)
     EXPECT_FALSE(store.DeleteStartupEntry(L"HK_CU[Run]" + name, sid)) << "nothing left to delete";
 }
 
+// "HK_LM[Run]" begins "HK_LM[RunServices]": a RunServices entry is deleted
+// there, not a Run value named after the rest of the text.
+TEST_F(StartUpListTest, DeleteTellsRunServicesFromRun)
+{
+    const CString services = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
+    CString name = Name();
+    planted.push_back({HKEY_LOCAL_MACHINE, services, name});
+    planted.push_back({HKEY_LOCAL_MACHINE, kRun, L"Services]" + name});
+    ASSERT_TRUE(store.InsertStartupEntry(L"HK_LM[RunServices]^" + name + L"^" + plainProgram, sid));
+    ASSERT_TRUE(store.InsertStartupEntry(L"HK_LM[Run]^Services]" + name + L"^" + plainProgram, sid));
+    EXPECT_TRUE(store.DeleteStartupEntry(L"HK_LM[RunServices]" + name, sid));
+    EXPECT_FALSE(RunValue(HKEY_LOCAL_MACHINE, services, name));
+    EXPECT_TRUE(RunValue(HKEY_LOCAL_MACHINE, kRun, L"Services]" + name));
+}
+
 // A file goes only from directly inside a Startup folder, named by its plain path.
 TEST_F(StartUpListTest, DeleteRemovesOnlyFilesDirectlyInsideAStartupFolder)
 {
