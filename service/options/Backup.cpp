@@ -79,6 +79,10 @@ BYTE CBackup::StartBackup(LPCWSTR folder)
             LogOptionsRefusal(kStartBackup, kNoBackupFolder);
             return 0;
         }
+        if (GetHiveCount() == 0) {
+            LogOptionsRefusal(kStartBackup, L"no hive list: the room for the backup was not asked for first");
+            return 0;
+        }
         const CString base = BackupBaseFolder();
         if (!FolderExists(base) && !MakeAdminOnlyFolder(base)) {
             LogOptionsRefusal(kStartBackup, L"OrlidenBackup cannot be made");

@@ -136,6 +136,15 @@ TEST_F(BackupTest, BackupOutsideOrlidenBackupOrWithNothingSavedAnswersZero)
         EXPECT_TRUE(log.OneRefusal(kBackupRequest, c.reason)) << c.what << "\n" << log.Added();
         EXPECT_FALSE(Exists(c.folder)) << c.what;
     }
+    // Without code 8's hive list nothing is saved.
+    {
+        CBackup fresh;
+        ServiceLogWatch log;
+        EXPECT_EQ(0, fresh.StartBackup(folder));
+        EXPECT_TRUE(log.OneRefusal(kBackupRequest, "no hive list: the room for the backup was not asked for first"))
+            << log.Added();
+        EXPECT_FALSE(Exists(folder));
+    }
     // A listed hive whose key is not loaded cannot be saved: the backup is not whole.
     TestHives broken;
     CString gone = UniqueName(L"VtrHiveGone");
