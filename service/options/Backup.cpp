@@ -14,9 +14,9 @@
 
 namespace {
 
-const wchar_t kStartBackup[] = L"options 9 (start backup)";
-const wchar_t kRestoreBackup[] = L"options 10 (restore backup)";
-const wchar_t kDeleteBackup[] = L"options 11 (delete backup)";
+const wchar_t kStartBackup[] = L"options request (code 9, start backup)";
+const wchar_t kRestoreBackup[] = L"options request (code 10, restore backup)";
+const wchar_t kDeleteBackup[] = L"options request (code 11, delete backup)";
 const wchar_t kNoBackupFolder[] = L"the folder is no backup folder of the service under OrlidenBackup";
 
 bool FolderExists(const CString& path)

@@ -33,7 +33,7 @@ BYTE CInternetOptimizer::Optimize(const BYTE (&flags)[kFlagCount])
 {
     return Guarded({L"CInternetOptimizer::Optimize"}, BYTE(0), [&]() -> BYTE {
         if (!m_setAllProperties) {
-            LogOptionsRefusal(L"options 4 (optimize network settings)", L"Netbriskx64.dll or its export is missing");
+            LogOptionsRefusal(L"options request (code 4, optimize network settings)", L"Netbriskx64.dll or its export is missing");
             return 0;
         }
         const bool settings = AnySettingChosen(flags);
@@ -56,7 +56,7 @@ BYTE CInternetOptimizer::Rollback(const BYTE (&flags)[kFlagCount])
 {
     return Guarded({L"CInternetOptimizer::Rollback"}, BYTE(0), [&]() -> BYTE {
         if (!m_setAllProperties) {
-            LogOptionsRefusal(L"options 5 (restore network settings)", L"Netbriskx64.dll or its export is missing");
+            LogOptionsRefusal(L"options request (code 5, restore network settings)", L"Netbriskx64.dll or its export is missing");
             return 0;
         }
         return AnySettingChosen(flags) && SetAll(flags, 0) ? 1 : 0;

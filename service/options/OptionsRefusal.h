@@ -5,7 +5,9 @@
 #pragma once
 #include "classlib/Types.h"
 
-// Writes "Refused <request>: <reason>" as one stamped line.
+// Writes "Refused <request>: <reason>" as one stamped line; request is
+// "options request (code <n>, <operation>)", in the form of the service's
+// other refusals ("Refused <kind> request: <reason>").
 void LogOptionsRefusal(LPCWSTR request, LPCWSTR reason);
 
 // Where the lines go from now on: writer(line) gets the line without stamp

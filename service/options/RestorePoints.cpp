@@ -13,7 +13,7 @@ namespace {
 typedef BOOL(WINAPI* SetRestorePointFn)(PRESTOREPOINTINFOW, PSTATEMGRSTATUS);
 typedef DWORD(WINAPI* RemoveRestorePointFn)(DWORD);
 
-const wchar_t kRemoveRequest[] = L"options 7 (remove restore point)";
+const wchar_t kRemoveRequest[] = L"options request (code 7, remove restore point)";
 
 // "SrClient.dll" of the system folder, by its full path, for one call.
 class SystemRestoreClient {

@@ -38,28 +38,28 @@ BYTE ForConsoleUser(LPCWSTR request, LPCWSTR requestSid, Call call)
 
 BYTE ChangeStartupEntry(LPCWSTR label, LPCWSTR name, LPCWSTR data, LPCWSTR requestSid)
 {
-    return ForConsoleUser(L"options 0 (change startup entry)", requestSid, [&](CStartUpList& store, ConsoleUser& user) {
+    return ForConsoleUser(L"options request (code 0, change startup entry)", requestSid, [&](CStartUpList& store, ConsoleUser& user) {
         return store.ChangeStartupEntry(label, name, data, user.sid);
     });
 }
 
 BYTE InsertStartupEntry(LPCWSTR entryText, LPCWSTR requestSid)
 {
-    return ForConsoleUser(L"options 1 (insert startup entry)", requestSid, [&](CStartUpList& store, ConsoleUser& user) {
+    return ForConsoleUser(L"options request (code 1, insert startup entry)", requestSid, [&](CStartUpList& store, ConsoleUser& user) {
         return store.InsertStartupEntry(entryText, user.sid);
     });
 }
 
 BYTE DeleteStartupEntry(LPCWSTR entryText, LPCWSTR requestSid)
 {
-    return ForConsoleUser(L"options 2 (delete startup entry)", requestSid, [&](CStartUpList& store, ConsoleUser& user) {
+    return ForConsoleUser(L"options request (code 2, delete startup entry)", requestSid, [&](CStartUpList& store, ConsoleUser& user) {
         return store.DeleteStartupEntry(entryText, user.sid, user.token.Get());
     });
 }
 
 BYTE ExportStartUpEntries(LPCWSTR reportPath, LPCWSTR requestSid)
 {
-    return ForConsoleUser(L"options 3 (export startup entries)", requestSid,
+    return ForConsoleUser(L"options request (code 3, export startup entries)", requestSid,
                           [&](CStartUpList& store, ConsoleUser& user) {
                               return store.ExportStartUpEntries(reportPath, user.sid, user.token.Get());
                           });

@@ -61,7 +61,7 @@ protected:
     int restarts = 0;
 };
 
-const char kBackupRequest[] = "options 9 (start backup)";
+const char kBackupRequest[] = "options request (code 9, start backup)";
 
 } // namespace
 
@@ -204,7 +204,7 @@ TEST_F(BackupTest, RestoreRefusesWhatTheManifestDoesNotProve)
         c.forge();
         ServiceLogWatch log;
         EXPECT_EQ(0, backup.RestoreBackup(c.folder, 1)) << c.what;
-        EXPECT_TRUE(log.OneRefusal("options 10 (restore backup)", c.reason)) << c.what << "\n" << log.Added();
+        EXPECT_TRUE(log.OneRefusal("options request (code 10, restore backup)", c.reason)) << c.what << "\n" << log.Added();
         EXPECT_FALSE(PendingMovesRegistered({Moves()[0]})) << c.what;
         EXPECT_FALSE(PendingMovesRegistered({Moves()[2]})) << c.what;
         EXPECT_FALSE(Exists(copy + L".bak")) << c.what;
@@ -238,7 +238,7 @@ TEST_F(BackupTest, DeleteRemovesOnlyFoldersTheServiceWrote)
             EXPECT_FALSE(Exists(c.folder)) << c.what;
         } else {
             EXPECT_TRUE(Exists(c.survivor)) << c.what;
-            EXPECT_TRUE(log.OneRefusal("options 11 (delete backup)", "the folder is no backup folder the service wrote"))
+            EXPECT_TRUE(log.OneRefusal("options request (code 11, delete backup)", "the folder is no backup folder the service wrote"))
                 << c.what << "\n" << log.Added();
         }
     }

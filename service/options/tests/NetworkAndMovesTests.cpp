@@ -65,7 +65,7 @@ TEST(InternetOptimizer, WithoutNetbriskx64EveryRequestAnswersZero)
     const BYTE all[CInternetOptimizer::kFlagCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     ServiceLogWatch log;
     EXPECT_EQ(0, optimizer.Optimize(all));
-    EXPECT_TRUE(log.OneRefusal("options 4 (optimize network settings)", "Netbriskx64.dll or its export is missing"))
+    EXPECT_TRUE(log.OneRefusal("options request (code 4, optimize network settings)", "Netbriskx64.dll or its export is missing"))
         << log.Added();
     EXPECT_EQ(0, optimizer.Rollback(all));
     EXPECT_TRUE(MoveFileW(aside, kLibrary));

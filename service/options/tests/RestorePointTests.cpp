@@ -89,7 +89,7 @@ TEST(RestorePoints, RemoveTakesOnlyThePointsTheServiceMade)
     for (const Case& c : refused) {
         ServiceLogWatch log;
         EXPECT_EQ(0, serviceoptions::RemoveSystemRestorePoint(c.text)) << ToUtf8(c.text);
-        EXPECT_TRUE(log.OneRefusal("options 7 (remove restore point)", c.reason)) << ToUtf8(c.text) << "\n" << log.Added();
+        EXPECT_TRUE(log.OneRefusal("options request (code 7, remove restore point)", c.reason)) << ToUtf8(c.text) << "\n" << log.Added();
     }
     EXPECT_FALSE(PointLine(foreign).empty()) << "the foreign point is gone";
     EXPECT_FALSE(PointLine(own).empty());

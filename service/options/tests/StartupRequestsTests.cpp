@@ -45,7 +45,7 @@ TEST(StartupRequests, InsertAndDeleteServeOnlyTheConsoleUser)
             << c.what;
         EXPECT_EQ(c.result == 1, UserValueExists(sid, name)) << c.what;
         if (!c.result) {
-            EXPECT_TRUE(log.OneRefusal("options 1 (insert startup entry)", kOtherUser)) << c.what << "\n" << log.Added();
+            EXPECT_TRUE(log.OneRefusal("options request (code 1, insert startup entry)", kOtherUser)) << c.what << "\n" << log.Added();
             EXPECT_EQ(std::string::npos, log.Added().find(ToUtf8(name))) << "the entry's text is logged";
             ASSERT_EQ(1, serviceoptions::InsertStartupEntry(L"HK_CU[Run]^" + name + L"^data", L""));
         }
@@ -53,7 +53,7 @@ TEST(StartupRequests, InsertAndDeleteServeOnlyTheConsoleUser)
         EXPECT_EQ(c.result, serviceoptions::DeleteStartupEntry(L"HK_CU[Run]" + name, c.requestSid)) << c.what;
         EXPECT_EQ(c.result == 0, UserValueExists(sid, name)) << c.what;
         if (!c.result) {
-            EXPECT_TRUE(deleteLog.OneRefusal("options 2 (delete startup entry)", kOtherUser)) << c.what;
+            EXPECT_TRUE(deleteLog.OneRefusal("options request (code 2, delete startup entry)", kOtherUser)) << c.what;
             serviceoptions::DeleteStartupEntry(L"HK_CU[Run]" + name, L"");
         }
     }
@@ -65,7 +65,7 @@ TEST(StartupRequests, ChangeWritesOnlyForTheConsoleUser)
     CString name = UniqueName(L"VtrService");
     ServiceLogWatch log;
     EXPECT_EQ(0, serviceoptions::ChangeStartupEntry(L"HK_CU[Run]", name, L"data", L"S-1-5-21-1-2-3-1001"));
-    EXPECT_TRUE(log.OneRefusal("options 0 (change startup entry)", kOtherUser)) << log.Added();
+    EXPECT_TRUE(log.OneRefusal("options request (code 0, change startup entry)", kOtherUser)) << log.Added();
     EXPECT_FALSE(UserValueExists(sid, name));
     EXPECT_EQ(1, serviceoptions::ChangeStartupEntry(L"HK_CU[Run]", name, L"data", sid));
     EXPECT_TRUE(UserValueExists(sid, name));
@@ -84,7 +84,7 @@ TEST(StartupRequests, ExportWritesTheConsoleUsersReport)
     ScratchFolder folder;
     ServiceLogWatch log;
     EXPECT_EQ(0, serviceoptions::ExportStartUpEntries(folder / L"other.txt", L"S-1-5-21-1-2-3-1001"));
-    EXPECT_TRUE(log.OneRefusal("options 3 (export startup entries)", kOtherUser)) << log.Added();
+    EXPECT_TRUE(log.OneRefusal("options request (code 3, export startup entries)", kOtherUser)) << log.Added();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder / L"other.txt"));
 
     EXPECT_EQ(1, serviceoptions::ExportStartUpEntries(folder / L"report.txt", sid));
