@@ -1,0 +1,65 @@
+#include "service/LinkWorker.h"
+#include "foundation/Guard.h"
+#include "foundation/ServiceEntry.h"
+#include "service/ServiceLog.h"
+#include <memory>
+
+bool WaitUnlessStopped(HANDLE object)
+{
+    HANDLE waits[] = {ServiceStopEvent(), object};
+    DWORD waited = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    return waited == WAIT_OBJECT_0 + 1 || waited == WAIT_ABANDONED_0 + 1;
+}
+
+namespace {
+
+// Waits for the next request event and then the mutex; false at a stop.
+bool NextRequest(HANDLE requestEvent, HANDLE mutex)
+{
+    for (;;) {
+        if (WaitForSingleObject(ServiceStopEvent(), 0) == WAIT_OBJECT_0)
+            return false;
+        if (!WaitUnlessStopped(requestEvent))
+            continue;
+        if (WaitUnlessStopped(mutex))
+            return true;
+    }
+}
+
+} // namespace
+
+void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve)
+{
+    OutputDebugStringW(loopName);
+    HANDLE requestEvent = link.RequestEvent(kind);
+    SERVICE_SHARED_BLOCK* record = link.SharedBlock();
+    if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
+        return;
+    while (NextRequest(requestEvent, link.Mutex())) {
+        if (record->byRequestKind != kind || record->wRequestTag == record->wAnswerTag) {
+            ReleaseMutex(link.Mutex());
+            continue;
+        }
+        auto copy = std::make_unique<SERVICE_SHARED_BLOCK>(*record);
+        BYTE result = Guarded({loopName}, BYTE(0), [&] { return serve(*copy, *record); });
+        record->byResult = result;
+        record->wAnswerTag = copy->wRequestTag;
+        ReleaseMutex(link.Mutex());
+        SetEvent(link.ResultEvent());
+    }
+}
+
+void ServeQRDRequests(QRDIPCMgr& link, const QRDServe& serve)
+{
+    HANDLE requestEvent = link.IndexFileEvent();
+    REGSET_SHARED_BLOCK* record = link.SharedBlock();
+    if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
+        return;
+    while (NextRequest(requestEvent, link.Mutex())) {
+        auto copy = std::make_unique<REGSET_SHARED_BLOCK>(*record);
+        record->byResult = Guarded({L"CVTRVistaServiceApp::StartQRDRequests"}, BYTE(0),
+                                   [&] { return serve(*copy, *record); });
+        ReleaseMutex(link.Mutex());
+        SetEvent(link.ResultEvent());
+    }
+}

@@ -1,0 +1,24 @@
+// The request loop of the service link's workers. A worker waits on the
+// service's stop event and its request event; woken by a request it takes the
+// record's mutex, serves only a request of its own kind that is not yet
+// answered, on a copy of the record taken under the mutex, writes the result
+// byte and the request's tag next to it, releases the mutex and sets the
+// result event. A stop ends the loop at its next wait.
+#pragma once
+#include "foundation/QRDIPCMgr.h"
+#include "foundation/RCIPCMgr.h"
+#include <functional>
+
+// serve gets the copy and the live record (for its outputs only) and gives
+// the result byte; an exception it lets out answers 0.
+using LinkServe = std::function<BYTE(const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK& live)>;
+void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve);
+
+// The same for the second object set, whose record has no tags: every
+// command gets its result byte.
+using QRDServe = std::function<BYTE(const REGSET_SHARED_BLOCK& request, REGSET_SHARED_BLOCK& live)>;
+void ServeQRDRequests(QRDIPCMgr& link, const QRDServe& serve);
+
+// Waits for object or the stop event: true when object was signalled (or
+// abandoned to this thread), false at a stop or a failed wait.
+bool WaitUnlessStopped(HANDLE object);

@@ -1,0 +1,62 @@
+// Quarantine: one entry the registry module found, removed with its backup.
+// The service removes only what the category itself finds at this moment,
+// with the backups in its own folder.
+#include "service/VistaServiceApp.h"
+#include "engine/categories/traces/SystemTraceLists.h"
+#include "engine/scan/CategoryTable.h"
+#include "foundation/ProductInfo.h"
+#include "service/ConsoleUser.h"
+#include "service/LinkWorker.h"
+#include "service/RequestChecks.h"
+#include "service/ScannerServiceWrapper.h"
+#include "service/ServiceLog.h"
+
+namespace {
+
+const LPCWSTR kQuarantine = L"quarantine";
+
+} // namespace
+
+void CVTRVistaServiceApp::StartQuarantine()
+{
+    ServeLinkRequests(m_link, kServiceRequestQuarantine, L"CVTRVistaServiceApp::StartQuarantine",
+                      [&](const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK&) { return ServeQuarantine(request); });
+}
+
+BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
+{
+    CString key, value, data, category, indexFile;
+    if (!TerminatedText(request.szText1, key) || !TerminatedText(request.szText2, value) ||
+        !TerminatedText(request.szText3, data) || !TerminatedText(request.szCategoryName, category) ||
+        !TerminatedText(request.szPath, indexFile))
+        return RefuseRequest(kQuarantine, L"a text without its terminator");
+    int id = CSystemScanner::_GetCategoryId(category);
+    if (id < 0)
+        return RefuseRequest(kQuarantine, L"no category of that name");
+    // Their scans remove what they report: testing an entry would empty them.
+    if (id == CATEGORY_TEMP_FILE || id == CATEGORY_TEMP_INTERNET_FILE)
+        return RefuseRequest(kQuarantine, L"a category whose scan removes what it finds");
+    CString folder = CProductInfo::GetInstallPath();
+    if (!IsFileDirectlyInside(indexFile, folder + L"NewBackupDB\\") || HasLinkOnPath(indexFile))
+        return RefuseRequest(kQuarantine, L"the backup index file is not in the service's NewBackupDB folder");
+    if (HasParentStep(key))
+        return RefuseRequest(kQuarantine, L"a path with \"..\"");
+    if (LooksLikeFilePath(key) && HasLinkOnPath(key))
+        return RefuseRequest(kQuarantine, L"a link on the entry's path");
+
+    CSystemScannerServiceWrapper scanner;
+    scanner.SetShowAdminIgnoreDb(CSystemScanner::ReadShowAdminIgnoreDb());
+    if (!scanner.FindsNow(id, key, value, data))
+        return RefuseRequest(kQuarantine, L"the category does not find this entry now");
+
+    HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(request.ullMainWindow));
+    if (window && !IsWindowOfConsoleProgram(window, folder + L"Veltrix.exe")) {
+        AddServiceLogEntry(L"Quarantine: the window handle is no window of the console user's Veltrix.exe; not used");
+        window = nullptr;
+    }
+    CClipboardWormList::SetOwnerWindow(window);
+    scanner.m_strBackupDBFile = indexFile;
+    BYTE result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag);
+    CClipboardWormList::SetOwnerWindow(nullptr);
+    return result;
+}

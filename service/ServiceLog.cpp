@@ -1,0 +1,92 @@
+// The service log: one stream, opened on first use for shared appending and
+// kept open; every entry is one write, so the threads' lines never mix.
+#include "service/ServiceLog.h"
+#include "foundation/ProductInfo.h"
+#include "classlib/String.h"
+#include <cstdio>
+#include <mutex>
+#include <share.h>
+#include <string>
+
+namespace {
+
+const wchar_t kServiceLogName[] = L"Log\\VeltrixLogService.Log";
+
+struct ServiceLogStream {
+    std::mutex lock;
+    FILE* stream = nullptr;
+};
+
+ServiceLogStream& Stream()
+{
+    static ServiceLogStream log;
+    return log;
+}
+
+const std::wstring& LogPath()
+{
+    static const std::wstring path = (CProductInfo::GetInstallPath() + kServiceLogName).str();
+    return path;
+}
+
+std::wstring Stamp()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t stamp[32];
+    _snwprintf(stamp, 32, L"[%02u/%02u/%02u %02u:%02u:%02u]", now.wMonth, now.wDay, now.wYear % 100, now.wHour,
+               now.wMinute, now.wSecond);
+    return stamp;
+}
+
+std::wstring EntryText(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3)
+{
+    if (!text1)
+        return {};
+    CString text;
+    if (text2 && text3)
+        text.Format(text1, text2, text3);
+    else if (text2)
+        text.Format(text1, text2);
+    else if (text3)
+        text.Format(text1, text3);
+    else
+        return text1;
+    return text.str();
+}
+
+} // namespace
+
+void AddServiceLogEntry(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, BYTE stamp)
+{
+    try {
+        ServiceLogStream& log = Stream();
+        std::lock_guard<std::mutex> hold(log.lock);
+        if (!text1 && !text2 && !text3) {
+            if (log.stream)
+                fclose(log.stream);
+            log.stream = nullptr;
+            return;
+        }
+        std::wstring entry = EntryText(text1, text2, text3);
+        if (stamp == 1)
+            entry = Stamp() + entry + L"\n";
+        if (!log.stream)
+            log.stream = _wfsopen(LogPath().c_str(), L"a", _SH_DENYNO);
+        if (!log.stream)
+            return;
+        fputws(entry.c_str(), log.stream);
+        fflush(log.stream);
+    } catch (...) {
+        OutputDebugStringW(L"Exception caught in AddLogEntry(_T(EXE): ");
+        for (LPCWSTR text : {text1, text2, text3})
+            if (text)
+                OutputDebugStringW(text);
+    }
+}
+
+BYTE RefuseRequest(LPCWSTR kind, LPCWSTR reason)
+{
+    AddServiceLogEntry(L"Refused %s request: %s", kind, reason);
+    return 0;
+}

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# VTRVistaService.exe under Wine's service control manager, installed by the
+# installer stand-in into a prefix of its own per group:
+#   life        created, started, RUNNING accepting STOP, stopped while a
+#               request is under way (the request is answered first), its log
+#   oldservice  the older service's removal, its key planted in each control set
+#   hostile     every request kind with hostile fields: each refused with 0 and
+#               a log line, the registry and the files unchanged
+#   endtoend    the product's requests through the running service from a
+#               client that is a standard user: quarantine and recover of a
+#               planted entry, a defragmenter analysis of test hives, the
+#               launch of Veltrix.exe into the session
+# A Wine service lives only while an ordinary process keeps the session
+# alive: the client's "hold" runs for the whole test.
+source "$(dirname "$0")/../../scripts/testlib.sh"
+group=$1
+own_prefix "service-$group"
+"$WINESERVER" -p
+"$VTR_ROOT/scripts/install-suite.sh" >/dev/null || { echo "FAILED: suite not installed"; exit 1; }
+drive_c=$WINEPREFIX/drive_c
+app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
+cp "$VTR_FILE_ServiceClientProbe" "$VTR_FILE_HostileClient" "$app/"
+client_exe="${VTR_APP_DIR_WIN}ServiceClientProbe.exe"
+service_exe="${VTR_APP_DIR_WIN}VTRVistaService.exe"
+log=$app/Log/VeltrixLogService.Log
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+(vtr_wine 590 "$client_exe" hold 580 </dev/null >/dev/null 2>&1 &)
+
+client() { run_probe 180 "$client_exe" "$@"; }
+# field <name> <client args...>: one answer of the client ("<none>" when missing).
+field() {
+  local name=$1 out; shift
+  out=$(client "$@")
+  grep -q "^$name=" <<<"$out" && sed -n "s/^$name=//p" <<<"$out" | tail -1 || echo "<none>"
+}
+equal() { [ "$1" = "$2" ] || { printf 'expected [%s], got [%s]\n' "$1" "$2"; false; }; }
+link_is() { equal "$1" "$(field LINK linkexists)"; }
+state_is() { equal "$2" "$(field STATE status "$1")"; }
+log_count() { local n; n=$(grep -c -F -- "$1" "$log" 2>/dev/null); echo "${n:-0}"; }
+log_has() { grep -q -F -- "$1" "$log" || { echo "the service log lacks [$1]"; false; }; }
+sc() { vtr_wine 60 sc "$@" </dev/null | tr -d '\r'; }
+create_service() { sc create VLXVistaSvc binPath= "\"$service_exe\"" >/dev/null; }
+start_service() {
+  check "the service starts" eval 'sc start VLXVistaSvc >/dev/null'
+  check "... and runs" eventually 30 state_is VLXVistaSvc 4
+}
+stop_service() {
+  sc stop VLXVistaSvc >/dev/null
+  check "the service stops" eventually 60 state_is VLXVistaSvc 1
+}
+reg_value() { vtr_wine 60 reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | grep -i -- "$2"; }
+
+life() {
+  create_service
+  check "created, not running" state_is VLXVistaSvc 1
+  start_service
+  check "it accepts STOP and nothing else" equal 1 "$(field CONTROLS status VLXVistaSvc)"
+  check "the link objects exist" link_is 1
+  check "its log names the options thread" eventually 10 log_has "In CVTRVistaServiceApp::StartOptions"
+  check "... and the old service's search" log_has "ADT VLXVistService is Not installed.."
+
+  # A quarantine request whose check scans the file extensions, made seconds
+  # of work by many planted ones, and a stop asked for while it is served:
+  # the request is answered before the workers end and the service reports
+  # STOPPED.
+  { printf 'Windows Registry Editor Version 5.00\n\n'
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Classes\\.vtrslow%s]\n@="VtrSlowMissing%s"\n\n' $(seq 1 8000 | sed 'p')
+  } | iconv -f UTF-8 -t UTF-16 >"$drive_c/slow.reg"
+  vtr_wine 280 regedit /s 'C:\slow.reg'
+  local answer=$drive_c/answer.txt
+  (client quarantine 'HKEY_CLASSES_ROOT\.vtrnone' - - 'File Extension' 'life index' >"$answer" 2>&1 &)
+  sleep 2
+  local stop_at; stop_at=$(date +%s%N)
+  sc stop VLXVistaSvc >/dev/null
+  check "the stop ends with STOPPED" eventually 120 state_is VLXVistaSvc 1
+  check "... with exit code 0" equal 0 "$(field EXIT status VLXVistaSvc)"
+  check "the request under way got its answer" eventually 60 grep -q '^RESULT=0' "$answer"
+  check "... after the stop was asked for" test "$(date -r "$answer" +%s%N)" -gt "$stop_at"
+  check "... a refusal, logged" log_has "Refused quarantine request: the category does not find this entry now"
+  check "the service's process has ended: no link objects are left" eventually 30 link_is 0
+  check "the old service was looked for at the start and after the dispatcher" equal 2 "$(log_count 'In Remove service')"
+  check "every log line is stamped" eval '! grep -v "^\[[0-9][0-9]/[0-9][0-9]/[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]\]" "$log"'
+
+  start_service
+  check "it starts again after a stop" state_is VLXVistaSvc 4
+  stop_service
+  sc delete VLXVistaSvc >/dev/null
+  echo "--- the service log"
+  cat "$log"
+}
+
+hand_run() { vtr_wine 60 "$service_exe" </dev/null >/dev/null 2>&1; }
+oldservice() {
+  hand_run
+  check "run by hand it ends without opening the link" link_is 0
+  check "no old service: said so" equal 1 "$(log_count 'ADT VLXVistService is Not installed..')"
+  check "... with sc.exe's path" log_has 'sc.exe path isC:\windows\system32\sc.exe'
+  local set removing
+  for set in ControlSet001 ControlSet002 ControlSet003 ControlSet004; do
+    removing=$(log_count 'ADT VLXVistService is installed..Removing')
+    vtr_wine 60 reg add "HKLM\\SYSTEM\\$set\\Services\\VLXVistaService" /v ImagePath /d 'C:\old.exe' /f >/dev/null
+    hand_run
+    check "the old service's key under $set is found" equal $((removing + 1)) \
+      "$(log_count 'ADT VLXVistService is installed..Removing')"
+    vtr_wine 60 reg delete "HKLM\\SYSTEM\\$set" /f >/dev/null
+  done
+  sc create VLXVistaService binPath= 'C:\windows\system32\notepad.exe' >/dev/null
+  check "an installed old service" state_is VLXVistaService 1
+  hand_run
+  check "... is deleted through sc.exe" eventually 30 state_is VLXVistaService 0
+  check "... and the last error logged" log_has "Last error is"
+}
+
+hostile() {
+  vtr_wine 60 reg add "$run_key" /v VtrHostileGone /d 'C:\nowhere\VtrHostileGone.exe' /f >/dev/null
+  vtr_wine 60 reg add "$run_key" /v VtrHostileValid /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+  vtr_wine 60 reg add 'HKCU\Software\VeltrixHostile' /v VtrHostileGone /d 'C:\nowhere\VtrHostileGone.exe' /f >/dev/null
+  mkdir -p "$drive_c/vtr-target" "$drive_c/users/Public"
+  echo victim >"$drive_c/vtr-target/victim.txt"
+  ln -s ../../vtr-target "$drive_c/users/Public/VtrLink"
+  create_service
+  start_service
+  local work; work=$(mktemp -d)
+  listing() { (cd "$drive_c" && find . -path ./windows/temp -prune -o -path '*/Log' -prune -o -printf '%p %s\n' | sort); }
+  registry_snapshot >"$work/before.reg"
+  listing >"$work/before.txt"
+  local refused; refused=$(log_count 'Refused ')
+  local out; out=$(run_probe 300 "${VTR_APP_DIR_WIN}HostileClient.exe")
+  printf '%s\n' "$out"
+  local cases; cases=$(grep -c '^CASE ' <<<"$out")
+  check "every hostile request was sent" equal 26 "$cases"
+  check "... each answered 0" equal "" "$(grep '^CASE ' <<<"$out" | grep -v 'RESULT=0$')"
+  check "... each refusal logged (the wrong code as such)" equal $((refused + cases - 1)) "$(log_count 'Refused ')"
+  check "... the wrong options code logged" equal 1 "$(log_count 'Wrong entry caught in Switch Case')"
+  check "no user data in the refusals" eval '! grep "Refused" "$log" | grep -q -i -e VtrHostile -e notepad -e "S-1-5-21-1111"'
+  check "the registry is unchanged" diff "$work/before.reg" <(registry_snapshot)
+  check "the files are unchanged" diff "$work/before.txt" <(listing)
+  check "nothing is pending for the restart" eval '! vtr_export_registry "HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager" | grep -q PendingFileRenameOperations'
+  check "no other program was launched" equal 0 "$(field RUNNING running notepad.exe)"
+  echo "--- the refusals"; grep -F -e Refused -e "Wrong entry" "$log"
+  rm -rf "$work"
+  stop_service
+}
+
+endtoend() {
+  cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
+  check "the client is a standard user" equal 0 "$(field ADMIN isadmin)"
+  vtr_wine 60 reg add "$run_key" /v VtrE2EGone /d 'C:\nowhere\VtrE2EGone.exe' /f >/dev/null
+  create_service
+  start_service
+  local key='HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+  check "a quarantine of the planted entry succeeds" \
+    equal 1 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
+  check "... the value is gone" eval '! reg_value "$run_key" VtrE2EGone'
+  check "... recorded in the service's recover database" test -s "$app/NewRecoverDB.db"
+  check "... and in its backup index" test -s "$app/NewBackupDB/e2e index"
+  check "the same request again: the entry is no longer found" \
+    equal 0 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
+  check "the recover of its record succeeds" equal 1 "$(field RESTORED recover VtrE2EGone)"
+  check "... the value is back with its data" eval 'reg_value "$run_key" VtrE2EGone | grep -q -F "C:\nowhere\VtrE2EGone.exe"'
+
+  mkdir -p "$drive_c/hives"
+  run_probe 120 "$(lay "$VTR_FILE_HiveBackupProbe")" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
+  truncate -s 64K "$drive_c/hives/VtrHiveA.hive"
+  truncate -s 32K "$drive_c/hives/VtrHiveB.hive"
+  local out; out=$(client defrag 0)
+  check "the defragmenter's analysis succeeds" grep -q '^RESULT=1$' <<<"$out"
+  check "... measuring the test hives" equal "96 0 100" \
+    "$(sed -n 's/^\(BEFORE\|AFTER\|PERCENT\)=//p' <<<"$out" | tr '\n' ' ' | sed 's/ $//')"
+  check "... leaving no copies" equal "" "$(cd "$drive_c/hives" && ls ./*.bk 2>/dev/null)"
+
+  cp "$VTR_FILE_ProcessProbe" "$app/Veltrix.exe"
+  check "the launch event is sent" equal 1 "$(field SENT launch 'report C:\launched.txt 0')"
+  check "Veltrix.exe is started in the session" eventually 30 test -s "$drive_c/launched.txt"
+  check "... with the text as its arguments" grep -q -F 'COMMAND="C:\Program Files\Kel Veltrix\Veltrix.exe" report C:\launched.txt 0' "$drive_c/launched.txt"
+  check "... as the console user" grep -q '^USER=S-1-5-' "$drive_c/launched.txt"
+  stop_service
+}
+
+case $group in
+  life | oldservice | hostile | endtoend) "$group" ;;
+  *) echo "no group $group"; exit 2 ;;
+esac
+finish

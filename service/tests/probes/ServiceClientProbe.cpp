@@ -1,0 +1,122 @@
+// The product's side of the service link in a test: a client laid in the
+// install folder (so that it reads the install folder's recover database)
+// that sends requests through RCIPCMgr as the main program does, and reports
+// what came back as NAME=value lines.
+//
+//   hold <seconds>                      keeps Wine's session alive
+//   status <service>                    STATE, CONTROLS, EXIT of a service
+//   linkexists                          LINK=1 when "Global\VTR_SM" exists
+//   running <program name>              RUNNING=1 when a process of that name runs
+//   isadmin                             ADMIN as the administrator-rights library answers
+//   quarantine <key> <value> <data> <category> <index name>
+//   recover <value name>                every recorded removal of that value name
+//   defrag <mode>                       RESULT, BEFORE, AFTER, PERCENT
+//   launch <text>                       sets the launch event with the text
+#include "RawLink.h"
+#include "engine/undo/RecoverDatabase.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/EnumProcess.h"
+#include "foundation/ProductInfo.h"
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+void Print(LPCWSTR name, long long value) { wprintf(L"%ls=%lld\n", name, value); }
+
+int Status(LPCWSTR name)
+{
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? OpenServiceW(manager, name, SERVICE_QUERY_STATUS) : nullptr;
+    SERVICE_STATUS status{};
+    BOOL queried = service && QueryServiceStatus(service, &status);
+    if (service)
+        CloseServiceHandle(service);
+    if (manager)
+        CloseServiceHandle(manager);
+    if (!queried) {
+        Print(L"STATE", 0);
+        return 1;
+    }
+    Print(L"STATE", status.dwCurrentState);
+    Print(L"CONTROLS", status.dwControlsAccepted);
+    Print(L"EXIT", status.dwWin32ExitCode);
+    return 0;
+}
+
+int Recover(RCIPCMgr& link, LPCWSTR valueName)
+{
+    int sent = 0, restored = 0;
+    for (const CRecoverRecord& record : CRecoverDatabase::ReadAll()) {
+        if (record.value != valueName)
+            continue;
+        ++sent;
+        restored += link.RecoverUsingService(record.key, record.value, record.data, record.valueType,
+                                             record.backupFile) == 1;
+    }
+    Print(L"SENT", sent);
+    Print(L"RESTORED", restored);
+    return sent && sent == restored ? 0 : 1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 2;
+    CString command = argv[1];
+    if (command == L"hold" && argc == 3) {
+        Sleep(static_cast<DWORD>(_wtoi(argv[2])) * 1000);
+        return 0;
+    }
+    if (command == L"status" && argc == 3)
+        return Status(argv[2]);
+    if (command == L"linkexists") {
+        HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, L"Global\\VTR_SM");
+        Print(L"LINK", mapping != nullptr);
+        if (mapping)
+            CloseHandle(mapping);
+        return 0;
+    }
+    if (command == L"running" && argc == 3) {
+        Print(L"RUNNING", CEnumProcess().IsProcessRunning(argv[2], 0, 0, 0) ? 1 : 0);
+        return 0;
+    }
+    if (command == L"isadmin") {
+        Print(L"ADMIN", CCPUInfo().IsAdmin() ? 1 : 0);
+        return 0;
+    }
+
+    ServiceLinkTimeOuts timeOuts;
+    timeOuts.dwShortMs = timeOuts.dwLongMs = 120000;
+    RCIPCMgr link(timeOuts);
+    link.Init();
+    if (command == L"quarantine" && argc == 7) {
+        CString index = CProductInfo::GetInstallPath() + L"NewBackupDB\\" + argv[6];
+        BYTE result = link.ProcessUsingService(argv[2], argv[3], argv[4], argv[5], 0, index);
+        Print(L"RESULT", result);
+        return result == 1 ? 0 : 1;
+    }
+    if (command == L"recover" && argc == 3)
+        return Recover(link, argv[2]);
+    if (command == L"defrag" && argc == 3) {
+        UINT64 before = 0, after = 0, percent = 0;
+        BYTE result = link.DefragUsingService(&before, &after, &percent, static_cast<BYTE>(_wtoi(argv[2])));
+        Print(L"RESULT", result);
+        Print(L"BEFORE", static_cast<long long>(before));
+        Print(L"AFTER", static_cast<long long>(after));
+        Print(L"PERCENT", static_cast<long long>(percent));
+        return result == 1 ? 0 : 1;
+    }
+    if (command == L"launch" && argc == 3) {
+        CString text = argv[2];
+        bool sent = SendRawLaunch(link, [&](SERVICE_SHARED_BLOCK& record) {
+            wcsncpy(record.szLaunchCommandLine, text, 259);
+            record.szLaunchCommandLine[259] = L'\0';
+        });
+        Print(L"SENT", sent);
+        return sent ? 0 : 1;
+    }
+    return 2;
+}
