@@ -3,6 +3,7 @@
 // once instead of waiting for an answer nobody gives; with it running the
 // request goes through the link (the service's side played by the link's test
 // responder, the service itself by TestService.exe under that name).
+#include "app/AppServiceRemover.h"
 #include "app/VantorelApp.h"
 #include "foundation/tests/ServiceLinkFixtures.h"
 #include "testsupport/TestSupport.h"
@@ -89,6 +90,14 @@ void ExpectEveryForwarderFailsAtOnce(const char* situation)
         EXPECT_EQ(0, forwarder.send(app)) << forwarder.name << " " << situation;
         EXPECT_LT(GetTickCount64() - started, 1000u) << forwarder.name << " waited " << situation;
     }
+    // The registry module's remover gives no word on the entry, so the clean
+    // neither counts it removed nor hides it on an ignore list.
+    CAppServiceRemover remover(app);
+    ULONGLONG started = GetTickCount64();
+    EXPECT_EQ(RemovalAnswer::NotDone,
+              remover.Quarantine(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"))
+        << situation;
+    EXPECT_LT(GetTickCount64() - started, 1000u) << "the remover waited " << situation;
 }
 
 } // namespace
@@ -128,6 +137,18 @@ TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
         EXPECT_EQ(1, app.QuarantineUsingService(L"K", L"V", L"D", 1, L"Shared DLL", 0, L"C:\\B.db"))
             << "a child entry needs no request";
         EXPECT_EQ(seen.size(), responder.Seen().size());
+    }
+    {
+        // The remover over the running service: the service's 1 and 0 are its
+        // word on the entry.
+        CVantorelApp app(nullptr);
+        app.m_ipcMgr.Init();
+        linktest::Responder responder([](SERVICE_SHARED_BLOCK& record, size_t index) { record.byResult = index == 0 ? 1 : 0; });
+        ASSERT_EQ("", responder.OpenFailures());
+        CAppServiceRemover remover(app);
+        EXPECT_EQ(RemovalAnswer::Removed, remover.Quarantine(L"K", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"));
+        EXPECT_EQ(RemovalAnswer::CannotBeRemoved, remover.Quarantine(L"K", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"));
+        EXPECT_EQ(2u, responder.Seen().size());
     }
     SERVICE_STATUS status{};
     if (SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT)) {
