@@ -93,6 +93,7 @@ private:
     void DrawGraph();
     void CreateRectangle(CDC* dc);
     void DrawLegend(CDC* dc);
+    void PlaceLegendLabels();
     void AdjustControls();
     void InsertToolTips();
     void ApplyReportLayout();

@@ -118,6 +118,7 @@ BOOL CRamOptimizer::OnInitDialog()
         ScreenToClient(&graph);
         m_graph.SetRect(graph);
         m_legendRect = CRect(graph.left, graph.bottom + 15, graph.right - 140, graph.bottom + 45);
+        PlaceLegendLabels();
         m_framePen.CreatePen(PS_SOLID, 1, RGB(140, 140, 140));
         m_physPen.CreatePen(PS_SOLID, 1, kPhysColor);
         m_pagePen.CreatePen(PS_SOLID, 1, kPageColor);
@@ -182,6 +183,23 @@ void CRamOptimizer::ApplyReportLayout()
     m_note.ShowWindow(SW_HIDE);
     m_title.SetWindowText(L"RAM Optimizer Report - Kel Veltrix");
     SetWindowText(L"RAM Optimizer Report - Kel Veltrix");
+}
+
+// Each label beside its line, right of the legend.
+void CRamOptimizer::PlaceLegendLabels()
+{
+    struct Label {
+        int id, lineY;
+    } labels[] = {{IDC_RAM_LEGEND_PHYS, m_legendRect.top + 5}, {IDC_RAM_LEGEND_PAGE, m_legendRect.bottom - 8}};
+    for (const Label& label : labels) {
+        CWnd* control = GetDlgItem(label.id);
+        if (!control || !control->m_hWnd)
+            continue;
+        CRect place;
+        control->GetWindowRect(&place);
+        control->SetWindowPos(nullptr, m_legendRect.right + 5, label.lineY - place.Height() / 2, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CRamOptimizer::InsertToolTips()

@@ -15,6 +15,8 @@ STATUS = 20
 ACTION = (78, 72)
 YELLOW = rgb(0xF2C200)
 GREEN = rgb(0x1F9D3A)
+PRESSED_TOP = mix(theme.HOVER_TOP, theme.WHITE, 0.55)
+PRESSED_BOTTOM = mix(theme.HOVER_BOTTOM, theme.WHITE, 0.45)
 RED = rgb(0xD42A2A)
 
 
@@ -75,9 +77,10 @@ def not_optimized():
 
 
 def action_face(down, draw_picture):
-    top, bottom = (theme.DOWN_TOP, theme.DOWN_BOTTOM) if down else (theme.FACE_TOP, theme.FACE_BOTTOM)
+    # The pressed (and selected) face stays light: its caption is drawn in grey too.
+    top, bottom = (PRESSED_TOP, PRESSED_BOTTOM) if down else (theme.FACE_TOP, theme.FACE_BOTTOM)
     canvas = face(ACTION, top, bottom, theme.FRAME, 6)
-    draw_picture(canvas, theme.WHITE if down else theme.FRAME)
+    draw_picture(canvas, theme.DOWN_TOP if down else theme.FRAME)
     return canvas
 
 

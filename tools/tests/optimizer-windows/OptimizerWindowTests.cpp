@@ -12,6 +12,7 @@
 #include "tools/InternetStatusPictures.h"
 #include "tools/RamOptimizer.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -177,10 +178,14 @@ TEST_F(OptimizerWindows, RamWindowReplaysTheRecordedRunOneSampleASecondThenGoesL
             return text == L"1000";
         }, 10000);
     });
-    // The template's "0" may be gone before the window is first seen.
+    // In order, the live value last; the template's "0" and the first
+    // sample may pass before the window is first seen.
+    const std::vector<CString> replay{L"100", L"200", L"300", L"1000"};
     if (!shown.empty() && shown.front() == L"0")
         shown.erase(shown.begin());
-    EXPECT_EQ((std::vector<CString>{L"100", L"200", L"300", L"1000"}), shown);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), replay.end() - shown.size()))
+        << ::testing::PrintToString(shown);
     EXPECT_GE(live, 2500u) << "three recorded samples, a second each";
     // Every opening replays the same run again.
     EXPECT_EQ(3, ram.HistoryCount());
@@ -251,6 +256,8 @@ TEST_F(OptimizerWindows, RollbackTellsDoneNothingToDoAndFailureApart)
         CInternetOptimizer page;
         RunShown(page, kPageTitle, [&](HWND window) {
             EXPECT_EQ(OptimizerText(c.message), PressForMessage(window, IDC_IO_ROLLBACK)) << c.name;
+            // The rows are refreshed once the message is closed.
+            windowtests::PumpUntil([&] { return RowPictures(window) == c.pictures; }, 3000);
             EXPECT_EQ(c.pictures, RowPictures(window)) << c.name;
         });
         EXPECT_EQ(1, netbrisk.Calls()) << c.name;
