@@ -11,6 +11,7 @@
 #include "resources/PictureOptionIds.h"
 #include "tools/HelpTopic.h"
 #include "tools/InternetOptimizerStatus.h"
+#include "tools/InternetSettings.h"
 #include "tools/InternetStatusPictures.h"
 #include "tools/NetbriskBinding.h"
 #include "tools/OptimizerFonts.h"

@@ -4,6 +4,7 @@
 #include "foundation/Guard.h"
 #include "resources/OptimizerIds.h"
 #include "tools/InternetOptimizerStatus.h"
+#include "tools/InternetSettings.h"
 #include "tools/InternetStatusPictures.h"
 #include "tools/OptimizerFonts.h"
 
@@ -115,7 +116,7 @@ void CInternetOptimizerDetails::ChangeStatus(const CString& key, int index, BYTE
         const HTMLLIST_ITEM* item = m_list.GetItem(index);
         int current = item ? item->nImage : kPictureNotScanned;
         CInternetOptimizerStatus status;
-        if (status.Read(key, L"") == L"YES")
+        if (status.IsOptimized(key))
             ++m_nOptimized;
         m_list.SetItemImage(index, status.PictureFor(key, 1, current));
     });

@@ -1,43 +1,30 @@
 #include "tools/InternetOptimizerStatus.h"
 #include "foundation/CPUInfo.h"
 
-namespace {
-constexpr LPCWSTR kSection = L"Optimization";
-constexpr DWORD kBuffer = 255;
-} // namespace
-
-CInternetOptimizerStatus::CInternetOptimizerStatus() : m_path(CCPUInfo().GetInstallPath() + L"InternetOptimizer.ini") {}
-
-CString CInternetOptimizerStatus::Read(LPCWSTR key, LPCWSTR fallback) const
+CInternetOptimizerStatus::CInternetOptimizerStatus()
+    : CInternetOptimizerStatus(CCPUInfo().GetInstallPath() + L"InternetOptimizer.ini")
 {
-    wchar_t text[kBuffer] = {};
-    GetPrivateProfileStringW(kSection, key, fallback, text, kBuffer, m_path);
-    return text;
+}
+
+CInternetOptimizerStatus::CInternetOptimizerStatus(const CString& path)
+{
+    m_file.SetPath(ToAnsi(path));
 }
 
 int CInternetOptimizerStatus::PictureFor(LPCWSTR key, int mode, int current) const
 {
-    if (mode == 1) {
-        CString status = Read(key, L"");
-        if (status.IsEmpty())
-            return kPictureNotScanned;
-        if (status == L"YES")
-            return kPictureOptimized;
-        if (status == L"NO")
-            return kPictureNotOptimized;
-        return current;
-    }
-    return Read(key, L"NO") == L"YES" ? kPictureOptimized : kPictureNotOptimized;
+    std::string status = m_file.ReadString(CInternetOptimizerFile::kOptimizationSection, ToAnsi(key).c_str(),
+                                           mode == 1 ? "" : "NO");
+    if (status == "YES")
+        return kPictureOptimized;
+    if (mode != 1)
+        return kPictureNotOptimized;
+    if (status.empty())
+        return kPictureNotScanned;
+    return status == "NO" ? kPictureNotOptimized : current;
 }
 
-bool CInternetOptimizerStatus::NeedsChange(const InternetChoice& choice, BYTE mode) const
+bool CInternetOptimizerStatus::IsOptimized(LPCWSTR key) const
 {
-    for (int i = 0; i < kInternetSettingCount; ++i) {
-        if (!choice[i])
-            continue;
-        CString status = Read(kInternetSettings[i].statusKey, L"NO");
-        if (mode == 1 ? status != L"YES" : status != L"NO")
-            return true;
-    }
-    return false;
+    return m_file.IsOptimized(ToAnsi(key).c_str());
 }

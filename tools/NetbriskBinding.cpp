@@ -1,11 +1,10 @@
 #include "tools/NetbriskBinding.h"
 #include "classlib/String.h"
 #include "foundation/CPUInfo.h"
-#include "tools/InternetOptimizerStatus.h"
 #include <atomic>
 
 namespace {
-std::atomic<SetAllPropertiesFunction> g_entry{nullptr};
+std::atomic<SetAllPropertiesFn> g_entry{nullptr};
 std::atomic<HMODULE> g_module{nullptr};
 } // namespace
 
@@ -15,7 +14,7 @@ bool CNetbriskBinding::Load()
     HMODULE module = LoadLibraryW(path);
     if (!module)
         return false;
-    auto entry = reinterpret_cast<SetAllPropertiesFunction>(
+    auto entry = reinterpret_cast<SetAllPropertiesFn>(
         reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(kSetAllPropertiesOrdinal))));
     if (!entry) {
         FreeLibrary(module);
@@ -38,20 +37,23 @@ void CNetbriskBinding::ClearEntry()
     g_entry.store(nullptr);
 }
 
-SetAllPropertiesFunction CNetbriskBinding::Entry()
+SetAllPropertiesFn CNetbriskBinding::Entry()
 {
     return g_entry.load();
 }
 
 NetbriskOutcome CNetbriskBinding::Apply(const InternetChoice& choice, BYTE mode)
 {
-    SetAllPropertiesFunction entry = Entry();
+    SetAllPropertiesFn entry = Entry();
     if (!entry)
         return NetbriskOutcome::Failed;
-    bool needed = CInternetOptimizerStatus().NeedsChange(choice, mode);
     auto flags = LibraryFlags(choice);
-    BOOL changed = entry(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], flags[6], flags[7], flags[8], mode);
-    if (changed)
+    switch (entry(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], flags[6], flags[7], flags[8], mode)) {
+    case kNetbriskChanged:
         return NetbriskOutcome::Changed;
-    return needed ? NetbriskOutcome::Failed : NetbriskOutcome::NothingToDo;
+    case kNetbriskNothingToDo:
+        return NetbriskOutcome::NothingToDo;
+    default:
+        return NetbriskOutcome::Failed;
+    }
 }

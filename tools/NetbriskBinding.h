@@ -5,23 +5,19 @@
 // once more; Free gives one load back.
 #pragma once
 #include "classlib/Types.h"
+#include "netopt/NetbriskExports.h"
 #include "tools/InternetSettings.h"
-
-// SetAllProperties(nine setting flags, mode): mode 1 tunes, mode 0 restores;
-// non-zero when at least one setting changed and none failed.
-using SetAllPropertiesFunction = BOOL (*)(BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE, BYTE);
 
 // What one SetAllProperties call came to.
 enum class NetbriskOutcome {
     Changed,     // the library changed settings
     NothingToDo, // every chosen setting stood as asked already
-    Failed,      // the library changed nothing though settings needed it, or is missing
+    Failed,      // a setting could not be changed, or the library is missing
 };
 
 class CNetbriskBinding {
 public:
     static constexpr LPCWSTR kLibraryName = L"Netbrisk.dll";
-    static constexpr WORD kSetAllPropertiesOrdinal = 2;
 
     // Loads the library and looks the entry up; true when it is bound.
     static bool Load();
@@ -29,10 +25,8 @@ public:
     static void Free();
     // Forgets the entry (the library stays loaded).
     static void ClearEntry();
-    static SetAllPropertiesFunction Entry();
+    static SetAllPropertiesFn Entry();
 
-    // Calls the bound entry for the choice in mode. A zero answer counts as
-    // nothing to do only when the status file says no chosen setting needed
-    // a change; otherwise the call failed.
+    // Calls the bound entry for the choice in mode (1 tune, 0 restore).
     static NetbriskOutcome Apply(const InternetChoice& choice, BYTE mode);
 };

@@ -2,8 +2,10 @@
 // window, each run modally on a thread of its own and driven through its
 // messages: what they show, what they store, and what they tell the user.
 #include "../optimizers/OptimizerTestSupport.h"
+#include "WindowDriving.h"
 #include "../../../classlib/tests/window/WindowTestSupport.h"
 #include "controls/KelFont.h"
+#include "netopt/NetbriskExports.h"
 #include "resources/MessageBoxIds.h"
 #include "resources/OptimizerIds.h"
 #include "tools/InternetOptimizer.h"
@@ -20,101 +22,11 @@ using namespace optimizertests;
 
 namespace {
 
-constexpr LPCWSTR kRamTitle = L"RAM Optimizer Report - Kel Veltrix";
-constexpr LPCWSTR kPageTitle = L"Internet Optimizer - Kel Veltrix";
-constexpr LPCWSTR kDetailsTitle = L"Internet Optimizer Details - Kel Veltrix";
-
-CString TextOf(HWND window, int id)
-{
-    wchar_t text[1024] = {};
-    ::GetDlgItemTextW(window, id, text, 1024);
-    return text;
-}
-
-// Runs dialog modally on a worker, hands the shown window to act, and closes
-// it with its close button unless act did; DoModal's answer.
-INT_PTR RunShown(CDialog& dialog, LPCWSTR title, const std::function<void(HWND)>& act)
-{
-    INT_PTR result = -2;
-    std::thread worker([&] { result = dialog.DoModal(); });
-    HWND shown = windowtests::WaitForDialog(title, 10000);
-    EXPECT_NE(nullptr, shown) << "the window did not show";
-    if (shown) {
-        act(shown);
-        if (::IsWindow(shown))
-            ::PostMessageW(shown, WM_COMMAND, IDC_WINDOW_CLOSE, 0);
-    }
-    worker.join();
-    return result;
-}
-
-// The message box the window shows next: its text; it is then closed.
-CString AnswerMessageBox()
-{
-    HWND box = windowtests::WaitForDialog(L"Kel Veltrix", 10000);
-    if (!box)
-        return L"(no message box)";
-    CString text = TextOf(box, IDC_MESSAGE_TEXT);
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    windowtests::PumpUntil([&] { return !::IsWindow(box); }, 5000);
-    return text;
-}
-
-// Presses a button of the window and answers the message box it shows.
-CString PressForMessage(HWND window, int button)
-{
-    ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)::GetDlgItem(window, button));
-    return AnswerMessageBox();
-}
-
-void PressKey(HWND window, UINT key)
-{
-    GUITHREADINFO info{sizeof(info)};
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
-    HWND target = info.hwndFocus ? info.hwndFocus : window;
-    ::PostMessageW(target, WM_KEYDOWN, key, 1);
-    ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
-}
-
-CHTMLListCtrl* ListOf(HWND window)
-{
-    return dynamic_cast<CHTMLListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(window, IDC_IO_LIST)));
-}
-
-// The pictures of the nine rows, read on the window's thread.
-std::vector<int> RowPictures(HWND window)
-{
-    std::vector<int> pictures;
-    CHTMLListCtrl* list = ListOf(window);
-    for (int i = 0; list && i < list->GetItemCount(); ++i)
-        pictures.push_back(list->GetItem(i)->nImage);
-    return pictures;
-}
-
-COLORREF PixelAt(HWND window, POINT client)
-{
-    HDC dc = ::GetDC(window);
-    COLORREF color = ::GetPixel(dc, client.x, client.y);
-    ::ReleaseDC(window, dc);
-    return color;
-}
-
-CRect PlaceOf(HWND window, int id)
-{
-    CRect place;
-    ::GetWindowRect(::GetDlgItem(window, id), &place);
-    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
+using namespace windowdriving;
 
 class OptimizerWindows : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CKelFont::Initialize(0);
-        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES};
-        ::InitCommonControlsEx(&controls);
-    }
+    void SetUp() override { PrepareWindows(); }
     OptimizerSettings settings;
 };
 
@@ -247,7 +159,7 @@ TEST_F(OptimizerWindows, RollbackTellsDoneNothingToDoAndFailureApart)
          IDS_IO_ROLLBACK_DONE, {2, 2, 2, 2, 2, 2, 2, 2, 2}},
         {"nothing to restore", 0, {L"NO", L"NO", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
          IDS_IO_ALREADY_ROLLBACKED, {2, 2, 2, 2, 2, 2, 2, 2, 2}},
-        {"refused", 0, {L"YES", L"NO", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {"refused", kNetbriskFailed, {L"YES", L"NO", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
          IDS_IO_ROLLBACK_FAILED, {1, 2, 2, 2, 2, 2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
@@ -257,7 +169,7 @@ TEST_F(OptimizerWindows, RollbackTellsDoneNothingToDoAndFailureApart)
         RunShown(page, kPageTitle, [&](HWND window) {
             EXPECT_EQ(OptimizerText(c.message), PressForMessage(window, IDC_IO_ROLLBACK)) << c.name;
             // The rows are refreshed once the message is closed.
-            windowtests::PumpUntil([&] { return RowPictures(window) == c.pictures; }, 3000);
+            WaitForPictures(window, c.pictures);
             EXPECT_EQ(c.pictures, RowPictures(window)) << c.name;
         });
         EXPECT_EQ(1, netbrisk.Calls()) << c.name;

@@ -8,6 +8,7 @@
 #include "tools/InternetOptimizerDetails.h"
 #include "tools/InternetOptimizerStatus.h"
 #include "tools/InternetStatusPictures.h"
+#include "netopt/NetbriskExports.h"
 #include <gtest/gtest.h>
 
 using namespace optimizertests;
@@ -61,18 +62,6 @@ TEST(InternetStatusFile, PicturesFollowTheKeysExactly)
     for (const Case& c : cases)
         EXPECT_EQ(c.picture, status.PictureFor(kInternetSettings[c.row].statusKey, c.mode, c.current))
             << "row " << c.row << " mode " << c.mode;
-}
-
-TEST(InternetStatusFile, TellsWhetherTheLibraryHasAnythingToChange)
-{
-    StatusFile file({L"YES", L"NO", nullptr, L"YES", nullptr, nullptr, nullptr, nullptr, nullptr});
-    CInternetOptimizerStatus status(StatusFile::Path());
-    EXPECT_FALSE(status.NeedsChange(OnlyRows({0, 3}), 1));
-    EXPECT_TRUE(status.NeedsChange(OnlyRows({0, 1}), 1));
-    EXPECT_TRUE(status.NeedsChange(OnlyRows({2}), 1));
-    EXPECT_FALSE(status.NeedsChange(OnlyRows({1, 2}), 0));
-    EXPECT_TRUE(status.NeedsChange(OnlyRows({1, 3}), 0));
-    EXPECT_FALSE(status.NeedsChange(InternetChoice{}, 1));
 }
 
 TEST(InternetDetailsArithmetic, PercentOfNineCutTowardsZero)
@@ -136,11 +125,11 @@ TEST_F(InternetStep, NothingToTuneReadsAlreadyOptimized)
     EXPECT_EQ(CString(L"Already Optimized."), report.Details(kLastScanSectionInternet));
 }
 
-TEST_F(InternetStep, ALibraryThatChangedNothingThoughItHadToIsAFailure)
+TEST_F(InternetStep, ASettingTheLibraryCouldNotChangeIsAFailure)
 {
     ChooseRows({0, 3, 7});
-    StatusFile file({L"YES", L"YES", L"YES", L"NO", L"YES", L"YES", L"YES", L"YES", L"YES"});
-    NetbriskRecorder netbrisk(0);
+    StatusFile file;
+    NetbriskRecorder netbrisk(kNetbriskFailed);
     page.ExecuteOptimization();
     EXPECT_EQ(CString(L"Internet optimization failed."), status.Text());
     EXPECT_EQ(CString(L"Optimization failed."), report.Details(kLastScanSectionInternet));

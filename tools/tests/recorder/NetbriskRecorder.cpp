@@ -1,7 +1,7 @@
 // A Netbrisk.dll for the optimizer tests. SetAllProperties records its ten
 // bytes and counts its calls under HKCU "Software\VeltrixTests\<program>\
 // NetbriskRecorder" ("LastCall", "Calls"), answers the DWORD "Answer" there
-// (0 when missing) and, when "MarkStatus" is 1 and it answers non-zero, marks
+// (0 when missing) and, when "MarkStatus" is 1 and it answers 1 (changed), marks
 // each flagged setting in InternetOptimizer.ini of the program's folder as the
 // library does ("YES" after tuning, "NO" after restoring).
 #include <windows.h>
@@ -43,7 +43,7 @@ const wchar_t* const kStatusKeys[9] = {L"SetTcpWindowSize", L"SetDefaultTTL", L"
 
 } // namespace
 
-extern "C" BOOL SetAllProperties(BYTE a0, BYTE a1, BYTE a2, BYTE a3, BYTE a4, BYTE a5, BYTE a6, BYTE a7, BYTE a8,
+extern "C" BOOL WINAPI SetAllProperties(BYTE a0, BYTE a1, BYTE a2, BYTE a3, BYTE a4, BYTE a5, BYTE a6, BYTE a7, BYTE a8,
                                  BYTE mode)
 {
     const BYTE call[10] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, mode};
@@ -57,16 +57,16 @@ extern "C" BOOL SetAllProperties(BYTE a0, BYTE a1, BYTE a2, BYTE a3, BYTE a4, BY
     DWORD answer = ReadDword(key, L"Answer");
     bool mark = ReadDword(key, L"MarkStatus") == 1;
     RegCloseKey(key);
-    if (answer && mark) {
+    if (answer == 1 && mark) {
         std::wstring file = StatusFile();
         for (int i = 0; i < 9; ++i)
             if (call[i])
                 WritePrivateProfileStringW(L"Optimization", kStatusKeys[i], mode ? L"YES" : L"NO", file.c_str());
     }
-    return answer ? TRUE : FALSE;
+    return static_cast<BOOL>(answer);
 }
 
-extern "C" BOOL ClearIndexDatFile()
+extern "C" BOOL WINAPI ClearIndexDatFile()
 {
     return TRUE;
 }
