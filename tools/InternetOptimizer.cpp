@@ -15,6 +15,7 @@
 #include "tools/InternetStatusPictures.h"
 #include "tools/NetbriskBinding.h"
 #include "tools/OptimizerFonts.h"
+#include "tools/OptimizerWindowParts.h"
 
 namespace {
 constexpr DWORD kHelpContext = 4003;
@@ -26,7 +27,6 @@ constexpr LPCWSTR kOptimizing = L"Optimizing Internet...";
 constexpr LPCWSTR kFailed = L"Internet optimization failed.";
 // Sent by ExecuteOptimization to the page, so that its rows change on the page's own thread.
 constexpr UINT kRefreshChosenRows = WM_APP + 0x140;
-constexpr int kTransparentControls[] = {1043, 1044, 1045, 1046, 1048, 1121, 1338};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CInternetOptimizer, CDialog)
@@ -64,12 +64,7 @@ void CInternetOptimizer::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_WINDOW_CLOSE, m_close);
     DDX_Control(dx, IDC_IO_SELECT_ALL, m_selectAll);
     DDX_Control(dx, IDC_WINDOW_TITLE, m_title);
-    DDX_Control(dx, IDC_IO_LEGEND_OPTIMIZED, m_legendOptimized);
-    DDX_Control(dx, IDC_IO_LEGEND_NOT_OPTIMIZED, m_legendNotOptimized);
-    DDX_Control(dx, IDC_IO_LEGEND_NOT_SCANNED, m_legendNotScanned);
-    DDX_Control(dx, IDC_IO_PICTURE_OPTIMIZED, m_pictureOptimized);
-    DDX_Control(dx, IDC_IO_PICTURE_NOT_OPTIMIZED, m_pictureNotOptimized);
-    DDX_Control(dx, IDC_IO_PICTURE_NOT_SCANNED, m_pictureNotScanned);
+    m_legend.Bind(dx);
     DDX_Control(dx, IDC_IO_FRAME_2, m_frame1064);
     DDX_Control(dx, IDC_IO_FRAME_4, m_frame1066);
     DDX_Control(dx, IDC_IO_FRAME_1, m_frame1063);
@@ -284,14 +279,7 @@ bool CInternetOptimizer::LoadDLL()
 
 void CInternetOptimizer::WriteStatus(LPCWSTR text)
 {
-    HWND target = m_statusTarget;
-    if (!target) {
-        CWnd* main = AfxGetMainWnd();
-        if (main && main->m_hWnd)
-            target = ::GetDlgItem(main->m_hWnd, kBoostStatusControl);
-    }
-    if (target)
-        ::SetWindowTextW(target, text);
+    WriteBoostStatus(m_statusTarget, kBoostStatusControl, text);
 }
 
 void CInternetOptimizer::ExecuteOptimization()
@@ -396,50 +384,35 @@ void CInternetOptimizer::AdjustControls(CDC*)
     Guarded({L"CInternetOptimizer::AdjustControls"}, [&] {
         CRect client;
         GetClientRect(&client);
-        auto sizeOf = [](CWnd& control) {
-            CRect place;
-            control.GetWindowRect(&place);
-            return place.Size();
-        };
         const UINT keep = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
         CDeferWindowPos batch(30);
-        CSize close = sizeOf(m_close);
+        CSize close = WindowSize(m_close);
         batch.Move(&m_close, nullptr, client.right - close.cx - 7, client.top + 5, 0, 0, keep);
         batch.Move(&m_help, nullptr, client.right - close.cx - 35, client.top + 5, 0, 0, keep);
-        CSize scan = sizeOf(m_scan);
+        CSize scan = WindowSize(m_scan);
         batch.Move(&m_scan, nullptr, 25, 75, 0, 0, keep);
         batch.Move(&m_rollback, nullptr, 25 + scan.cx, 75, 0, 0, keep);
-        CSize check = sizeOf(m_selectAll);
+        CSize check = WindowSize(m_selectAll);
         int checkTop = client.bottom - 111;
         batch.Move(&m_selectAll, nullptr, 37, checkTop, 0, 0, keep);
-        CSize label = sizeOf(m_selectAllLabel);
+        CSize label = WindowSize(m_selectAllLabel);
         batch.Move(&m_selectAllLabel, nullptr, 58, checkTop + (check.cy - label.cy) / 2, label.cx, label.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 
-        // The legend, right-aligned 100 px below the top: text, picture, text, picture...
-        struct Piece {
-            CWnd* control;
-            int gapAfter; // the gap between this piece and the one right of it
-        } legend[] = {{&m_pictureNotScanned, 2}, {&m_legendNotScanned, 8}, {&m_pictureNotOptimized, 2},
-                      {&m_legendNotOptimized, 10}, {&m_pictureOptimized, 5}, {&m_legendOptimized, 15}};
-        int x = client.right;
-        for (int i = static_cast<int>(std::size(legend)) - 1; i >= 0; --i) {
-            CSize size = sizeOf(*legend[i].control);
-            x -= legend[i].gapAfter + size.cx;
-            batch.Move(legend[i].control, nullptr, x, client.top + 100, 0, 0, keep);
-        }
+        // The legend, right-aligned 100 px below the top.
+        m_legend.Place(batch, client.right, client.top + 100, {15, 5, 10, 2, 8, 2});
         struct Corner {
             CWnd* picture;
             bool right, bottom;
         } corners[] = {{&m_frame1063, false, false}, {&m_frame1064, true, false},
                        {&m_frame1065, false, true}, {&m_frame1066, true, true}};
         for (const Corner& corner : corners) {
-            CSize size = sizeOf(*corner.picture);
+            CSize size = WindowSize(*corner.picture);
             int cx = corner.right ? client.right - 23 - size.cx : 305;
             int cy = corner.bottom ? client.top + 166 - size.cy : client.top + 111;
             batch.Move(corner.picture, nullptr, cx, cy, 0, 0, keep);
         }
-        CSize info = sizeOf(m_info);
+        CSize info = WindowSize(m_info);
         batch.Move(&m_info, nullptr, 27, client.bottom - 86, info.cx, info.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         batch.Move(&m_picture1039, nullptr, 20, 40, 0, 0, keep);
         batch.End();
@@ -451,14 +424,8 @@ HBRUSH CInternetOptimizer::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     return Guarded({L"CInternetOptimizer::OnCtlColor"}, HBRUSH(nullptr), [&] {
         HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
-        int id = wnd ? wnd->GetDlgCtrlID() : 0;
-        for (int transparent : kTransparentControls) {
-            if (id == transparent) {
-                dc->SetBkMode(TRANSPARENT);
-                return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-            }
-        }
-        return brush;
+        HBRUSH seeThrough = SeeThroughBrush(dc, wnd, {1043, 1044, 1045, 1046, 1048, 1121, 1338});
+        return seeThrough ? seeThrough : brush;
     });
 }
 

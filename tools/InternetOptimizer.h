@@ -15,6 +15,7 @@
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "tools/InternetSettings.h"
+#include "tools/OptimizerWindowParts.h"
 #include <memory>
 
 class CInternetOptimizer : public CDialog {
@@ -81,8 +82,7 @@ private:
     CImageList m_images;
     CBitmapButtonXP m_selectAll;
     CColorStatic m_title;
-    CStatic m_legendOptimized, m_legendNotOptimized, m_legendNotScanned;
-    CStatic m_pictureOptimized, m_pictureNotOptimized, m_pictureNotScanned;
+    StatusLegend m_legend;
     CStatic m_frame1064, m_frame1066, m_frame1063, m_frame1065;
     CxSkinButton m_help;
     CColorStatic m_info, m_selectAllLabel;

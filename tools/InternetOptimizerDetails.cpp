@@ -7,10 +7,10 @@
 #include "tools/InternetSettings.h"
 #include "tools/InternetStatusPictures.h"
 #include "tools/OptimizerFonts.h"
+#include "tools/OptimizerWindowParts.h"
 
 namespace {
 constexpr LPCWSTR kTitle = L"Internet Optimizer Details - Kel Veltrix";
-constexpr int kTransparentControls[] = {1043, 1044, 1045, 1048};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CInternetOptimizerDetails, CDialog)
@@ -38,12 +38,7 @@ void CInternetOptimizerDetails::DoDataExchange(CDataExchange* dx)
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_WINDOW_CLOSE, m_close);
     DDX_Control(dx, IDC_WINDOW_TITLE, m_title);
-    DDX_Control(dx, IDC_IO_LEGEND_OPTIMIZED, m_legendOptimized);
-    DDX_Control(dx, IDC_IO_LEGEND_NOT_OPTIMIZED, m_legendNotOptimized);
-    DDX_Control(dx, IDC_IO_LEGEND_NOT_SCANNED, m_legendNotScanned);
-    DDX_Control(dx, IDC_IO_PICTURE_OPTIMIZED, m_pictureOptimized);
-    DDX_Control(dx, IDC_IO_PICTURE_NOT_OPTIMIZED, m_pictureNotOptimized);
-    DDX_Control(dx, IDC_IO_PICTURE_NOT_SCANNED, m_pictureNotScanned);
+    m_legend.Bind(dx);
     DDX_Control(dx, IDC_IOD_BAR, m_bar);
     DDX_Control(dx, IDC_IOD_PANEL_1, m_panel1070);
     DDX_Control(dx, IDC_IOD_PANEL_3, m_panel1072);
@@ -158,34 +153,19 @@ void CInternetOptimizerDetails::AdjustControls(CDC* dc)
     Guarded({L"CInternetOptimizerDetails::AdjustControls"}, [&] {
         CRect client;
         GetClientRect(&client);
-        auto sizeOf = [](CWnd& control) {
-            CRect place;
-            control.GetWindowRect(&place);
-            return place.Size();
-        };
         const UINT keep = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
         CDeferWindowPos batch(40);
-        CSize close = sizeOf(m_close);
+        CSize close = WindowSize(m_close);
         batch.Move(&m_close, nullptr, client.right - close.cx - 12, client.top + 5, 0, 0, keep);
-        CSize panel = sizeOf(m_panel1071);
+        CSize panel = WindowSize(m_panel1071);
         batch.Move(&m_panel1070, nullptr, 26, client.bottom - 80, 0, 0, keep);
         batch.Move(&m_panel1072, nullptr, 26, client.bottom - 34, 0, 0, keep);
         batch.Move(&m_panel1071, nullptr, client.right - 34 - panel.cx, client.bottom - 80, 0, 0, keep);
-        batch.Move(&m_panel1073, nullptr, client.right - 34 - sizeOf(m_panel1073).cx, client.bottom - 34, 0, 0, keep);
+        batch.Move(&m_panel1073, nullptr, client.right - 34 - WindowSize(m_panel1073).cx, client.bottom - 34, 0, 0, keep);
 
-        CSize tick = sizeOf(m_pictureOptimized);
-        CSize cross = sizeOf(m_pictureNotOptimized);
-        struct Piece {
-            CWnd* control;
-            int gapAfter;
-        } legend[] = {{&m_pictureNotScanned, 4}, {&m_legendNotScanned, cross.cx - 5}, {&m_pictureNotOptimized, 5},
-                      {&m_legendNotOptimized, tick.cx - 5}, {&m_pictureOptimized, 4}, {&m_legendOptimized, 53}};
-        int x = client.right;
-        for (int i = static_cast<int>(std::size(legend)) - 1; i >= 0; --i) {
-            CSize size = sizeOf(*legend[i].control);
-            x -= legend[i].gapAfter + size.cx;
-            batch.Move(legend[i].control, nullptr, x, client.bottom - 60, 0, 0, keep);
-        }
+        CSize tick = WindowSize(m_legend.pictureOptimized);
+        CSize cross = WindowSize(m_legend.pictureNotOptimized);
+        m_legend.Place(batch, client.right, client.bottom - 60, {53, 4, tick.cx - 5, 5, cross.cx - 5, 4});
         batch.Move(&m_bar, nullptr, client.right - (6 + tick.cx + cross.cx), client.top + 52, tick.cx,
                    m_listRect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         batch.End();
@@ -199,14 +179,8 @@ HBRUSH CInternetOptimizerDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     return Guarded({L"CInternetOptimizerDetails::OnCtlColor"}, HBRUSH(nullptr), [&] {
         HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
-        int id = wnd ? wnd->GetDlgCtrlID() : 0;
-        for (int transparent : kTransparentControls) {
-            if (id == transparent) {
-                dc->SetBkMode(TRANSPARENT);
-                return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-            }
-        }
-        return brush;
+        HBRUSH seeThrough = SeeThroughBrush(dc, wnd, {1043, 1044, 1045, 1048});
+        return seeThrough ? seeThrough : brush;
     });
 }
 

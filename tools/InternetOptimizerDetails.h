@@ -11,6 +11,7 @@
 #include "controls/ProgressCtrlX.h"
 #include "controls/ColorStatic.h"
 #include "controls/xSkinButton.h"
+#include "tools/OptimizerWindowParts.h"
 #include <memory>
 
 class CInternetOptimizerDetails : public CDialog {
@@ -52,8 +53,7 @@ private:
     CHTMLListCtrl m_list;
     CImageList m_images;
     CColorStatic m_title;
-    CStatic m_legendOptimized, m_legendNotOptimized, m_legendNotScanned;
-    CStatic m_pictureOptimized, m_pictureNotOptimized, m_pictureNotScanned;
+    StatusLegend m_legend;
     CRect m_listRect;
     CProgressCtrlX m_bar;
     CStatic m_panel1070, m_panel1072, m_panel1071, m_panel1073;

@@ -1,10 +1,10 @@
 // CRamOptimizer's engine: samples, history and replay, and the RAM step.
 #include "tools/RamOptimizer.h"
 #include "app/state/ProgramState.h"
-#include "classlib/WinApp.h"
 #include "foundation/Guard.h"
 #include "foundation/LastScanReport.h"
 #include "resources/OptimizerIds.h"
+#include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizerApp.h"
 
 namespace {
@@ -90,14 +90,7 @@ int CRamOptimizer::CurrentRAMStatus()
 
 void CRamOptimizer::WriteStatus(LPCWSTR text)
 {
-    HWND target = m_statusTarget;
-    if (!target) {
-        CWnd* main = AfxGetMainWnd();
-        if (main && main->m_hWnd)
-            target = ::GetDlgItem(main->m_hWnd, kBoostStatusControl);
-    }
-    if (target)
-        ::SetWindowTextW(target, text);
+    WriteBoostStatus(m_statusTarget, kBoostStatusControl, text);
 }
 
 void CRamOptimizer::ExecuteRAMOptimization()

@@ -6,6 +6,7 @@
 #include "resources/OptimizerIds.h"
 #include "tools/HelpTopic.h"
 #include "tools/OptimizerFonts.h"
+#include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizer.h"
 
 BEGIN_MESSAGE_MAP(CRamOptimizer, CDialog)
@@ -39,10 +40,8 @@ constexpr int kLiftedControls[] = {1105, 1108, 1091, 1093, 1109, 1092, 1094, 110
                                    1097, 1111, 1096, 1098, 1123, 1292, 1293, 1294, 1133, 1134};
 constexpr int kNumberFontControls[] = {1108, 1091, 1093, 1109, 1092, 1094, 1110, 1095,
                                        1097, 1111, 1096, 1098, 1292, 1293, 1294};
-// WM_CTLCOLOR: white behind the numbers, the slider and the groups; see-through for the labels.
+// WM_CTLCOLOR: white behind the numbers, the slider and the groups (the labels are see-through).
 constexpr int kWhiteControls[] = {1091, 1092, 1095, 1096, 1100, 1105, 1106};
-constexpr int kHollowControls[] = {1048, 1093, 1094, 1097, 1098, 1101, 1108, 1109,
-                                   1110, 1111, 1120, 1292, 1293, 1294};
 
 template <size_t N>
 bool IsOneOf(int id, const int (&ids)[N])
@@ -435,11 +434,9 @@ HBRUSH CRamOptimizer::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
             dc->SetBkMode(TRANSPARENT);
             return static_cast<HBRUSH>(m_whiteBrush.m_hObject);
         }
-        if (IsOneOf(id, kHollowControls)) {
-            dc->SetBkMode(TRANSPARENT);
-            return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-        }
-        return brush;
+        HBRUSH seeThrough = SeeThroughBrush(dc, wnd, {1048, 1093, 1094, 1097, 1098, 1101, 1108, 1109, 1110,
+                                                      1111, 1120, 1292, 1293, 1294});
+        return seeThrough ? seeThrough : brush;
     });
 }
 
