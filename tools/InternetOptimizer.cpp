@@ -29,25 +29,20 @@ constexpr LPCWSTR kFailed = L"Internet optimization failed.";
 constexpr UINT kRefreshChosenRows = WM_APP + 0x140;
 } // namespace
 
-BEGIN_MESSAGE_MAP(CInternetOptimizer, CDialog)
-    ON_COMMAND(IDC_WINDOW_CLOSE, &CInternetOptimizer::OnBnClickedBtnClose)
-    ON_COMMAND(IDCANCEL, &CInternetOptimizer::OnEscape)
-    ON_WM_CLOSE()
-    ON_MESSAGE(WM_HELP, &CInternetOptimizer::OnHelpKey)
+BEGIN_MESSAGE_MAP(CInternetOptimizer, COptimizerDialog)
     ON_WM_ERASEBKGND()
-    ON_WM_NCHITTEST()
     ON_WM_PAINT()
     ON_BN_CLICKED(IDC_IO_SCAN, &CInternetOptimizer::OnBnClickedBtnScan)
     ON_BN_CLICKED(IDC_IO_ROLLBACK, &CInternetOptimizer::OnBnClickedBtnRollback)
     ON_WM_CTLCOLOR()
     ON_BN_CLICKED(IDC_IO_SELECT_ALL, &CInternetOptimizer::OnBnClickedSelectAll)
-    ON_BN_CLICKED(IDC_WINDOW_HELP, &CInternetOptimizer::OnBnClickedBtnHelp)
     ON_WM_DESTROY()
     ON_NOTIFY(HTMLLIST_CHECKCHANGED, IDC_IO_LIST, &CInternetOptimizer::OnListItemChecked)
     ON_MESSAGE(kRefreshChosenRows, &CInternetOptimizer::OnRefreshChosenRows)
 END_MESSAGE_MAP()
 
-CInternetOptimizer::CInternetOptimizer(CWnd* parent) : CDialog(IDD_INTERNET_OPTIMIZER, parent)
+CInternetOptimizer::CInternetOptimizer(CWnd* parent)
+    : COptimizerDialog(IDD_INTERNET_OPTIMIZER, parent, L"CInternetOptimizer")
 {
     Guarded({L"CInternetOptimizer::CInternetOptimizer"}, [&] {
         m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1);
@@ -97,7 +92,7 @@ void CInternetOptimizer::ShowMessage(UINT id)
 BOOL CInternetOptimizer::OnInitDialog()
 {
     return Guarded({L"CInternetOptimizer::OnInitDialog"}, FALSE, [&] {
-        CDialog::OnInitDialog();
+        COptimizerDialog::OnInitDialog();
         SetWindowText(kTitle);
         FillStatusPictures(m_images, 10);
         CreateSettingsList(*this, m_list, m_images, {37, 165, 40, 121},
@@ -331,43 +326,12 @@ LRESULT CInternetOptimizer::OnRefreshChosenRows(WPARAM, LPARAM)
     return 0;
 }
 
-void CInternetOptimizer::OnBnClickedBtnClose() { EndDialog(IDCANCEL); }
-
-// The dialog manager turns Esc into IDCANCEL: the page stays.
-void CInternetOptimizer::OnEscape() {}
-
-// Closing the window (Alt+F4, WM_CLOSE) ends it as its close button does.
-void CInternetOptimizer::OnClose() { EndDialog(IDCANCEL); }
-
-LRESULT CInternetOptimizer::OnHelpKey(WPARAM, LPARAM)
-{
-    OnBnClickedBtnHelp();
-    return TRUE;
-}
-
 void CInternetOptimizer::OnBnClickedBtnHelp()
 {
     Guarded({L"CInternetOptimizer::OnBnClickedBtnHelp"}, [&] { OpenHelpTopic(m_hWnd, kHelpContext); });
 }
 
-BOOL CInternetOptimizer::PreTranslateMessage(MSG* msg)
-{
-    return Guarded({L"CInternetOptimizer::PreTranslateMessage"}, FALSE, [&] {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-            return TRUE;
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
-            OnBnClickedBtnHelp();
-            return TRUE;
-        }
-        return CDialog::PreTranslateMessage(msg);
-    });
-}
-
 BOOL CInternetOptimizer::OnEraseBkgnd(CDC*) { return FALSE; }
-
-LRESULT CInternetOptimizer::OnNcHitTest(CPoint) { return HTCAPTION; }
 
 void CInternetOptimizer::OnPaint()
 {

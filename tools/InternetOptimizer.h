@@ -6,19 +6,18 @@
 // has Netbrisk tune the stored choice without the page and reports in its
 // status text and in the section "IO" of LastScanReport.db.
 #pragma once
-#include "classlib/Dialog.h"
 #include "classlib/ImageList.h"
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
 #include "controls/HTMLListCtrl.h"
 #include "controls/LoomwatchDlgBitmaps.h"
-#include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "tools/InternetSettings.h"
+#include "tools/OptimizerDialog.h"
 #include "tools/OptimizerWindowParts.h"
 #include <memory>
 
-class CInternetOptimizer : public CDialog {
+class CInternetOptimizer : public COptimizerDialog {
     DECLARE_MESSAGE_MAP()
 public:
     // The control of the main window the internet step writes into.
@@ -39,7 +38,6 @@ public:
     void ChangeStatus(const CString& key, int index, BYTE mode);
 
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The row's text in the list: the title in dark red bold over the description.
     static CString RowText(const CString& title, const CString& description);
@@ -47,20 +45,15 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnEraseBkgnd(CDC* dc);
-    LRESULT OnNcHitTest(CPoint point);
     void OnPaint();
     void OnBnClickedBtnScan();
     void OnBnClickedBtnRollback();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnBnClickedSelectAll();
-    void OnBnClickedBtnHelp();
+    void OnBnClickedBtnHelp() override;
     void OnDestroy();
     void OnListItemChecked(NMHDR* header, LRESULT* result);
     LRESULT OnRefreshChosenRows(WPARAM, LPARAM);
-    void OnBnClickedBtnClose();
-    void OnEscape();
-    void OnClose();
-    LRESULT OnHelpKey(WPARAM, LPARAM);
 
 private:
     void FillDisplayList();
@@ -74,7 +67,6 @@ private:
     void ShowMessage(UINT id);
     void WriteStatus(LPCWSTR text);
 
-    std::unique_ptr<CToolTipCtrlEx> m_pToolTip;
     BYTE m_bSelectAll = 1;
     CxSkinButton m_scan, m_rollback, m_close;
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;

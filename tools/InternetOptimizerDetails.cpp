@@ -13,18 +13,15 @@ namespace {
 constexpr LPCWSTR kTitle = L"Internet Optimizer Details - Kel Veltrix";
 } // namespace
 
-BEGIN_MESSAGE_MAP(CInternetOptimizerDetails, CDialog)
-    ON_WM_NCHITTEST()
-    ON_COMMAND(IDC_WINDOW_CLOSE, &CInternetOptimizerDetails::OnBnClickedBtnClose)
-    ON_COMMAND(IDCANCEL, &CInternetOptimizerDetails::OnEscape)
-    ON_WM_CLOSE()
+BEGIN_MESSAGE_MAP(CInternetOptimizerDetails, COptimizerDialog)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CInternetOptimizerDetails::CInternetOptimizerDetails(CWnd* parent) : CDialog(IDD_INTERNET_OPTIMIZER_DETAILS, parent)
+CInternetOptimizerDetails::CInternetOptimizerDetails(CWnd* parent)
+    : COptimizerDialog(IDD_INTERNET_OPTIMIZER_DETAILS, parent, L"CInternetOptimizerDetails")
 {
     Guarded({L"CInternetOptimizerDetails::CInternetOptimizerDetails"}, [&] {
         m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
@@ -63,7 +60,7 @@ CString CInternetOptimizerDetails::RowText(const CString& title)
 BOOL CInternetOptimizerDetails::OnInitDialog()
 {
     return Guarded({L"CInternetOptimizerDetails::OnInitDialog"}, FALSE, [&] {
-        CDialog::OnInitDialog();
+        COptimizerDialog::OnInitDialog();
         SetWindowText(kTitle);
         FillStatusPictures(m_images, 25);
         m_listRect = CreateSettingsList(*this, m_list, m_images, {27, 52, 65, 117},
@@ -116,25 +113,6 @@ void CInternetOptimizerDetails::ChangeStatus(const CString& key, int index, BYTE
         m_list.SetItemImage(index, status.PictureFor(key, 1, current));
     });
 }
-
-BOOL CInternetOptimizerDetails::PreTranslateMessage(MSG* msg)
-{
-    return Guarded({L"CInternetOptimizerDetails::PreTranslateMessage"}, FALSE, [&] {
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-            return TRUE;
-        return CDialog::PreTranslateMessage(msg);
-    });
-}
-
-LRESULT CInternetOptimizerDetails::OnNcHitTest(CPoint) { return HTCAPTION; }
-
-void CInternetOptimizerDetails::OnBnClickedBtnClose() { EndDialog(IDCANCEL); }
-
-// The dialog manager turns Esc into IDCANCEL: the window stays.
-void CInternetOptimizerDetails::OnEscape() {}
-
-// Closing the window (Alt+F4, WM_CLOSE) ends it as its close button does.
-void CInternetOptimizerDetails::OnClose() { EndDialog(IDCANCEL); }
 
 BOOL CInternetOptimizerDetails::OnEraseBkgnd(CDC*) { return FALSE; }
 

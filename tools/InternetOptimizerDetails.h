@@ -4,17 +4,17 @@
 // nine that are tuned ("YES"), in percent. It reads the file once, when it
 // opens, and changes nothing.
 #pragma once
-#include "classlib/Dialog.h"
 #include "classlib/ImageList.h"
 #include "controls/HTMLListCtrl.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/ProgressCtrlX.h"
 #include "controls/ColorStatic.h"
 #include "controls/xSkinButton.h"
+#include "tools/OptimizerDialog.h"
 #include "tools/OptimizerWindowParts.h"
 #include <memory>
 
-class CInternetOptimizerDetails : public CDialog {
+class CInternetOptimizerDetails : public COptimizerDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CInternetOptimizerDetails(CWnd* parent = nullptr);
@@ -23,7 +23,6 @@ public:
     void SetStatus(BYTE mode);
     void ChangeStatus(const CString& key, int index, BYTE mode);
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The bar's percentage for that many tuned settings of nine: count x 100 / 9,
     // cut towards zero (1 gives 11, 5 gives 55, 9 gives 100).
@@ -33,14 +32,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
-    LRESULT OnNcHitTest(CPoint point);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnDestroy();
-    void OnBnClickedBtnClose();
-    void OnEscape();
-    void OnClose();
 
 private:
     void FillDisplayList();

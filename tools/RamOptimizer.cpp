@@ -15,7 +15,7 @@ constexpr LPCWSTR kNothingGained = L"Memory is Optimized!";
 constexpr LPCWSTR kCurrentRamStatusSite = L"CRamOptimizer::CurrentRAMStatus";
 } // namespace
 
-CRamOptimizer::CRamOptimizer(CWnd* parent) : CDialog(IDD_RAM_OPTIMIZER, parent)
+CRamOptimizer::CRamOptimizer(CWnd* parent) : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer")
 {
     m_registry.Set64BitView(TRUE);
     Guarded({L"CRamOptimizer::CRamOptimizer"}, [&] {

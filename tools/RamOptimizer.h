@@ -11,13 +11,12 @@
 // member, whose window does not exist then.
 #pragma once
 #include "classlib/CommonControls.h"
-#include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/ProgressCtrlX.h"
-#include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "foundation/Registry.h"
+#include "tools/OptimizerDialog.h"
 #include "tools/RamGraph.h"
 #include "tools/RamHistory.h"
 #include <memory>
@@ -27,7 +26,7 @@ inline constexpr LPCWSTR kRamSettingsKey = L"SOFTWARE\\Veltrix\\RAM_Settings";
 inline constexpr LPCWSTR kMemoryToFreeValue = L"MemoryToFree";
 inline constexpr LPCWSTR kPrevPhysMemValue = L"PrevPhysMem";
 
-class CRamOptimizer : public CDialog {
+class CRamOptimizer : public COptimizerDialog {
     DECLARE_MESSAGE_MAP()
 public:
     // The control of the main window the RAM step writes into.
@@ -65,7 +64,6 @@ public:
     // --- window ---
     void SetSettingsMode(bool report) { m_bSettingsMode = report; }
     BOOL OnInitDialog() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The slider's range and start for that much physical memory (megabytes).
     static int SliderMaximum(ULONGLONG totalPhysMegabytes);
@@ -74,18 +72,14 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
-    void OnBnClickedBtnClose();
-    void OnBnClickedBtnHelp();
+    void OnBnClickedBtnClose() override;
+    void OnBnClickedBtnHelp() override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnTimer(UINT_PTR id);
     BOOL OnEraseBkgnd(CDC* dc);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnPaint();
-    LRESULT OnNcHitTest(CPoint point);
     void OnSliderCustomDraw(NMHDR* header, LRESULT* result);
-    void OnEscape();
-    void OnClose();
-    LRESULT OnHelpKey(WPARAM, LPARAM);
 
 private:
     void WriteStatus(LPCWSTR text);
@@ -120,7 +114,6 @@ private:
     CSliderCtrl m_slider;
     CProgressCtrlX m_physBar, m_pageBar;
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
-    std::unique_ptr<CToolTipCtrlEx> m_pToolTip;
     CFont m_groupFont, m_barFont;
     CBrush m_whiteBrush;
     CPen m_framePen, m_physPen, m_pagePen;

@@ -9,19 +9,13 @@
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizer.h"
 
-BEGIN_MESSAGE_MAP(CRamOptimizer, CDialog)
-    ON_BN_CLICKED(IDC_WINDOW_CLOSE, &CRamOptimizer::OnBnClickedBtnClose)
-    ON_BN_CLICKED(IDC_WINDOW_HELP, &CRamOptimizer::OnBnClickedBtnHelp)
+BEGIN_MESSAGE_MAP(CRamOptimizer, COptimizerDialog)
     ON_WM_HSCROLL()
     ON_WM_TIMER()
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
     ON_WM_PAINT()
-    ON_WM_NCHITTEST()
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_RAM_SLIDER, &CRamOptimizer::OnSliderCustomDraw)
-    ON_COMMAND(IDCANCEL, &CRamOptimizer::OnEscape)
-    ON_WM_CLOSE()
-    ON_MESSAGE(WM_HELP, &CRamOptimizer::OnHelpKey)
 END_MESSAGE_MAP()
 
 namespace {
@@ -101,7 +95,7 @@ void CRamOptimizer::DoDataExchange(CDataExchange* dx)
 BOOL CRamOptimizer::OnInitDialog()
 {
     return Guarded({L"CRamOptimizer::OnInitDialog"}, FALSE, [&] {
-        CDialog::OnInitDialog();
+        COptimizerDialog::OnInitDialog();
         StartReplay();
         m_groupFont.CreateFont(9, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
@@ -232,37 +226,9 @@ void CRamOptimizer::AdjustControls()
     });
 }
 
-BOOL CRamOptimizer::PreTranslateMessage(MSG* msg)
-{
-    return Guarded({L"CRamOptimizer::PreTranslateMessage"}, FALSE, [&] {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-            return TRUE;
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
-            OnBnClickedBtnHelp();
-            return TRUE;
-        }
-        return CDialog::PreTranslateMessage(msg);
-    });
-}
-
 void CRamOptimizer::OnBnClickedBtnHelp()
 {
     Guarded({L" CRamOptimizer::OnBnClickedBtnHelp"}, [&] { OpenHelpTopic(m_hWnd, kHelpContext); });
-}
-
-// The dialog manager turns Esc into IDCANCEL: the window stays.
-void CRamOptimizer::OnEscape() {}
-
-// Closing the window (Alt+F4, WM_CLOSE) ends it as its close button does.
-void CRamOptimizer::OnClose() { OnBnClickedBtnClose(); }
-
-// F1 (WM_HELP from the dialog manager's default handling of the key).
-LRESULT CRamOptimizer::OnHelpKey(WPARAM, LPARAM)
-{
-    OnBnClickedBtnHelp();
-    return TRUE;
 }
 
 void CRamOptimizer::OnBnClickedBtnClose()
@@ -422,8 +388,6 @@ void CRamOptimizer::OnPaint()
         DrawLegend(&dc);
     });
 }
-
-LRESULT CRamOptimizer::OnNcHitTest(CPoint) { return HTCAPTION; }
 
 HBRUSH CRamOptimizer::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {

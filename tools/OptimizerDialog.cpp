@@ -1,0 +1,45 @@
+#include "tools/OptimizerDialog.h"
+#include "foundation/Guard.h"
+#include "resources/OptimizerIds.h"
+
+BEGIN_MESSAGE_MAP(COptimizerDialog, CDialog)
+    ON_BN_CLICKED(IDC_WINDOW_CLOSE, &COptimizerDialog::OnCloseButton)
+    ON_BN_CLICKED(IDC_WINDOW_HELP, &COptimizerDialog::OnHelpButton)
+    ON_COMMAND(IDCANCEL, &COptimizerDialog::OnEscape)
+    ON_WM_CLOSE()
+    ON_MESSAGE(WM_HELP, &COptimizerDialog::OnHelpKey)
+    ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
+COptimizerDialog::COptimizerDialog(UINT templateId, CWnd* parent, LPCWSTR className)
+    : CDialog(templateId, parent), m_className(className)
+{
+}
+
+void COptimizerDialog::OnBnClickedBtnClose() { EndDialog(IDCANCEL); }
+
+void COptimizerDialog::OnBnClickedBtnHelp() {}
+
+LRESULT COptimizerDialog::OnNcHitTest(CPoint) { return HTCAPTION; }
+
+// F1 in a modal dialog arrives as WM_HELP (the dialog manager's default handling of the key).
+LRESULT COptimizerDialog::OnHelpKey(WPARAM, LPARAM)
+{
+    OnBnClickedBtnHelp();
+    return TRUE;
+}
+
+BOOL COptimizerDialog::PreTranslateMessage(MSG* msg)
+{
+    return Guarded({m_className, L"::PreTranslateMessage"}, FALSE, [&] {
+        if (m_pToolTip && m_pToolTip->m_hWnd)
+            m_pToolTip->RelayEvent(msg);
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+            return TRUE;
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
+            OnBnClickedBtnHelp();
+            return TRUE;
+        }
+        return CDialog::PreTranslateMessage(msg);
+    });
+}
