@@ -103,7 +103,7 @@ void CRamOptimizer::ExecuteRAMOptimization()
         WriteStatus(kOptimizing);
         CurrentRAMStatus();
         DWORD before = static_cast<DWORD>(CurrentSample().availPhys);
-        m_registry.Set(kRamSettingsKey, kPrevPhysMemValue, before);
+        bool stored = m_registry.Set(kRamSettingsKey, kPrevPhysMemValue, before) != FALSE;
 
         DWORD setting = 0;
         if (m_registry.Get(kRamSettingsKey, kMemoryToFreeValue, setting) && setting != 0)
@@ -120,9 +120,11 @@ void CRamOptimizer::ExecuteRAMOptimization()
             return true;
         }
         CurrentRAMStatus();
-        DWORD previous = 0;
-        if (!m_registry.Get(kRamSettingsKey, kPrevPhysMemValue, previous))
-            previous = before; // not stored (no right to write the key): the value taken above
+        // Without the right to write the key (a user without administrator
+        // rights) the value read back would be an earlier run's or none.
+        DWORD previous = before;
+        if (stored && !m_registry.Get(kRamSettingsKey, kPrevPhysMemValue, previous))
+            previous = before;
         LONGLONG gain = static_cast<LONGLONG>(CurrentSample().availPhys) - static_cast<LONGLONG>(previous);
         CString result;
         if (gain > 0)

@@ -161,6 +161,47 @@ TEST_F(RamStep, ReportsTheGainInTheStatusTextAndTheSectionRO)
     EXPECT_EQ(3, memory.Reads());
 }
 
+// A key the step may read but not write, for the length of a test.
+class ReadOnlyKey {
+public:
+    explicit ReadOnlyKey(LPCWSTR path)
+    {
+        ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &m_key,
+                          nullptr);
+        DWORD size = 0;
+        ::RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &size);
+        m_old.resize(size);
+        ::RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data(), &size);
+        PSECURITY_DESCRIPTOR readOnly = nullptr;
+        ::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr);
+        ::RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, readOnly);
+        ::LocalFree(readOnly);
+    }
+    ~ReadOnlyKey()
+    {
+        ::RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_old.data());
+        ::RegCloseKey(m_key);
+    }
+
+private:
+    HKEY m_key = nullptr;
+    std::vector<BYTE> m_old;
+};
+
+TEST_F(RamStep, WithoutTheRightToStoreTheGainIsMeasuredFromTheSampleTaken)
+{
+    settings.SetRam(kMemoryToFreeValue, 8);
+    settings.SetRam(kPrevPhysMemValue, 5); // an earlier run's
+    FakeMemory memory({{1000, 300, 2000, 500}, {64, 8, 128, 64}, {1000, 420, 2000, 500}});
+    {
+        ReadOnlyKey refused(kRamSettingsKey);
+        ram.ExecuteRAMOptimization();
+    }
+    EXPECT_EQ(std::optional<DWORD>(5), settings.Ram(kPrevPhysMemValue)) << "the key was not writable";
+    EXPECT_EQ(CString(L" 120 MB Memory Recovered."), status.Text());
+    EXPECT_EQ(8u, ram.MemoryToFree());
+}
+
 TEST_F(RamStep, NoGainReadsMemoryIsOptimized)
 {
     for (ULONGLONG after : {300ull, 250ull}) {
