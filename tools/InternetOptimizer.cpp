@@ -100,10 +100,8 @@ BOOL CInternetOptimizer::OnInitDialog()
         FillDisplayList();
         InsertToolTips();
 
-        m_close.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0, 0);
-        m_close.m_bDrawText = FALSE;
-        m_help.SetSkin(IDB_WINDOW_HELP, IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP_DOWN, 0, 0, IDB_WINDOW_HELP_MASK, 0, 0, 0);
-        m_help.m_bDrawText = FALSE;
+        SkinCloseButton(m_close);
+        SkinHelpButton(m_help);
         struct Action {
             CxSkinButton* button;
             UINT normal, down;

@@ -66,8 +66,7 @@ BOOL CInternetOptimizerDetails::OnInitDialog()
         m_listRect = CreateSettingsList(*this, m_list, m_images, {27, 52, 65, 117},
                                         HTMLLIST_STYLE_GRIDLINES | HTMLLIST_STYLE_IMAGES);
         FillDisplayList();
-        m_close.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0, 0);
-        m_close.m_bDrawText = FALSE;
+        SkinCloseButton(m_close);
         m_title.SetFont(SharedOptimizerFonts().size12Bold.get());
         m_title.SetTextColor(RGB(255, 255, 255));
         m_title.SetWindowText(kTitle);

@@ -22,6 +22,18 @@ void COptimizerDialog::OnBnClickedBtnHelp() {}
 
 LRESULT COptimizerDialog::OnNcHitTest(CPoint) { return HTCAPTION; }
 
+void COptimizerDialog::SkinCloseButton(CxSkinButton& button)
+{
+    button.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0, 0);
+    button.m_bDrawText = FALSE;
+}
+
+void COptimizerDialog::SkinHelpButton(CxSkinButton& button)
+{
+    button.SetSkin(IDB_WINDOW_HELP, IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP_DOWN, 0, 0, IDB_WINDOW_HELP_MASK, 0, 0, 0);
+    button.m_bDrawText = FALSE;
+}
+
 // F1 in a modal dialog arrives as WM_HELP (the dialog manager's default handling of the key).
 LRESULT COptimizerDialog::OnHelpKey(WPARAM, LPARAM)
 {

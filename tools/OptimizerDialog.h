@@ -7,6 +7,7 @@
 #pragma once
 #include "classlib/Dialog.h"
 #include "controls/ToolTipCtrlEx.h"
+#include "controls/xSkinButton.h"
 #include <memory>
 
 class COptimizerDialog : public CDialog {
@@ -22,6 +23,9 @@ protected:
     // Nothing (a window without help).
     virtual void OnBnClickedBtnHelp();
     LRESULT OnNcHitTest(CPoint point);
+    // The faces of the caption band's close and help buttons, without captions.
+    static void SkinCloseButton(CxSkinButton& button);
+    static void SkinHelpButton(CxSkinButton& button);
 
     std::unique_ptr<CToolTipCtrlEx> m_pToolTip;
 

@@ -127,11 +127,10 @@ BOOL CRamOptimizer::OnInitDialog()
         m_sliderText.SetWindowText(SliderText(m_ullMemoryToFree));
 
         m_whiteBrush.CreateSolidBrush(kWhite);
-        m_close.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0, 0);
-        m_help.SetSkin(IDB_WINDOW_HELP, IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP_DOWN, 0, 0, IDB_WINDOW_HELP_MASK, 0, 0, 0);
-        m_close.m_bDrawText = FALSE;
-        m_help.m_bDrawText = FALSE;
+        SkinCloseButton(m_close);
+        SkinHelpButton(m_help);
         m_graph.Clear();
+        m_bFirstPaint = TRUE;
         m_title.SetFont(const_cast<CFont*>(&SharedOptimizerFonts().caption));
         m_title.SetTextColor(kWhite);
         AdjustControls();
