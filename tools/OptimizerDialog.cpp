@@ -1,0 +1,57 @@
+#include "tools/OptimizerDialog.h"
+#include "foundation/Guard.h"
+#include "resources/OptimizerIds.h"
+
+BEGIN_MESSAGE_MAP(COptimizerDialog, CDialog)
+    ON_BN_CLICKED(IDC_WINDOW_CLOSE, &COptimizerDialog::OnCloseButton)
+    ON_BN_CLICKED(IDC_WINDOW_HELP, &COptimizerDialog::OnHelpButton)
+    ON_COMMAND(IDCANCEL, &COptimizerDialog::OnEscape)
+    ON_WM_CLOSE()
+    ON_MESSAGE(WM_HELP, &COptimizerDialog::OnHelpKey)
+    ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
+COptimizerDialog::COptimizerDialog(UINT templateId, CWnd* parent, LPCWSTR className)
+    : CDialog(templateId, parent), m_className(className)
+{
+}
+
+void COptimizerDialog::OnBnClickedBtnClose() { EndDialog(IDCANCEL); }
+
+void COptimizerDialog::OnBnClickedBtnHelp() {}
+
+LRESULT COptimizerDialog::OnNcHitTest(CPoint) { return HTCAPTION; }
+
+void COptimizerDialog::SkinCloseButton(CxSkinButton& button)
+{
+    button.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0, 0);
+    button.m_bDrawText = FALSE;
+}
+
+void COptimizerDialog::SkinHelpButton(CxSkinButton& button)
+{
+    button.SetSkin(IDB_WINDOW_HELP, IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP_DOWN, 0, 0, IDB_WINDOW_HELP_MASK, 0, 0, 0);
+    button.m_bDrawText = FALSE;
+}
+
+// F1 in a modal dialog arrives as WM_HELP (the dialog manager's default handling of the key).
+LRESULT COptimizerDialog::OnHelpKey(WPARAM, LPARAM)
+{
+    OnBnClickedBtnHelp();
+    return TRUE;
+}
+
+BOOL COptimizerDialog::PreTranslateMessage(MSG* msg)
+{
+    return Guarded({m_className, L"::PreTranslateMessage"}, FALSE, [&] {
+        if (m_pToolTip && m_pToolTip->m_hWnd)
+            m_pToolTip->RelayEvent(msg);
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+            return TRUE;
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
+            OnBnClickedBtnHelp();
+            return TRUE;
+        }
+        return CDialog::PreTranslateMessage(msg);
+    });
+}
