@@ -172,8 +172,10 @@ bool CNetbriskApp::SetMTUSize(bool is9x, bool optimise)
         const char* name = is9x ? "MaxMTU" : "MTU";
         std::vector<std::string> interfaces;
         netbrisk::CRegistry(m_userSid).EnumSubKeys(listKey, interfaces, HKEY_LOCAL_MACHINE);
+        // With no interface there is nothing to tune: the state is still
+        // recorded, so that the next call finds nothing to do.
         if (interfaces.empty())
-            return true;
+            return WriteString(File::kOptimizationSection, kSetMTUSize, optimise ? "YES" : "NO");
         Values values;
         for (const std::string& subKey : interfaces) {
             SettingValue value{HKEY_LOCAL_MACHINE, std::string(listKey) + "\\" + subKey, name,

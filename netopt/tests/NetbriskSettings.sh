@@ -25,6 +25,17 @@ services='HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services'
 keys=("$services\Tcpip" "$services\Dnscache" "$services\VxD" "$services\Class"
       'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Internet Settings')
 
+# A machine without network interfaces: the MTU group has nothing to tune,
+# and says so from the second call on.
+vtr_wine 60 reg delete 'HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces' /f >/dev/null 2>&1 || true
+rm -f "$ini"
+mtu_only() { run_probe 120 "$probe" "$library" set 000000001 "$1" | sed -n 's/^RESULT //p'; }
+check "no interfaces: the MTU group records its state" test "$(mtu_only 1)" = 1
+check "no interfaces: a second call has nothing to do" test "$(mtu_only 1)" = 0
+check "no interfaces: the restore records its state" test "$(mtu_only 0)" = 1
+check "no interfaces: a second restore has nothing to do" test "$(mtu_only 0)" = 0
+rm -f "$ini"
+
 # The machine before optimising: values that exist, one that is 0, ones that
 # are missing, two interfaces with MTUs of their own and one without.
 cat > "$drive_c/plant.reg" <<'REG'
