@@ -9,6 +9,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 #include <oleauto.h>
+#include <shlwapi.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -320,7 +321,14 @@ Factory g_factories[kKinds] = {Factory(0), Factory(1), Factory(2), Factory(3), F
 
 LSTATUS SetText(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& text)
 {
-    return RegSetKeyValueW(root, path.c_str(), name, REG_SZ, text.c_str(), (DWORD)((text.size() + 1) * 2));
+    HKEY key;
+    LSTATUS status = RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                            (DWORD)((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return status;
 }
 
 std::wstring Guid(const GUID& guid)
@@ -370,7 +378,7 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()
 // Removes the registration of one ProgID (a test of a missing server).
 __declspec(dllexport) void RecorderUnregister(int kind)
 {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (std::wstring(L"Software\\Classes\\") + kProgIds[kind]).c_str());
+    SHDeleteKeyW(HKEY_LOCAL_MACHINE, (std::wstring(L"Software\\Classes\\") + kProgIds[kind]).c_str());
 }
 
 __declspec(dllexport) int RecorderCalls(RecordedServerCall* calls, int max)
