@@ -1,7 +1,8 @@
 // The cleaning servers as the program reaches them: in-process COM objects
-// made by ProgID for one interface, whose operations are called by their
-// position in the interface's method table (0 to 6 are IUnknown's and
-// IDispatch's). Their result codes carry nothing the program acts on.
+// made by ProgID for one interface (servers/CleaningServerInterfaces.h), whose
+// operations the driver's tables name by their position in the interface's
+// method table (0 to 6 are IUnknown's and IDispatch's). Their result codes
+// carry nothing the program acts on.
 #pragma once
 #include "classlib/Afx.h"
 #include <objbase.h>
@@ -18,9 +19,6 @@ struct CleaningServerClass {
     IID iid;
 };
 const CleaningServerClass& CleaningServerClassOf(CleaningServerKind kind);
-
-// The coordinator's event interface (OnFinish 1, OnLog 2).
-extern const IID IID_ITracewipeEvents;
 
 // Method positions.
 namespace slot {

@@ -7,6 +7,7 @@
 #include "privacy/PrivacyLogMessage.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyStatusLine.h"
+#include "privacy/servers/CleaningServerInterfaces.h"
 #include <ocidl.h>
 
 CEventHandler* CEventHandler::ConnectToServer(IUnknown* coordinator, CPrivacyCleanerDlg* owner)
@@ -17,7 +18,7 @@ CEventHandler* CEventHandler::ConnectToServer(IUnknown* coordinator, CPrivacyCle
         IConnectionPoint* point = nullptr;
         HRESULT hr = coordinator->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
         if (SUCCEEDED(hr))
-            hr = container->FindConnectionPoint(IID_ITracewipeEvents, &point);
+            hr = container->FindConnectionPoint(DIID_DTracewipeEvents, &point);
         if (SUCCEEDED(hr))
             hr = point->Advise(static_cast<IDispatch*>(sink), &sink->m_dwCookie);
         if (SUCCEEDED(hr)) {
@@ -43,7 +44,7 @@ void CEventHandler::DeleteConnector(CEventHandler* sink)
             if (SUCCEEDED(sink->m_coordinator->QueryInterface(IID_IConnectionPointContainer,
                                                               reinterpret_cast<void**>(&container)))) {
                 IConnectionPoint* point = nullptr;
-                if (SUCCEEDED(container->FindConnectionPoint(IID_ITracewipeEvents, &point))) {
+                if (SUCCEEDED(container->FindConnectionPoint(DIID_DTracewipeEvents, &point))) {
                     point->Unadvise(sink->m_dwCookie);
                     point->Release();
                 }
@@ -88,7 +89,7 @@ STDMETHODIMP CEventHandler::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_ITracewipeEvents) {
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_DTracewipeEvents) {
         *object = static_cast<IDispatch*>(this);
         AddRef();
         return S_OK;

@@ -171,7 +171,8 @@ BOOL CPrivacyCleanerDlg::AddPagesToTabDialog()
             m_pTabButtons[row] = button;
             button->Create(tab.caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_MULTILINE,
                            CRect(11, 3, 133, 18), m_pTabDialog, tab.buttonId);
-            button->SetSkin(tab.normal, tab.pressed, tab.pressed, tab.pressed, tab.pressed, kTabButtonMask);
+            // Plain drawing: the button takes the size of its pictures.
+            button->SetSkin(tab.normal, tab.pressed, tab.pressed, tab.pressed, tab.pressed, kTabButtonMask, 0);
             button->SetCaptionBelow(TRUE);
             button->SetFont(fonts.size17.get());
             button->SetTextColor(kTabCaptionColor);

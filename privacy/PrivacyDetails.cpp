@@ -17,6 +17,7 @@ BEGIN_MESSAGE_MAP(CPrivacyDetails, CDialog)
 END_MESSAGE_MAP()
 
 namespace {
+constexpr LPCWSTR kTitle = L"Privacy Cleaner Details - Kel Veltrix";
 // Row styles of the styled list: bold in the row's own colours; the row's own colours.
 constexpr DWORD kOptionRowStyle = 241;
 constexpr DWORD kSubOptionRowStyle = 48;
@@ -50,6 +51,7 @@ BOOL CPrivacyDetails::OnInitDialog()
         m_okButton.m_bDrawText = TRUE;
         m_okButton.SetFont(&m_pDlgBitmaps->m_fontHeading);
         m_okButton.SetTextColorA(RGB(95, 95, 95), RGB(95, 95, 95), RGB(95, 95, 95));
+        SetWindowText(kTitle);
         m_title.SetFont(SharedPrivacyFonts().mainUi.get());
         m_title.SetTextColor(RGB(255, 255, 255));
         m_list.InsertColumn(0, L"Option", LVCFMT_LEFT, 700);

@@ -11,7 +11,7 @@ from imaging import Canvas, mix, rgb, write_bmp  # noqa: E402
 import theme  # noqa: E402
 
 BAND = rgb(0x2B6CC3)          # the caption band the buttons sit on
-TAB_SIZE = (110, 62)
+TAB_SIZE = (116, 70)
 GLYPH_COLOURS = {
     "windows": rgb(0x2F6FC8),
     "start": rgb(0x3C9D4E),
@@ -50,9 +50,9 @@ def tab_face(name, pressed):
     canvas = face(TAB_SIZE, top, bottom, theme.FRAME, 6)
     colour = GLYPH_COLOURS[name]
     cx = TAB_SIZE[0] / 2 - 0.5
-    canvas.disc(cx, 18, 12, theme.WHITE)
-    canvas.disc(cx, 18, 10, colour)
-    canvas.fill(int(cx) - 4, 14, int(cx) + 5, 23, mix(colour, theme.WHITE, 0.6))
+    canvas.disc(cx, 22, 13, theme.WHITE)
+    canvas.disc(cx, 22, 11, colour)
+    canvas.fill(int(cx) - 5, 17, int(cx) + 6, 28, mix(colour, theme.WHITE, 0.6))
     return canvas
 
 
