@@ -1,29 +1,11 @@
 #include "privacy/servers/RecycleBin.h"
 #include "privacy/servers/ShellFolders.h"
 #include "foundation/FindHandle.h"
-#include <sddl.h>
+#include "foundation/UserContext.h"
 #include <shellapi.h>
 #include <vector>
 
 namespace {
-
-std::wstring UserSid()
-{
-    HANDLE token = nullptr;
-    std::wstring text;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return text;
-    BYTE buffer[512];
-    DWORD size = 0;
-    LPWSTR sid = nullptr;
-    if (GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size) &&
-        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
-        text = sid;
-        LocalFree(sid);
-    }
-    CloseHandle(token);
-    return text;
-}
 
 bool IsBinIndex(const std::wstring& name)
 {
@@ -57,7 +39,7 @@ void SweepBinFolder(COptionSweep& sweep, const std::wstring& bin)
 
 void SweepRecycleBin(COptionSweep& sweep)
 {
-    const std::wstring sid = UserSid();
+    const std::wstring sid = static_cast<LPCWSTR>(CUserContext().GetProcessOwnerSid(GetCurrentProcess()));
     for (const std::wstring& drive : shellfolders::FixedDrives()) {
         if (!sid.empty()) {
             SweepBinFolder(sweep, drive + L"$Recycle.Bin\\" + sid);

@@ -17,13 +17,6 @@ using namespace servertests;
 
 namespace {
 
-std::wstring Folder(int csidl)
-{
-    wchar_t path[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-    return path;
-}
-
 std::wstring TempFolder()
 {
     wchar_t path[MAX_PATH + 1] = {};
@@ -50,16 +43,6 @@ bool SetRegString(HKEY root, const std::wstring& key, LPCWSTR name, LPCWSTR data
                    static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t)));
     RegCloseKey(opened);
     return true;
-}
-
-bool RegValueExists(HKEY root, const std::wstring& key, LPCWSTR name)
-{
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-        return false;
-    const bool found = RegQueryValueExW(opened, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(opened);
-    return found;
 }
 
 const wchar_t kExplorer[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
@@ -90,7 +73,7 @@ bool CacheEntryExists(LPCWSTR url)
 std::wstring CookieFileOf(const char* name)
 {
     std::vector<std::pair<std::wstring, std::vector<BYTE>>> files;
-    Snapshot(Folder(CSIDL_COOKIES), files);
+    Snapshot(ShellFolder(CSIDL_COOKIES), files);
     for (const auto& [path, bytes] : files)
         if (std::string(bytes.begin(), bytes.end()).rfind(std::string(name) + "\n", 0) == 0)
             return path;
@@ -101,14 +84,14 @@ class PlantedTraces : public testing::Test {
 protected:
     void SetUp() override
     {
-        profile = Folder(CSIDL_PROFILE);
-        roaming = Folder(CSIDL_APPDATA);
-        local = Folder(CSIDL_LOCAL_APPDATA);
+        profile = ShellFolder(CSIDL_PROFILE);
+        roaming = ShellFolder(CSIDL_APPDATA);
+        local = ShellFolder(CSIDL_LOCAL_APPDATA);
         ASSERT_FALSE(profile.empty());
         // Windows traces.
         Trace(TempFolder() + L"\\vtr-planted-1.tmp", 4096);
         Trace(TempFolder() + L"\\vtr-planted-dir\\inner.tmp", 2048);
-        Trace(Folder(CSIDL_RECENT) + L"\\Planted document.lnk", 512);
+        Trace(ShellFolder(CSIDL_RECENT) + L"\\Planted document.lnk", 512);
         SetRegString(HKEY_CURRENT_USER, std::wstring(kExplorer) + L"RunMRU", L"a", L"notepad\\1");
         SetRegString(HKEY_CURRENT_USER, std::wstring(kExplorer) + L"RunMRU", L"MRUList", L"a");
         // A file deleted into the Recycle Bin by the shell.
@@ -175,7 +158,7 @@ protected:
         // Messengers.
         Trace(roaming + L"\\ICQ\\123456\\History\\123456.qdb", 6000);
         Kept(roaming + L"\\ICQ\\123456\\Owner.xml");
-        const std::wstring yahoo = Folder(CSIDL_PROGRAM_FILESX86) + L"\\Yahoo!\\Messenger\\Profiles\\vtruser";
+        const std::wstring yahoo = ShellFolder(CSIDL_PROGRAM_FILESX86) + L"\\Yahoo!\\Messenger\\Profiles\\vtruser";
         Trace(yahoo + L"\\Archive\\Messages\\friend\\20260101-vtruser.dat", 3000);
         Kept(yahoo + L"\\Friends.xml");
         // The clipboard.
@@ -188,7 +171,7 @@ protected:
             CloseClipboard();
         }
         // Whatever the temporary folders already held is theirs to lose too.
-        for (const std::wstring& temp : {TempFolder(), Folder(CSIDL_WINDOWS) + L"\\Temp"}) {
+        for (const std::wstring& temp : {TempFolder(), ShellFolder(CSIDL_WINDOWS) + L"\\Temp"}) {
             std::vector<std::pair<std::wstring, std::vector<BYTE>>> files;
             Snapshot(temp, files);
             for (const auto& [path, bytes] : files)
@@ -309,7 +292,7 @@ TEST_F(PlantedTraces, AScanReportsThemAndACleanRemovesExactlyThem)
     const double reported = RecoveredMegabytes(scan);
     EXPECT_GE(reported + 0.05, traceBytes / 1048576.0);
     EXPECT_TRUE(Exists(cacheFile));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, std::wstring(kIE) + L"TypedURLs", L"url1"));
+    EXPECT_TRUE(RegistryValueExists(HKEY_CURRENT_USER, std::wstring(kIE) + L"TypedURLs", L"url1"));
 
     // The clean: the traces go, the held file and what the user keeps stay.
     const std::vector<std::wstring> clean = RunAll(coordinator, 1);
@@ -321,9 +304,9 @@ TEST_F(PlantedTraces, AScanReportsThemAndACleanRemovesExactlyThem)
     EXPECT_FALSE(Exists(cookieFile));
     EXPECT_FALSE(Exists(cacheFile));
     EXPECT_FALSE(CacheEntryExists(kCacheUrl));
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, std::wstring(kIE) + L"TypedURLs", L"url1"));
-    EXPECT_FALSE(RegValueExists(HKEY_CURRENT_USER, std::wstring(kExplorer) + L"RunMRU", L"a"));
-    EXPECT_TRUE(RegValueExists(HKEY_CURRENT_USER, std::wstring(kIE) + L"Main", L"Start Page"));
+    EXPECT_FALSE(RegistryValueExists(HKEY_CURRENT_USER, std::wstring(kIE) + L"TypedURLs", L"url1"));
+    EXPECT_FALSE(RegistryValueExists(HKEY_CURRENT_USER, std::wstring(kExplorer) + L"RunMRU", L"a"));
+    EXPECT_TRUE(RegistryValueExists(HKEY_CURRENT_USER, std::wstring(kIE) + L"Main", L"Start Page"));
     EXPECT_GE(RecoveredMegabytes(clean) + 0.05, traceBytes / 1048576.0);
     SHQUERYRBINFO bin = {sizeof(bin)};
     SHQueryRecycleBinW(nullptr, &bin);

@@ -24,16 +24,6 @@ void SetValue(HKEY root, const std::wstring& key, LPCWSTR name, DWORD value)
     RegCloseKey(opened);
 }
 
-bool ValueExists(HKEY root, const std::wstring& key, LPCWSTR name)
-{
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
-        return false;
-    const bool found = RegQueryValueExW(opened, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(opened);
-    return found;
-}
-
 DWORD ValueOf(HKEY root, const std::wstring& key, LPCWSTR name)
 {
     DWORD value = 0, size = sizeof(value);
@@ -107,12 +97,14 @@ TEST(RegistryTraces, EachListIsReportedThenClearedAndItsNeighboursStay)
                                               ? L"Registry entry HKEY_CURRENT_USER\\" + trace.key + L", value " + name
                                               : L"Registry key HKEY_CURRENT_USER\\" + planted;
             EXPECT_TRUE(Contains(coordinator.Sink().Messages(), expected)) << trace.option << " mode " << int(mode);
-            EXPECT_EQ(mode == 0, ValueExists(HKEY_CURRENT_USER, planted, name)) << trace.option << " mode " << int(mode);
+            EXPECT_EQ(mode == 0, RegistryValueExists(HKEY_CURRENT_USER, planted, name))
+                << trace.option << " mode " << int(mode);
         }
         EXPECT_TRUE(KeyExists(trace.key)) << trace.option << ": the list's own key stays";
     }
-    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, advanced, L"VeltrixKept"));
-    EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Shell\\Bags\\1", L"VeltrixKept"));
+    EXPECT_TRUE(RegistryValueExists(HKEY_CURRENT_USER, advanced, L"VeltrixKept"));
+    EXPECT_TRUE(RegistryValueExists(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Shell\\Bags\\1",
+                                    L"VeltrixKept"));
 }
 
 // The options that change a setting do it in delete mode only.
@@ -154,9 +146,7 @@ TEST(RegistryTraces, SettingOptionsChangeTheSettingOnlyInDeleteMode)
 // profile folder given elsewhere is cleaned, and nothing but a folder is taken.
 TEST(NetscapeProfiles, FoundProfilesAreOfferedAndGivenOnesCleaned)
 {
-    wchar_t roaming[MAX_PATH] = {};
-    SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, roaming);
-    const std::wstring found = std::wstring(roaming) + L"\\Netscape\\Navigator\\Profiles\\vtr-found";
+    const std::wstring found = ShellFolder(CSIDL_APPDATA) + L"\\Netscape\\Navigator\\Profiles\\vtr-found";
     Plant(found + L"\\prefs.js");
     testsupport::ScratchFolder elsewhere;
     const std::wstring given = std::wstring(elsewhere.Path()) + L"profile";

@@ -154,6 +154,23 @@ void Snapshot(const std::wstring& folder, std::vector<std::pair<std::wstring, st
     FindClose(find);
 }
 
+std::wstring ShellFolder(int csidl)
+{
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+bool RegistryValueExists(HKEY root, const std::wstring& key, LPCWSTR name)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+        return false;
+    const bool found = RegQueryValueExW(opened, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(opened);
+    return found;
+}
+
 std::vector<std::wstring> LinesStarting(const std::vector<std::wstring>& lines, LPCWSTR prefix)
 {
     std::vector<std::wstring> found;

@@ -85,6 +85,10 @@ bool Exists(const std::wstring& path);
 std::vector<BYTE> Bytes(const std::wstring& path);
 // Every file below folder with its bytes (links not followed).
 void Snapshot(const std::wstring& folder, std::vector<std::pair<std::wstring, std::vector<BYTE>>>& files);
+// The folder of a CSIDL_ value, without a trailing backslash.
+std::wstring ShellFolder(int csidl);
+// Whether a value is there (native registry view).
+bool RegistryValueExists(HKEY root, const std::wstring& key, LPCWSTR name);
 // The lines that start with prefix.
 std::vector<std::wstring> LinesStarting(const std::vector<std::wstring>& lines, LPCWSTR prefix);
 bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line);
