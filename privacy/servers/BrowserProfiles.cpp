@@ -67,7 +67,7 @@ void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
             sweep.FolderContents(Join(base, folder));
         for (LPCWSTR file : traces.kept)
             if (shellfolders::IsFile(Join(base, file)))
-                sweep.Note(L"Left alone, it also keeps what the user keeps: " + Join(base, file));
+                sweep.Note(L"Left alone, " + std::wstring(traces.keptBecause) + L": " + Join(base, file));
     }
 }
 

@@ -16,12 +16,13 @@ struct Profile {
 
 // What one option takes from a profile: files and the contents of folders,
 // both named relative to the profile's folders (looked for in both). Where
-// the trace shares a file with what the user keeps, the file (kept) stays
-// and the option says so.
+// the trace shares a file with what the option does not name (the bookmarks),
+// the file (kept) stays and the option says why (keptBecause).
 struct Traces {
     std::vector<LPCWSTR> files;
     std::vector<LPCWSTR> folders;
     std::vector<LPCWSTR> kept;
+    LPCWSTR keptBecause = nullptr;
 };
 
 void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces);

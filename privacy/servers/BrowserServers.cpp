@@ -5,7 +5,6 @@
 #include "privacy/servers/BrowserProfiles.h"
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
-#include <new>
 
 namespace {
 
@@ -47,9 +46,9 @@ const Layout kChrome = {L"Chrome", &browsers::ChromeProfiles, kChromiumAddressBa
 // places.sqlite together with the bookmarks.
 const Layout kFirefox = {
     L"Firefox", &browsers::FirefoxProfiles,
-    {{}, {}, {L"places.sqlite"}},
+    {{}, {}, {L"places.sqlite"}, L"it also keeps the bookmarks"},
     {{L"history.dat", L"sessionstore.js", L"sessionstore.jsonlz4", L"sessionstore.bak"}, {L"sessionstore-backups"},
-     {L"places.sqlite"}},
+     {L"places.sqlite"}, L"it also keeps the bookmarks"},
     {{L"downloads.sqlite", L"downloads.rdf"}, {}, {}},
     {{}, {L"cache2", L"Cache", L"OfflineCache"}, {}},
     {{L"cookies.sqlite", L"cookies.sqlite-journal", L"cookies.sqlite-wal", L"cookies.sqlite-shm", L"cookies.txt"},
@@ -106,15 +105,8 @@ public:
     }
 };
 
-template <class Server, class Interface>
-IUnknown* Make()
-{
-    auto* made = new (std::nothrow) Server();
-    return made ? static_cast<Interface*>(made) : nullptr;
-}
-
 } // namespace
 
-IUnknown* CreateOperaServer() { return Make<CBrowserServer<ITWOpera, &IID_ITWOpera, &kOpera>, ITWOpera>(); }
-IUnknown* CreateChromeServer() { return Make<CBrowserServer<ITWChrome, &IID_ITWChrome, &kChrome>, ITWChrome>(); }
-IUnknown* CreateFirefoxServer() { return Make<CBrowserServer<ITWFirefox, &IID_ITWFirefox, &kFirefox>, ITWFirefox>(); }
+IUnknown* CreateOperaServer() { return NewServer<CBrowserServer<ITWOpera, &IID_ITWOpera, &kOpera>, ITWOpera>(); }
+IUnknown* CreateChromeServer() { return NewServer<CBrowserServer<ITWChrome, &IID_ITWChrome, &kChrome>, ITWChrome>(); }
+IUnknown* CreateFirefoxServer() { return NewServer<CBrowserServer<ITWFirefox, &IID_ITWFirefox, &kFirefox>, ITWFirefox>(); }

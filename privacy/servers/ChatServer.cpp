@@ -4,7 +4,6 @@
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
-#include <new>
 
 namespace {
 
@@ -56,8 +55,4 @@ public:
 
 } // namespace
 
-IUnknown* CreateChatServer()
-{
-    auto* made = new (std::nothrow) CChatServer();
-    return made ? static_cast<ITWChat*>(made) : nullptr;
-}
+IUnknown* CreateChatServer() { return NewServer<CChatServer, ITWChat>(); }

@@ -11,7 +11,6 @@
 #include "foundation/VariantStrings.h"
 #include <cstdio>
 #include <mutex>
-#include <new>
 #include <vector>
 
 namespace {
@@ -141,8 +140,4 @@ private:
 
 } // namespace
 
-IUnknown* CreateDriveOpsServer()
-{
-    auto* made = new (std::nothrow) CDriveOpsServer();
-    return made ? static_cast<ITWDriveOps*>(made) : nullptr;
-}
+IUnknown* CreateDriveOpsServer() { return NewServer<CDriveOpsServer, ITWDriveOps>(); }

@@ -8,7 +8,6 @@
 #include "privacy/servers/ShellFolders.h"
 #include "foundation/UrlCacheFindHandle.h"
 #include <algorithm>
-#include <new>
 #include <set>
 #include <vector>
 
@@ -225,8 +224,4 @@ public:
 
 } // namespace
 
-IUnknown* CreateInternetExplorerServer()
-{
-    auto* made = new (std::nothrow) CInternetExplorerServer();
-    return made ? static_cast<ITWInternetExplorer*>(made) : nullptr;
-}
+IUnknown* CreateInternetExplorerServer() { return NewServer<CInternetExplorerServer, ITWInternetExplorer>(); }

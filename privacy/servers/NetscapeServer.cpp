@@ -9,7 +9,6 @@
 #include "classlib/Collections.h"
 #include "foundation/VariantStrings.h"
 #include <mutex>
-#include <new>
 
 namespace {
 
@@ -20,7 +19,7 @@ enum Option { Cookies, AddressBar, Cache, Visited };
 std::wstring NetscapeRoot() { return shellfolders::Join(shellfolders::Folder(CSIDL_APPDATA), L"Netscape"); }
 
 // The suite keeps the address bar's list in history.dat, with the visited history.
-const Traces kAddressBar = {{}, {}, {L"history.dat"}};
+const Traces kAddressBar = {{}, {}, {L"history.dat"}, L"it also keeps the visited history"};
 const Traces kVisited = {{L"history.dat"}, {}, {}};
 const Traces kCache = {{}, {L"Cache"}, {}};
 const Traces kCookies = {{L"cookies.txt", L"cookies.sqlite"}, {}, {}};
@@ -100,8 +99,4 @@ private:
 
 } // namespace
 
-IUnknown* CreateNetscapeServer()
-{
-    auto* made = new (std::nothrow) CNetscapeServer();
-    return made ? static_cast<ITWNetscape*>(made) : nullptr;
-}
+IUnknown* CreateNetscapeServer() { return NewServer<CNetscapeServer, ITWNetscape>(); }

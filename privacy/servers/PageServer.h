@@ -5,6 +5,7 @@
 #include "privacy/servers/OptionSweep.h"
 #include "privacy/servers/ServerObject.h"
 #include <atomic>
+#include <new>
 
 template <class Interface, const IID* InterfaceId>
 class CPageServer : public CServerObject<Interface, InterfaceId> {
@@ -27,6 +28,15 @@ protected:
 private:
     std::atomic<BYTE> m_options[kMaxOptions] = {};
 };
+
+// A new server object for its class factory (reference count 1); null when
+// out of memory.
+template <class Server, class Interface>
+IUnknown* NewServer()
+{
+    auto* made = new (std::nothrow) Server();
+    return made ? static_cast<Interface*>(made) : nullptr;
+}
 
 // The getter and setter of one option, stored at index.
 #define VTR_SERVER_OPTION(Name, index) \

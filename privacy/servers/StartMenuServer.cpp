@@ -3,7 +3,6 @@
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
-#include <new>
 
 namespace {
 
@@ -81,8 +80,4 @@ public:
 
 } // namespace
 
-IUnknown* CreateStartMenuServer()
-{
-    auto* made = new (std::nothrow) CStartMenuServer();
-    return made ? static_cast<ITWStart*>(made) : nullptr;
-}
+IUnknown* CreateStartMenuServer() { return NewServer<CStartMenuServer, ITWStart>(); }

@@ -5,7 +5,6 @@
 #include "privacy/servers/RecycleBin.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
-#include <new>
 
 namespace {
 
@@ -149,8 +148,4 @@ public:
 
 } // namespace
 
-IUnknown* CreateWindowsServer()
-{
-    auto* made = new (std::nothrow) CWindowsServer();
-    return made ? static_cast<ITWWindows*>(made) : nullptr;
-}
+IUnknown* CreateWindowsServer() { return NewServer<CWindowsServer, ITWWindows>(); }

@@ -278,7 +278,7 @@ TEST_F(PlantedTraces, AScanReportsThemAndACleanRemovesExactlyThem)
     EXPECT_TRUE(namedPaths.count(Lower(cacheFile))) << "the Internet cache entry";
     EXPECT_TRUE(Contains(scan, L"Skipped, in use: " + chromeCookies));
     EXPECT_FALSE(namedPaths.count(Lower(chromeCookies)));
-    EXPECT_TRUE(Contains(scan, L"Left alone, it also keeps what the user keeps: " + roaming +
+    EXPECT_TRUE(Contains(scan, L"Left alone, it also keeps the bookmarks: " + roaming +
                                    L"\\Mozilla\\Firefox\\Profiles\\vtr.default\\places.sqlite"));
     EXPECT_TRUE(Contains(scan, L"Registry entry HKEY_CURRENT_USER\\" + std::wstring(kIE) + L"TypedURLs, value url1"));
     EXPECT_TRUE(Contains(scan, L"Clipboard contents"));
