@@ -25,3 +25,7 @@ Windows Registry Editor Version 5.00
 REG
 vtr_wine 120 regedit /s 'C:\veltrix-install.reg'
 rm -f "$reg"
+
+# The privacy cleaning servers (Tracewipe.dll): registered as in-process COM
+# servers, as the installer does.
+vtr_wine 120 regsvr32 /s "${VTR_APP_DIR_WIN}Tracewipe.dll"
