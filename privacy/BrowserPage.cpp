@@ -3,6 +3,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "privacy/PrivacyFonts.h"
+#include "privacy/PrivacyPagePainting.h"
 #include "resources/PictureOptionIds.h"
 #include "resources/PrivacyIds.h"
 
@@ -121,10 +122,7 @@ BOOL CBrowserPage::PreTranslateMessage(MSG* msg)
 BOOL CBrowserPage::OnEraseBkgnd(CDC* dc)
 {
     return Guarded({L"CBrowserPage::OnEraseBkgnd()"}, FALSE, [&] {
-        CRect client;
-        GetClientRect(&client);
-        dc->FillSolidRect(&client, RGB(255, 255, 255));
-        m_pRectHolder->PaintDialogBand(dc);
+        PaintPageWithBand(*this, *dc, RGB(255, 255, 255), *m_pRectHolder);
         AdjustControls();
         return TRUE;
     });
@@ -133,10 +131,7 @@ BOOL CBrowserPage::OnEraseBkgnd(CDC* dc)
 void CBrowserPage::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
-    m_pDlgBitmaps->DoGradientFillForVeltrixPrivacyCleaner(&dc, 1);
+    PaintPageInFrame(*this, dc, *m_pDlgBitmaps);
     AdjustControls();
 }
 
@@ -147,10 +142,7 @@ HBRUSH CBrowserPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
         const int id = wnd ? wnd->GetDlgCtrlID() : 0;
         const bool transparent = (id >= 1059 && id <= 1062) || id == 1118 || (id >= 1213 && id <= 1215) ||
                                  id == 1237 || id == 1238 || id == 297 || id == 498 || id == 499;
-        if (!transparent)
-            return brush;
-        dc->SetBkMode(TRANSPARENT);
-        return (HBRUSH)::GetStockObject(NULL_BRUSH);
+        return transparent ? TransparentControlBrush(*dc) : brush;
     });
 }
 

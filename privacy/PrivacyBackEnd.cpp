@@ -36,6 +36,8 @@ void CPrivacyCleanerDlg::ReadPrivacySettings()
 
 void CPrivacyCleanerDlg::SetOptions(IUnknown* server, DWORD mask, const int (*rows)[2], int rowCount)
 {
+    if (!server)
+        return;
     for (int row = 0; row < rowCount; ++row)
         server_call::Option(server, rows[row][1], (mask >> rows[row][0]) & 1);
 }
@@ -43,8 +45,7 @@ void CPrivacyCleanerDlg::SetOptions(IUnknown* server, DWORD mask, const int (*ro
 BOOL CPrivacyCleanerDlg::SetWindowsSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetWindowsSettingsInBackEnd()"}, FALSE, [&] {
-        if (m_servers[kWindows])
-            SetOptions(m_servers[kWindows], m_masks[kMaskWindows], kWindowsRows, Rows(kWindowsRows));
+        SetOptions(m_servers[kWindows], m_masks[kMaskWindows], kWindowsRows, Rows(kWindowsRows));
         return TRUE;
     });
 }
@@ -52,8 +53,7 @@ BOOL CPrivacyCleanerDlg::SetWindowsSettingsInBackEnd()
 BOOL CPrivacyCleanerDlg::SetStartMenuSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetStartMenuSettingsInBackEnd()"}, FALSE, [&] {
-        if (m_servers[kStartMenu])
-            SetOptions(m_servers[kStartMenu], m_masks[kMaskStartMenu], kStartMenuRows, Rows(kStartMenuRows));
+        SetOptions(m_servers[kStartMenu], m_masks[kMaskStartMenu], kStartMenuRows, Rows(kStartMenuRows));
         return TRUE;
     });
 }
@@ -61,8 +61,7 @@ BOOL CPrivacyCleanerDlg::SetStartMenuSettingsInBackEnd()
 BOOL CPrivacyCleanerDlg::SetMessangerSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetMessangerSettingsInBackEnd()"}, FALSE, [&] {
-        if (m_servers[kMessenger])
-            SetOptions(m_servers[kMessenger], m_masks[kMaskMessenger], kMessengerRows, Rows(kMessengerRows));
+        SetOptions(m_servers[kMessenger], m_masks[kMaskMessenger], kMessengerRows, Rows(kMessengerRows));
         return TRUE;
     });
 }
@@ -81,8 +80,7 @@ BOOL CPrivacyCleanerDlg::SetBrowserSettingsInBackEnd()
         const Server browsers[] = {kOpera, kChrome, kFirefox};
         const PrivacyMask masks[] = {kMaskOpera, kMaskChrome, kMaskFirefox};
         for (int i = 0; i < 3; ++i)
-            if (m_servers[browsers[i]])
-                SetOptions(m_servers[browsers[i]], m_masks[masks[i]], kBrowserRows, Rows(kBrowserRows));
+            SetOptions(m_servers[browsers[i]], m_masks[masks[i]], kBrowserRows, Rows(kBrowserRows));
         return TRUE;
     });
 }

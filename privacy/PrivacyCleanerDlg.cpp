@@ -12,6 +12,7 @@
 #include "privacy/PrivacyComThread.h"
 #include "privacy/PrivacyFonts.h"
 #include "privacy/PrivacyHelp.h"
+#include "privacy/PrivacyPagePainting.h"
 #include "privacy/SecureDeletePage.h"
 #include "privacy/StartPage.h"
 #include "privacy/WindowsPage.h"
@@ -232,11 +233,7 @@ HBRUSH CPrivacyCleanerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     return Guarded({L"CPrivacyCleanerDlg::OnCtlColor()"}, (HBRUSH) nullptr, [&] {
         HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
-        if (wnd && wnd->GetDlgCtrlID() == 1089) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)::GetStockObject(NULL_BRUSH);
-        }
-        return brush;
+        return wnd && wnd->GetDlgCtrlID() == 1089 ? TransparentControlBrush(*dc) : brush;
     });
 }
 

@@ -2,6 +2,7 @@
 #include "classlib/DataExchange.h"
 #include "foundation/Guard.h"
 #include "privacy/PrivacyFonts.h"
+#include "privacy/PrivacyPagePainting.h"
 #include "privacy/PrivacyRecord.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/PrivacyIds.h"
@@ -94,10 +95,6 @@ HBRUSH CPrivacyDetails::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
     return Guarded({L"CPrivacyDetails::OnCtlColor()"}, (HBRUSH) nullptr, [&] {
         HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
-        if (wnd && wnd->GetDlgCtrlID() == 1198) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)::GetStockObject(NULL_BRUSH);
-        }
-        return brush;
+        return wnd && wnd->GetDlgCtrlID() == 1198 ? TransparentControlBrush(*dc) : brush;
     });
 }

@@ -3,6 +3,7 @@
 #include "controls/MessageBox.h"
 #include "foundation/Guard.h"
 #include "privacy/PrivacyFonts.h"
+#include "privacy/PrivacyPagePainting.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/PictureOptionIds.h"
 #include "resources/PrivacyIds.h"
@@ -186,12 +187,11 @@ BOOL CPrivacyOptionPage::PreTranslateMessage(MSG* msg)
 BOOL CPrivacyOptionPage::OnEraseBkgnd(CDC* dc)
 {
     return Guarded({m_look.className, L"::OnEraseBkgnd()"}, FALSE, [&] {
-        CRect client;
-        GetClientRect(&client);
         if (m_look.tracesLook) {
-            dc->FillSolidRect(&client, CDialogRectHolder::kPageBlue);
-            m_pRectHolder->PaintDialogBand(dc);
+            PaintPageWithBand(*this, *dc, CDialogRectHolder::kPageBlue, *m_pRectHolder);
         } else {
+            CRect client;
+            GetClientRect(&client);
             dc->FillSolidRect(&client, RGB(255, 255, 255));
             m_pDlgBitmaps->OnSize();
         }
@@ -205,10 +205,7 @@ void CPrivacyOptionPage::OnPaint()
     CPaintDC dc(this);
     if (!m_look.tracesLook)
         return;
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
-    m_pDlgBitmaps->DoGradientFillForVeltrixPrivacyCleaner(&dc, 1);
+    PaintPageInFrame(*this, dc, *m_pDlgBitmaps);
     AdjustControls();
 }
 
@@ -222,11 +219,7 @@ HBRUSH CPrivacyOptionPage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
             transparent |= text == id;
         for (UINT text : m_look.headings)
             transparent |= text == id;
-        if (transparent) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)::GetStockObject(NULL_BRUSH);
-        }
-        return brush;
+        return transparent ? TransparentControlBrush(*dc) : brush;
     });
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "privacy/CleaningServer.h"
 #include "privacy/PrivacyFonts.h"
+#include "privacy/PrivacyPagePainting.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/PrivacyIds.h"
 
@@ -157,10 +158,8 @@ HBRUSH CSecureDeletePage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
         HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
         const int id = wnd ? wnd->GetDlgCtrlID() : 0;
         for (int transparent : {1044, 1115, 1171, 1232, 1269, 1284, 1285, 1286, 1309, 1325})
-            if (id == transparent) {
-                dc->SetBkMode(TRANSPARENT);
-                return (HBRUSH)::GetStockObject(NULL_BRUSH);
-            }
+            if (id == transparent)
+                return TransparentControlBrush(*dc);
         return brush;
     });
 }
@@ -168,10 +167,7 @@ HBRUSH CSecureDeletePage::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 BOOL CSecureDeletePage::OnEraseBkgnd(CDC* dc)
 {
     return Guarded({L"CSecureDeletePage::OnEraseBkgnd()"}, FALSE, [&] {
-        CRect client;
-        GetClientRect(&client);
-        dc->FillSolidRect(&client, CDialogRectHolder::kPageBlue);
-        m_pRectHolder->PaintDialogBand(dc);
+        PaintPageWithBand(*this, *dc, CDialogRectHolder::kPageBlue, *m_pRectHolder);
         AdjustControls();
         return TRUE;
     });
@@ -180,10 +176,7 @@ BOOL CSecureDeletePage::OnEraseBkgnd(CDC* dc)
 void CSecureDeletePage::OnPaint()
 {
     CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(255, 255, 255));
-    m_pDlgBitmaps->DoGradientFillForVeltrixPrivacyCleaner(&dc, 1);
+    PaintPageInFrame(*this, dc, *m_pDlgBitmaps);
     AdjustControls();
 }
 

@@ -2,6 +2,7 @@
 #include "app/state/ProgramState.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyStatusLine.h"
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -16,6 +17,19 @@ void CollectStatus(LPCWSTR text)
 
 const int kExecutePositions[kCleaningServerCount] = {-1, 33, 21, 10, 19, 17, 15, 15, 15, 11};
 
+}
+
+std::optional<DWORD> StoredDword(LPCWSTR key, LPCWSTR name)
+{
+    HKEY handle;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_64KEY, &handle) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0, value = 0, size = sizeof(value);
+    const LSTATUS status = RegQueryValueExW(handle, name, nullptr, &type, (BYTE*)&value, &size);
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS || type != REG_DWORD)
+        return std::nullopt;
+    return value;
 }
 
 std::vector<CString>& StatusTexts()
@@ -88,6 +102,17 @@ void DriverTest::StoreMasks(const DWORD (&masks)[kPrivacyMaskCount])
 {
     for (int mask = 0; mask < kPrivacyMaskCount; ++mask)
         m_values.push_back(StoreDword(kPrivacySettingsKey, kPrivacyMaskValues[mask], masks[mask]));
+}
+
+void DriverTest::StoreScanOf(std::initializer_list<std::pair<PrivacyMask, DWORD>> selected)
+{
+    DWORD masks[kPrivacyMaskCount];
+    std::copy(std::begin(kNothingSelected), std::end(kNothingSelected), masks);
+    for (const auto& [mask, value] : selected)
+        masks[mask] = value;
+    StoreMasks(masks);
+    StoreRunMode(0);
+    StoreNoReportName();
 }
 
 std::vector<RecordedServerCall> DriverTest::CallsOf(CleaningServerKind kind) const

@@ -41,6 +41,15 @@ using Stored = std::unique_ptr<testsupport::TemporaryValue>;
 Stored StoreDword(LPCWSTR subKey, LPCWSTR name, std::optional<DWORD> value);
 Stored StoreText(LPCWSTR subKey, LPCWSTR name, LPCWSTR text);
 
+// A DWORD of the 64-bit view as the registry holds it; nothing when missing
+// or of another type.
+std::optional<DWORD> StoredDword(LPCWSTR key, LPCWSTR name);
+
+// The masks the pages leave when nothing of theirs is selected (Windows ...
+// Firefox order).
+inline constexpr DWORD kNothingSelected[kPrivacyMaskCount] = {0xFFFFF800, 0xFFFFFF80, 0xFFFFFFFC, 0xFFFFFF80,
+                                                              0xFFFFFFB4, 0xFFFFFF34, 0, 1};
+
 // The status line's texts since the fixture began.
 std::vector<CString>& StatusTexts();
 
@@ -50,6 +59,9 @@ protected:
     void TearDown() override;
     // All eight masks (Windows ... Firefox order) and the run mode.
     void StoreMasks(const DWORD (&masks)[kPrivacyMaskCount]);
+    // Nothing selected but the masks given; a scan (checkDel 0) without a
+    // report name.
+    void StoreScanOf(std::initializer_list<std::pair<PrivacyMask, DWORD>> selected);
     void StoreRunMode(std::optional<DWORD> checkDel) { m_values.push_back(StoreDword(kPrivacySettingsKey, kCheckDelValue, checkDel)); }
     void StoreReportName(LPCWSTR base) { m_values.push_back(StoreText(kHomeSettingsKey, kReportFileNameValue, base)); }
     void StoreNoReportName()

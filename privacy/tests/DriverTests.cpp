@@ -26,8 +26,6 @@ namespace {
 // The defaults the main window writes, with Chrome and Firefox selected too.
 constexpr DWORD kAllSelected[kPrivacyMaskCount] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                                    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-constexpr DWORD kNothingSelected[kPrivacyMaskCount] = {0xFFFFF800, 0xFFFFFF80, 0xFFFFFFFC, 0xFFFFFF80,
-                                                       0xFFFFFFB4, 0xFFFFFF34, 0, 1};
 
 struct OptionCall {
     Kind server;
@@ -354,12 +352,7 @@ TEST_F(DriverTest, StopWhileAServerRunsEndsTheRunAtTheNextCheck)
 
 TEST_F(DriverTest, SinkStopsTheCoordinatorOnEveryMessageWhileTheStopFlagIsSet)
 {
-    DWORD masks[kPrivacyMaskCount];
-    std::copy(std::begin(kNothingSelected), std::end(kNothingSelected), masks);
-    masks[kMaskWindows] = 0xFFFFFFFF;
-    StoreMasks(masks);
-    StoreRunMode(0);
-    StoreNoReportName();
+    StoreScanOf({{kMaskWindows, 0xFFFFFFFF}});
     CPrivacyCleanerDlg driver;
     m_recorder.reset();
     m_recorder.hook(&StopDuringWindows);
@@ -378,11 +371,7 @@ TEST_F(DriverTest, SinkStopsTheCoordinatorOnEveryMessageWhileTheStopFlagIsSet)
 
 TEST_F(DriverTest, RecycleHotKeyErasesInDeleteModeAndPutsTheRunsModeBack)
 {
-    DWORD masks[kPrivacyMaskCount];
-    std::copy(std::begin(kNothingSelected), std::end(kNothingSelected), masks);
-    StoreMasks(masks);
-    StoreRunMode(0);
-    StoreNoReportName();
+    StoreScanOf({});
     CPrivacyCleanerDlg driver;
     RunOnWorker(driver);   // a scan leaves the coordinator in report mode
     m_recorder.reset();
@@ -411,12 +400,7 @@ void PressHotKeyDuringWindows(int server)
 
 TEST_F(DriverTest, RecycleHotKeyDuringARunIsIgnored)
 {
-    DWORD masks[kPrivacyMaskCount];
-    std::copy(std::begin(kNothingSelected), std::end(kNothingSelected), masks);
-    masks[kMaskWindows] = 0xFFFFFFFF;
-    StoreMasks(masks);
-    StoreRunMode(0);
-    StoreNoReportName();
+    StoreScanOf({{kMaskWindows, 0xFFFFFFFF}});
     CPrivacyCleanerDlg driver;
     g_hotKeyDriver = &driver;
     m_recorder.reset();
@@ -441,12 +425,7 @@ TEST_F(DriverTest, NetscapeProfilesAreFoundUnderTheApplicationDataFolder)
     WriteFileBytes(root + L"\\Profiles\\two\\prefs.js", {'x'});
     WriteFileBytes(root + L"\\Profiles\\caps\\PREFS.JS", {'x'});
 
-    DWORD masks[kPrivacyMaskCount];
-    std::copy(std::begin(kNothingSelected), std::end(kNothingSelected), masks);
-    masks[kMaskNetscape] = 0xFFFFFFFF;
-    StoreMasks(masks);
-    StoreRunMode(0);
-    StoreNoReportName();
+    StoreScanOf({{kMaskNetscape, 0xFFFFFFFF}});
     CPrivacyCleanerDlg driver;
     m_recorder.reset();
     const wchar_t* const offered[] = {L"C:\\offered\\profile", L"C:\\second"};

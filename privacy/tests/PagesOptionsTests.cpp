@@ -2,25 +2,14 @@
 // writes from its flags, the bits it leaves alone, and how it reads them back.
 #include "testsupport/TestSupport.h"
 #include "privacy/PrivacyPageOptions.h"
+#include "privacy/tests/DriverFixture.h"
 #include <gtest/gtest.h>
 #include <optional>
 
 using namespace testsupport;
+using privacytest::StoredDword;
 
 namespace {
-
-std::optional<DWORD> StoredDword(LPCWSTR key, LPCWSTR name)
-{
-    HKEY handle;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_64KEY, &handle) != ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD type = 0, value = 0, size = sizeof(value);
-    const LSTATUS status = RegQueryValueExW(handle, name, nullptr, &type, (BYTE*)&value, &size);
-    RegCloseKey(handle);
-    if (status != ERROR_SUCCESS || type != REG_DWORD)
-        return std::nullopt;
-    return value;
-}
 
 // Saves with the given rows selected (and the others not), from a stored mask
 // (nullopt: none stored); the mask written.

@@ -41,19 +41,6 @@ bool Visible(CWnd* wnd)
     return wnd && ::IsWindowVisible(wnd->m_hWnd);
 }
 
-std::optional<DWORD> StoredValue(LPCWSTR key, LPCWSTR name)
-{
-    HKEY handle;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_64KEY, &handle) != ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD type = 0, value = 0, size = sizeof(value);
-    const LSTATUS status = RegQueryValueExW(handle, name, nullptr, &type, (BYTE*)&value, &size);
-    RegCloseKey(handle);
-    if (status != ERROR_SUCCESS || type != REG_DWORD)
-        return std::nullopt;
-    return value;
-}
-
 // The privacy window, modeless for the test.
 class PrivacyWindowTest : public DriverTest {
 protected:
@@ -135,11 +122,11 @@ TEST_F(PrivacyWindowTest, WindowsPageStoresItsChoiceOnlyOnOk)
         EXPECT_TRUE(page->IsSelected(row));
     for (UINT id : {1012, 1013, 1014, 1015, 1016, 1017, 1018, 1020, 1021, 1022, 1023})
         Click(page, id);
-    EXPECT_EQ(0xFFFFFFFFu, StoredValue(kPrivacySettingsKey, L"Win_Settings").value_or(0));
+    EXPECT_EQ(0xFFFFFFFFu, StoredDword(kPrivacySettingsKey, L"Win_Settings").value_or(0));
     Click(page, 1026);
-    EXPECT_EQ(0xFFFFF800u, StoredValue(kPrivacySettingsKey, L"Win_Settings").value_or(0));
-    EXPECT_EQ(0u, StoredValue(kPrivacyWindowsKey, L"Windows_HotKeyRecycle").value_or(9));
-    EXPECT_EQ(0u, StoredValue(kPrivacyWindowsKey, L"Windows_Swap").value_or(9));
+    EXPECT_EQ(0xFFFFF800u, StoredDword(kPrivacySettingsKey, L"Win_Settings").value_or(0));
+    EXPECT_EQ(0u, StoredDword(kPrivacyWindowsKey, L"Windows_HotKeyRecycle").value_or(9));
+    EXPECT_EQ(0u, StoredDword(kPrivacyWindowsKey, L"Windows_Swap").value_or(9));
 
     // Enter on a focused option toggles it; nothing is stored until OK.
     ::SetFocus(::GetDlgItem(page->m_hWnd, 1023));
@@ -150,7 +137,7 @@ TEST_F(PrivacyWindowTest, WindowsPageStoresItsChoiceOnlyOnOk)
     MSG escape{page->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
     EXPECT_TRUE(page->PreTranslateMessage(&escape));
     m_window->DestroyWindow();
-    EXPECT_EQ(0xFFFFF800u, StoredValue(kPrivacySettingsKey, L"Win_Settings").value_or(0));
+    EXPECT_EQ(0xFFFFF800u, StoredDword(kPrivacySettingsKey, L"Win_Settings").value_or(0));
 }
 
 TEST_F(PrivacyWindowTest, StartAndMessengerPagesShowTheirStoredBits)
@@ -164,7 +151,7 @@ TEST_F(PrivacyWindowTest, StartAndMessengerPagesShowTheirStoredBits)
     EXPECT_TRUE(m_window->MessangerPage()->IsSelected(1));
     Click(m_window->MessangerPage(), 1071);
     Click(m_window->MessangerPage(), 1026);
-    EXPECT_EQ(3u, StoredValue(kPrivacySettingsKey, L"Messenger_Settings").value_or(0));
+    EXPECT_EQ(3u, StoredDword(kPrivacySettingsKey, L"Messenger_Settings").value_or(0));
 }
 
 TEST_F(PrivacyWindowTest, BrowsersTabOpensOnNetscapeAndShowsOnePageAtATime)
@@ -189,7 +176,7 @@ TEST_F(PrivacyWindowTest, BrowsersTabOpensOnNetscapeAndShowsOnePageAtATime)
     for (UINT id : {1241, 1242, 1243, 1244})
         Click(chrome, id);
     Click(chrome, IDOK);
-    EXPECT_EQ(0xCAu, StoredValue(kPrivacySettingsKey, L"Chrome_Settings").value_or(0));
+    EXPECT_EQ(0xCAu, StoredDword(kPrivacySettingsKey, L"Chrome_Settings").value_or(0));
     EXPECT_TRUE(::IsWindow(chrome->m_hWnd));
 }
 
