@@ -17,3 +17,13 @@ CString CProductInfo::GetInstallPath()
         return FolderOfPath(path.data());
     });
 }
+
+CString CProductInfo::GetSettingValue(LPCWSTR section, LPCWSTR key)
+{
+    return Guarded({L"CProductInfo::GetSettingValue"}, CString(), [&] {
+        CString file = GetInstallPath() + L"setting\\CurrentSettings.ini";
+        wchar_t value[260] = {};
+        GetPrivateProfileStringW(section, key, L"", value, 260, file);
+        return CString(value);
+    });
+}

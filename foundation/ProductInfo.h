@@ -1,5 +1,5 @@
-// The folder of the running program, for start-up code that runs before
-// anything else exists.
+// The folder of the running program and its settings file, for start-up code
+// that runs before anything else exists.
 #pragma once
 #include "classlib/String.h"
 
@@ -11,4 +11,8 @@ class CProductInfo {
 public:
     // The running executable's folder with its trailing backslash.
     static CString GetInstallPath();
+    // The value of key in section of setting\CurrentSettings.ini in that
+    // folder, at most 259 characters; empty when the file, the section or the
+    // key is missing. No program of the suite writes the file.
+    static CString GetSettingValue(LPCWSTR section, LPCWSTR key);
 };

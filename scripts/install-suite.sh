@@ -26,6 +26,33 @@ REG
 vtr_wine 120 regedit /s 'C:\veltrix-install.reg'
 rm -f "$reg"
 
+# The main program runs as the user and writes its settings under
+# HKLM\SOFTWARE\Veltrix and its logs, ignore lists, backups and run reports in
+# these folders of the program folder: the installer gives the Users group
+# write access to exactly these, passed on to what is made inside them. Each
+# settings key is made here and named, since Wine passes an inheritable entry
+# on neither to an existing subkey nor to a new one. The program folder itself
+# and its programs stay closed to them. Wine keeps no DACL of a file or folder.
+mkdir -p "$VTR_APP_DIR/VeltrixScanReportDB"
+grant=$WINEPREFIX/drive_c/UsersWriteAccess.exe
+cp "$VTR_BUILD/tests/install/UsersWriteAccess.exe" "$grant"
+settings_keys=(Settings Schedule_Info Home_Settings RC_Scan_Settings Privacy_Settings)
+grant_args=(key 'MACHINE\SOFTWARE\Veltrix')
+{
+  printf 'Windows Registry Editor Version 5.00\n'
+  for key in "${settings_keys[@]}"; do
+    printf '\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Veltrix\\%s]\n' "$key"
+    grant_args+=(key "MACHINE\SOFTWARE\Veltrix\\$key")
+  done
+} > "$reg"
+vtr_wine 120 regedit /s 'C:\veltrix-install.reg'
+rm -f "$reg"
+for folder in Log IgnoreData Backup BackupDB NewBackupDB VeltrixScanReportDB; do
+  grant_args+=(folder "${VTR_APP_DIR_WIN}${folder}")
+done
+vtr_wine 120 'C:\UsersWriteAccess.exe' grant "${grant_args[@]}"
+rm -f "$grant"
+
 # The privacy cleaning servers (Tracewipe.dll): registered as in-process COM
 # servers, as the installer does.
 vtr_wine 120 regsvr32 /s "${VTR_APP_DIR_WIN}Tracewipe.dll"

@@ -14,5 +14,8 @@ extern volatile BYTE g_bStopScan;
 // Added to a string id before its text is loaded (0: English).
 extern int g_nLanguageBase;
 
-// Pumps the calling thread's pending window messages until its queue is empty.
+// Pumps the calling thread's pending window messages until its queue is
+// empty, each offered to the application's message filter first. A WM_QUIT
+// is posted again with its exit code and ends the pump, so the caller's own
+// message loop sees it.
 void DoEvents();

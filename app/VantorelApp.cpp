@@ -1,0 +1,34 @@
+#include "app/VantorelApp.h"
+#include "app/startup/SuiteEdition.h"
+#include "app/state/ProgramState.h"
+#include "foundation/Guard.h"
+
+CVantorelApp::CVantorelApp(MainWindowRunner runMainWindow) : CWinApp(nullptr), m_runMainWindow(runMainWindow) {}
+
+// The fonts of the set go with CUIFontSet.
+CVantorelApp::~CVantorelApp() = default;
+
+int CVantorelApp::ExitInstance()
+{
+    return Guarded({L"CVantorelApp::ExitInstance()"}, 0, [&] {
+        m_ipcMgr.Close();
+        m_qrdMgr.Close();
+        return CWinApp::ExitInstance();
+    });
+}
+
+void CVantorelApp::DoEvents()
+{
+    Guarded({L"CVantorelApp::DoEvents()"}, [] { ::DoEvents(); });
+}
+
+void CVantorelApp::SetMainWindow(CWnd* window)
+{
+    m_pMainWnd = window;
+    m_ipcMgr.SetMainWindow(window ? window->m_hWnd : nullptr);
+}
+
+bool CVantorelApp::IsSuiteEdition() const
+{
+    return m_strProductNum == kSuiteProductNumber && m_bSuiteInstalled == 1;
+}

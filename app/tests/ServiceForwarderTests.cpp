@@ -1,0 +1,142 @@
+// The application's service request forwarders ask the service control
+// manager first: without the service "VLXVistaSvc" running a request fails at
+// once instead of waiting for an answer nobody gives; with it running the
+// request goes through the link (the service's side played by the link's test
+// responder, the service itself by TestService.exe under that name).
+#include "app/VantorelApp.h"
+#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/TestSupport.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+const wchar_t kServiceName[] = L"VLXVistaSvc";
+
+int Sc(const CString& arguments)
+{
+    std::string output;
+    return RunProgram(L"sc.exe " + arguments, &output, 30000);
+}
+
+DWORD ServiceState()
+{
+    DWORD state = 0;
+    if (SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT)) {
+        if (SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_QUERY_STATUS)) {
+            SERVICE_STATUS status{};
+            if (QueryServiceStatus(service, &status))
+                state = status.dwCurrentState;
+            CloseServiceHandle(service);
+        }
+        CloseServiceHandle(manager);
+    }
+    return state;
+}
+
+bool WaitForServiceState(DWORD wanted)
+{
+    for (int i = 0; i < 500 && ServiceState() != wanted; ++i)
+        Sleep(20);
+    return ServiceState() == wanted;
+}
+
+struct Forwarder {
+    const char* name;
+    std::function<BYTE(CVantorelApp&)> send;
+};
+
+std::vector<Forwarder> AllForwarders()
+{
+    return {
+        {"CheckBackupSpace", [](CVantorelApp& a) { return a.CheckBackupSpaceUsingService(); }},
+        {"Defrag",
+         [](CVantorelApp& a) {
+             UINT64 before = 0, after = 0, percent = 0;
+             return a.DefragUsingService(&before, &after, &percent, 0);
+         }},
+        {"Recover", [](CVantorelApp& a) { return a.RecoverUsingService(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 1, L"-"); }},
+        {"CreateRestorePoint",
+         [](CVantorelApp& a) {
+             CString sequence;
+             int result = 0;
+             return a.CreateRestorePointUsingService(L"Before cleaning", sequence, result);
+         }},
+        {"Quarantine",
+         [](CVantorelApp& a) {
+             return a.QuarantineUsingService(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 0, L"Shared DLL", 0,
+                                             L"C:\\Backup.db");
+         }},
+        {"InsertStartupEntry", [](CVantorelApp& a) { return a.InsertStartupEntryUsingService(L"Tool|C:\\tool.exe"); }},
+        {"DeleteStartupEntry", [](CVantorelApp& a) { return a.DeleteStartupEntryUsingService(L"Tool|C:\\tool.exe"); }},
+        {"ExportStartupEntries", [](CVantorelApp& a) { return a.ExportStartupEntriesUsingService(L"C:\\export.txt"); }},
+        {"StartBackup", [](CVantorelApp& a) { return a.StartBackupUsingService(L"C:\\Backup\\1"); }},
+        {"RestoreBackup", [](CVantorelApp& a) { return a.RestoreBackupUsingService(L"C:\\Backup\\1"); }},
+        {"DeleteBackup", [](CVantorelApp& a) { return a.DeleteBackupUsingService(L"C:\\Backup\\1"); }},
+    };
+}
+
+// Each forwarder answers 0 well within a second, though the link is open
+// and a request would wait a minute for an answer.
+void ExpectEveryForwarderFailsAtOnce(const char* situation)
+{
+    CVantorelApp app(nullptr);
+    app.m_ipcMgr.Init();
+    for (const Forwarder& forwarder : AllForwarders()) {
+        ULONGLONG started = GetTickCount64();
+        EXPECT_EQ(0, forwarder.send(app)) << forwarder.name << " " << situation;
+        EXPECT_LT(GetTickCount64() - started, 1000u) << forwarder.name << " waited " << situation;
+    }
+}
+
+} // namespace
+
+TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsNotInstalled)
+{
+    ASSERT_EQ(0u, ServiceState()) << "this prefix has no VLXVistaSvc";
+    ExpectEveryForwarderFailsAtOnce("without the service");
+}
+
+TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
+{
+    ASSERT_EQ(0, Sc(CString(L"create ") + kServiceName + L" binPath= \"" + ProgramFolder() + L"TestService.exe " +
+                    kServiceName + L"\""));
+    ASSERT_EQ((DWORD)SERVICE_STOPPED, ServiceState());
+    ExpectEveryForwarderFailsAtOnce("with the service stopped");
+
+    ASSERT_EQ(0, Sc(CString(L"start ") + kServiceName));
+    ASSERT_TRUE(WaitForServiceState(SERVICE_RUNNING));
+    {
+        CVantorelApp app(nullptr);
+        app.m_ipcMgr.Init();
+        linktest::Responder responder;
+        ASSERT_EQ("", responder.OpenFailures());
+        std::vector<Forwarder> forwarders = AllForwarders();
+        for (size_t i = 0; i < forwarders.size(); ++i)
+            EXPECT_EQ(0x40 + i, forwarders[i].send(app)) << forwarders[i].name << ": the responder's answer";
+        std::vector<linktest::SeenRequest> seen = responder.Seen();
+        ASSERT_EQ(forwarders.size(), seen.size());
+        const int optionCodes[] = {8, 0, 0, 6, 0, 1, 2, 3, 9, 10, 11};
+        for (size_t i = 0; i < seen.size(); ++i) {
+            if (optionCodes[i]) {
+                EXPECT_EQ(optionCodes[i], seen[i].record.nOptionCode) << forwarders[i].name;
+            }
+        }
+        EXPECT_EQ(kServiceRequestQuarantine, seen[4].woken);
+        EXPECT_EQ(1, app.QuarantineUsingService(L"K", L"V", L"D", 1, L"Shared DLL", 0, L"C:\\B.db"))
+            << "a child entry needs no request";
+        EXPECT_EQ(seen.size(), responder.Seen().size());
+    }
+    SERVICE_STATUS status{};
+    if (SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT)) {
+        if (SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_STOP)) {
+            ControlService(service, SERVICE_CONTROL_STOP, &status);
+            CloseServiceHandle(service);
+        }
+        CloseServiceHandle(manager);
+    }
+    WaitForServiceState(SERVICE_STOPPED);
+    EXPECT_EQ(0, Sc(CString(L"delete ") + kServiceName));
+}

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Veltrix.exe's start-up seen from outside, in an Xvfb and a prefix of its own
+# with the suite installed: the first start opens the main window (for now
+# the placeholder dialog), a second one hands its request to it and ends, the
+# command words, the tray program's start and the "AUTOSCAN" logon start.
+source "$(dirname "$0")/../../scripts/testlib.sh"
+if [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
+fi
+probe=$(lay "$VTR_FILE_MainWindowProbe")
+veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
+tray_starts=$VTR_APP_DIR/VTRSysTray.starts.txt
+run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+
+window() { run_probe 30 "$probe" find; }
+has_window() { window | grep -q '^WINDOW'; }
+no_window() { ! has_window; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+# The DWORD or string data of a value, empty when it is missing.
+value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
+tray_lines() { [ -f "$1" ] && grep -c '^START' "$1" || echo 0; }
+# Starts Veltrix.exe in the background (its process id in $started) and
+# waits for its window.
+start_first() {
+  vtr_wine 280 "$@" >/dev/null 2>&1 &
+  started=$!
+  eventually 30 has_window
+}
+close_window() {
+  run_probe 30 "$probe" close >/dev/null
+  eventually 30 gone "$started"
+}
+# Runs a second start to its end; true when it ended by itself within 30 s.
+second_start() { vtr_wine 30 "$veltrix" "$@" >/dev/null 2>&1; }
+end_tray() { vtr_wine 30 "$VTR_APP_DIR_WIN\\VTRSysTray.exe" -end >/dev/null 2>&1; }
+field() { window | awk -F'\t' -v n="$1" '$1 == "WINDOW" { print $n }'; }
+
+echo "== a first start opens the window, started with ORLIDENDB"
+check "the first start shows its window" start_first "$veltrix" -ORLIDENDB
+check "one window, visible, not minimised" [ "$(field 2)$(field 3)$(field 4)" = 110 ]
+check "ShowAdminIgnoreDb is 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
+check "the tray program was started by its absolute path, without arguments" \
+  grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\VTRSysTray.exe\t\r' "$tray_starts"
+
+echo "== second starts hand their request to the running window"
+run_probe 30 "$probe" minimize >/dev/null
+check "the window is minimised" eventually 10 [ "$(field 4)" = 1 ]
+check "a plain second start ends by itself" second_start
+check "it restored the window" [ "$(field 4)" = 0 ]
+check "one restore request, no scheduled scan" [ "$(field 5)" = 'Restore requests: 1|Scheduled scan requests: 0' ]
+check "a second start also starts the tray program" [ "$(tray_lines "$tray_starts")" = 2 ]
+check "a second start with -SCHEDULAR ends by itself" second_start -SCHEDULAR
+check "the window was told a scheduled scan was due" \
+  eventually 10 [ "$(field 5)" = 'Restore requests: 1|Scheduled scan requests: 1' ]
+check "it says so" [ "$(field 6)" = 'Kel Veltrix was scheduled to automatically run the scan at this moment!' ]
+check "-SCHEDULAR with another word is a plain second start" second_start -SCHEDULAR X
+check "that restored the window" [ "$(field 5)" = 'Restore requests: 2|Scheduled scan requests: 1' ]
+check "still one window" [ "$(field 2)" = 1 ]
+check "second starts left ShowAdminIgnoreDb at 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
+check "closing the window ends the first start" close_window
+
+echo "== a plain first start, as a standard user, writes 0 and logs the missing rights"
+cp "$VTR_APP_DIR/Calderin.dll" "$WINEPREFIX/drive_c/Calderin.admin.dll"
+cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$VTR_APP_DIR/Calderin.dll"
+check "the first start shows its window" start_first "$veltrix"
+check "ShowAdminIgnoreDb is 0" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
+check "the log says the rights are missing" \
+  grep -qE '^\[[0-9/]+ [0-9:]+\]Admin Rights are not available!!!!' "$VTR_APP_DIR/Log/VeltrixLog.Log"
+close_window
+mv "$WINEPREFIX/drive_c/Calderin.admin.dll" "$VTR_APP_DIR/Calderin.dll"
+
+echo "== AUTOSCAN, standalone edition: waits, starts the tray program, removes its Run value and ends"
+vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${veltrix}\" -AUTOSCAN" /f >/dev/null 2>&1
+vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v ShowAdminIgnoreDb /f >/dev/null 2>&1
+end_tray; rm -f "$tray_starts"
+begin=$(date +%s%N)
+VTR_TEST_AUTOSCAN_WAIT_MS=4000 vtr_wine 60 "$veltrix" -AUTOSCAN >/dev/null 2>&1
+status=$?
+elapsed_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
+echo "the AUTOSCAN start took $elapsed_ms ms"
+check "it ended by itself" [ "$status" -eq 0 ]
+check "after the shortened wait" [ "$elapsed_ms" -ge 4000 ]
+check "the Run value VeltrixAutoScan is gone" [ -z "$(value "$run_key" VeltrixAutoScan)" ]
+check "ShowAdminIgnoreDb was not written" [ -z "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" ]
+check "the tray program was started" [ "$(tray_lines "$tray_starts")" = 1 ]
+check "no window is left" no_window
+
+echo "== AUTOSCAN, suite edition: the window opens after the wait"
+printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
+vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${veltrix}\" -AUTOSCAN" /f >/dev/null 2>&1
+VTR_TEST_AUTOSCAN_WAIT_MS=2000 vtr_wine 280 "$veltrix" -AUTOSCAN >/dev/null 2>&1 &
+started=$!
+sleep 1
+check "no window during the wait" no_window
+check "the window opens after it" eventually 30 has_window
+check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
+close_window
+rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
+vtr_wine 30 reg delete "$run_key" /v VeltrixAutoScan /f >/dev/null 2>&1
+
+echo "== the tray program comes only from the program's own folder, also without AppFolder"
+end_tray; rm -f "$tray_starts"
+vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v AppFolder /f >/dev/null 2>&1
+work=$WINEPREFIX/drive_c/work
+mkdir -p "$work"
+cp "$VTR_APP_DIR/VTRSysTray.exe" "$work/"
+cp "$VTR_APP_DIR/VTRSysTray.exe" "$WINEPREFIX/drive_c/windows/"
+mv "$VTR_APP_DIR/VTRSysTray.exe" "$WINEPREFIX/drive_c/VTRSysTray.keep"
+pushd "$work" >/dev/null
+check "without it in the program folder the window still opens" start_first "$veltrix"
+popd >/dev/null
+check "none was started from the current folder" [ ! -e "$work/VTRSysTray.starts.txt" ]
+check "none was started from PATH" [ ! -e "$WINEPREFIX/drive_c/windows/VTRSysTray.starts.txt" ]
+check "none was started at all" [ ! -e "$tray_starts" ]
+close_window
+rm -f "$WINEPREFIX/drive_c/windows/VTRSysTray.exe"
+mv "$WINEPREFIX/drive_c/VTRSysTray.keep" "$VTR_APP_DIR/VTRSysTray.exe"
+check "with it there the window opens" start_first "$veltrix"
+check "and the tray program comes from the program folder" \
+  grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\VTRSysTray.exe\t\r' "$tray_starts"
+close_window
+end_tray
+
+echo "== an install folder named with '-' and the words starts nothing"
+odd_win='C:\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\'
+odd=$WINEPREFIX/drive_c/Kel-SCHEDULAR\ AUTOSCAN\ ORLIDENDB
+mkdir -p "$odd"
+cp "$VTR_APP_DIR/Veltrix.exe" "$VTR_APP_DIR/VTRSysTray.exe" "$VTR_APP_DIR/Calderin.dll" "$odd/"
+vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${odd_win}Veltrix.exe\" -AUTOSCAN" /f >/dev/null 2>&1
+check "a plain start opens the window at once" start_first "${odd_win}Veltrix.exe"
+check "ShowAdminIgnoreDb is 0" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
+check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
+check "its tray program is the one beside it" \
+  grep -qxF $'START\tC:\\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\\VTRSysTray.exe\t\r' "$odd/VTRSysTray.starts.txt"
+check "a plain second start from there ends" vtr_wine 30 "${odd_win}Veltrix.exe"
+check "and asked for a restore, not a scheduled scan" \
+  [ "$(field 5)" = 'Restore requests: 1|Scheduled scan requests: 0' ]
+close_window
+end_tray
+finish

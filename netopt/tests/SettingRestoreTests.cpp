@@ -1,0 +1,93 @@
+// Optimising and restoring single values in keys of the test's own, through
+// the library's restore file in a scratch folder.
+#include "testsupport/TestSupport.h"
+#include "netopt/NetbriskApp.h"
+#include "netopt/SettingValues.h"
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+class SettingRestoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(App().InitiateFile(ToAnsi(m_folder / L"InternetOptimizer.ini")));
+        App().SetUserSid(ToAnsi(ProcessUserSid()));
+    }
+    void TearDown() override { App().SetUserSid({}); }
+
+    static CNetbriskApp& App() { return TheNetbriskApp(); }
+    SettingValue Number(LPCSTR name, DWORD tuned) const
+    {
+        return {HKEY_CURRENT_USER, ToAnsi(m_key.Path()), name, SettingKind::Number, tuned, {}, {}};
+    }
+    SettingValue Text(LPCSTR name, LPCSTR tuned) const
+    {
+        return {HKEY_CURRENT_USER, ToAnsi(m_key.Path()), name, SettingKind::Text, 0, tuned, {}};
+    }
+    std::optional<DWORD> Dword(LPCWSTR name) const
+    {
+        DWORD type = 0;
+        std::vector<BYTE> data;
+        if (!m_key.Read(nullptr, name, type, data) || type != REG_DWORD || data.size() != 4)
+            return std::nullopt;
+        return *reinterpret_cast<const DWORD*>(data.data());
+    }
+
+    ScratchRegKey m_key;
+    ScratchFolder m_folder;
+};
+
+} // namespace
+
+// Files written before the found-state was kept: 0 and the empty text stood
+// for a missing value.
+TEST_F(SettingRestoreTest, FilesWithoutTheFoundStateRestoreByTheOlderRule)
+{
+    struct Case {
+        LPCSTR saved;
+        std::optional<DWORD> restored;
+    } cases[] = {{"0", std::nullopt}, {"5", 5u}, {"-1", std::nullopt /* out of DefaultTTL's range: refused */}};
+    for (const Case& c : cases) {
+        m_key.SetDword(nullptr, L"DefaultTTL", 64);
+        App().WriteString("Setting", "DefaultTTL", c.saved);
+        const bool refused = std::string(c.saved) == "-1";
+        EXPECT_EQ(RollbackSetting(App(), Number("DefaultTTL", 64)), !refused) << c.saved;
+        EXPECT_EQ(Dword(L"DefaultTTL"), refused ? std::optional<DWORD>(64) : c.restored) << c.saved;
+    }
+}
+
+TEST_F(SettingRestoreTest, AFoundStateOtherThanYesOrNoIsRefused)
+{
+    m_key.SetDword(nullptr, L"SackOpts", 1);
+    App().WriteString("Setting", "SackOpts", "0");
+    App().WriteString("SettingFound", "SackOpts", "MAYBE");
+    EXPECT_FALSE(RollbackSetting(App(), Number("SackOpts", 1)));
+    EXPECT_EQ(Dword(L"SackOpts"), 1u);
+}
+
+TEST_F(SettingRestoreTest, TextsComeBackAsTheyWere)
+{
+    m_key.SetString(nullptr, L"DefaultRcvWindow", L"8760");
+    ASSERT_TRUE(OptimizeSetting(App(), Text("DefaultRcvWindow", "64240")));
+    ASSERT_TRUE(OptimizeSetting(App(), Text("MaxMTU", "1500")));
+    EXPECT_EQ(App().ReadString("Setting", "DefaultRcvWindow", "?"), "8760");
+    EXPECT_EQ(App().ReadString("SettingFound", "MaxMTU", "?"), "NO");
+    EXPECT_TRUE(RollbackSetting(App(), Text("DefaultRcvWindow", "64240")));
+    EXPECT_TRUE(RollbackSetting(App(), Text("MaxMTU", "1500")));
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_TRUE(m_key.Read(nullptr, L"DefaultRcvWindow", type, data));
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(data.data())), L"8760");
+    EXPECT_FALSE(m_key.ValueExists(nullptr, L"MaxMTU"));
+}
+
+TEST_F(SettingRestoreTest, WithoutALoggedOnUserTheUsersHiveIsNotTouched)
+{
+    App().SetUserSid({});
+    EXPECT_FALSE(OptimizeSetting(App(), Number("MaxConnectionsPerServer", 4)));
+    EXPECT_FALSE(m_key.ValueExists(nullptr, L"MaxConnectionsPerServer"));
+}
