@@ -11,6 +11,7 @@
 #include "privacy/PrivacyReportFile.h"
 #include "privacy/PrivacySettings.h"
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -89,7 +90,64 @@ protected:
     std::vector<std::unique_ptr<TemporaryValue>> m_values;
 };
 
+CString ShellFolder(int csidl)
+{
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, 0, path);
+    return path;
+}
+
+void Plant(const CString& path, size_t size)
+{
+    for (int slash = path.Find(L'\\', 3); slash > 0; slash = path.Find(L'\\', slash + 1))
+        CreateDirectoryW(path.Left(slash), nullptr);
+    std::vector<BYTE> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = (BYTE)(i * 7 + size);
+    WriteFileBytes(path, bytes);
+}
+
 } // namespace
+
+TEST_F(ServersRunTest, BrowserCleanRemovesTheTracesAndKeepsBookmarksAndPasswords)
+{
+    const CString roaming = ShellFolder(CSIDL_APPDATA), local = ShellFolder(CSIDL_LOCAL_APPDATA);
+    const CString firefox = roaming + L"\\Mozilla\\Firefox\\Profiles\\vtr.default";
+    const CString chrome = local + L"\\Google\\Chrome\\User Data\\Default";
+    const CString opera = roaming + L"\\Opera\\Opera";
+    const std::vector<CString> traces = {
+        firefox + L"\\cookies.sqlite", local + L"\\Mozilla\\Firefox\\Profiles\\vtr.default\\cache2\\entries\\0A1B2C3D",
+        chrome + L"\\History", chrome + L"\\Cache\\f_000001", opera + L"\\cookies4.dat",
+        opera + L"\\global_history.dat"};
+    // Bookmarks, passwords and settings; Firefox keeps its history with its bookmarks.
+    const std::vector<CString> kept = {
+        firefox + L"\\places.sqlite", firefox + L"\\logins.json", firefox + L"\\key4.db",
+        chrome + L"\\Bookmarks", chrome + L"\\Login Data", chrome + L"\\Preferences",
+        opera + L"\\bookmarks.adr", opera + L"\\wand.dat"};
+    for (const CString& path : traces)
+        Plant(path, 6000);
+    std::vector<std::vector<BYTE>> before;
+    for (const CString& path : kept) {
+        Plant(path, 3000);
+        before.push_back(ReadFileBytes(path));
+    }
+    // What the browser pages store with every option they show selected.
+    m_values.push_back(std::make_unique<TemporaryValue>(HKEY_LOCAL_MACHINE, kPrivacySettingsKey, L"Firefox_Settings",
+                                                        DWORD(0x4B)));
+    m_values.push_back(std::make_unique<TemporaryValue>(HKEY_LOCAL_MACHINE, kPrivacySettingsKey, L"Chrome_Settings",
+                                                        DWORD(0xCA)));
+    m_values.push_back(std::make_unique<TemporaryValue>(HKEY_LOCAL_MACHINE, kPrivacySettingsKey, L"Opera_Settings",
+                                                        DWORD(0xFFFFFFFF)));
+    RunMode(1);
+    CPrivacyCleanerDlg driver;
+    EXPECT_TRUE(RunOnWorker(driver));
+    for (const CString& path : traces)
+        EXPECT_FALSE(Exists(path)) << ToUtf8(path);
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(ReadFileBytes(kept[i]) == before[i]) << ToUtf8(kept[i]);
+    for (const CString& folder : {roaming + L"\\Mozilla", local + L"\\Mozilla", local + L"\\Google", opera})
+        RemoveTree(folder);
+}
 
 TEST_F(ServersRunTest, ScanReportsThePlantedFileAndCleanRemovesIt)
 {
