@@ -390,11 +390,16 @@ TEST_F(DriverTest, RecycleHotKeyErasesInDeleteModeAndPutsTheRunsModeBack)
 }
 
 namespace {
-CPrivacyCleanerDlg* g_hotKeyDriver = nullptr;
-void PressHotKeyDuringWindows(int server)
+// The Windows server's Execute holds the run until the main thread has
+// pressed the hot key.
+HANDLE g_insideWindows = nullptr;
+HANDLE g_hotKeyPressed = nullptr;
+void HoldTheRunInWindows(int server)
 {
-    if (server == (int)Kind::Windows && g_hotKeyDriver)
-        g_hotKeyDriver->HandleRecycleHotKey(0, 0);
+    if (server != (int)Kind::Windows)
+        return;
+    SetEvent(g_insideWindows);
+    WaitForSingleObject(g_hotKeyPressed, 10000);
 }
 }
 
@@ -402,13 +407,26 @@ TEST_F(DriverTest, RecycleHotKeyDuringARunIsIgnored)
 {
     StoreScanOf({{kMaskWindows, 0xFFFFFFFF}});
     CPrivacyCleanerDlg driver;
-    g_hotKeyDriver = &driver;
+    g_insideWindows = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_hotKeyPressed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_recorder.reset();
-    m_recorder.hook(&PressHotKeyDuringWindows);
-    RunOnWorker(driver);
-    g_hotKeyDriver = nullptr;
-    for (const RecordedServerCall& call : CallsOf(Kind::Windows))
-        EXPECT_NE(34, call.position);
+    m_recorder.hook(&HoldTheRunInWindows);
+    std::thread worker([&] { driver.ExecutePrivacyOptions(); });
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_insideWindows, 10000));
+    // On the main thread, as the main window's WM_HOTKEY handler calls it.
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(1, driver.HandleRecycleHotKey(0, 0));
+    EXPECT_LT(GetTickCount() - start, 2000u) << "the hot key waits for nothing";
+    SetEvent(g_hotKeyPressed);
+    worker.join();
+    for (const RecordedServerCall& call : m_recorder.Calls())
+        EXPECT_FALSE(call.server == (int)Kind::Windows && call.position == 34) << "no erase during or after the run";
+    // Once the run has ended the hot key works again.
+    m_recorder.reset();
+    driver.HandleRecycleHotKey(0, 0);
+    EXPECT_EQ(1u, CallsOf(Kind::Windows).size());
+    CloseHandle(g_insideWindows);
+    CloseHandle(g_hotKeyPressed);
 }
 
 TEST_F(DriverTest, NetscapeProfilesAreFoundUnderTheApplicationDataFolder)
