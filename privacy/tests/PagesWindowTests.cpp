@@ -234,5 +234,23 @@ TEST_F(PrivacyWindowTest, DetailsListOneRowPerRecordWithBlankRowsBeforeHeadings)
     for (int row = 0; row < details.m_list.GetItemCount(); ++row)
         rows.push_back({ToUtf8(details.m_list.GetItemText(row, 0)), ToUtf8(details.m_list.GetItemText(row, 1))});
     EXPECT_EQ(expected, rows);
+    // Headings in their colours and styles: an option bold and blue, a
+    // sub-option or detail grey; file names and blank rows as the list draws.
+    const struct {
+        int row;
+        COLORREF text;
+        DWORD style;
+    } styled[] = {{1, CPrivacyDetails::kOptionColor, 241}, {3, CPrivacyDetails::kSubOptionColor, 48},
+                  {6, CPrivacyDetails::kSubOptionColor, 48}};
+    for (const auto& row : styled) {
+        LIST_STYLE_RECORD* record = details.m_list.GetRowRecord(row.row);
+        ASSERT_TRUE(record && record->pRowStyle) << "row " << row.row;
+        EXPECT_EQ(row.text, record->pRowStyle->crText) << "row " << row.row;
+        EXPECT_EQ(row.style, record->pRowStyle->dwStyle & row.style) << "row " << row.row;
+    }
+    for (int plain : {0, 2, 4}) {
+        LIST_STYLE_RECORD* record = details.m_list.GetRowRecord(plain);
+        EXPECT_TRUE(!record || !record->pRowStyle) << "row " << plain;
+    }
     details.DestroyWindow();
 }
