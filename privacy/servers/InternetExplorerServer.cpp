@@ -6,6 +6,7 @@
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
+#include "foundation/FindHandle.h"
 #include "foundation/UrlCacheFindHandle.h"
 #include <algorithm>
 #include <set>
@@ -100,8 +101,8 @@ void SweepUnindexed(COptionSweep& sweep, const std::wstring& folder, LPCWSTR pat
     if (folder.empty())
         return;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(shellfolders::Join(folder, pattern).c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    FindHandle find(FindFirstFileW(shellfolders::Join(folder, pattern).c_str(), &data));
+    if (!find)
         return;
     std::vector<std::wstring> files;
     do {
@@ -109,8 +110,7 @@ void SweepUnindexed(COptionSweep& sweep, const std::wstring& folder, LPCWSTR pat
         if (!(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
             lstrcmpiW(data.cFileName, L"index.dat") != 0 && !named.count(Lower(path)))
             files.push_back(path);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+    } while (FindNextFileW(find.Get(), &data));
     for (const std::wstring& file : files)
         sweep.File(file);
 }
