@@ -7,6 +7,7 @@
 #pragma once
 #include "privacy/servers/CleaningServerInterfaces.h"
 #include "privacy/servers/ServerObject.h"
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -74,6 +75,6 @@ private:
     std::mutex m_lock;
     std::deque<std::wstring> m_waiting;
     std::vector<DWORD> m_sinks;  // cookies of the global interface table
-    volatile bool m_deleteMode = false;
-    volatile bool m_stopped = false;
+    std::atomic<bool> m_deleteMode{false};
+    std::atomic<bool> m_stopped{false};
 };

@@ -7,6 +7,7 @@
 #include "privacy/servers/ServerModule.h"
 #include "privacy/servers/ServerRun.h"
 #include "privacy/servers/ShellFolders.h"
+#include "privacy/servers/StringListVariant.h"
 #include "classlib/Collections.h"
 #include "foundation/VariantStrings.h"
 #include <cstdio>
@@ -122,14 +123,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetDrives(VARIANT* drives) override
     {
-        if (!drives)
-            return E_POINTER;
-        VariantInit(drives);
-        CStringArray strings;
-        for (const std::wstring& drive : shellfolders::FixedDrives())
-            strings.Add(CString(drive.c_str()));
-        StringArrayToVariant(strings, *drives);
-        return S_OK;
+        return GiveStringList(shellfolders::FixedDrives(), drives);
     }
 
 private:

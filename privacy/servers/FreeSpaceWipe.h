@@ -1,6 +1,6 @@
 // The secure wipe of a drive's free space: a file of our own fills the free
-// space, is overwritten in kPasses passes of fixed and random patterns, and is
-// deleted (it is opened delete-on-close, so it goes even when the wipe
+// space, is overwritten in kPasses passes of fixed and random patterns (each
+// flushed to the disk before the next), and is deleted (it is opened delete-on-close, so it goes even when the wipe
 // breaks off). Existing files are never opened.
 #pragma once
 #include <windows.h>

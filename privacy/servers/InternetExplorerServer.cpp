@@ -93,28 +93,6 @@ void SweepCache(COptionSweep& sweep, CacheKind kind, std::set<std::wstring>& nam
     }
 }
 
-// Files of a folder that no cache entry named (the index lost them).
-void SweepUnindexed(COptionSweep& sweep, const std::wstring& folder, LPCWSTR pattern,
-                    const std::set<std::wstring>& named)
-{
-    if (folder.empty())
-        return;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(shellfolders::Join(folder, pattern).c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    std::vector<std::wstring> files;
-    do {
-        const std::wstring path = shellfolders::Join(folder, data.cFileName);
-        if (!(data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-            lstrcmpiW(data.cFileName, L"index.dat") != 0 && !named.count(Lower(path)))
-            files.push_back(path);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    for (const std::wstring& file : files)
-        sweep.File(file);
-}
-
 void SweepIndexFiles(COptionSweep& sweep, const std::wstring& folder)
 {
     if (folder.empty() || sweep.Run().Stopped())
@@ -200,7 +178,9 @@ public:
         if (Selected(Cookies) && !run.Stopped()) {
             COptionSweep sweep(run, L"Cookies");
             SweepCache(sweep, CacheKind::Cookie, named);
-            SweepUnindexed(sweep, shellfolders::Folder(CSIDL_COOKIES), L"*.txt", named);
+            // Cookie files that no cache entry names (the index lost them).
+            sweep.Files(shellfolders::Folder(CSIDL_COOKIES), L"*.txt",
+                        [&](const std::wstring& path) { return named.count(Lower(path)) > 0; });
         }
         if (Selected(IndexDat) && !run.Stopped()) {
             COptionSweep sweep(run, L"Index.dat files");

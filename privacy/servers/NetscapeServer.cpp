@@ -6,8 +6,7 @@
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
-#include "classlib/Collections.h"
-#include "foundation/VariantStrings.h"
+#include "privacy/servers/StringListVariant.h"
 #include <mutex>
 
 namespace {
@@ -65,14 +64,7 @@ public:
 
     HRESULT STDMETHODCALLTYPE GetProfilePaths(VARIANT* result) override
     {
-        if (!result)
-            return E_POINTER;
-        VariantInit(result);
-        CStringArray strings;
-        for (const std::wstring& folder : browsers::MozillaProfileFolders(NetscapeRoot()))
-            strings.Add(CString(folder.c_str()));
-        StringArrayToVariant(strings, *result);  // none found: VT_EMPTY
-        return S_OK;
+        return GiveStringList(browsers::MozillaProfileFolders(NetscapeRoot()), result);
     }
 
     HRESULT STDMETHODCALLTYPE SetProfilePath(BSTR folder) override

@@ -118,7 +118,8 @@ void COptionSweep::File(const std::wstring& path)
     FileFound(path, (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
-void COptionSweep::Files(const std::wstring& folder, const std::wstring& pattern)
+void COptionSweep::Files(const std::wstring& folder, const std::wstring& pattern,
+                         const std::function<bool(const std::wstring&)>& skip)
 {
     if (folder.empty())
         return;
@@ -132,8 +133,9 @@ void COptionSweep::Files(const std::wstring& folder, const std::wstring& pattern
         if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) ||
             IsKeptName(data.cFileName) || !PathMatchSpecW(data.cFileName, pattern.c_str()))
             continue;
-        found.emplace_back(shellfolders::Join(folder, data.cFileName),
-                           (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+        const std::wstring path = shellfolders::Join(folder, data.cFileName);
+        if (!skip || !skip(path))
+            found.emplace_back(path, (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
     } while (FindNextFileW(find.Get(), &data));
     for (const auto& [path, size] : found) {
         if (m_run.Stopped())

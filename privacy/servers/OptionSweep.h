@@ -19,8 +19,10 @@ public:
 
     // One file, when it exists.
     void File(const std::wstring& path);
-    // The files of folder whose names match pattern (no subfolders).
-    void Files(const std::wstring& folder, const std::wstring& pattern);
+    // The files of folder whose names match pattern (no subfolders), less
+    // those that skip (given the full path) answers true for.
+    void Files(const std::wstring& folder, const std::wstring& pattern,
+               const std::function<bool(const std::wstring&)>& skip = {});
     // Everything inside folder, its subfolders' files too; in delete mode the
     // subfolders left empty go as well. The folder itself stays.
     void FolderContents(const std::wstring& folder);

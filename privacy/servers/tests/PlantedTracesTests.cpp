@@ -107,6 +107,7 @@ protected:
         // Internet Explorer.
         SetRegString(HKEY_CURRENT_USER, std::wstring(kIE) + L"TypedURLs", L"url1", L"http://veltrix.test/typed");
         SetRegString(HKEY_CURRENT_USER, std::wstring(kIE) + L"Main", L"Start Page", L"http://veltrix.test/home");
+        Trace(local + L"\\AOL\\C_AOL 9.0\\cache\\aol00001.tmp", 4000);  // AOL's own cache
         cacheFile = PlantCacheEntry();
         ASSERT_FALSE(cacheFile.empty());
         ASSERT_TRUE(InternetSetCookieW(L"http://veltrix.test/", L"planted",
@@ -333,6 +334,28 @@ TEST_F(PlantedTraces, AScanReportsThemAndACleanRemovesExactlyThem)
     if (HasFailure())
         for (const std::wstring& line : scan)
             printf("scan: %ls\n", line.c_str());
+}
+
+// The cache's index files are reported, each as found or, while wininet
+// holds it, as skipped.
+TEST(InternetCacheIndex, IndexFilesAreReported)
+{
+    ASSERT_FALSE(PlantCacheEntry().empty());
+    CConnectedCoordinator coordinator;
+    coordinator->SetDeleteMode(0);
+    coordinator->InitializeLog();
+    ITWInternetExplorer* ie = Create<ITWInternetExplorer>(kProgIdTWInternetExplorer, IID_ITWInternetExplorer);
+    ASSERT_NE(nullptr, ie);
+    ie->put_EraseIndexDatFiles(1);
+    ie->Execute();
+    ie->Release();
+    int indexLines = 0;
+    for (const std::wstring& line : coordinator.Sink().Messages())
+        if (Lower(line).find(L"\\index.dat") != std::wstring::npos &&
+            (line.rfind(L"FILENAME ", 0) == 0 || line.rfind(L"Skipped, in use: ", 0) == 0))
+            ++indexLines;
+    EXPECT_GE(indexLines, 1);
+    DeleteUrlCacheEntryW(kCacheUrl);
 }
 
 } // namespace
