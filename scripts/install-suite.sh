@@ -69,3 +69,7 @@ REG
   vtr_wine 120 regedit /s 'C:\veltrix-install.reg'
   rm -f "$reg"
 fi
+
+# The privacy cleaning servers (Tracewipe.dll): registered as in-process COM
+# servers, as the installer does.
+vtr_wine 120 regsvr32 /s "${VTR_APP_DIR_WIN}Tracewipe.dll"

@@ -1,0 +1,7 @@
+#include "privacy/PrivacyFonts.h"
+
+const PrivacyFonts& SharedPrivacyFonts()
+{
+    static const PrivacyFonts fonts;
+    return fonts;
+}

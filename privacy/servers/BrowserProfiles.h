@@ -1,0 +1,43 @@
+// Where the browsers keep their profiles for the user, as they lay them out
+// on Windows XP x64 to 8, and what each cleaning option takes from one.
+#pragma once
+#include "privacy/servers/OptionSweep.h"
+#include <string>
+#include <vector>
+
+namespace browsers {
+
+// A profile's folder in the roaming application data and its twin in the
+// local application data (the cache); the two may be the same folder.
+struct Profile {
+    std::wstring roaming;
+    std::wstring local;
+};
+
+// What one option takes from a profile: files and the contents of folders,
+// both named relative to the profile's folders (looked for in both). Where
+// the trace shares a file with what the option does not name (the bookmarks),
+// the file (kept) stays and the option says why (keptBecause).
+struct Traces {
+    std::vector<LPCWSTR> files;
+    std::vector<LPCWSTR> folders;
+    std::vector<LPCWSTR> kept;
+    LPCWSTR keptBecause = nullptr;
+};
+
+void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces);
+
+// Firefox: the profiles of profiles.ini, and every folder of Profiles.
+std::vector<Profile> FirefoxProfiles();
+// Chrome: every profile folder of "User Data" (one with a Preferences file).
+std::vector<Profile> ChromeProfiles();
+// Opera up to 12 (its folder "Opera\Opera") and Opera 15 and later (the
+// folder "Opera Software\Opera Stable", laid out as Chrome's profiles).
+std::vector<Profile> OperaClassicProfiles();
+std::vector<Profile> OperaChromiumProfiles();
+// Netscape and the Mozilla suite: each folder below root that holds prefs.js
+// (a folder's listing ends at it), with its local twin.
+std::vector<std::wstring> MozillaProfileFolders(const std::wstring& root);
+Profile WithLocalTwin(const std::wstring& roaming);
+
+} // namespace browsers
