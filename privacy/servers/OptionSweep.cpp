@@ -88,6 +88,7 @@ void COptionSweep::Note(const std::wstring& text) const { m_run.Post(text); }
 void COptionSweep::Item(const std::wstring& text, ULONGLONG size, const std::function<DWORD()>& remove)
 {
     m_sawFiles = true;
+    ++m_itemsSeen;
     const DWORD error = DeleteMode() ? remove() : ERROR_SUCCESS;
     if (error != ERROR_SUCCESS) {
         Note((IsInUse(error) ? L"Skipped, in use: " : L"Skipped, not removable: ") + text);
@@ -101,6 +102,7 @@ void COptionSweep::FileFound(const std::wstring& path, ULONGLONG size)
 {
     if (IsInUse(DeleteBlocker(path))) {
         m_sawFiles = true;
+        ++m_itemsSeen;
         Note(L"Skipped, in use: " + path);
         return;
     }

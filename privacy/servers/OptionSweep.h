@@ -40,6 +40,8 @@ public:
     void Note(const std::wstring& text) const;
 
     const CServerRun& Run() const { return m_run; }
+    // The files and items met so far (reported, removed or skipped).
+    int ItemsSeen() const { return m_itemsSeen; }
     bool DeleteMode() const { return m_run.DeleteMode(); }
 
 private:
@@ -49,6 +51,7 @@ private:
     const CServerRun& m_run;
     ULONGLONG m_bytes = 0;
     bool m_sawFiles = false;
+    int m_itemsSeen = 0;
 };
 
 // The registry root's name as the messages write it ("HKEY_CURRENT_USER").

@@ -35,6 +35,11 @@ void SweepBinFolder(COptionSweep& sweep, const std::wstring& bin)
     }
 }
 
+HRESULT EmptyShellBin()
+{
+    return SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+}
+
 } // namespace
 
 void SweepRecycleBin(COptionSweep& sweep)
@@ -47,6 +52,12 @@ void SweepRecycleBin(COptionSweep& sweep)
         }
         SweepBinFolder(sweep, drive + L"RECYCLED");
     }
+    // A bin the shell keeps elsewhere (Wine's is the desktop's trash): its
+    // items as the shell counts them.
+    SHQUERYRBINFO bin = {sizeof(bin)};
+    if (sweep.ItemsSeen() == 0 && SUCCEEDED(SHQueryRecycleBinW(nullptr, &bin)) && bin.i64NumItems > 0)
+        sweep.Item(L"Recycle Bin, items: " + std::to_wstring(bin.i64NumItems), static_cast<ULONGLONG>(bin.i64Size),
+                   [] { return SUCCEEDED(EmptyShellBin()) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED; });
     if (sweep.DeleteMode())
-        SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+        EmptyShellBin();
 }

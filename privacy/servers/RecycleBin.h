@@ -4,6 +4,7 @@
 #include "privacy/servers/OptionSweep.h"
 
 // Reports the files in the bins and, in delete mode, removes them and has
-// the shell empty what it keeps elsewhere. The bins' own files (desktop.ini,
+// the shell empty what it keeps elsewhere; when the bins hold nothing but
+// the shell counts items (its bin lies elsewhere), those are reported as one. The bins' own files (desktop.ini,
 // the index INFO2) are the shell's and stay.
 void SweepRecycleBin(COptionSweep& sweep);

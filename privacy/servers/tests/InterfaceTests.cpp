@@ -170,7 +170,9 @@ TEST(Coordinator, StopEndsTheRunAtItsNextCheck)
     coordinator.Sink().Clear();
     coordinator->InitializeLog();
     start->Execute();
-    EXPECT_EQ(4u, coordinator.Sink().Messages().size());
+    const auto again = coordinator.Sink().Messages();
+    EXPECT_EQ(3u, LinesStarting(again, L"**").size());
+    EXPECT_EQ(L"Start Menu Finished", again.back());
     start->Release();
 }
 

@@ -97,13 +97,7 @@ protected:
         // A file deleted into the Recycle Bin by the shell.
         const std::wstring binned = profile + L"\\vtr-binned.txt";
         Plant(binned, 1500);
-        std::wstring from = binned + L'\0';
-        SHFILEOPSTRUCTW operation = {};
-        operation.wFunc = FO_DELETE;
-        operation.pFrom = from.c_str();
-        operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-        ASSERT_EQ(0, SHFileOperationW(&operation));
-        ASSERT_FALSE(Exists(binned));
+        ASSERT_TRUE(RecycleFile(binned));
         // Internet Explorer.
         SetRegString(HKEY_CURRENT_USER, std::wstring(kIE) + L"TypedURLs", L"url1", L"http://veltrix.test/typed");
         SetRegString(HKEY_CURRENT_USER, std::wstring(kIE) + L"Main", L"Start Page", L"http://veltrix.test/home");

@@ -2,8 +2,8 @@
 # The privacy cleaning servers in a prefix of their own: Tracewipe.dll is
 # registered with regsvr32, its tests run against the prefix's profile (the
 # Recycle Bin, Wine's XDG trash, is put where Windows keeps the user's bin on
-# C:) and wipe the free space of a small tmpfs drive V:; then the module is
-# unregistered.
+# C:, then elsewhere) and wipe the free space of a small tmpfs drive V:; then
+# the module is unregistered.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
 own_prefix privacy-servers
 dll=$(lay "$VTR_FILE_Tracewipe")
@@ -39,10 +39,18 @@ check "as in-process servers of both threading models" bash -c \
 
 bin=$WINEPREFIX/drive_c/\$Recycle.Bin/$sid
 mkdir -p "$bin/Trash/files" "$bin/Trash/info"
-out=$(XDG_DATA_HOME=$bin VTR_WIPE_DRIVE=$wipe_drive run_probe 500 "$tests"); status=$?
+out=$(XDG_DATA_HOME=$bin VTR_TRASH="C:\\\$Recycle.Bin\\$sid\\Trash" VTR_WIPE_DRIVE=$wipe_drive run_probe 500 "$tests")
+status=$?
 printf '%s\n' "$out"
 check "the servers' tests pass" [ "$status" -eq 0 ]
 check "none was skipped" bash -c '! grep -q "SKIPPED" <<<"$1"' _ "$out"
+
+# A bin the shell keeps outside the user's bin folders.
+other_trash=$WINEPREFIX/drive_c/other-trash
+mkdir -p "$other_trash/Trash/files" "$other_trash/Trash/info"
+out=$(XDG_DATA_HOME=$other_trash run_probe 120 "$tests" --gtest_filter='RecycleBin.*'); status=$?
+printf '%s\n' "$out"
+check "a bin kept elsewhere is reported and erased" [ "$status" -eq 0 ]
 
 check "regsvr32 /u unregisters it" vtr_wine 60 regsvr32 /s /u "$dll"
 check "its ProgIDs are gone" unregistered

@@ -1,4 +1,5 @@
 #include "privacy/servers/tests/ServerTestSupport.h"
+#include <shellapi.h>
 #include <shlobj.h>
 #include <cwchar>
 #include <fstream>
@@ -114,6 +115,21 @@ void Plant(const std::wstring& path, size_t size)
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(size), &written, nullptr);
     CloseHandle(file);
+}
+
+bool RecycleFile(const std::wstring& path)
+{
+    wchar_t trash[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"VTR_TRASH", trash, MAX_PATH)) {
+        SHCreateDirectoryExW(nullptr, (std::wstring(trash) + L"\\files").c_str(), nullptr);
+        SHCreateDirectoryExW(nullptr, (std::wstring(trash) + L"\\info").c_str(), nullptr);
+    }
+    std::wstring from = path + L'\0';
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationW(&operation) == 0 && !Exists(path);
 }
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

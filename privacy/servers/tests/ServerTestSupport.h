@@ -79,6 +79,11 @@ private:
     DWORD m_cookie = 0;
 };
 
+// Deletes a file into the Recycle Bin through the shell (FOF_ALLOWUNDO);
+// true when it went. Wine's bin is the desktop's trash: when the test put it
+// in the user's bin folder (VTR_TRASH, its Windows path), its folders are made
+// again first, since a clean of the bin folder takes them.
+bool RecycleFile(const std::wstring& path);
 // A file of size bytes (a repeating pattern), its folders made.
 void Plant(const std::wstring& path, size_t size = 1000);
 bool Exists(const std::wstring& path);
