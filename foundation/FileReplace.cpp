@@ -41,3 +41,22 @@ bool ReplaceFileContents(const CString& path, const void* bytes, size_t size)
     SetLastError(error);
     return false;
 }
+
+bool ReadFileContents(const CString& path, std::string& bytes)
+{
+    bytes.clear();
+    KernelHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
+        return false;
+    char buffer[65536];
+    DWORD got = 0;
+    for (;;) {
+        if (!ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr)) {
+            bytes.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
+    }
+}

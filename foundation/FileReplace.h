@@ -7,7 +7,12 @@
 #pragma once
 #include "classlib/String.h"
 #include <cstddef>
+#include <string>
 
 // True when path now holds exactly these bytes. The error of the failing
 // step is left for GetLastError.
 bool ReplaceFileContents(const CString& path, const void* bytes, size_t size);
+
+// The whole contents of a file such a rewrite keeps; false when it cannot be
+// opened or read (a missing file included), with bytes empty.
+bool ReadFileContents(const CString& path, std::string& bytes);

@@ -80,3 +80,20 @@ R Unlogged(R neutral, Body&& body) noexcept
         return neutral;
     }
 }
+
+// The guard for a library with a log of its own: the line goes to sink
+// instead of the program log.
+using GuardSink = void (*)(LPCWSTR line) noexcept;
+
+void LogCaughtExceptionTo(GuardSink sink, const GuardSite& site) noexcept;
+
+template <class R, class Body>
+R GuardedTo(GuardSink sink, const GuardSite& site, R neutral, Body&& body) noexcept
+{
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        LogCaughtExceptionTo(sink, site);
+        return neutral;
+    }
+}

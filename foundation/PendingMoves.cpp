@@ -116,6 +116,26 @@ BOOL WithdrawPendingMoves(const std::vector<std::pair<CString, CString>>& moves)
     });
 }
 
+BOOL PendingMovesRegistered(const std::vector<std::pair<CString, CString>>& moves)
+{
+    return Guarded({L"PendingMovesRegistered"}, FALSE, [&]() -> BOOL {
+        const RegistryKey key = OpenRegistryKey(HKEY_LOCAL_MACHINE, kSessionManager, KEY_QUERY_VALUE | KEY_WOW64_64KEY);
+        std::vector<wchar_t> data;
+        if (!key || !ReadList(key.Get(), data))
+            return FALSE;
+        const std::vector<std::pair<CString, CString>> pairs = ParsePairs(data);
+        for (const auto& [existing, newName] : moves) {
+            CString source = NtPath(existing), target = L"!" + NtPath(newName);
+            bool found = false;
+            for (const auto& pair : pairs)
+                found = found || (!pair.first.CompareNoCase(source) && !pair.second.CompareNoCase(target));
+            if (!found)
+                return FALSE;
+        }
+        return TRUE;
+    });
+}
+
 CPendingMoveBatch::~CPendingMoveBatch()
 {
     Guarded({L"CPendingMoveBatch::~CPendingMoveBatch"}, [&] {

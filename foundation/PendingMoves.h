@@ -13,6 +13,10 @@
 // read or written or a move is not in it.
 BOOL WithdrawPendingMoves(const std::vector<std::pair<CString, CString>>& moves);
 
+// Whether the pending list holds every move, each as a replacing move; FALSE
+// when one is missing or the value cannot be read.
+BOOL PendingMovesRegistered(const std::vector<std::pair<CString, CString>>& moves);
+
 // The registrations of one batch and the files made for them. Unless
 // committed, the object takes them back when it goes (also when an exception
 // ends the batch): the moves are withdrawn and the files deleted.
@@ -26,6 +30,8 @@ public:
     void Registered(LPCWSTR existing, LPCWSTR newName) { m_moves.emplace_back(existing, newName); }
     void Made(LPCWSTR file) { m_files.emplace_back(file); }
     bool IsEmpty() const { return m_moves.empty(); }
+    // Whether Windows holds every registration of the batch (PendingMovesRegistered).
+    bool AllRegistered() const { return PendingMovesRegistered(m_moves) != FALSE; }
     void Commit() { m_committed = true; }
 
 private:

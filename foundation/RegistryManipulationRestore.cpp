@@ -1,6 +1,7 @@
 // CRegistryManipulation: the restore of a backup at the next start of Windows.
 #include "foundation/RegistryManipulation.h"
 #include "foundation/Guard.h"
+#include "foundation/Log.h"
 #include "foundation/PendingMoves.h"
 
 // Per hive, in this order at the next start: the copy replaces the hive file,
@@ -33,6 +34,11 @@ BYTE CRegistryManipulation::RestoreBackUp(LPCWSTR backupFolder)
         }
         if (batch.IsEmpty())
             return 0;
+        // A registration that Windows did not keep would leave a restore of some hives only.
+        if (!batch.AllRegistered()) {
+            AddLogEntry(L"Error caught in CRegistryManipulation::RestoreBackUp > a move for the next start is missing");
+            return 0;
+        }
         batch.Commit();
         return 1;
     });

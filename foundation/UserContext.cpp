@@ -1,4 +1,5 @@
 #include "foundation/UserContext.h"
+#include "foundation/Impersonation.h"
 #include "foundation/Guard.h"
 #include "foundation/KernelHandle.h"
 #include "foundation/Log.h"
@@ -62,22 +63,6 @@ private:
     bool m_switched = false;
 };
 
-// The calling thread acts as the token's user until the object goes.
-class Impersonation {
-public:
-    explicit Impersonation(HANDLE token) : m_active(ImpersonateLoggedOnUser(token) != FALSE) {}
-    ~Impersonation()
-    {
-        if (m_active)
-            RevertToSelf();
-    }
-    Impersonation(const Impersonation&) = delete;
-    Impersonation& operator=(const Impersonation&) = delete;
-    explicit operator bool() const { return m_active; }
-
-private:
-    bool m_active;
-};
 
 } // namespace
 

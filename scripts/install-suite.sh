@@ -25,3 +25,20 @@ Windows Registry Editor Version 5.00
 REG
 vtr_wine 120 regedit /s 'C:\veltrix-install.reg'
 rm -f "$reg"
+
+# The System Restore client in the system folder, where the service loads it:
+# our own stand-in in place of Wine's (which aborts on SRRemoveRestorePoint),
+# taken as native.
+srclient=$VTR_BUILD/standins/srclient/SrClient.dll
+if [ -f "$srclient" ]; then
+  cp "$srclient" "$WINEPREFIX/drive_c/windows/system32/srclient.dll"
+  rm -f "$WINEPREFIX/drive_c/windows/system32/RestorePoints.txt"
+  cat > "$reg" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
+"srclient"="native"
+REG
+  vtr_wine 120 regedit /s 'C:\veltrix-install.reg'
+  rm -f "$reg"
+fi

@@ -87,3 +87,19 @@ finish() {
   echo "checks: $vtr_passes passed, $vtr_failures failed"
   [ "$vtr_failures" -eq 0 ]
 }
+
+# own_prefix_gtest <test program> [companion...]: runs a GoogleTest program,
+# with its companions beside it, in the current prefix (own_prefix) with the
+# suite installed, for tests that change what the whole prefix shares (the
+# machine's Run keys, the Startup folders, the hive list, the system folder).
+# One check: the program ended with GoogleTest's closing line.
+# VTR_GTEST_ARGS, when set, goes to the program (a --gtest_filter).
+own_prefix_gtest() {
+  local program=$1; shift
+  [ -n "${vtr_suite_installed:-}" ] || "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
+  vtr_suite_installed=1
+  local companions
+  companions=$(IFS=':'; echo "$*")
+  check "$(basename "$program" .exe) ${VTR_GTEST_ARGS:-} passed in a prefix of its own" \
+    env VTR_GTEST=1 VTR_COMPANIONS="$companions" "$VTR_ROOT/scripts/wine-exec.sh" "$program" ${VTR_GTEST_ARGS:-}
+}

@@ -5,7 +5,7 @@
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/scan/CategoryTable.h"
 #include "foundation/ProductInfo.h"
-#include "service/ConsoleUser.h"
+#include "service/ConsoleWindow.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"

@@ -1,0 +1,121 @@
+// The two exports. The library carries its own copy of the class library, so
+// its application object and module are its own in every call.
+#include "foundation/CPUInfo.h"
+#include "foundation/UserContext.h"
+#include "netopt/IndexDatFiles.h"
+#include "netopt/NetbriskApp.h"
+#include "netopt/NetbriskExports.h"
+#include "netopt/NetbriskLog.h"
+#include "netopt/SettingNames.h"
+
+namespace {
+
+bool Is9xTag(const CString& tag) { return tag == L"Windows 98" || tag == L"Windows ME"; }
+
+std::string RestoreFilePath()
+{
+    CCPUInfo information;
+    CString folder = information.GetInstallPath();
+    if (folder.IsEmpty())
+        folder = information.GetWindowsDir() + L"\\";
+    return ToAnsi(folder + L"InternetOptimizer.ini");
+}
+
+struct SettingGroup {
+    const char* entry;
+    bool (*run)(CNetbriskApp& app, bool is9x, bool optimise);
+    bool onNineX;
+};
+
+// In the order the groups run: arguments 1-5, 8, 9, then 6 and 7.
+const SettingGroup kGroups[] = {
+    {kSetTcpWindowSize, [](CNetbriskApp& app, bool is9x, bool optimise) {
+         return app.SetTcpWindowSize(is9x, optimise) && app.SetTCP1323Opts(is9x, optimise);
+     }, true},
+    {kSetDefaultTTL, [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetDefaultTTL(is9x, optimise); }, true},
+    {kSetBlackHoleDetect,
+     [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetBlackHoleDetect(is9x, optimise); }, true},
+    {kSetSackOpts, [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetSackOpts(is9x, optimise); }, true},
+    {kSetTcpMaxDupAck,
+     [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetTcpMaxDupAck(is9x, optimise); }, true},
+    {kSetHostResolutionPriority,
+     [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetHostResolutionPriority(is9x, optimise); }, true},
+    {kSetMTUSize, [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetMTUSize(is9x, optimise); }, true},
+    {kSetHTTPPatch, [](CNetbriskApp& app, bool, bool optimise) { return app.SetHTTPPatch(optimise); }, false},
+    {kSetDNSErrorCaching, [](CNetbriskApp& app, bool, bool optimise) { return app.SetDNSErrorCaching(optimise); }, false},
+};
+
+BOOL RunGroups(const BYTE (&flags)[9], bool optimise)
+{
+    CNetbriskApp& app = TheNetbriskApp();
+    const bool is9x = Is9xTag(CCPUInfo().GetOSVerTag());
+    if (!app.InitiateFile(RestoreFilePath())) {
+        netbrisk::AddLogEntry("The restore file's path is too long");
+        return kNetbriskFailed;
+    }
+    // The person at the console now, not whoever was there at an earlier call.
+    app.SetUserSid(ToAnsi(CUserContext().GetExplorerUserSid()));
+    // The flags in the groups' order: argument i+1 for the first five, then 8, 9, 6, 7.
+    static const int kArgument[] = {0, 1, 2, 3, 4, 7, 8, 5, 6};
+    bool ran = false;
+    for (int group = 0; group < 9; ++group) {
+        const SettingGroup& setting = kGroups[group];
+        if (!flags[kArgument[group]] || (is9x && !setting.onNineX))
+            continue;
+        const std::string state = app.ReadString(CInternetOptimizerFile::kOptimizationSection, setting.entry, "NO");
+        if (state == (optimise ? "YES" : "NO"))
+            continue;
+        if (!setting.run(app, is9x, optimise)) {
+            netbrisk::AddLogEntry("Setting group failed: %s", setting.entry);
+            return kNetbriskFailed;
+        }
+        ran = true;
+    }
+    return ran ? kNetbriskChanged : kNetbriskNothingToDo;
+}
+
+BOOL ScheduleIndexFiles()
+{
+    CNetbriskApp& app = TheNetbriskApp();
+    if (Is9xTag(CCPUInfo().GetOSVerTag()))
+        return kIndexDatScheduled;   // Windows 98/ME never loads a 64-bit library
+    BOOL result = kIndexDatScheduled;
+    for (const std::string& profile : RealUserProfileFolders()) {
+        for (const std::string& cache : BrowserCacheFolders()) {
+            const std::string folder = profile + "\\" + cache;
+            std::vector<std::string> found;
+            if (!IsPlainFolderBelow(profile, folder))
+                continue;
+            app.SearchFile("index.dat", found, folder + "\\*.*", true);
+            for (const std::string& path : found) {
+                if (!IsPlainFileBelow(profile, path)) {
+                    netbrisk::AddLogEntry("Not scheduled, not a plain file: %s", path.c_str());
+                    continue;
+                }
+                if (MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+                    netbrisk::AddLogEntry("Clean File%s", path.c_str());
+                } else {
+                    netbrisk::AddLogEntry("MoveFileEx failed: %s", path.c_str());
+                    result = kIndexDatNotAllScheduled;
+                }
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI SetAllProperties(BYTE tcpWindowSize, BYTE defaultTTL, BYTE blackHoleDetect, BYTE sackOpts,
+                                        BYTE tcpMaxDupAck, BYTE httpPatch, BYTE dnsErrorCaching,
+                                        BYTE hostResolutionPriority, BYTE mtuSize, BYTE mode)
+{
+    const BYTE flags[9] = {tcpWindowSize, defaultTTL,      blackHoleDetect,        sackOpts, tcpMaxDupAck,
+                           httpPatch,     dnsErrorCaching, hostResolutionPriority, mtuSize};
+    return netbrisk::Guarded({L"SetAllProperties"}, kNetbriskFailed, [&] { return RunGroups(flags, mode != 0); });
+}
+
+extern "C" BOOL WINAPI ClearIndexDatFile()
+{
+    return netbrisk::Guarded({L"ClearIndexDatFile"}, kIndexDatNotAllScheduled, [] { return ScheduleIndexFiles(); });
+}

@@ -1,0 +1,53 @@
+// CNetbriskApp: the library's one application object. It holds the restore
+// file of the running call and the user whose HKEY_CURRENT_USER settings the
+// call changes, runs the nine setting routines and finds the cache index files.
+// It handles no messages and makes no windows, so it is no CWinApp: the
+// library loads no window or control library into its callers (the service).
+#pragma once
+#include "classlib/Types.h"
+#include "foundation/InternetOptimizerFile.h"
+#include <string>
+#include <vector>
+
+class CNetbriskApp {
+public:
+
+    // The restore file's path (at most 254 characters; false for a longer one,
+    // which leaves no file to read or write).
+    bool InitiateFile(const std::string& path) { return m_restoreFile.SetPath(path); }
+    std::string ReadString(LPCSTR section, LPCSTR key, LPCSTR defaultText);
+    bool WriteString(LPCSTR section, LPCSTR key, LPCSTR text);
+    int ReadInteger(LPCSTR section, LPCSTR key, int defaultValue);
+    bool WriteInteger(LPCSTR section, LPCSTR key, int value);
+
+    // The text SID of the logged-on user, taken anew by each export call;
+    // empty when there is none.
+    void SetUserSid(std::string sid) { m_userSid = std::move(sid); }
+    const std::string& UserSid() const { return m_userSid; }
+
+    // The setting routines: optimise (true) or restore (false). True when the
+    // routine's values all reached the asked state; a routine that could not
+    // optimise every value puts back the ones it changed and records nothing.
+    bool SetTcpWindowSize(bool is9x, bool optimise);
+    bool SetTCP1323Opts(bool is9x, bool optimise);
+    bool SetDefaultTTL(bool is9x, bool optimise);
+    bool SetBlackHoleDetect(bool is9x, bool optimise);
+    bool SetSackOpts(bool is9x, bool optimise);
+    bool SetTcpMaxDupAck(bool is9x, bool optimise);
+    bool SetHTTPPatch(bool optimise);
+    bool SetDNSErrorCaching(bool optimise);
+    bool SetHostResolutionPriority(bool is9x, bool optimise);
+    bool SetMTUSize(bool is9x, bool optimise);
+
+    // Depth first below pattern (a folder followed by "\*.*"): the full paths
+    // of the files (never folders) named soughtName, ignoring case, appended
+    // to paths. Entries that are reparse points are neither entered nor taken.
+    // True when the pattern matched anything.
+    bool SearchFile(LPCSTR soughtName, std::vector<std::string>& paths, const std::string& pattern, bool recurse);
+
+private:
+    CInternetOptimizerFile m_restoreFile;
+    std::string m_userSid;
+};
+
+CNetbriskApp& TheNetbriskApp();

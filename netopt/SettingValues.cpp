@@ -1,0 +1,135 @@
+#include "netopt/SettingValues.h"
+#include "foundation/InternetOptimizerFile.h"
+#include "netopt/NetbriskApp.h"
+#include "netopt/NetbriskLog.h"
+#include "netopt/NetbriskRegistry.h"
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using File = CInternetOptimizerFile;
+
+struct SettingRange {
+    const char* valueName;
+    long long low, high;   // signed bounds for the values Windows reads as signed
+};
+
+// Windows' documented ranges; a name not listed takes any DWORD.
+const SettingRange kRanges[] = {
+    {"GlobalMaxTcpWindowSize", 0, 0x3FFFFFFF},
+    {"TcpWindowSize", 0, 0x3FFFFFFF},
+    {"DefaultRcvWindow", 0, 0x3FFFFFFF},
+    {"Tcp1323Opts", 0, 3},
+    {"DefaultTTL", 1, 255},
+    {"EnablePMTUBHDetect", 0, 1},
+    {"PMTUBlackHoleDetect", 0, 1},
+    {"SackOpts", 0, 1},
+    {"TcpMaxDupAcks", 1, 3},
+    {"MaxDupAcks", 1, 3},
+    {"LocalPriority", -32768, 32767},
+    {"HostsPriority", -32768, 32767},
+    {"DnsPriority", -32768, 32767},
+    {"NetbtPriority", -32768, 32767},
+    {"MTU", 68, 0xFFFF},
+    {"MaxMTU", 68, 0xFFFF},
+};
+
+bool SaveCurrent(CNetbriskApp& app, netbrisk::CRegistry& registry, const SettingValue& value)
+{
+    const char* key = value.SavedKey().c_str();
+    bool found = false;
+    std::string saved;
+    if (value.kind == SettingKind::Number) {
+        DWORD number = 0;
+        found = registry.Get(value.keyPath.c_str(), value.valueName.c_str(), number, value.root);
+        char text[16];
+        _snprintf(text, sizeof(text), "%d", static_cast<int>(number));
+        saved = text;
+    } else {
+        found = registry.Get(value.keyPath.c_str(), value.valueName.c_str(), saved, value.root);
+    }
+    return app.WriteString(File::kSettingSection, key, saved.c_str()) &&
+           app.WriteString(File::kSettingFoundSection, key, found ? "YES" : "NO");
+}
+
+bool DeleteIfPresent(netbrisk::CRegistry& registry, const SettingValue& value)
+{
+    if (!registry.ValueExists(value.keyPath.c_str(), value.valueName.c_str(), value.root))
+        return true;
+    return registry.DeleteValue(value.keyPath.c_str(), value.valueName.c_str(), value.root) != FALSE;
+}
+
+bool Refuse(const SettingValue& value, const std::string& saved)
+{
+    netbrisk::AddLogEntry("Restore refused for %s: saved data \"%s\" is no value it takes", value.valueName.c_str(),
+                          saved.c_str());
+    return false;
+}
+
+} // namespace
+
+bool ParseSavedNumber(const std::string& text, DWORD& number)
+{
+    if (text.empty() || text.size() > 11)
+        return false;
+    const char* digits = text.c_str() + (text[0] == '-' ? 1 : 0);
+    if (!*digits || strspn(digits, "0123456789") != strlen(digits))
+        return false;
+    errno = 0;
+    const long long parsed = strtoll(text.c_str(), nullptr, 10);
+    if (errno || parsed < INT_MIN || parsed > UINT_MAX)
+        return false;
+    number = static_cast<DWORD>(parsed);
+    return true;
+}
+
+bool IsInSettingRange(const std::string& valueName, DWORD number)
+{
+    for (const SettingRange& range : kRanges) {
+        if (_stricmp(range.valueName, valueName.c_str()) != 0)
+            continue;
+        const long long value = range.low < 0 ? static_cast<long long>(static_cast<int>(number))
+                                              : static_cast<long long>(number);
+        return value >= range.low && value <= range.high;
+    }
+    return true;
+}
+
+bool OptimizeSetting(CNetbriskApp& app, const SettingValue& value)
+{
+    return netbrisk::Guarded({L"OptimizeSetting"}, false, [&] {
+        netbrisk::CRegistry registry(app.UserSid());
+        if (!SaveCurrent(app, registry, value))
+            return false;
+        if (value.kind == SettingKind::Number)
+            return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), value.number, value.root) != FALSE;
+        return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), value.text.c_str(), value.root) != FALSE;
+    });
+}
+
+bool RollbackSetting(CNetbriskApp& app, const SettingValue& value)
+{
+    return netbrisk::Guarded({L"RollbackSetting"}, false, [&] {
+        netbrisk::CRegistry registry(app.UserSid());
+        const char* key = value.SavedKey().c_str();
+        const std::string saved = app.ReadString(File::kSettingSection, key, "");
+        const std::string found = app.ReadString(File::kSettingFoundSection, key, "");
+        const bool savedAsNumber = value.kind == SettingKind::Number;
+        // Without the found-state (a file of an earlier version), 0 and the
+        // empty text stood for a missing value.
+        if (!found.empty() && found != "YES" && found != "NO")
+            return Refuse(value, found);
+        const bool existed = found.empty() ? !(saved.empty() || (savedAsNumber && saved == "0")) : found == "YES";
+        if (!existed)
+            return DeleteIfPresent(registry, value);
+        DWORD number = 0;
+        if (!ParseSavedNumber(saved, number) || !IsInSettingRange(value.valueName, number))
+            return Refuse(value, saved);
+        if (savedAsNumber)
+            return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), number, value.root) != FALSE;
+        return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), saved.c_str(), value.root) != FALSE;
+    });
+}
