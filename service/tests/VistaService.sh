@@ -8,7 +8,9 @@
 #               a log line, the registry and the files unchanged
 #   endtoend    the product's requests through the running service from a
 #               client that is a standard user: quarantine and recover of a
-#               planted entry, a defragmenter analysis of test hives, the
+#               planted entry (with a window of another program), startup
+#               entries, a restore point through the stand-in client, the
+#               QRD commands, a defragmenter analysis of test hives, the
 #               launch of Veltrix.exe into the session
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
@@ -148,7 +150,8 @@ endtoend() {
   vtr_wine 60 reg add "$run_key" /v VtrE2EGone /d 'C:\nowhere\VtrE2EGone.exe' /f >/dev/null
   create_service
   start_service
-  local key='HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+  local key='HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' out
+  local hive_probe; hive_probe=$(lay "$VTR_FILE_HiveBackupProbe")
   check "a quarantine of the planted entry succeeds" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
   check "... the value is gone" eval '! reg_value "$run_key" VtrE2EGone'
@@ -158,12 +161,38 @@ endtoend() {
     equal 0 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
   check "the recover of its record succeeds" equal 1 "$(field RESTORED recover VtrE2EGone)"
   check "... the value is back with its data" eval 'reg_value "$run_key" VtrE2EGone | grep -q -F "C:\nowhere\VtrE2EGone.exe"'
+  vtr_wine 60 reg add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
+  check "a quarantine carrying a window of another program succeeds" \
+    equal 1 "$(field RESULT quarantine "$key" VtrE2EWindow 'C:\nowhere\VtrE2EWindow.exe' 'Startup Program' 'e2e index' foreignwindow)"
+  check "... without using the window" log_has "the window handle is no window of the console user's Veltrix.exe; not used"
+
+  check "a startup entry is inserted for the console user" \
+    equal 1 "$(field RESULT options 1 'HK_CU[Run]^VtrE2EStart^C:\windows\system32\notepad.exe')"
+  check "... into the user's Run key" eval 'reg_value "$run_key" VtrE2EStart | grep -q -F "C:\windows\system32\notepad.exe"'
+  check "the startup entries are exported" equal 1 "$(field RESULT options 3 'C:\startup-report.txt')"
+  check "... the report lists the new entry" grep -a -q VtrE2EStart "$drive_c/startup-report.txt"
+  check "the startup entry is deleted" equal 1 "$(field RESULT options 2 'HK_CU[Run]VtrE2EStart')"
+  check "... from the user's Run key" eval '! reg_value "$run_key" VtrE2EStart'
+
+  out=$(client restorepoint 'Veltrix end to end')
+  local sequence; sequence=$(sed -n 's/^SEQUENCE=//p' <<<"$out")
+  check "a restore point is made through the stand-in client" grep -q '^POINT=1$' <<<"$out"
+  check "... with its number" grep -q '^[0-9][0-9]*$' <<<"$sequence"
+  check "... and removed by that number" equal 1 "$(field RESULT removepoint "$sequence")"
+  check "... once" equal 0 "$(field RESULT removepoint "$sequence")"
+
+  check "a QRD DWORD goes into the console user's product key" equal 1 "$(field RESULT qrddword 'SOFTWARE\Veltrix\QRD' VtrE2EQrd 7)"
+  check "... with its number" eval 'reg_value "HKCU\SOFTWARE\Veltrix\QRD" VtrE2EQrd | grep -q "0x7"'
+  echo doomed >"$app/VtrDeleteMe.txt"
+  check "a file of the program folder is deleted at the restart" equal 1 "$(field RESULT qrddelete "${VTR_APP_DIR_WIN}VtrDeleteMe.txt")"
+  check "... registered as a pending move" eval 'run_probe 120 "$hive_probe" pending | grep -q -F "PENDING=\??\C:\Program Files\Kel Veltrix\VtrDeleteMe.txt"'
+  check "clearing the Application log writes its result byte" grep -q '^RESULT=[01]$' <<<"$(client qrdclear)"
 
   mkdir -p "$drive_c/hives"
-  run_probe 120 "$(lay "$VTR_FILE_HiveBackupProbe")" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
+  run_probe 120 "$hive_probe" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
   truncate -s 64K "$drive_c/hives/VtrHiveA.hive"
   truncate -s 32K "$drive_c/hives/VtrHiveB.hive"
-  local out; out=$(client defrag 0)
+  out=$(client defrag 0)
   check "the defragmenter's analysis succeeds" grep -q '^RESULT=1$' <<<"$out"
   check "... measuring the test hives" equal "96 0 100" \
     "$(sed -n 's/^\(BEFORE\|AFTER\|PERCENT\)=//p' <<<"$out" | tr '\n' ' ' | sed 's/ $//')"
