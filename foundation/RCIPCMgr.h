@@ -54,6 +54,11 @@ public:
     // Closes what Init opened; each handle goes back to null.
     void Close();
 
+    // Whether the last request got the service's answer: false when it was
+    // never sent (an object missing, a text too long) or no answer came in
+    // time, so a 0 it returned is no word of the service.
+    bool LastRequestAnswered() const { return m_bLastRequestAnswered; }
+
     // The main window whose handle a quarantine request carries (null: none).
     void SetMainWindow(HWND window) { m_hMainWnd = window; }
 
@@ -108,4 +113,5 @@ private:
     CUserContext m_objUserContext;
     ServiceLinkTimeOuts m_timeOuts;
     HWND m_hMainWnd = nullptr;
+    bool m_bLastRequestAnswered = false;
 };

@@ -55,6 +55,7 @@ bool RCIPCMgr::WaitOnLink(HANDLE object, DWORD timeoutMs, LPCWSTR what, LPCWSTR 
 
 BYTE RCIPCMgr::Exchange(const Request& request)
 {
+    m_bLastRequestAnswered = false;
     HANDLE requestEvent = RequestEvent(request.kind);
     if (!m_hMutex || !m_pSharedBlock || !requestEvent || !m_hResultEvent) {
         CString line;
@@ -94,6 +95,7 @@ BYTE RCIPCMgr::Exchange(const Request& request)
             MutexHold hold(m_hMutex);
             answered = m_pSharedBlock->wAnswerTag;
             if (answered == tag) {
+                m_bLastRequestAnswered = true;
                 if (request.read)
                     request.read(*m_pSharedBlock);
                 return m_pSharedBlock->byResult;

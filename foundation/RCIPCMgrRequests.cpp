@@ -66,6 +66,7 @@ BYTE RCIPCMgr::ProcessUsingService(LPCWSTR key, LPCWSTR valueName, LPCWSTR data,
 {
     const LPCWSTR operation = L"RCIPCMgr::ProcessUsingService";
     return Guarded({operation}, BYTE(0), [&]() -> BYTE {
+        m_bLastRequestAnswered = false;
         if (!TextsFit(operation, {{key, kEntryTextLimit},
                                   {valueName, kEntryTextLimit},
                                   {data, kEntryTextLimit},
@@ -91,6 +92,7 @@ BYTE RCIPCMgr::ProcessUsingService(LPCWSTR text, int code)
 {
     const LPCWSTR operation = L"RCIPCMgr::ProcessUsingService";
     return Guarded({operation}, BYTE(0), [&]() -> BYTE {
+        m_bLastRequestAnswered = false;
         bool startupEntry = code == 1 || code == 2;
         bool exportFile = code == 3;
         bool backupFolder = code >= 9 && code <= 11;
@@ -121,6 +123,7 @@ BYTE RCIPCMgr::CommandUsingService(int code)
 {
     const LPCWSTR operation = L"RCIPCMgr::CommandUsingService";
     return Guarded({operation}, BYTE(0), [&] {
+        m_bLastRequestAnswered = false;
         return Exchange({operation, kServiceRequestOptions, IsLongOption(code),
                          [&](SERVICE_SHARED_BLOCK& block) { block.nOptionCode = code; }});
     });
@@ -130,6 +133,7 @@ BYTE RCIPCMgr::DefragUsingService(UINT64* sizeBefore, UINT64* sizeAfter, UINT64*
 {
     const LPCWSTR operation = L"RCIPCMgr::DefragUsingService";
     return Guarded({operation}, BYTE(0), [&] {
+        m_bLastRequestAnswered = false;
         return Exchange({operation, kServiceRequestDefragment, true,
                          [&](SERVICE_SHARED_BLOCK& block) { block.byDefragMode = mode; },
                          [&](const SERVICE_SHARED_BLOCK& block) {
@@ -148,6 +152,7 @@ BYTE RCIPCMgr::RecoverUsingService(LPCWSTR key, LPCWSTR valueName, LPCWSTR data,
 {
     const LPCWSTR operation = L"RCIPCMgr::RecoverUsingService";
     return Guarded({operation}, BYTE(0), [&]() -> BYTE {
+        m_bLastRequestAnswered = false;
         if (!TextsFit(operation, {{key, kEntryTextLimit},
                                   {valueName, kEntryTextLimit},
                                   {data, kEntryTextLimit},
@@ -167,6 +172,7 @@ BYTE RCIPCMgr::RestorePointUsingService(LPCWSTR description, CString& sequence, 
 {
     const LPCWSTR operation = L"RCIPCMgr::RestorePointUsingService";
     return Guarded({operation}, BYTE(0), [&]() -> BYTE {
+        m_bLastRequestAnswered = false;
         if (!TextsFit(operation, {{description, kDescriptionRoom}}))
             return 0;
         return Exchange({operation, kServiceRequestOptions, IsLongOption(6),

@@ -237,6 +237,7 @@ TEST_F(ServiceLinkTest, OutputsComeBackAsTheServiceWroteThem)
         written = c.service;
         UINT64 before = 7, after = 8, percent = 9;
         EXPECT_EQ(c.service.result, m_link.DefragUsingService(&before, &after, &percent, 1)) << c.name;
+        EXPECT_TRUE(m_link.LastRequestAnswered()) << c.name << ": an answer of 0 is the service's word too";
         EXPECT_EQ(c.before, before) << c.name;
         EXPECT_EQ(c.after, after) << c.name;
         EXPECT_EQ(c.percent, percent) << c.name;
@@ -260,6 +261,7 @@ TEST_F(ServiceLinkTest, ALateAnswerDoesNotPassForTheNextRequest)
         RCIPCMgr impatient(ServiceLinkTimeOuts{300, 300});
         impatient.Init();
         EXPECT_EQ(0, impatient.CommandUsingService(8));
+        EXPECT_FALSE(impatient.LastRequestAnswered());
         firstTag = m_record->wRequestTag;
         HANDLE options = OpenRequestEvent(kServiceRequestOptions);
         EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(options, 0)) << "a request that timed out is withdrawn";
@@ -293,6 +295,7 @@ TEST_F(ServiceLinkTest, ALateAnswerDoesNotPassForTheNextRequest)
     });
 
     EXPECT_EQ(0x22, m_link.ProcessUsingService(L"C:\\Backups\\1", 9));
+    EXPECT_TRUE(m_link.LastRequestAnswered());
     service.join();
     for (HANDLE handle : {mutex, result, options})
         CloseHandle(handle);
@@ -335,6 +338,7 @@ TEST_F(UnansweredServiceLinkTest, WithoutTheServiceEveryRequestGivesZeroAfterIts
         ProgramLogWatch log;
         ULONGLONG start = GetTickCount64();
         EXPECT_EQ(0, c.send()) << c.operation;
+        EXPECT_FALSE(m_link.LastRequestAnswered()) << c.operation;
         ULONGLONG elapsed = GetTickCount64() - start;
         EXPECT_GE(elapsed + 20, timeOut) << c.operation << " gave up early";
         EXPECT_LT(elapsed, timeOut + 5000) << c.operation << " waited far past its time-out";
@@ -380,6 +384,7 @@ TEST_F(UnansweredServiceLinkTest, ATextTooLongForItsFieldIsRefusedBeforeAnything
     for (const Case& c : cases) {
         ProgramLogWatch log;
         EXPECT_EQ(0, c.send()) << c.name;
+        EXPECT_FALSE(m_link.LastRequestAnswered()) << c.name;
         EXPECT_EQ(std::string::npos, log.Added().find("not signalled within")) << c.name << ": refused without waiting";
         EXPECT_EQ("", Differences(*m_record, untouched)) << c.name << ": nothing written";
         for (HANDLE request : requests)

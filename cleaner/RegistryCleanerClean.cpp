@@ -1,0 +1,133 @@
+// CRegistryCleanerDlg: the clean of the found entries.
+#include "cleaner/RegistryCleanerDlg.h"
+#include "app/state/ProgramState.h"
+#include "cleaner/FoundEntries.h"
+#include "cleaner/RegistryModuleKeys.h"
+#include "cleaner/UserRootKeys.h"
+#include "classlib/Wnd.h"
+#include "foundation/Guard.h"
+#include "foundation/LastScanReport.h"
+#include "foundation/Log.h"
+#include "foundation/Registry.h"
+#include <cwchar>
+
+namespace {
+
+// The file and trace categories keep no ignore list of removals that failed.
+const LPCWSTR kCategoriesWithoutIgnoreOnFailure[] = {
+    L"Windows/MSDOS Shortcut", L"Temporary File", L"Temporary Internet File", L"Cookie",
+    L"URL History", L"Recycle Bin File", L"Clipboard", L"Windows Application Log",
+};
+
+bool IgnoresFailedRemovals(const CString& categoryName)
+{
+    for (LPCWSTR name : kCategoriesWithoutIgnoreOnFailure)
+        if (categoryName == name)
+            return false;
+    return true;
+}
+
+void LogEntry(LPCWSTR tag, const FOUND_ENTRY& entry)
+{
+    AddLogEntry(CString(tag) + entry.szCategoryName + L" : " + entry.szKey + L" : " + entry.szValue + L" : " +
+                entry.szData);
+}
+
+} // namespace
+
+void CRegistryCleanerDlg::DeleteInvalidEntries()
+{
+    CProductRegistry().Set(kScanSettingsKey, kReportWrittenValue, DWORD(0));
+    if (g_bStopScan) {
+        SetProgressText(kStoppedByUserText);
+        return;
+    }
+    if (!g_pFoundEntries) {
+        LogNoEntriesToDelete();
+        SetProgressText(L"Registry is Cleaned and Optimized.");
+        return;
+    }
+    Guarded({L"CRegistryCleanerDlg::DeleteInvalidEntries()"}, [&] {
+        AddLogEntry(L" Deleting");
+        LogSeparatorLine();
+        SetProgressText(L"Deleting...");
+        m_removalCounts = RemovalCounts();
+        m_pScanner->m_strBackupDBFile = GetBackupDBFile(kNewBackupFolder);
+        const bool throughService = RegistryWorkGoesThroughService();
+        const CString userRoot = throughService ? LoggedOnUserRoot() : CString();
+        while (g_pFoundEntries) {
+            if (g_bStopScan) {
+                SetProgressText(kStoppedByUserText);
+                return;
+            }
+            const FOUND_ENTRY& entry = *g_pFoundEntries;
+            if (entry.nChildFlag) {
+                LogEntry(L"D_CHILD : ", entry);
+            } else {
+                RemovalAnswer answer = RemoveEntry(entry, throughService, userRoot);
+                if (answer == RemovalAnswer::Removed) {
+                    ++m_removalCounts.nDeleted;
+                    LogEntry(L"D_SUCCESS : ", entry);
+                } else {
+                    RecordFailure(entry, answer);
+                }
+            }
+            FreeFoundHead();
+            DoEvents();
+        }
+        FinishClean();
+    });
+}
+
+RemovalAnswer CRegistryCleanerDlg::RemoveEntry(const FOUND_ENTRY& entry, bool throughService,
+                                               const CString& userRoot)
+{
+    const BYTE childFlag = static_cast<BYTE>(entry.nChildFlag);
+    const BYTE secondFlag = static_cast<BYTE>(entry.nSecondFlag);
+    // Without a backup store nothing may be removed; that is no word on the entry.
+    if (m_pScanner->m_strBackupDBFile.IsEmpty())
+        return RemovalAnswer::NotDone;
+    if (!throughService)
+        return m_pScanner->Quarantine(entry.szKey, entry.szValue, entry.szData, childFlag, entry.szCategoryName,
+                                      secondFlag) == 1
+                   ? RemovalAnswer::Removed
+                   : RemovalAnswer::CannotBeRemoved;
+    if (!m_pServiceRemover) {
+        AddLogEntry(L"No service link to remove the entry through");
+        return RemovalAnswer::NotDone;
+    }
+    return m_pServiceRemover->Quarantine(ToServiceKeyForm(entry.szKey, userRoot), entry.szValue, entry.szData,
+                                         childFlag, entry.szCategoryName, secondFlag,
+                                         m_pScanner->m_strBackupDBFile);
+}
+
+void CRegistryCleanerDlg::RecordFailure(const FOUND_ENTRY& entry, RemovalAnswer answer)
+{
+    ++m_removalCounts.nFailed;
+    LogEntry(L"D_FAILURE : ", entry);
+    // Only a remover's own "cannot be removed" hides the entry from later scans.
+    if (answer != RemovalAnswer::CannotBeRemoved || !IgnoresFailedRemovals(entry.szCategoryName))
+        return;
+    m_pScanner->AddEntryInIgnoreDB(entry.szKey, entry.szValue, entry.szData, static_cast<BYTE>(entry.nChildFlag),
+                                   entry.szCategoryName, static_cast<BYTE>(entry.nSecondFlag));
+}
+
+void CRegistryCleanerDlg::FinishClean()
+{
+    SetProgressText(m_removalCounts.StatusText());
+    CString line;
+    line.Format(L"Total Deleted Entries : %d ", m_removalCounts.nDeleted);
+    AddLogEntry(line);
+    line.Format(L"Total Entries Not Deleted : %d ", m_removalCounts.nFailed);
+    AddLogEntry(line);
+    AddLogEntry(L" Deletion Completed ");
+    LogSeparatorLine();
+    CLastScanReport().Write(kLastScanSectionRegistry, m_removalCounts.ReportText());
+
+    CProductRegistry registry;
+    CString remaining;
+    registry.Get(kHomeSettingsKey, kHomeRegistryDetailsValue, remaining);
+    CString count;
+    count.Format(L"%d", static_cast<int>(wcstol(remaining, nullptr, 10)) - m_removalCounts.nDeleted);
+    registry.Set(kHomeSettingsKey, kHomeRegistryDetailsValue, count.GetString());
+}

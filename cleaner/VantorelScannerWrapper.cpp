@@ -1,0 +1,180 @@
+#include "cleaner/VantorelScannerWrapper.h"
+#include "cleaner/FoundEntries.h"
+#include "cleaner/ScanCategoryRows.h"
+#include "cleaner/UserRootKeys.h"
+#include "classlib/Wnd.h"
+#include "controls/LoomwatchTreeCtrl.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Log.h"
+
+namespace {
+
+// Binds a pointer member for one call.
+template <class T>
+class Binding {
+public:
+    Binding(T*& member, T* target) : m_member(member) { m_member = target; }
+    ~Binding() { m_member = nullptr; }
+    Binding(const Binding&) = delete;
+    Binding& operator=(const Binding&) = delete;
+
+private:
+    T*& m_member;
+};
+
+CString Decimal(int number)
+{
+    CString text;
+    text.Format(L"%d", number);
+    return text;
+}
+
+} // namespace
+
+CString IssueCountText(int count)
+{
+    CString text;
+    text.Format(count < 2 ? L"%d Issue Found" : L"%d Issues Found", count);
+    return text;
+}
+
+CVantorelScannerWrapper::CVantorelScannerWrapper()
+{
+    // The user's token decides, not the ShowAdminIgnoreDb value a command-line
+    // word writes.
+    SetShowAdminIgnoreDb(CCPUInfo().IsAdmin() ? 1 : 0);
+}
+
+CVantorelScannerWrapper::~CVantorelScannerWrapper() = default;
+
+void CVantorelScannerWrapper::LogEntryLine(int categoryId, const CString& key, const CString& value,
+                                           const CString& data)
+{
+    AddLogEntry(CString(L"SCAN : ") + ScanCategoryText(categoryId) + L" : " + key + L" : " + value + L" : " + data);
+}
+
+void CVantorelScannerWrapper::OnFoundEntry(const CString& key, const CString& value, const CString& data,
+                                           BYTE childFlag, int categoryId, int kind, const CString& name,
+                                           BYTE secondFlag, int number)
+{
+    LogEntryLine(categoryId, key, value, data);
+    AppendFoundEntry({key, value, data, name, childFlag, secondFlag, categoryId, kind});
+    m_nLastEngineNumber = number;
+    if (childFlag)
+        return;
+    ++m_nFoundCount;
+    if (m_pCountStatus)
+        m_pCountStatus->SetWindowText(IssueCountText(m_nFoundCount));
+}
+
+void CVantorelScannerWrapper::OnIgnoreEntry(const CString& key, const CString& value, const CString& data,
+                                            BYTE childFlag, int categoryId, int kind, const CString& name,
+                                            BYTE adminFlag, int number)
+{
+    LogEntryLine(categoryId, key, value, data);
+    AppendIgnoredEntry({key, value, data, name, childFlag, adminFlag, categoryId, kind});
+    m_nLastEngineNumber = number;
+    if (!m_pBoundTree)
+        return;
+    HTREEITEM parent = FindOrAddParent(ScanCategoryText(categoryId), kind);
+    m_pBoundTree->InsertChild(parent, ScanCategoryText(categoryId), key, value, data, name, childFlag, adminFlag,
+                              ScanCategoryImage(categoryId));
+    m_pTreeCtrl = &m_pBoundTree->GetTreeCtrl();
+    m_pTreeCtrl->SetItemData(parent, static_cast<DWORD>(number));
+    UpdateStatusTexts();
+}
+
+void CVantorelScannerWrapper::OnRecoverEntry(const CString& key, const CString& value, const CString& data,
+                                             int categoryId, int valueType, const CString& backupFile)
+{
+    if (!m_pBoundTree)
+        return;
+    const ScanCategoryRow* row = FindScanCategoryRow(categoryId);
+    HTREEITEM parent = FindOrAddParent(ScanCategoryText(categoryId), row ? row->kind : -1);
+    // What the service removed for this user it recorded under HKEY_USERS.
+    CString shownKey = RegistryWorkGoesThroughService() ? ToUserKeyForm(key, LoggedOnUserRoot()) : key;
+    m_pBoundTree->InsertChild(parent, ScanCategoryText(categoryId), shownKey, value, data, backupFile,
+                              Decimal(valueType), ScanCategoryImage(categoryId));
+}
+
+void CVantorelScannerWrapper::OnScanProgress(int code)
+{
+    m_nCurrentCategory = -1;
+    if (const ScanCategoryRow* started = FindScanCategoryRow(code)) {
+        AddLogEntry(started->startLog);
+        m_nCurrentCategory = code;
+    } else if (const ScanCategoryRow* finished = FindScanCategoryRow(code - PROGRESS_END_OFFSET)) {
+        AddLogEntry(finished->finishLog);
+    }
+    UpdateStatusTexts();
+}
+
+void CVantorelScannerWrapper::UpdateStatusTexts()
+{
+    if (!m_pProgressStatus)
+        return;
+    CString progress;
+    if (const ScanCategoryRow* row = FindScanCategoryRow(m_nCurrentCategory))
+        progress.Format(L"Total invalid entries: %d, Current Scan: %s", m_nFoundCount, row->label);
+    else
+        progress.Format(L"Total invalid entries: %d", m_nFoundCount);
+    m_pProgressStatus->SetWindowText(progress);
+    if (m_pCountStatus)
+        m_pCountStatus->SetWindowText(IssueCountText(m_nFoundCount));
+}
+
+HTREEITEM CVantorelScannerWrapper::FindOrAddParent(LPCWSTR categoryText, int image)
+{
+    HTREEITEM parent = m_pBoundTree->FindParentItem(categoryText);
+    return parent ? parent : m_pBoundTree->InsertParent(categoryText, image, L"");
+}
+
+BYTE CVantorelScannerWrapper::StartScan(const int* ids, CWnd* progressStatus, CWnd* countStatus)
+{
+    Binding<CWnd> progress(m_pProgressStatus, progressStatus);
+    Binding<CWnd> count(m_pCountStatus, countStatus);
+    return StartSanning(ids);
+}
+
+void CVantorelScannerWrapper::LoadBackupRows(CLoomwatchTreeCtrl* tree)
+{
+    Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    LoadBackupList();
+}
+
+void CVantorelScannerWrapper::LoadRecoverRows(CLoomwatchTreeCtrl* tree)
+{
+    Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    LoadRecoverList();
+}
+
+void CVantorelScannerWrapper::LoadIgnoreRows(CLoomwatchTreeCtrl* tree)
+{
+    Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    LoadIgnoreList();
+}
+
+void CVantorelScannerWrapper::FillResultTree(CLoomwatchTreeCtrl* tree)
+{
+    if (!tree)
+        return;
+    Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    for (const FOUND_ENTRY* entry = g_pFoundEntries; entry; entry = entry->pNext) {
+        HTREEITEM parent = FindOrAddParent(ScanCategoryText(entry->nCategoryId), entry->nKind);
+        m_pBoundTree->InsertChild(parent, ScanCategoryText(entry->nCategoryId), entry->szKey, entry->szValue,
+                                  entry->szData, entry->szCategoryName, static_cast<BYTE>(entry->nChildFlag),
+                                  static_cast<BYTE>(entry->nSecondFlag), ScanCategoryImage(entry->nCategoryId));
+    }
+}
+
+void CVantorelScannerWrapper::UpdateRemoveDBFromTree(CLoomwatchTreeCtrl* tree)
+{
+    if (!tree)
+        return;
+    Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    const int rows = m_pBoundTree->GetItemCount();
+    for (int row = 0; row < rows; ++row)
+        UpdateRemoveDB(m_pBoundTree->GetItemTextAt(row, 2), m_pBoundTree->GetItemTextAt(row, 3),
+                       m_pBoundTree->GetItemTextAt(row, 4), m_pBoundTree->GetItemTextAt(row, 1),
+                       m_pBoundTree->GetItemTextAt(row, 5));
+}

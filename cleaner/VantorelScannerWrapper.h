@@ -1,0 +1,61 @@
+// CVantorelScannerWrapper: the registry cleaner's scan driver. It turns the
+// engine's notifications into what the user interface shows: the program-wide
+// found and ignored lists (FoundEntries.h), the progress and count texts of
+// two status controls while a scan runs, and rows of a tree-list while a page
+// has bound its tree for one load. Every entry point binds its target for one
+// engine call and unbinds it afterwards.
+#pragma once
+#include "engine/scan/SystemScanner.h"
+
+class CWnd;
+class CLoomwatchTreeCtrl;
+class CNewTreeListCtrl;
+
+class CVantorelScannerWrapper : public CSystemScanner {
+public:
+    // Counts and shows the administrator's ignore entries when the user has
+    // administrator rights (CCPUInfo::IsAdmin).
+    CVantorelScannerWrapper();
+    ~CVantorelScannerWrapper() override;
+
+    void OnFoundEntry(const CString& key, const CString& value, const CString& data, BYTE childFlag, int categoryId,
+                      int kind, const CString& name, BYTE secondFlag, int number) override;
+    void OnIgnoreEntry(const CString& key, const CString& value, const CString& data, BYTE childFlag, int categoryId,
+                       int kind, const CString& name, BYTE adminFlag, int number) override;
+    void OnRecoverEntry(const CString& key, const CString& value, const CString& data, int categoryId, int valueType,
+                        const CString& backupFile) override;
+    void OnScanProgress(int code) override;
+
+    // Scans the ids (at most 15, a negative one ends them) with the two
+    // status controls bound (either may be null); the engine's result.
+    BYTE StartScan(const int* ids, CWnd* progressStatus, CWnd* countStatus);
+    void LoadBackupRows(CLoomwatchTreeCtrl* tree);
+    void LoadRecoverRows(CLoomwatchTreeCtrl* tree);
+    void LoadIgnoreRows(CLoomwatchTreeCtrl* tree);
+    // One row per record of g_pFoundEntries.
+    void FillResultTree(CLoomwatchTreeCtrl* tree);
+    // Rewrites the recover list from the tree's rows (key 2, value 3, data 4,
+    // category name 1, backup file 5).
+    void UpdateRemoveDBFromTree(CLoomwatchTreeCtrl* tree);
+
+    int GetFoundCount() const { return m_nFoundCount; }
+    void ResetFoundCount() { m_nFoundCount = 0; }
+    int GetLastEngineNumber() const { return m_nLastEngineNumber; }
+
+private:
+    // The category's row under which an entry's row goes, added when missing.
+    HTREEITEM FindOrAddParent(LPCWSTR categoryText, int image);
+    void UpdateStatusTexts();
+    void LogEntryLine(int categoryId, const CString& key, const CString& value, const CString& data);
+
+    CLoomwatchTreeCtrl* m_pBoundTree = nullptr;
+    CWnd* m_pProgressStatus = nullptr;
+    CWnd* m_pCountStatus = nullptr;
+    int m_nCurrentCategory = -1;
+    CNewTreeListCtrl* m_pTreeCtrl = nullptr;
+    int m_nFoundCount = 0;
+    int m_nLastEngineNumber = 0;
+};
+
+// "%d Issue Found" below 2, else "%d Issues Found".
+CString IssueCountText(int count);
