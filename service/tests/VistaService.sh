@@ -206,8 +206,32 @@ endtoend() {
   stop_service
 }
 
+# The registry module's clean as a standard user: its removals go through the
+# link to the running service.
+regmodule() {
+  cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
+  cp "$VTR_FILE_RegistryModuleDriver" "$app/"
+  vtr_wine 60 reg add "$run_key" /v VtrModuleGone /d 'C:\nowhere\VtrModuleGone.exe' /f >/dev/null
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0 /f >/dev/null
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
+  create_service
+  start_service
+  local quarantines; quarantines=$(log_count 'Refused quarantine')
+  local out; out=$(run_probe 300 "${VTR_APP_DIR_WIN}RegistryModuleDriver.exe" clean)
+  printf '%s\n' "$out" | grep -v '^PROGRESS\|^COUNT'
+  check "the module found the planted entry" grep -q $'^FOUND\t0\t.*VtrModuleGone' <<<"$out"
+  check "... and cleaned every finding through the service" grep -q $'^CLEANED\t[1-9][0-9]*\t0$' <<<"$out"
+  check "... the planted value is gone" eval '! reg_value "$run_key" VtrModuleGone'
+  check "... none of its requests was refused" equal "$quarantines" "$(log_count 'Refused quarantine')"
+  check "... recorded in the service's recover database" test -s "$app/NewRecoverDB.db"
+  check "the recover of its record through the service succeeds" equal 1 "$(field RESTORED recover VtrModuleGone)"
+  check "... the value is back" eval 'reg_value "$run_key" VtrModuleGone | grep -q -F "C:\nowhere\VtrModuleGone.exe"'
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
 case $group in
-  life | oldservice | hostile | endtoend) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish
