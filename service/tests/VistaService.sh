@@ -130,7 +130,7 @@ hostile() {
   local out; out=$(run_probe 300 "${VTR_APP_DIR_WIN}HostileClient.exe")
   printf '%s\n' "$out"
   local cases; cases=$(grep -c '^CASE ' <<<"$out")
-  check "every hostile request was sent" equal 26 "$cases"
+  check "every hostile request was sent" equal 27 "$cases"
   check "... each answered 0" equal "" "$(grep '^CASE ' <<<"$out" | grep -v 'RESULT=0$')"
   check "... each refusal logged (the wrong code as such)" equal $((refused + cases - 1)) "$(log_count 'Refused ')"
   check "... the wrong options code logged" equal 1 "$(log_count 'Wrong entry caught in Switch Case')"
