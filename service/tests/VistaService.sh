@@ -161,6 +161,11 @@ endtoend() {
     equal 0 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
   check "the recover of its record succeeds" equal 1 "$(field RESTORED recover VtrE2EGone)"
   check "... the value is back with its data" eval 'reg_value "$run_key" VtrE2EGone | grep -q -F "C:\nowhere\VtrE2EGone.exe"'
+  vtr_wine 60 reg add "$run_key" /v VtrE2EIgnored /d 'C:\nowhere\VtrE2EIgnored.exe' /f >/dev/null
+  vtr_wine 60 "${VTR_APP_DIR_WIN}VeltrixScan.exe" ignore add 0 "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' >/dev/null
+  check "a quarantine of an entry the user ignores is refused" \
+    equal 0 "$(field RESULT quarantine "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' 'Startup Program' 'e2e index')"
+  check "... the value stays" eval 'reg_value "$run_key" VtrE2EIgnored'
   vtr_wine 60 reg add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
   check "a quarantine carrying a window of another program succeeds" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EWindow 'C:\nowhere\VtrE2EWindow.exe' 'Startup Program' 'e2e index' foreignwindow)"
