@@ -3,7 +3,8 @@
 # installer stand-in into a prefix of its own per group:
 #   life        created, started, RUNNING accepting STOP, stopped while a
 #               request is under way (the request is answered first), its log
-#   oldservice  the older service's removal, its key planted in each control set
+#   oldservice  the older service's removal, its key planted in each control
+#               set; the start after installation run by hand
 #   hostile     every request kind with hostile fields: each refused with 0 and
 #               a log line, the registry and the files unchanged
 #   endtoend    the product's requests through the running service from a
@@ -66,12 +67,12 @@ life() {
   # the request is answered before the workers end and the service reports
   # STOPPED.
   { printf 'Windows Registry Editor Version 5.00\n\n'
-    printf '[HKEY_LOCAL_MACHINE\\Software\\Classes\\.vtrslow%s]\n@="VtrSlowMissing%s"\n\n' $(seq 1 8000 | sed 'p')
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Classes\\.vtrslow%s]\n@="VtrSlowMissing%s"\n\n' $(seq 1 20000 | sed 'p')
   } | iconv -f UTF-8 -t UTF-16 >"$drive_c/slow.reg"
   vtr_wine 280 regedit /s 'C:\slow.reg'
   local answer=$drive_c/answer.txt
   (client quarantine 'HKEY_CLASSES_ROOT\.vtrnone' - - 'File Extension' 'life index' >"$answer" 2>&1 &)
-  sleep 2
+  sleep 1
   local stop_at; stop_at=$(date +%s%N)
   sc stop VLXVistaSvc >/dev/null
   check "the stop ends with STOPPED" eventually 120 state_is VLXVistaSvc 1
@@ -106,6 +107,10 @@ oldservice() {
       "$(log_count 'ADT VLXVistService is installed..Removing')"
     vtr_wine 60 reg delete "HKLM\\SYSTEM\\$set" /f >/dev/null
   done
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Settings' /v InstallInLaunch /t REG_DWORD /d 1 /f >/dev/null
+  hand_run
+  check "the one start after installation clears InstallInLaunch" \
+    eval '! reg_value "HKLM\SOFTWARE\Veltrix\Settings" InstallInLaunch'
   sc create VLXVistaService binPath= 'C:\windows\system32\notepad.exe' >/dev/null
   check "an installed old service" state_is VLXVistaService 1
   hand_run
