@@ -208,11 +208,27 @@ endtoend() {
     "$(sed -n 's/^\(BEFORE\|AFTER\|PERCENT\)=//p' <<<"$out" | tr '\n' ' ' | sed 's/ $//')"
   check "... leaving no copies" equal "" "$(cd "$drive_c/hives" && ls ./*.bk 2>/dev/null)"
 
+  # A registry backup of the test hives into a folder the main program would
+  # name, a restore refused for a copy of it with a changed hive file, and
+  # the delete.
+  local backups=$drive_c/windows/OrlidenBackup
+  client command 8 >/dev/null
+  check "a registry backup is made" equal 1 "$(field RESULT options 9 'C:\windows\OrlidenBackup\27-12-2026_7-10')"
+  check "... with a copy of each test hive" test -s "$backups/27-12-2026_7-10/VtrHiveA.bk" -a -s "$backups/27-12-2026_7-10/VtrHiveB.bk"
+  cp -r "$backups/27-12-2026_7-10" "$backups/27-12-2026_7-11"
+  echo forged >>"$backups/27-12-2026_7-11/VtrHiveA.bk"
+  check "a restore from a folder whose copy the manifest does not prove is refused" \
+    equal 0 "$(field RESULT options 10 'C:\windows\OrlidenBackup\27-12-2026_7-11')"
+  check "... and registers nothing" eval '! run_probe 120 "$hive_probe" pending | grep -q -i VtrHive'
+  check "the backup is deleted" equal 1 "$(field RESULT options 11 'C:\windows\OrlidenBackup\27-12-2026_7-10')"
+  check "... its folder is gone" test ! -e "$backups/27-12-2026_7-10"
+
   cp "$VTR_FILE_ProcessProbe" "$app/Veltrix.exe"
   check "the launch event is sent" equal 1 "$(field SENT launch 'report C:\launched.txt 0')"
   check "Veltrix.exe is started in the session" eventually 30 test -s "$drive_c/launched.txt"
   check "... with the text as its arguments" grep -q -F 'COMMAND="C:\Program Files\Kel Veltrix\Veltrix.exe" report C:\launched.txt 0' "$drive_c/launched.txt"
   check "... as the console user" grep -q '^USER=S-1-5-' "$drive_c/launched.txt"
+  echo "--- the refusals"; grep -F Refused "$log"
   stop_service
 }
 
