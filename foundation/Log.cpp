@@ -87,10 +87,7 @@ void Write(LogStream& log, LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, bool sta
         log.Close();
         return;
     }
-    std::wstring entry = EntryText(text1, text2, text3);
-    if (stamped)
-        entry = Stamp() + entry + L"\n";
-    log.Append(entry);
+    log.Append(LogEntryText(text1, text2, text3, stamped));
 }
 
 void ReportToDebugger(LPCWSTR heading, LPCWSTR text1, LPCWSTR text2, LPCWSTR text3) noexcept
@@ -121,6 +118,12 @@ void FixProgramLogPath(LogStream& log)
 }
 
 } // namespace
+
+std::wstring LogEntryText(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, bool stamped)
+{
+    std::wstring entry = EntryText(text1, text2, text3);
+    return stamped ? Stamp() + entry + L"\n" : entry;
+}
 
 void AddLogEntry(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, BYTE stamp)
 {

@@ -7,11 +7,17 @@
 // it again. Neither writer creates the folder Log: without it nothing is logged.
 #pragma once
 #include "classlib/Types.h"
+#include <string>
 
 // The program's writer: the file lies in the install folder (AppFolder), fixed
 // by the first call. With stamp 1 the entry is "[MM/DD/YY HH:MM:SS]" + text +
 // line feed; with any other value the text alone, with no line end.
 void AddLogEntry(LPCWSTR text1, LPCWSTR text2 = nullptr, LPCWSTR text3 = nullptr, BYTE stamp = 1);
+
+// The entry both writers append, for a log of another file written the same
+// way: text 1 (a format only with more texts), stamped and ended with a line
+// feed when stamped is set.
+std::wstring LogEntryText(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, bool stamped);
 
 namespace engine {
 // The scan engine's writer: the file lies in the folder of the running

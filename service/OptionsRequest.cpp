@@ -1,25 +1,18 @@
-// The options dispatcher: the code selects the operation, the fields are
-// checked here and the user is always the console user.
+// The options dispatcher: the code selects the operation, the texts are
+// checked whole here and the user is always the console user. What each code
+// does lives in service/options/.
 #include "service/VistaServiceApp.h"
-#include "service/ConsoleUser.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ServiceLog.h"
+#include "service/options/ConsoleUser.h"
+#include "service/options/RestorePoints.h"
+#include "service/options/StartupRequests.h"
 #include <cstring>
 
 namespace {
 
 const LPCWSTR kOptions = L"options";
-
-bool IsDecimal(const CString& text)
-{
-    if (text.IsEmpty() || text.GetLength() > 9)
-        return false;
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] < L'0' || text[i] > L'9')
-            return false;
-    return true;
-}
 
 template <size_t N>
 void PutText(wchar_t (&field)[N], const CString& text)
@@ -46,10 +39,10 @@ BYTE CVTRVistaServiceApp::ServeOptions(const SERVICE_SHARED_BLOCK& request, SERV
     if (code >= 0 && code <= 3) {
         if (!TerminatedText(request.szUserSid, sid))
             return RefuseRequest(kOptions, L"a text without its terminator");
-        CString consoleSid = ConsoleUserSid();
-        if (consoleSid.IsEmpty() || sid.CompareNoCase(consoleSid) != 0)
+        ConsoleUser user;
+        if (!OpenConsoleUser(user) || sid.CompareNoCase(user.sid) != 0)
             return RefuseRequest(kOptions, L"the request names another user than the console user");
-        sid = consoleSid;
+        sid = user.sid;
     }
     CString text1, text2, path;
     switch (code) {
@@ -58,18 +51,19 @@ BYTE CVTRVistaServiceApp::ServeOptions(const SERVICE_SHARED_BLOCK& request, SERV
         if (!TerminatedText(request.szSection, label) || !TerminatedText(request.szText2, text2) ||
             !TerminatedText(request.szValueData, data))
             return RefuseRequest(kOptions, L"a text without its terminator");
-        return m_options.ChangeStartupEntry(label, text2, data, sid);
+        return serviceoptions::ChangeStartupEntry(label, text2, data, sid);
     }
     case 1:
     case 2:
         if (!TerminatedText(request.szText1, text1))
             return RefuseRequest(kOptions, L"a text without its terminator");
-        return code == 1 ? m_options.InsertStartupEntry(text1, sid) : m_options.DeleteStartupEntry(text1, sid);
+        return code == 1 ? serviceoptions::InsertStartupEntry(text1, sid)
+                         : serviceoptions::DeleteStartupEntry(text1, sid);
     case 4:
     case 5: {
-        BYTE flags[10];
+        BYTE flags[CInternetOptimizer::kFlagCount];
         std::memcpy(flags, request.byOptimizerFlags, sizeof(flags));
-        return code == 4 ? m_options.OptimizeNetwork(flags) : m_options.RollbackNetwork(flags);
+        return code == 4 ? m_network.Optimize(flags) : m_network.Rollback(flags);
     }
     case 6: {
         CString description, sequence;
@@ -77,22 +71,19 @@ BYTE CVTRVistaServiceApp::ServeOptions(const SERVICE_SHARED_BLOCK& request, SERV
             return RefuseRequest(kOptions, L"a text without its terminator");
         AddServiceLogEntry(L"Options request: create a restore point");
         AddServiceLogEntry(L"Restore point description: %s", description);
-        int pointResult = 0;
-        BYTE result = m_options.CreateRestorePoint(description, pointResult, sequence);
-        live.nRestorePointResult = pointResult;
+        live.nRestorePointResult = serviceoptions::CreateSystemRestorePoint(description, sequence);
         PutText(live.szRestorePointSequence, sequence);
-        return result;
+        // The client reads the outcome from the restore point result.
+        return 1;
     }
     case 7: {
         CString sequence;
         if (!TerminatedText(request.szUserSid, sequence))
             return RefuseRequest(kOptions, L"a text without its terminator");
-        if (!IsDecimal(sequence))
-            return RefuseRequest(kOptions, L"a restore point number that is no decimal number");
-        return m_options.RemoveRestorePoint(sequence);
+        return serviceoptions::RemoveSystemRestorePoint(sequence);
     }
     case 8:
-        return m_options.CheckBackupSpace();
+        return m_backup.CheckBackupSpace();
     case 3:
     case 9:
     case 10:
@@ -102,10 +93,12 @@ BYTE CVTRVistaServiceApp::ServeOptions(const SERVICE_SHARED_BLOCK& request, SERV
         if (HasParentStep(path))
             return RefuseRequest(kOptions, L"a path with \"..\"");
         if (code == 3)
-            return m_options.ExportStartUpEntries(path, sid);
+            return serviceoptions::ExportStartUpEntries(path, sid);
         if (code == 9)
-            return m_options.StartBackup(path);
-        return code == 10 ? m_options.RestoreBackup(path) : m_options.DeleteBackup(path);
+            return m_backup.StartBackup(path);
+        // The main program sends the restore only after the user agreed to
+        // the restart that carries it out.
+        return code == 10 ? m_backup.RestoreBackup(path, 1) : m_backup.DeleteBackup(path);
     default:
         AddServiceLogEntry(L"Wrong entry caught in Switch Case of CVTRVistaServiceApp::StartOptions()");
         return 0;

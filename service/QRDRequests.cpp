@@ -3,10 +3,10 @@
 // product's key in the console user's hive. Every command gets its result.
 #include "service/VistaServiceApp.h"
 #include "foundation/ProductInfo.h"
-#include "service/ConsoleUser.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ServiceLog.h"
+#include "service/options/ConsoleUser.h"
 
 namespace {
 
@@ -71,9 +71,10 @@ BYTE CVTRVistaServiceApp::SetRegistryDWORD(const REGSET_SHARED_BLOCK& request, R
         return RefuseRequest(kQRD, L"a root other than HKEY_CURRENT_USER");
     if (!IsInsideFolder(keyPath, CString(kProductKey) + L"\\"))
         return RefuseRequest(kQRD, L"a key outside SOFTWARE\\Veltrix");
-    CString sid = ConsoleUserSid();
-    if (sid.IsEmpty())
+    ConsoleUser user;
+    if (!OpenConsoleUser(user))
         return RefuseRequest(kQRD, L"nobody is logged on at the console");
+    const CString& sid = user.sid;
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_USERS, sid + L"\\" + keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)

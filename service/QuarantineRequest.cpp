@@ -5,15 +5,31 @@
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/scan/CategoryTable.h"
 #include "foundation/ProductInfo.h"
-#include "service/ConsoleUser.h"
+#include "service/ConsoleWindow.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
 #include "service/ServiceLog.h"
+#include "service/options/ConsoleUser.h"
 
 namespace {
 
 const LPCWSTR kQuarantine = L"quarantine";
+
+// A key of the console user's hive as the scan may report it: a client that
+// reaches the user's registry through the service names it under
+// "HKEY_USERS\<SID>", the scan of the user's own view under
+// "HKEY_CURRENT_USER". Any other key comes back unchanged.
+CString CurrentUserForm(const CString& key)
+{
+    ConsoleUser user;
+    if (!OpenConsoleUser(user))
+        return key;
+    CString userRoot = L"HKEY_USERS\\" + user.sid + L"\\";
+    if (key.Left(userRoot.GetLength()).CompareNoCase(userRoot) != 0)
+        return key;
+    return L"HKEY_CURRENT_USER\\" + key.Mid(userRoot.GetLength());
+}
 
 } // namespace
 
@@ -46,7 +62,7 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
 
     CSystemScannerServiceWrapper scanner;
     scanner.SetShowAdminIgnoreDb(CSystemScanner::ReadShowAdminIgnoreDb());
-    if (!scanner.FindsNow(id, key, value, data))
+    if (!scanner.FindsNow(id, key, CurrentUserForm(key), value, data))
         return RefuseRequest(kQuarantine, L"the category does not find this entry now");
 
     HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(request.ullMainWindow));

@@ -30,8 +30,9 @@ public:
     void OnScanProgress(int) override {}
 
     // Scans the category again (its ignore lists read afresh) and tells
-    // whether it still finds exactly this entry.
-    bool FindsNow(int categoryId, const CString& key, const CString& value, const CString& data);
+    // whether it still finds exactly this entry, its key in either form.
+    bool FindsNow(int categoryId, const CString& key, const CString& otherKeyForm, const CString& value,
+                  const CString& data);
 
 private:
     std::vector<FoundEntry> m_found;

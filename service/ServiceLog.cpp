@@ -1,8 +1,8 @@
 // The service log: one stream, opened on first use for shared appending and
 // kept open; every entry is one write, so the threads' lines never mix.
 #include "service/ServiceLog.h"
+#include "foundation/Log.h"
 #include "foundation/ProductInfo.h"
-#include "classlib/String.h"
 #include <cstdio>
 #include <mutex>
 #include <share.h>
@@ -29,32 +29,6 @@ const std::wstring& LogPath()
     return path;
 }
 
-std::wstring Stamp()
-{
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t stamp[32];
-    _snwprintf(stamp, 32, L"[%02u/%02u/%02u %02u:%02u:%02u]", now.wMonth, now.wDay, now.wYear % 100, now.wHour,
-               now.wMinute, now.wSecond);
-    return stamp;
-}
-
-std::wstring EntryText(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3)
-{
-    if (!text1)
-        return {};
-    CString text;
-    if (text2 && text3)
-        text.Format(text1, text2, text3);
-    else if (text2)
-        text.Format(text1, text2);
-    else if (text3)
-        text.Format(text1, text3);
-    else
-        return text1;
-    return text.str();
-}
-
 } // namespace
 
 void AddServiceLogEntry(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, BYTE stamp)
@@ -68,9 +42,7 @@ void AddServiceLogEntry(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, BYTE stamp)
             log.stream = nullptr;
             return;
         }
-        std::wstring entry = EntryText(text1, text2, text3);
-        if (stamp == 1)
-            entry = Stamp() + entry + L"\n";
+        std::wstring entry = LogEntryText(text1, text2, text3, stamp == 1);
         if (!log.stream)
             log.stream = _wfsopen(LogPath().c_str(), L"a", _SH_DENYNO);
         if (!log.stream)

@@ -5,6 +5,7 @@
 #include "foundation/ServiceEntry.h"
 #include "service/ServiceControl.h"
 #include "service/ServiceLog.h"
+#include "service/options/OptionsRefusal.h"
 
 CVTRVistaServiceApp theApp;
 
@@ -24,6 +25,7 @@ CVTRVistaServiceApp::CVTRVistaServiceApp() : CWinApp(L"VTRVistaService") {}
 BOOL CVTRVistaServiceApp::InitInstance()
 {
     return Guarded({L"In Vista Service InitInstance"}, FALSE, [&]() -> BOOL {
+        SetOptionsLogWriter([](LPCWSTR line) { AddServiceLogEntry(line); });
         LaunchAfterInstall();
         RemoveOldService();
         CServiceControl::Dispatch dispatch = CServiceControl::RunDispatcher(kServiceName, StartWorkers, this);

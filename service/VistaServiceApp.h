@@ -19,7 +19,8 @@
 #include "engine/defrag/Defragger.h"
 #include "foundation/QRDIPCMgr.h"
 #include "foundation/RCIPCMgr.h"
-#include "service/OptionsOperations.h"
+#include "service/options/Backup.h"
+#include "service/options/InternetOptimizer.h"
 
 class CVTRVistaServiceApp : public CWinApp {
 public:
@@ -64,5 +65,6 @@ private:
     RCIPCMgr m_link;
     QRDIPCMgr m_qrd;
     CDefragger m_defragger;
-    COptionsOperations m_options;
+    CBackup m_backup;
+    CInternetOptimizer m_network;
 };

@@ -3,12 +3,15 @@
 # installer stand-in into a prefix of its own per group:
 #   life        created, started, RUNNING accepting STOP, stopped while a
 #               request is under way (the request is answered first), its log
-#   oldservice  the older service's removal, its key planted in each control set
+#   oldservice  the older service's removal, its key planted in each control
+#               set; the start after installation run by hand
 #   hostile     every request kind with hostile fields: each refused with 0 and
 #               a log line, the registry and the files unchanged
 #   endtoend    the product's requests through the running service from a
 #               client that is a standard user: quarantine and recover of a
-#               planted entry, a defragmenter analysis of test hives, the
+#               planted entry (with a window of another program), startup
+#               entries, a restore point through the stand-in client, the
+#               QRD commands, a defragmenter analysis of test hives, the
 #               launch of Veltrix.exe into the session
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
@@ -64,12 +67,12 @@ life() {
   # the request is answered before the workers end and the service reports
   # STOPPED.
   { printf 'Windows Registry Editor Version 5.00\n\n'
-    printf '[HKEY_LOCAL_MACHINE\\Software\\Classes\\.vtrslow%s]\n@="VtrSlowMissing%s"\n\n' $(seq 1 8000 | sed 'p')
+    printf '[HKEY_LOCAL_MACHINE\\Software\\Classes\\.vtrslow%s]\n@="VtrSlowMissing%s"\n\n' $(seq 1 20000 | sed 'p')
   } | iconv -f UTF-8 -t UTF-16 >"$drive_c/slow.reg"
   vtr_wine 280 regedit /s 'C:\slow.reg'
   local answer=$drive_c/answer.txt
   (client quarantine 'HKEY_CLASSES_ROOT\.vtrnone' - - 'File Extension' 'life index' >"$answer" 2>&1 &)
-  sleep 2
+  sleep 1
   local stop_at; stop_at=$(date +%s%N)
   sc stop VLXVistaSvc >/dev/null
   check "the stop ends with STOPPED" eventually 120 state_is VLXVistaSvc 1
@@ -104,6 +107,10 @@ oldservice() {
       "$(log_count 'ADT VLXVistService is installed..Removing')"
     vtr_wine 60 reg delete "HKLM\\SYSTEM\\$set" /f >/dev/null
   done
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Settings' /v InstallInLaunch /t REG_DWORD /d 1 /f >/dev/null
+  hand_run
+  check "the one start after installation clears InstallInLaunch" \
+    eval '! reg_value "HKLM\SOFTWARE\Veltrix\Settings" InstallInLaunch'
   sc create VLXVistaService binPath= 'C:\windows\system32\notepad.exe' >/dev/null
   check "an installed old service" state_is VLXVistaService 1
   hand_run
@@ -128,7 +135,7 @@ hostile() {
   local out; out=$(run_probe 300 "${VTR_APP_DIR_WIN}HostileClient.exe")
   printf '%s\n' "$out"
   local cases; cases=$(grep -c '^CASE ' <<<"$out")
-  check "every hostile request was sent" equal 26 "$cases"
+  check "every hostile request was sent" equal 27 "$cases"
   check "... each answered 0" equal "" "$(grep '^CASE ' <<<"$out" | grep -v 'RESULT=0$')"
   check "... each refusal logged (the wrong code as such)" equal $((refused + cases - 1)) "$(log_count 'Refused ')"
   check "... the wrong options code logged" equal 1 "$(log_count 'Wrong entry caught in Switch Case')"
@@ -148,7 +155,8 @@ endtoend() {
   vtr_wine 60 reg add "$run_key" /v VtrE2EGone /d 'C:\nowhere\VtrE2EGone.exe' /f >/dev/null
   create_service
   start_service
-  local key='HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+  local key='HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' out
+  local hive_probe; hive_probe=$(lay "$VTR_FILE_HiveBackupProbe")
   check "a quarantine of the planted entry succeeds" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
   check "... the value is gone" eval '! reg_value "$run_key" VtrE2EGone'
@@ -158,27 +166,98 @@ endtoend() {
     equal 0 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
   check "the recover of its record succeeds" equal 1 "$(field RESTORED recover VtrE2EGone)"
   check "... the value is back with its data" eval 'reg_value "$run_key" VtrE2EGone | grep -q -F "C:\nowhere\VtrE2EGone.exe"'
+  vtr_wine 60 reg add "$run_key" /v VtrE2EIgnored /d 'C:\nowhere\VtrE2EIgnored.exe' /f >/dev/null
+  vtr_wine 60 "${VTR_APP_DIR_WIN}VeltrixScan.exe" ignore add 0 "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' >/dev/null
+  check "a quarantine of an entry the user ignores is refused" \
+    equal 0 "$(field RESULT quarantine "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' 'Startup Program' 'e2e index')"
+  check "... the value stays" eval 'reg_value "$run_key" VtrE2EIgnored'
+  vtr_wine 60 reg add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
+  check "a quarantine carrying a window of another program succeeds" \
+    equal 1 "$(field RESULT quarantine "$key" VtrE2EWindow 'C:\nowhere\VtrE2EWindow.exe' 'Startup Program' 'e2e index' foreignwindow)"
+  check "... without using the window" log_has "the window handle is no window of the console user's Veltrix.exe; not used"
+
+  check "a startup entry is inserted for the console user" \
+    equal 1 "$(field RESULT options 1 'HK_CU[Run]^VtrE2EStart^C:\windows\system32\notepad.exe')"
+  check "... into the user's Run key" eval 'reg_value "$run_key" VtrE2EStart | grep -q -F "C:\windows\system32\notepad.exe"'
+  check "the startup entries are exported" equal 1 "$(field RESULT options 3 'C:\startup-report.txt')"
+  check "... the report lists the new entry" grep -a -q VtrE2EStart "$drive_c/startup-report.txt"
+  check "the startup entry is deleted" equal 1 "$(field RESULT options 2 'HK_CU[Run]VtrE2EStart')"
+  check "... from the user's Run key" eval '! reg_value "$run_key" VtrE2EStart'
+
+  out=$(client restorepoint 'Veltrix end to end')
+  local sequence; sequence=$(sed -n 's/^SEQUENCE=//p' <<<"$out")
+  check "a restore point is made through the stand-in client" grep -q '^POINT=1$' <<<"$out"
+  check "... with its number" grep -q '^[0-9][0-9]*$' <<<"$sequence"
+  check "... and removed by that number" equal 1 "$(field RESULT removepoint "$sequence")"
+  check "... once" equal 0 "$(field RESULT removepoint "$sequence")"
+
+  check "a QRD DWORD goes into the console user's product key" equal 1 "$(field RESULT qrddword 'SOFTWARE\Veltrix\QRD' VtrE2EQrd 7)"
+  check "... with its number" eval 'reg_value "HKCU\SOFTWARE\Veltrix\QRD" VtrE2EQrd | grep -q "0x7"'
+  echo doomed >"$app/VtrDeleteMe.txt"
+  check "a file of the program folder is deleted at the restart" equal 1 "$(field RESULT qrddelete "${VTR_APP_DIR_WIN}VtrDeleteMe.txt")"
+  check "... registered as a pending move" eval 'run_probe 120 "$hive_probe" pending | grep -q -F "PENDING=\??\C:\Program Files\Kel Veltrix\VtrDeleteMe.txt"'
+  check "clearing the Application log writes its result byte" grep -q '^RESULT=[01]$' <<<"$(client qrdclear)"
 
   mkdir -p "$drive_c/hives"
-  run_probe 120 "$(lay "$VTR_FILE_HiveBackupProbe")" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
+  run_probe 120 "$hive_probe" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
   truncate -s 64K "$drive_c/hives/VtrHiveA.hive"
   truncate -s 32K "$drive_c/hives/VtrHiveB.hive"
-  local out; out=$(client defrag 0)
+  out=$(client defrag 0)
   check "the defragmenter's analysis succeeds" grep -q '^RESULT=1$' <<<"$out"
   check "... measuring the test hives" equal "96 0 100" \
     "$(sed -n 's/^\(BEFORE\|AFTER\|PERCENT\)=//p' <<<"$out" | tr '\n' ' ' | sed 's/ $//')"
   check "... leaving no copies" equal "" "$(cd "$drive_c/hives" && ls ./*.bk 2>/dev/null)"
+
+  # A registry backup of the test hives into a folder the main program would
+  # name, a restore refused for a copy of it with a changed hive file, and
+  # the delete.
+  local backups=$drive_c/windows/OrlidenBackup
+  client command 8 >/dev/null
+  check "a registry backup is made" equal 1 "$(field RESULT options 9 'C:\windows\OrlidenBackup\27-12-2026_7-10')"
+  check "... with a copy of each test hive" test -s "$backups/27-12-2026_7-10/VtrHiveA.bk" -a -s "$backups/27-12-2026_7-10/VtrHiveB.bk"
+  cp -r "$backups/27-12-2026_7-10" "$backups/27-12-2026_7-11"
+  echo forged >>"$backups/27-12-2026_7-11/VtrHiveA.bk"
+  check "a restore from a folder whose copy the manifest does not prove is refused" \
+    equal 0 "$(field RESULT options 10 'C:\windows\OrlidenBackup\27-12-2026_7-11')"
+  check "... and registers nothing" eval '! run_probe 120 "$hive_probe" pending | grep -q -i VtrHive'
+  check "the backup is deleted" equal 1 "$(field RESULT options 11 'C:\windows\OrlidenBackup\27-12-2026_7-10')"
+  check "... its folder is gone" test ! -e "$backups/27-12-2026_7-10"
 
   cp "$VTR_FILE_ProcessProbe" "$app/Veltrix.exe"
   check "the launch event is sent" equal 1 "$(field SENT launch 'report C:\launched.txt 0')"
   check "Veltrix.exe is started in the session" eventually 30 test -s "$drive_c/launched.txt"
   check "... with the text as its arguments" grep -q -F 'COMMAND="C:\Program Files\Kel Veltrix\Veltrix.exe" report C:\launched.txt 0' "$drive_c/launched.txt"
   check "... as the console user" grep -q '^USER=S-1-5-' "$drive_c/launched.txt"
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
+# The registry module's clean as a standard user: its removals go through the
+# link to the running service.
+regmodule() {
+  cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
+  cp "$VTR_FILE_RegistryModuleDriver" "$app/"
+  vtr_wine 60 reg add "$run_key" /v VtrModuleGone /d 'C:\nowhere\VtrModuleGone.exe' /f >/dev/null
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0 /f >/dev/null
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
+  create_service
+  start_service
+  local quarantines; quarantines=$(log_count 'Refused quarantine')
+  local out; out=$(run_probe 300 "${VTR_APP_DIR_WIN}RegistryModuleDriver.exe" clean)
+  printf '%s\n' "$out" | grep -v '^PROGRESS\|^COUNT'
+  check "the module found the planted entry" grep -q $'^FOUND\t0\t.*VtrModuleGone' <<<"$out"
+  check "... and cleaned every finding through the service" grep -q $'^CLEANED\t[1-9][0-9]*\t0$' <<<"$out"
+  check "... the planted value is gone" eval '! reg_value "$run_key" VtrModuleGone'
+  check "... none of its requests was refused" equal "$quarantines" "$(log_count 'Refused quarantine')"
+  check "... recorded in the service's recover database" test -s "$app/NewRecoverDB.db"
+  check "the recover of its record through the service succeeds" equal 1 "$(field RESTORED recover VtrModuleGone)"
+  check "... the value is back" eval 'reg_value "$run_key" VtrModuleGone | grep -q -F "C:\nowhere\VtrModuleGone.exe"'
+  echo "--- the refusals"; grep -F Refused "$log"
   stop_service
 }
 
 case $group in
-  life | oldservice | hostile | endtoend) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish

@@ -98,6 +98,9 @@ int wmain()
 
     h.Quarantine(L"quarantine-key-outside-roots", L"HKEY_CURRENT_USER\\Software\\VeltrixHostile", L"VtrHostileGone",
                  kGoneData, kStartup, index);
+    h.Quarantine(L"quarantine-another-users-hive",
+                 CString(L"HKEY_USERS\\") + kOtherSid + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                 L"VtrHostileGone", kGoneData, kStartup, index);
     h.Quarantine(L"quarantine-still-valid", kRunKey, L"VtrHostileValid", L"C:\\windows\\system32\\notepad.exe",
                  kStartup, index);
     h.Quarantine(L"quarantine-parent-step", parentStep, L"-", L"-", L"Windows/MSDOS Shortcut", index);

@@ -12,6 +12,15 @@
 //   recover <value name>                every recorded removal of that value name
 //   defrag <mode>                       RESULT, BEFORE, AFTER, PERCENT
 //   launch <text>                       sets the launch event with the text
+//   options <code> <text>               an options request with one text (1-3, 9-11)
+//   command <code>                      an options request without a text (8)
+//   restorepoint <description>          RESULT, POINT, SEQUENCE of code 6
+//   removepoint <sequence>              code 7
+//   qrddword <key> <name> <number>      QRD command 3 on HKEY_CURRENT_USER
+//   qrddelete <path>                    QRD command 2
+//   qrdclear                            QRD command 1
+// quarantine takes "foreignwindow" after its arguments to send a window of
+// its own (no window of Veltrix.exe) as the main window.
 #include "RawLink.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "foundation/CPUInfo.h"
@@ -59,6 +68,35 @@ int Recover(RCIPCMgr& link, LPCWSTR valueName)
     return sent && sent == restored ? 0 : 1;
 }
 
+int PrintResult(int result)
+{
+    Print(L"RESULT", result);
+    return result == 1 ? 0 : 1;
+}
+
+int Qrd(const CString& command, int argc, wchar_t** argv)
+{
+    QRDIPCMgr qrd;
+    qrd.Init();
+    const UINT64 currentUser = static_cast<UINT64>(reinterpret_cast<UINT_PTR>(HKEY_CURRENT_USER));
+    if (command == L"qrddword" && argc == 5)
+        return PrintResult(SendRawQRD(qrd, [&](REGSET_SHARED_BLOCK& record) {
+            wcsncpy(record.szKeyPath, argv[2], 499);
+            wcsncpy(record.szValueName, argv[3], 499);
+            record.dwData = static_cast<DWORD>(_wtoi(argv[4]));
+            record.ullRootKey = currentUser;
+            record.nCommand = 3;
+        }));
+    if (command == L"qrddelete" && argc == 3)
+        return PrintResult(SendRawQRD(qrd, [&](REGSET_SHARED_BLOCK& record) {
+            wcsncpy(record.szFilePath, argv[2], 511);
+            record.nCommand = 2;
+        }));
+    if (command == L"qrdclear")
+        return PrintResult(SendRawQRD(qrd, [&](REGSET_SHARED_BLOCK& record) { record.nCommand = 1; }));
+    return 2;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -92,8 +130,10 @@ int wmain(int argc, wchar_t** argv)
     timeOuts.dwShortMs = timeOuts.dwLongMs = 120000;
     RCIPCMgr link(timeOuts);
     link.Init();
-    if (command == L"quarantine" && argc == 7) {
+    if (command == L"quarantine" && (argc == 7 || argc == 8)) {
         CString index = CProductInfo::GetInstallPath() + L"NewBackupDB\\" + argv[6];
+        if (argc == 8)
+            link.SetMainWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
         BYTE result = link.ProcessUsingService(argv[2], argv[3], argv[4], argv[5], 0, index);
         Print(L"RESULT", result);
         return result == 1 ? 0 : 1;
@@ -118,5 +158,26 @@ int wmain(int argc, wchar_t** argv)
         Print(L"SENT", sent);
         return sent ? 0 : 1;
     }
+    if (command == L"options" && argc == 4)
+        return PrintResult(link.ProcessUsingService(argv[3], _wtoi(argv[2])));
+    if (command == L"command" && argc == 3)
+        return PrintResult(link.CommandUsingService(_wtoi(argv[2])));
+    if (command == L"restorepoint" && argc == 3) {
+        CString sequence;
+        int point = 0;
+        BYTE result = link.RestorePointUsingService(argv[2], sequence, point);
+        Print(L"POINT", point);
+        wprintf(L"SEQUENCE=%ls\n", sequence.GetString());
+        return PrintResult(result);
+    }
+    if (command == L"removepoint" && argc == 3) {
+        CString sequence = argv[2];
+        return PrintResult(SendRawRequest(link, kServiceRequestOptions, [&](SERVICE_SHARED_BLOCK& record) {
+            record.nOptionCode = 7;
+            wcsncpy(record.szUserSid, sequence, 127);
+        }));
+    }
+    if (command.Left(3) == L"qrd")
+        return Qrd(command, argc, argv);
     return 2;
 }

@@ -1,18 +1,10 @@
-#include "service/ConsoleUser.h"
+#include "service/ConsoleWindow.h"
 #include "foundation/KernelHandle.h"
 #include "foundation/UserContext.h"
+#include "service/options/ConsoleUser.h"
 // The psapi.dll function of Windows XP, not the K32 name of Windows 7.
 #define PSAPI_VERSION 1
 #include <psapi.h>
-
-CString ConsoleUserSid()
-{
-    CUserContext context;
-    KernelHandle token(context.OpenConsoleUserToken());
-    if (!token)
-        return CString();
-    return context.GetTokenUserSid(token.Get());
-}
 
 bool IsWindowOfConsoleProgram(HWND window, const CString& programPath)
 {
@@ -28,7 +20,7 @@ bool IsWindowOfConsoleProgram(HWND window, const CString& programPath)
     wchar_t image[MAX_PATH] = {};
     if (!GetModuleFileNameExW(process.Get(), nullptr, image, MAX_PATH))
         return false;
-    CString sid = ConsoleUserSid();
-    return !sid.IsEmpty() && CString(image).CompareNoCase(programPath) == 0 &&
-           CUserContext().GetProcessOwnerSid(process.Get()).CompareNoCase(sid) == 0;
+    ConsoleUser user;
+    return OpenConsoleUser(user) && CString(image).CompareNoCase(programPath) == 0 &&
+           CUserContext().GetProcessOwnerSid(process.Get()).CompareNoCase(user.sid) == 0;
 }

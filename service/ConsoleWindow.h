@@ -1,10 +1,7 @@
-// Who the service acts for: the user of the active console session, taken
-// from that session's token, never from a request's fields.
+// Whether a window handle that a request carries is a window of the console
+// user's own program: only then may the service hand it to the engine.
 #pragma once
 #include "classlib/String.h"
-
-// The console user's SID text; empty when nobody is logged on at the console.
-CString ConsoleUserSid();
 
 // True when window belongs to a process of the console user whose program
 // file is programPath (compared without regard to case).
