@@ -3,6 +3,7 @@
 # C:\Program Files\Kel Veltrix\ of the prefix, makes the folders the programs
 # expect and writes the values the installer writes under HKLM\SOFTWARE\Veltrix.
 set -euo pipefail
+trap 'echo "install-suite.sh: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 source "$(dirname "$0")/common.sh"
 version=$(cat "$VTR_BUILD/product-version.txt")
 
