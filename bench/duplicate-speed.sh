@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The duplicate search speed benchmark (run by hand, see README.md): in a
+# prefix of its own, over a copy of the host's /usr/share/doc, it times
+#   search  DuplicateFinderProbe.exe search on the copy (under Wine)
+#   fdupes  fdupes -r over the same copy (on the host)
+#   md5sum  md5sum of every file of the listed extensions of the copy (host)
+# round by round, and prints the best time of each and the ratios.
+#
+#   bench/duplicate-speed.sh [rounds]          (default 3)
+# Settings: VTR_BUILD (the build folder), VTR_BENCH_TREE (the folder copied,
+# default /usr/share/doc).
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/build.sh" >/dev/null || exit 1
+source "$root/scripts/testlib.sh"
+rounds=${1:-3}
+source_tree=${VTR_BENCH_TREE:-/usr/share/doc}
+
+own_prefix bench-duplicate-speed
+probe=$(lay "$VTR_BUILD/tests/probes/DuplicateFinderProbe.exe" bench)
+tree=$WINEPREFIX/drive_c/doccopy
+mkdir -p "$tree"
+cp -r "$source_tree" "$tree/doc"
+find "$tree" -type l -delete
+chmod -R u+rwX "$tree"
+listed='\.(ai|eps|pcx|psd|tiff|wpg|bmp|gif|jpg|jpeg|wmp|png|cdr|tif|avi|rm|vob|mov|qt|mpeg|mpg|mpe|mpa|dat|wmv|wma|mp4|mp3|txt|asci|xml|pdf|doc|rtf|wri|sam|dox|xls|ppt|docx|xlsx|pptx|wk3|vsd|vsdx|wg|123|wpd|eml|htm|html)$'
+find "$tree" -type f | grep -iE "$listed" >"$WINEPREFIX/listed.txt"
+echo "tree: $(find "$tree" -type f | wc -l) files, $(wc -l <"$WINEPREFIX/listed.txt") of the listed extensions, $(du -sh "$tree" | cut -f1)"
+
+seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+best() { sort -g | head -1; }
+search=() fdupes_times=() md5_times=()
+for ((round = 1; round <= rounds; round++)); do
+  s=$(seconds vtr_wine 600 "$WINEPREFIX/drive_c/bench/DuplicateFinderProbe.exe" search 'C:\doccopy')
+  f=$(seconds fdupes -r "$tree")
+  m=$(seconds xargs -d '\n' -a "$WINEPREFIX/listed.txt" md5sum)
+  printf 'round %d: search %.2f s, fdupes %.2f s, md5sum %.2f s\n' "$round" "$s" "$f" "$m"
+  search+=("$s") fdupes_times+=("$f") md5_times+=("$m")
+done
+s=$(printf '%s\n' "${search[@]}" | best)
+f=$(printf '%s\n' "${fdupes_times[@]}" | best)
+m=$(printf '%s\n' "${md5_times[@]}" | best)
+groups=$(vtr_wine 600 "$WINEPREFIX/drive_c/bench/DuplicateFinderProbe.exe" search 'C:\doccopy' | tr -d '\r' | awk -F'\t' '$1 == "ROW"' | wc -l)
+printf 'best: search %.2f s, fdupes %.2f s, md5sum %.2f s; %d duplicate rows\n' "$s" "$f" "$m" "$groups"
+printf 'ratios: search / fdupes %.2f, search / md5sum %.2f (target: search / fdupes at most 1)\n' \
+  "$(echo "$s / $f" | bc -l)" "$(echo "$s / $m" | bc -l)"
