@@ -51,6 +51,7 @@ BOOL CDublicateReport::OnInitDialog()
 {
     return Guarded({L"CDublicateReport::OnInitDialog"}, FALSE, [&] {
         CDialog::OnInitDialog();
+        SetWindowText(kWindowTitle);
         const ReportFonts& fonts = SharedFonts();
         m_title.SetFont(fonts.title.get());
         m_title.SetTextColor(RGB(255, 255, 255));

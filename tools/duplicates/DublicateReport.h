@@ -16,6 +16,8 @@ class CDublicateReport : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr COLORREF kRowTextColor = 0x4B4B4B;
+    // The window's text (it has no caption bar to show it).
+    static constexpr LPCWSTR kWindowTitle = L"Duplicate Report";
 
     explicit CDublicateReport(CWnd* parent = nullptr);
     ~CDublicateReport() override;

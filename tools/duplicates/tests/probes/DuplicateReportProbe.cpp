@@ -3,7 +3,11 @@
 // With --dump a second thread waits for the window, prints "SHOWN", one
 // "ROW" per list row (its four texts, tab-separated) and "COLUMNS", then
 // closes it; exit code 0 once the window was shown and closed.
+// "DuplicateReportProbe --sample" first writes a report of three cleaned
+// files beside the probe (for pictures of the window) and shows it.
+#include "foundation/CPUInfo.h"
 #include "tools/duplicates/DublicateReport.h"
+#include "tools/duplicates/DuplicateReportFile.h"
 #include <commctrl.h>
 #include <cstdio>
 #include <thread>
@@ -55,7 +59,17 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     AfxInitCommonControls();
     CDublicateReport report;
-    const CString path = argv[1];
+    CString path = argv[1];
+    if (path == L"--sample") {
+        CCPUInfo info;
+        path = CDuplicateReportFile::CreateDuplicateReportName(info.GetInstallPath(),
+                                                               CDuplicateReportFile::kReportFolderName,
+                                                               CTime(2026, 12, 27, 7, 5, 9));
+        for (LPCWSTR name : {L"holiday-beach-2012.jpg", L"annual report (1).pdf", L"meeting notes.txt"})
+            CDuplicateReportFile::AppendDuplicateReportRecord(
+                {name, CString(L"C:\\users\\Public\\Documents\\Copies\\") + name, L"Sunday, December 27, 2026",
+                 L"70000 bytes", L""});
+    }
     const int slash = path.ReverseFind(L'\\');
     report.m_strCaption = L"Date:" + path.Mid(slash + 1, 10) + L" Time:" + path.Mid(slash + 12, 8);
     report.m_strReportPath = path;
