@@ -26,20 +26,27 @@ listed='\.(ai|eps|pcx|psd|tiff|wpg|bmp|gif|jpg|jpeg|wmp|png|cdr|tif|avi|rm|vob|m
 find "$tree" -type f | grep -iE "$listed" >"$WINEPREFIX/listed.txt"
 echo "tree: $(find "$tree" -type f | wc -l) files, $(wc -l <"$WINEPREFIX/listed.txt") of the listed extensions, $(du -sh "$tree" | cut -f1)"
 
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+seconds() { local start end; start=$(date +%s.%N); "$@" >"$WINEPREFIX/last-output.txt" 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+# The search's own time, as the probe measured it around the search (without Wine's start).
+inner_seconds() { awk -F'\t' '$1 == "OUTCOME" { split($3, t, " "); print t[1] / 1000 }' "$WINEPREFIX/last-output.txt"; }
 best() { sort -g | head -1; }
-search=() fdupes_times=() md5_times=()
+search=() inner=() fdupes_times=() md5_times=()
 for ((round = 1; round <= rounds; round++)); do
   s=$(seconds vtr_wine 600 "$WINEPREFIX/drive_c/bench/DuplicateFinderProbe.exe" search 'C:\doccopy')
+  i=$(inner_seconds)
   f=$(seconds fdupes -r "$tree")
   m=$(seconds xargs -d '\n' -a "$WINEPREFIX/listed.txt" md5sum)
-  printf 'round %d: search %.2f s, fdupes %.2f s, md5sum %.2f s\n' "$round" "$s" "$f" "$m"
-  search+=("$s") fdupes_times+=("$f") md5_times+=("$m")
+  printf 'round %d: search %.2f s (%.2f s in the program), fdupes %.2f s, md5sum %.2f s\n' "$round" "$s" "$i" "$f" "$m"
+  search+=("$s") inner+=("$i") fdupes_times+=("$f") md5_times+=("$m")
 done
 s=$(printf '%s\n' "${search[@]}" | best)
+i=$(printf '%s\n' "${inner[@]}" | best)
 f=$(printf '%s\n' "${fdupes_times[@]}" | best)
 m=$(printf '%s\n' "${md5_times[@]}" | best)
 groups=$(vtr_wine 600 "$WINEPREFIX/drive_c/bench/DuplicateFinderProbe.exe" search 'C:\doccopy' | tr -d '\r' | awk -F'\t' '$1 == "ROW"' | wc -l)
-printf 'best: search %.2f s, fdupes %.2f s, md5sum %.2f s; %d duplicate rows\n' "$s" "$f" "$m" "$groups"
-printf 'ratios: search / fdupes %.2f, search / md5sum %.2f (target: search / fdupes at most 1)\n' \
-  "$(echo "$s / $f" | bc -l)" "$(echo "$s / $m" | bc -l)"
+printf 'best: search %.2f s (%.2f s in the program), fdupes %.2f s, md5sum %.2f s; %d duplicate rows\n' \
+  "$s" "$i" "$f" "$m" "$groups"
+printf 'ratios: search / fdupes %.2f (in the program %.2f), search / md5sum %.2f (in the program %.2f)\n' \
+  "$(echo "$s / $f" | bc -l)" "$(echo "$i / $f" | bc -l)" "$(echo "$s / $m" | bc -l)" "$(echo "$i / $m" | bc -l)"
+echo "target: search / fdupes at most 1"
+vtr_wine 600 "$WINEPREFIX/drive_c/bench/DuplicateFinderProbe.exe" phases 'C:\doccopy' | tr -d '\r'

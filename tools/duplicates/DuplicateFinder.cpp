@@ -96,7 +96,7 @@ void CDuplicateFinder::PrepareSearch(const std::vector<CString>& driveRowTexts)
     m_foldersFound.clear();
     m_foldersScanned.clear();
     m_foldersScannedSet.clear();
-    m_foldersEntered.clear();
+    m_walkListings.clear();
 }
 
 bool CDuplicateFinder::DeleteDuplicateTempDB()
@@ -174,33 +174,17 @@ bool CDuplicateFinder::IsExcludedPattern(const CString& pattern) const
            IsProtectedFolder(pattern);
 }
 
-// A folder reached a second time (through a link the walk did not recognise
-// as one, or a second route) is not entered again, so every walk ends.
-bool CDuplicateFinder::EnterFolderOnce(const CString& folder)
-{
-    CString root = folder;
-    if (root.GetLength() == 2 && root[1] == L':')
-        root += L"\\";
-    KernelHandle handle(CreateFileW(root, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!handle || !GetFileInformationByHandle(handle.Get(), &info))
-        return true;
-    const ULONGLONG index = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return m_foldersEntered.insert({info.dwVolumeSerialNumber, index}).second;
-}
-
 void CDuplicateFinder::CollectFolders(const CString& folderPattern)
 {
     if (IsExcludedPattern(folderPattern))
         return;
     const CString folder = FolderOfPattern(folderPattern);
-    if (!EnterFolderOnce(folder))
-        return;
     m_foldersFound.push_back(folderPattern);
     m_sink->OnFolderCount(++m_folderCount);
     SetTarget(20);
 
+    // The comparison pass takes the files from this listing: each folder is listed once per search.
+    auto& files = m_walkListings[folderPattern.str()];
     WIN32_FIND_DATAW entry{};
     FindHandle find(FindFirstFileW(folderPattern, &entry));
     if (!find)
@@ -212,10 +196,32 @@ void CDuplicateFinder::CollectFolders(const CString& folderPattern)
             // Junctions and folder links are never followed: they can lead back up the tree.
             if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 CollectFolders(folder + L"\\" + entry.cFileName + kAllFiles);
-        } else if (m_stop) {
-            break;
+            continue;
         }
+        files.push_back({folder + L"\\" + entry.cFileName, SizeOf(entry)});
+        if (m_stop)
+            break;
     } while (FindNextFileW(find.Get(), &entry));
+}
+
+std::vector<CDuplicateFinder::FileEntry> CDuplicateFinder::FilesOf(const CString& pattern, bool useWalkListing)
+{
+    if (useWalkListing) {
+        const auto listed = m_walkListings.find(pattern.str());
+        if (listed != m_walkListings.end())
+            return listed->second;
+    }
+    std::vector<FileEntry> files;
+    const CString folder = FolderOfPattern(pattern);
+    WIN32_FIND_DATAW entry{};
+    FindHandle find(FindFirstFileW(pattern, &entry));
+    if (!find)
+        return files;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.push_back({folder + L"\\" + entry.cFileName, SizeOf(entry)});
+    } while (FindNextFileW(find.Get(), &entry));
+    return files;
 }
 
 void CDuplicateFinder::FindDuplicateFiles()
@@ -235,35 +241,23 @@ void CDuplicateFinder::RescanDuplicates()
 // those of a file met before it.
 void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool countAndTrack)
 {
-    struct Candidate {
-        CString path;
-        ULONGLONG size;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<FileEntry> candidates;
     std::unordered_map<ULONGLONG, int> filesOfSize;
     for (const auto& pattern : patterns) {
         if (countAndTrack && m_foldersScannedSet.insert(pattern.str()).second)
             m_foldersScanned.push_back(pattern);
-        const CString folder = FolderOfPattern(pattern);
-        WIN32_FIND_DATAW entry{};
-        FindHandle find(FindFirstFileW(pattern, &entry));
-        if (!find)
-            continue;
-        do {
-            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                continue;
+        for (auto& file : FilesOf(pattern, countAndTrack)) {
             if (countAndTrack) {
                 m_sink->OnFileCount(++m_fileCount);
                 SetTarget(40);
             }
-            const CString path = folder + L"\\" + entry.cFileName;
-            if (!HasListedExtension(path))
+            if (!HasListedExtension(file.path))
                 continue;
-            candidates.push_back({path, SizeOf(entry)});
-            ++filesOfSize[SizeOf(entry)];
+            ++filesOfSize[file.size];
+            candidates.push_back(std::move(file));
             if (m_stop)
                 break;
-        } while (FindNextFileW(find.Get(), &entry));
+        }
         if (m_stop)
             break;
     }

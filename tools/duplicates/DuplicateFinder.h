@@ -1,6 +1,6 @@
 // CDuplicateFinder: the duplicate file search of the duplicate finder page,
 // without the page. From ticked drives or one folder it walks the tree depth
-// first (never through reparse-point folders, never into a folder twice),
+// first (never through reparse-point folders: junctions and folder links),
 // skipping excluded and protected folders, digests every file of the listed
 // extensions whose size another such file shares, and records in
 // DuplicateTempDB the files whose size and bytes equal another's. The page
@@ -107,6 +107,10 @@ public:
     int ProgressTarget() const { return m_progressTarget; }
 
 private:
+    struct FileEntry {
+        CString path;
+        ULONGLONG size;
+    };
     struct SeenFile {
         CString path;
         int group = -1; // -1 until a copy of it is recorded
@@ -115,8 +119,9 @@ private:
 
     void SetTarget(int percent);
     bool IsExcludedPattern(const CString& pattern) const;
-    bool EnterFolderOnce(const CString& folder);
     void ComparePass(const std::vector<CString>& patterns, bool countAndTrack);
+    // The files of a folder, as the walk listed them or, when it did not, as listed now.
+    std::vector<FileEntry> FilesOf(const CString& pattern, bool useWalkListing);
     void CompareFile(const CString& path, const CString& digest);
     void WrightInDB(const CString& path, const CString& digest, int group);
     void FillDuplicateList();
@@ -135,7 +140,7 @@ private:
     std::vector<CString> m_foldersFound;
     std::vector<CString> m_foldersScanned;
     std::set<std::wstring> m_foldersScannedSet;
-    std::set<std::pair<DWORD, ULONGLONG>> m_foldersEntered; // volume serial, file index
+    std::map<std::wstring, std::vector<FileEntry>> m_walkListings; // by folder pattern, for this search
     std::set<std::wstring> m_recordedPaths;                 // mirrors DuplicateTempDB
     std::map<std::wstring, int> m_recordedGroups;
     int m_groupCount = 0;

@@ -2,6 +2,7 @@
 // benchmark. Its DuplicateTempDB and report folder lie beside it.
 //   DuplicateFinderProbe search <folder> [excluded folder ...]
 //   DuplicateFinderProbe clean <yes|no> <folder> [excluded folder ...]
+//   DuplicateFinderProbe phases <folder>   (the time of the walk and of the comparison)
 // search prints one ROW per duplicate (group, ticked, digest, path) and
 // COUNTS; clean then ticks as the search does, cleans (answering the question
 // for drives without a Recycle Bin with yes or no, each question printed as
@@ -37,6 +38,17 @@ void PrintRows(const char* tag, CDuplicateFinder& finder)
 int wmain(int argc, wchar_t** argv)
 {
     const CString command = argc > 1 ? argv[1] : L"";
+    if (command == L"phases" && argc > 2) {
+        CCPUInfo info;
+        CDuplicateFinder finder(info.GetInstallPath());
+        finder.PrepareSearch({L"Local Disk (C:)"});
+        const DWORD start = GetTickCount();
+        finder.CollectFolders(CString(argv[2]) + L"\\*.*");
+        const DWORD walked = GetTickCount();
+        finder.FindDuplicateFiles();
+        std::printf("PHASES\twalk %lu ms\tcompare %lu ms\n", walked - start, GetTickCount() - walked);
+        return 0;
+    }
     const bool clean = command == L"clean";
     const int folderArg = clean ? 3 : 2;
     if ((command != L"search" && !clean) || argc <= folderArg)
