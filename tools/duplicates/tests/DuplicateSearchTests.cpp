@@ -214,6 +214,7 @@ TEST_F(DuplicateSearch, CleanReportsOnlyTheFilesThatWent)
     const CString held = cleaner.PathsToClean()[0];
     HANDLE holder = CreateFileW(held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    finder.RequestStop(); // left over from the search: the search after the clean must not see it
     const auto result = cleaner.CleanDublicateFiles();
     CloseHandle(holder);
 
