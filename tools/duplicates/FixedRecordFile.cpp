@@ -26,7 +26,8 @@ bool AppendRecord(LPCWSTR path, const std::vector<BYTE>& record)
     KernelHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
-    if (SetFilePointer(file.Get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+    const LARGE_INTEGER none{};
+    if (!SetFilePointerEx(file.Get(), none, nullptr, FILE_END))
         return false;
     DWORD written = 0;
     return WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
