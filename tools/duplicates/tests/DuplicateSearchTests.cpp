@@ -169,6 +169,28 @@ TEST_F(DuplicateSearch, ExcludedAndProtectedFoldersAreNeverEntered)
         EXPECT_TRUE(finder.Rows().empty());
     }
 
+    // A dropped folder is checked against each exclude row with a backslash
+    // added: dropping the excluded folder itself passes the check, and the walk
+    // then skips it.
+    DUPLICATE_SEARCH_REQUEST dropped = FolderRequest(tree, {skip});
+    dropped.mode = DuplicateSourceMode::DroppedFolder;
+    dropped.folder = skip;
+    finder.PrepareSearch({L"Local Disk (C:)"});
+    EXPECT_EQ(finder.FindDublicateFiles(dropped), DuplicateSearchOutcome::Searched);
+    EXPECT_TRUE(finder.Rows().empty());
+    EXPECT_EQ(finder.FolderCount(), 0);
+
+    // A ticked drive that an exclude row names or begins: nothing is searched.
+    for (LPCWSTR row : {L"C:", L"C"}) {
+        DUPLICATE_SEARCH_REQUEST drives;
+        drives.mode = DuplicateSourceMode::Drives;
+        drives.selectedDrives = {L"C:"};
+        drives.excludeRows = {L"D:\\Photos", row};
+        finder.PrepareSearch({L"Local Disk (C:)"});
+        EXPECT_EQ(finder.FindDublicateFiles(drives), DuplicateSearchOutcome::Excluded) << row;
+        EXPECT_EQ(finder.FolderCount(), 0);
+    }
+
     DUPLICATE_SEARCH_REQUEST nothing;
     EXPECT_EQ(finder.FindDublicateFiles(nothing), DuplicateSearchOutcome::NothingChosen);
     nothing.mode = DuplicateSourceMode::BrowsedFolder;
