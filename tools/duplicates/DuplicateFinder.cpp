@@ -1,0 +1,377 @@
+#include "tools/duplicates/DuplicateFinder.h"
+#include "foundation/FindHandle.h"
+#include "foundation/Guard.h"
+#include "foundation/KernelHandle.h"
+#include "classlib/Time.h"
+#include <algorithm>
+
+namespace {
+
+constexpr LPCWSTR kAllFiles = L"\\*.*";
+constexpr DWORD kCompareChunk = 256 * 1024;
+
+CString FolderOfPattern(const CString& pattern)
+{
+    return pattern.Left(pattern.GetLength() - 4);
+}
+
+bool IsDotEntry(const WIN32_FIND_DATAW& entry)
+{
+    return !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..");
+}
+
+// The drive of a drive-list row's display name: what stands between its last
+// "(" and its last ")".
+CString DriveOfRowText(const CString& text)
+{
+    const int open = text.ReverseFind(L'(');
+    const int close = text.ReverseFind(L')');
+    return open >= 0 && close > open ? text.Mid(open + 1, close - open - 1) : CString();
+}
+
+ULONGLONG SizeOf(const WIN32_FIND_DATAW& entry)
+{
+    return (static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+}
+
+} // namespace
+
+CDuplicateFinder::CDuplicateFinder(const CString& programFolder, DigestFunction digest)
+    : m_tempDB(programFolder), m_digest(std::move(digest))
+{
+    if (!m_digest)
+        m_digest = [this](const CString& path) { return CString(m_md5.GetFileMD5(path)); };
+}
+
+void CDuplicateFinder::SetTarget(int percent)
+{
+    if (m_stop)
+        return;
+    m_progressTarget = percent;
+    m_sink->OnProgressTarget(percent);
+}
+
+BOOL CDuplicateFinder::CheckProtectedFolders(const std::vector<CString>& driveRowTexts)
+{
+    static const LPCWSTR kFolders[] = {L"\\Program Files", L"\\Program Files (x86)", L"\\Windows", L"\\ProgramData",
+                                       L"\\Users\\All user\\Orliden",
+                                       L"\\Documents and Settings\\All Users\\Microsoft"};
+    m_protectedFolders.clear();
+    for (const auto& row : driveRowTexts) {
+        const CString drive = DriveOfRowText(row);
+        for (LPCWSTR folder : kFolders) {
+            CString entry = drive + folder;
+            m_protectedFolders.push_back(entry.MakeLower());
+        }
+        m_protectedFolders.push_back(L"microsoft");
+        m_protectedFolders.push_back(L"orliden");
+    }
+    return TRUE;
+}
+
+bool CDuplicateFinder::IsProtectedFolder(const CString& path) const
+{
+    CString lower = path;
+    lower.MakeLower();
+    return std::any_of(m_protectedFolders.begin(), m_protectedFolders.end(),
+                       [&](const CString& entry) { return lower.Find(entry) >= 0; });
+}
+
+bool CDuplicateFinder::HasListedExtension(const CString& path)
+{
+    const int dot = path.ReverseFind(L'.');
+    if (dot < 0)
+        return false;
+    CString extension = path.Mid(dot) + L";";
+    CString list = kExtensionList;
+    return list.MakeLower().Find(extension.MakeLower()) >= 0;
+}
+
+void CDuplicateFinder::PrepareSearch(const std::vector<CString>& driveRowTexts)
+{
+    m_fileCount = m_duplicateCount = m_folderCount = 0;
+    CheckProtectedFolders(driveRowTexts);
+    m_rows.clear();
+    DeleteDuplicateTempDB();
+    m_foldersFound.clear();
+    m_foldersScanned.clear();
+    m_foldersScannedSet.clear();
+    m_walkListings.clear();
+}
+
+bool CDuplicateFinder::DeleteDuplicateTempDB()
+{
+    m_recordedPaths.clear();
+    m_recordedGroups.clear();
+    m_groupCount = 0;
+    return m_tempDB.DeleteDuplicateTempDB();
+}
+
+DuplicateSearchOutcome CDuplicateFinder::FindDublicateFiles(const DUPLICATE_SEARCH_REQUEST& request)
+{
+    ClearStop();
+    m_excludeRows = request.excludeRows;
+    bool excluded = false;
+    auto startSearch = [&](const CString& root) {
+        m_progressTarget = 0;
+        SetTarget(10);
+        SearchDuplicates(root + kAllFiles);
+    };
+
+    switch (request.mode) {
+    case DuplicateSourceMode::Drives:
+        for (const auto& drive : request.selectedDrives) {
+            excluded = false;
+            for (const auto& row : m_excludeRows) {
+                excluded = row == drive || drive.Left(row.GetLength()) == row || IsProtectedFolder(drive);
+                if (excluded)
+                    break;
+            }
+            if (!excluded)
+                startSearch(drive);
+        }
+        break;
+    case DuplicateSourceMode::BrowsedFolder:
+    case DuplicateSourceMode::DroppedFolder: {
+        const CString& folder = request.folder;
+        if (folder.IsEmpty())
+            return DuplicateSearchOutcome::NothingChosen;
+        for (CString row : m_excludeRows) {
+            if (request.mode == DuplicateSourceMode::DroppedFolder)
+                row += L"\\";
+            if (row == folder || folder.Left(row.GetLength()) == row || IsProtectedFolder(folder))
+                excluded = true;
+        }
+        if (!excluded)
+            startSearch(folder);
+        break;
+    }
+    default:
+        return DuplicateSearchOutcome::NothingChosen;
+    }
+
+    if (excluded && request.selectedDrives.size() <= 1)
+        return DuplicateSearchOutcome::Excluded;
+    SetTarget(100);
+    return excluded ? DuplicateSearchOutcome::SearchedLastExcluded : DuplicateSearchOutcome::Searched;
+}
+
+void CDuplicateFinder::SearchDuplicates(const CString& startPattern)
+{
+    CollectFolders(startPattern);
+    FindDuplicateFiles();
+    SetTarget(60);
+    SortDuplicateList();
+    SetTarget(80);
+    CheckDuplicateRows();
+    SetTarget(90);
+}
+
+bool CDuplicateFinder::IsExcludedPattern(const CString& pattern) const
+{
+    return std::any_of(m_excludeRows.begin(), m_excludeRows.end(),
+                       [&](const CString& row) { return pattern == row + kAllFiles; }) ||
+           IsProtectedFolder(pattern);
+}
+
+void CDuplicateFinder::CollectFolders(const CString& folderPattern)
+{
+    if (IsExcludedPattern(folderPattern))
+        return;
+    const CString folder = FolderOfPattern(folderPattern);
+    m_foldersFound.push_back(folderPattern);
+    m_sink->OnFolderCount(++m_folderCount);
+    SetTarget(20);
+
+    // The comparison pass takes the files from this listing: each folder is listed once per search.
+    auto& files = m_walkListings[folderPattern.str()];
+    WIN32_FIND_DATAW entry{};
+    FindHandle find(FindFirstFileW(folderPattern, &entry));
+    if (!find)
+        return;
+    do {
+        if (IsDotEntry(entry))
+            continue;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // Junctions and folder links are never followed: they can lead back up the tree.
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                CollectFolders(folder + L"\\" + entry.cFileName + kAllFiles);
+            continue;
+        }
+        files.push_back({folder + L"\\" + entry.cFileName, SizeOf(entry)});
+        if (m_stop)
+            break;
+    } while (FindNextFileW(find.Get(), &entry));
+}
+
+std::vector<CDuplicateFinder::FileEntry> CDuplicateFinder::FilesOf(const CString& pattern, bool useWalkListing)
+{
+    if (useWalkListing) {
+        const auto listed = m_walkListings.find(pattern.str());
+        if (listed != m_walkListings.end())
+            return listed->second;
+    }
+    std::vector<FileEntry> files;
+    const CString folder = FolderOfPattern(pattern);
+    WIN32_FIND_DATAW entry{};
+    FindHandle find(FindFirstFileW(pattern, &entry));
+    if (!find)
+        return files;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.push_back({folder + L"\\" + entry.cFileName, SizeOf(entry)});
+    } while (FindNextFileW(find.Get(), &entry));
+    return files;
+}
+
+void CDuplicateFinder::FindDuplicateFiles()
+{
+    ComparePass(m_foldersFound, true);
+}
+
+void CDuplicateFinder::RescanDuplicates()
+{
+    const std::vector<CString> folders = m_foldersScanned;
+    ComparePass(folders, false);
+}
+
+// One comparison pass over the folders. Only files of the listed extensions
+// whose size another such file of the pass shares can have a copy, so only
+// they are digested; a file is recorded once its digest, size and bytes equal
+// those of a file met before it.
+void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool countAndTrack)
+{
+    std::vector<FileEntry> candidates;
+    std::unordered_map<ULONGLONG, int> filesOfSize;
+    for (const auto& pattern : patterns) {
+        if (countAndTrack && m_foldersScannedSet.insert(pattern.str()).second)
+            m_foldersScanned.push_back(pattern);
+        for (auto& file : FilesOf(pattern, countAndTrack)) {
+            if (countAndTrack) {
+                m_sink->OnFileCount(++m_fileCount);
+                SetTarget(40);
+            }
+            if (!HasListedExtension(file.path))
+                continue;
+            ++filesOfSize[file.size];
+            candidates.push_back(std::move(file));
+            if (m_stop)
+                break;
+        }
+        if (m_stop)
+            break;
+    }
+
+    m_seen.clear();
+    for (const auto& candidate : candidates) {
+        if (m_stop)
+            break;
+        if (filesOfSize[candidate.size] < 2)
+            continue;
+        const CString digest = m_digest(candidate.path);
+        if (!digest.IsEmpty())
+            CompareFile(candidate.path, digest);
+    }
+    m_seen.clear();
+    FillDuplicateList();
+}
+
+void CDuplicateFinder::CompareFile(const CString& path, const CString& digest)
+{
+    auto& sameDigest = m_seen[digest.str()];
+    for (auto& seen : sameDigest) {
+        if (seen.path == path || !SameBytes(seen.path, path))
+            continue;
+        if (seen.group < 0) {
+            // A copy recorded by an earlier pass keeps its group.
+            auto recorded = m_recordedGroups.find(seen.path.str());
+            if (recorded == m_recordedGroups.end())
+                recorded = m_recordedGroups.find(path.str());
+            seen.group = recorded != m_recordedGroups.end() ? recorded->second : m_groupCount++;
+        }
+        WrightInDB(path, digest, seen.group);
+        WrightInDB(seen.path, digest, seen.group);
+        return;
+    }
+    // A file unlike every one met before it: the first of its own content.
+    sameDigest.push_back({path});
+}
+
+bool CDuplicateFinder::SameBytes(const CString& a, const CString& b)
+{
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    KernelHandle fileA(CreateFileW(a, GENERIC_READ, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    KernelHandle fileB(CreateFileW(b, GENERIC_READ, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER sizeA{}, sizeB{};
+    if (!fileA || !fileB || !GetFileSizeEx(fileA.Get(), &sizeA) || !GetFileSizeEx(fileB.Get(), &sizeB) ||
+        sizeA.QuadPart != sizeB.QuadPart)
+        return false;
+    m_compareA.resize(kCompareChunk);
+    m_compareB.resize(kCompareChunk);
+    for (;;) {
+        DWORD readA = 0, readB = 0;
+        if (!ReadFile(fileA.Get(), m_compareA.data(), kCompareChunk, &readA, nullptr) ||
+            !ReadFile(fileB.Get(), m_compareB.data(), kCompareChunk, &readB, nullptr) || readA != readB)
+            return false;
+        if (readA == 0)
+            return true;
+        if (memcmp(m_compareA.data(), m_compareB.data(), readA) != 0)
+            return false;
+    }
+}
+
+void CDuplicateFinder::WrightInDB(const CString& path, const CString& digest, int group)
+{
+    Guarded({L"CDublicateFileFinding::WrightInDB()"}, [&] {
+        if (!m_recordedPaths.insert(path.str()).second)
+            return;
+        m_recordedGroups[path.str()] = group;
+        DUPLICATE_FILE_RECORD record;
+        wchar_t fullPath[MAX_PATH] = {};
+        const DWORD length = GetFullPathNameW(path, MAX_PATH, fullPath, nullptr);
+        record.filePath = length > 0 && length < MAX_PATH ? CString(fullPath) : path;
+        record.fileName = record.filePath.Mid(record.filePath.ReverseFind(L'\\') + 1).Left(50);
+        WIN32_FILE_ATTRIBUTE_DATA status{};
+        if (GetFileAttributesExW(path, GetFileExInfoStandard, &status)) {
+            record.creationDate = CTime(status.ftCreationTime).Format(L"%A, %B %d, %Y");
+            record.fileSize.Format(L"%llu bytes",
+                                   (static_cast<ULONGLONG>(status.nFileSizeHigh) << 32) | status.nFileSizeLow);
+        }
+        record.md5 = digest;
+        m_sink->OnDuplicateCount(++m_duplicateCount);
+        m_tempDB.Append(record);
+    });
+}
+
+void CDuplicateFinder::FillDuplicateList()
+{
+    SetTarget(50);
+    m_rows.clear();
+    for (auto& record : m_tempDB.ReadAll()) {
+        const auto group = m_recordedGroups.find(record.filePath.str());
+        m_rows.push_back({std::move(record), group != m_recordedGroups.end() ? group->second : -1, false});
+    }
+}
+
+void CDuplicateFinder::SortDuplicateList()
+{
+    if (m_stop)
+        return;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const DUPLICATE_ROW& a, const DUPLICATE_ROW& b) {
+        return a.record.md5.CompareNoCase(b.record.md5) < 0;
+    });
+}
+
+void CDuplicateFinder::CheckDuplicateRows()
+{
+    SetCopiesTicked(true);
+}
+
+void CDuplicateFinder::SetCopiesTicked(bool ticked)
+{
+    std::set<int> groupsSeen;
+    for (auto& row : m_rows) {
+        if (!groupsSeen.insert(row.group).second)
+            row.ticked = ticked;
+    }
+}

@@ -1,0 +1,25 @@
+// The duplicate finder's stored files are headerless sequences of fixed-size
+// records whose text fields are UTF-16, zero-terminated and zero-padded to
+// their width. These helpers put a text into a field, take it back (up to its
+// terminator or the field's end), append one record and read every whole
+// record; a partial record at the end of a file is passed over.
+#pragma once
+#include "classlib/Afx.h"
+#include <vector>
+
+namespace duplicatefiles {
+
+// Writes text (cut to fit, terminator kept) into the field of `bytes` bytes at offset.
+void PutField(std::vector<BYTE>& record, size_t offset, size_t bytes, const CString& text);
+CString TakeField(const BYTE* record, size_t offset, size_t bytes);
+
+// Appends one record at the file's end (no sharing, open always); false when
+// the file cannot be opened or written.
+bool AppendRecord(LPCWSTR path, const std::vector<BYTE>& record);
+// Every whole record in file order; none when the file cannot be opened.
+std::vector<std::vector<BYTE>> ReadRecords(LPCWSTR path, size_t recordSize);
+
+// A missing file is no error.
+bool DeleteStoredFile(LPCWSTR path);
+
+} // namespace duplicatefiles
