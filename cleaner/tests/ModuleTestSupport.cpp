@@ -1,4 +1,5 @@
 #include "cleaner/tests/ModuleTestSupport.h"
+#include "testsupport/DriverOutput.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -9,16 +10,6 @@ using namespace testsupport;
 namespace moduletest {
 
 namespace {
-
-Record Split(const std::string& line)
-{
-    Record fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
 
 const LPCWSTR kProductKey = L"SOFTWARE\\Veltrix";
 
@@ -36,14 +27,7 @@ CString FromUtf8(const std::string& text)
     return CString(wide);
 }
 
-std::vector<Record> DriverRun::Tagged(const std::string& tag) const
-{
-    std::vector<Record> tagged;
-    for (const Record& r : records)
-        if (r[0] == tag)
-            tagged.push_back(r);
-    return tagged;
-}
+std::vector<Record> DriverRun::Tagged(const std::string& tag) const { return testsupport::TaggedRecords(records, tag); }
 
 const Record* DriverRun::Find(const std::string& tag, size_t index, const std::string& text) const
 {
@@ -84,12 +68,7 @@ DriverRun DriverFolder::Run(LPCWSTR arguments, DWORD timeoutMs) const
     run.log = log.Added();
     run.log.erase(std::remove(run.log.begin(), run.log.end(), '\r'), run.log.end());
     SetCurrentDirectoryW(previous);
-    std::istringstream lines(run.output);
-    for (std::string text; std::getline(lines, text);) {
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
-        run.records.push_back(Split(text));
-    }
+    run.records = SplitDriverOutput(run.output);
     return run;
 }
 

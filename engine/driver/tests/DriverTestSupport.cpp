@@ -1,4 +1,5 @@
 #include "engine/driver/tests/DriverTestSupport.h"
+#include "testsupport/DriverOutput.h"
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -31,26 +32,9 @@ CString Quote(const CString& text)
     return quoted + L"\"";
 }
 
-Record Split(const std::string& line)
-{
-    Record fields;
-    size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 } // namespace
 
-std::vector<Record> DriverRun::Tagged(const std::string& tag) const
-{
-    std::vector<Record> tagged;
-    for (const Record& r : records)
-        if (r[0] == tag)
-            tagged.push_back(r);
-    return tagged;
-}
+std::vector<Record> DriverRun::Tagged(const std::string& tag) const { return testsupport::TaggedRecords(records, tag); }
 
 const Record* DriverRun::Find(const std::string& tag, size_t index, const CString& text) const
 {
@@ -65,9 +49,7 @@ DriverRun RunDriverLine(LPCWSTR arguments, DWORD timeoutMs)
     DriverRun run;
     CString line = L"\"" + ProgramFolder() + L"VeltrixScan.exe\" " + arguments;
     run.exitCode = testsupport::RunProgram(line, &run.output, timeoutMs);
-    std::istringstream lines(run.output);
-    for (std::string text; std::getline(lines, text);)
-        run.records.push_back(Split(text));
+    run.records = testsupport::SplitDriverOutput(run.output);
     return run;
 }
 
