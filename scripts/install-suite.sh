@@ -52,3 +52,6 @@ for folder in Log IgnoreData Backup BackupDB NewBackupDB VeltrixScanReportDB; do
 done
 vtr_wine 120 'C:\UsersWriteAccess.exe' grant "${grant_args[@]}"
 rm -f "$grant"
+
+# The main program's help file, built beside the programs.
+[ ! -f "$VTR_BUILD/bin/Veltrix.chm" ] || cp "$VTR_BUILD/bin/Veltrix.chm" "$VTR_APP_DIR/"
