@@ -27,6 +27,14 @@ void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"C
     font.CreateFontIndirect(&description);
 }
 
+void NavigationSkin(CxSkinButton& button, CFont* font)
+{
+    button.SetSkin(IDB_NAV_NORMAL, IDB_NAV_PRESSED, IDB_NAV_PRESSED, IDB_NAV_NORMAL, IDB_NAV_PRESSED, IDB_NAV_MASK, 0,
+                   0, 0);
+    button.SetFont(font);
+    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+}
+
 void PushSkin(CxSkinButton& button, CFont* font)
 {
     button.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_PRESSED,
@@ -85,6 +93,7 @@ void CVantorelDlg::SetUpSkinsAndFonts()
 
     m_title.SetFont(theApp.m_pSize12BoldFont);
     m_title.SetTextColor(kWhite);
+    m_title.SetBkColor(CLoomwatchDlgBitmaps::kSkinBlue);
     m_title.SetWindowText(L"Kel Veltrix");
     SmallSkin(m_btnHelp);
     SmallSkin(m_btnMinimize);
@@ -99,7 +108,9 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     m_btnBoost.SetWindowText(L"Click To Scan And Speed UP Your PC!");
 
     for (int id : kNavigationIds)
-        PushSkin(*BoundButton(*this, id), &m_fontNavButton);
+        NavigationSkin(*BoundButton(*this, id), &m_fontNavButton);
+    for (int id : kLabelIds)
+        BoundLabel(*this, id)->SetBkColor(kWhite);
     for (const ModuleControls& module : kModules) {
         for (int id : {module.detail, module.moduleDetail}) {
             CxSkinButton* button = BoundButton(*this, id);
@@ -254,12 +265,19 @@ BOOL CVantorelDlg::OnEraseBkgnd(CDC*)
 
 HBRUSH CVantorelDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    HBRUSH brush = (HBRUSH)Default();
+    // The controls' own colours first (a colour static answers for itself).
+    HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
     if (ctlColor == CTLCOLOR_DLG)
         return m_whiteBrush;
-    if (ctlColor == CTLCOLOR_STATIC && wnd && (BoundLabel(*this, wnd->GetDlgCtrlID()) == nullptr)) {
+    // The title lies on the caption band and keeps its own colours.
+    if (wnd && wnd->GetDlgCtrlID() == IDC_TITLE)
+        return brush;
+    if (ctlColor == CTLCOLOR_STATIC) {
+        // The others on white, the brush made anew for each use.
+        m_controlBrush.DeleteObject();
+        m_controlBrush.CreateSolidBrush(kWhite);
         dc->SetBkMode(TRANSPARENT);
-        return m_whiteBrush;
+        return m_controlBrush;
     }
     return brush;
 }

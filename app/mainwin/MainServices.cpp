@@ -4,7 +4,6 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/ProgramFolderStart.h"
 #include "foundation/Guard.h"
-#include "foundation/Log.h"
 #include "app/mainwin/HelpFile.h"
 #include <shellapi.h>
 
@@ -47,7 +46,6 @@ void CVantorelDlg::OnBnClickedButtonMinimize()
 LRESULT CVantorelDlg::OnHotKey(WPARAM wParam, LPARAM lParam)
 {
     return Guarded({L"CVantorelDlg::OnHotKey"}, LRESULT(0), [&]() -> LRESULT {
-        AddLogEntry(L"Recycle bin hot key pressed");
         return s_recycleHotKey ? s_recycleHotKey(WM_HOTKEY, wParam, lParam) : 0;
     });
 }

@@ -16,6 +16,9 @@
 #define IDB_BITMAP_HIGH 1603
 #define IDB_BITMAP_VERYHIGH 1604
 #define IDB_BITMAP_LINE1 1605
+#define IDB_NAV_NORMAL 1606
+#define IDB_NAV_PRESSED 1607
+#define IDB_NAV_MASK 1608
 
 // Tool tip texts.
 #define IDS_TIP_BOOST 178

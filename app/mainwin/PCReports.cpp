@@ -81,6 +81,7 @@ BOOL CPCReports::OnInitDialog()
 {
     return Guarded({L" CPCReports::OnInitDialog"}, FALSE, [&] {
         CDialog::OnInitDialog();
+        SetWindowText(L"Reports - Kel Veltrix");
         for (CxSkinButton* button : {&m_btnHelp, &m_btnMinimize, &m_btnClose})
             button->SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
                             IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, 1, 0, 0);
@@ -206,7 +207,7 @@ LRESULT CPCReports::OnNcHitTest(CPoint)
 
 HBRUSH CPCReports::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    const HBRUSH brush = (HBRUSH)Default();
+    const HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
     const int id = wnd ? wnd->GetDlgCtrlID() : 0;
     if (id == IDC_BTN_HELP || id == IDC_REPORT_REGISTRY_HEADING || id == IDC_REPORT_PRIVACY_HEADING ||
         id == IDC_REPORT_TITLE || id == IDC_REPORT_HEADING) {
@@ -245,6 +246,6 @@ void CPCReports::OnBnClickedBtnHelp()
         if (launcher.IsEmpty() || GetFileAttributesW(launcher) == INVALID_FILE_ATTRIBUTES)
             return;
         CUserContext user;
-        user.LaunchAsLoggedOnUser(launcher, L"\"" + helpFile + L"\"", L"explorer.exe", 0);
+        user.LaunchAsLoggedOnUser(launcher, L"\"" + launcher + L"\" \"" + helpFile + L"\"", L"explorer.exe", 0);
     });
 }

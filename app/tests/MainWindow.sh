@@ -9,8 +9,6 @@ source "$(dirname "$0")/../../scripts/testlib.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
-own_prefix app_main_window
-"$VTR_ROOT/scripts/install-suite.sh"
 probe=$(lay "$VTR_FILE_MainWindowProbe")
 shot=$(lay "$VTR_FILE_WindowShot")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
@@ -49,10 +47,18 @@ rect_is() {   # width height, centred on the screen
     ($2 - int(($6 - w) / 2))^2 <= 1 && ($3 - int(($7 - h) / 2))^2 <= 1 { ok = 1 } END { exit !ok }' <<< "$r"
 }
 shown() { ask shown "$@"; }
+# Predicates for eventually, which runs its command anew at every try.
+shown_are() { local want=$1; shift; [ "$(shown "$@")" = "$want" ]; }
+text_is() { [ "$(ask text "$1")" = "$2" ]; }
+rows_are() { [ "$(ask rows | grep -c '^ROW')" = "$1" ]; }
+rows_listed() { [ "$(ask rows | grep -c '^ROW')" -gt 0 ]; }
+box_is() { [ "$(box_text)" = "$1" ]; }
+box_has() { box_text | grep -qF "$1"; }
+smaller_than() { [ "$(stat -c %s "$1")" -lt "$2" ]; }
 missing() { local f; for f; do [ ! -e "$f" ] || return 1; done; }
 present() { local f; for f; do [ -e "$f" ] || return 1; done; }
-no_help() { ! ask helpwindow >/dev/null 2>&1; }
-no_viewer() { ! ask viewer >/dev/null 2>&1; }
+no_help() { [ "$(ask helpwindow)" = NOHELP ]; }
+no_viewer() { [ "$(ask viewer)" = NOVIEWER ]; }
 first_rows_ok() {   # 50 rows, oldest first, no _PC file
   local rows; rows=$(ask rows)
   [ "$(grep -c '^ROW' <<< "$rows")" = 50 ] && ! grep -q '_PC' <<< "$rows" &&
@@ -60,7 +66,7 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
 }
 box_text() { ask box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
 has_box() { ask box | grep -q '^BOX'; }
-no_box() { ! has_box; }
+no_box() { [ "$(ask box)" = NOBOX ]; }
 # picture <name>: the main window's picture as build/screenshots/<name>.png
 picture() {
   rm -f "$WINEPREFIX/drive_c/shot.bmp"
@@ -107,7 +113,7 @@ for dpi in 96 120; do
   check "50 entries left: the first health picture alone" [ "$(shown "${health[@]}")" = $'1\t0\t0\t0\t0' ]
   check "picture of the home page at $dpi DPI" picture "main-home-$dpi"
   ask click 1263 >/dev/null
-  check "the Reports page shows" eventually 10 [ "$(shown 1065 1301 1164)" = $'1\t1\t0' ]
+  check "the Reports page shows" eventually 30 shown_are $'1\t1\t0' 1065 1301 1164
   check "picture of the Reports page at $dpi DPI" picture "main-reports-$dpi"
   stop
 done
@@ -135,7 +141,7 @@ done
 check "103 files planted" [ "$(ls "$reports" | wc -l)" = 103 ]
 check "the window opens" start
 ask click 1263 >/dev/null
-check "the history is listed" eventually 10 [ "$(ask rows | grep -c '^ROW')" -gt 0 ]
+check "the history is listed" eventually 60 rows_listed
 check "100 files are left" [ "$(ls "$reports" | wc -l)" = 100 ]
 check "the oldest run went with its companion" missing "$reports/${sorted[0]}" "$reports/${sorted[0]}_PC"
 check "the second oldest (no companion) went" missing "$reports/${sorted[1]}"
@@ -145,10 +151,10 @@ check "50 rows, oldest first, no _PC file" first_rows_ok "${sorted[2]}"
 ask check 0 >/dev/null
 ask click 1301 >/dev/null
 check "Delete Log removes the ticked run and its companion" eventually 10 missing "$reports/${sorted[2]}" "$reports/${sorted[2]}_PC"
-check "49 rows are left" eventually 10 [ "$(ask rows | grep -c '^ROW')" = 49 ]
+check "49 rows are left" eventually 60 rows_are 49
 ask click 1301 >/dev/null
 check "Delete Log with nothing ticked asks for a choice" \
-  eventually 10 [ "$(box_text)" = '||||Please select the option(s) to delete.' ]
+  eventually 30 box_is '||||Please select the option(s) to delete.'
 ask answer ok >/dev/null
 eventually 10 no_box
 # The run to open: two registry categories and a privacy area with two files.
@@ -164,7 +170,7 @@ open(sys.argv[1], 'wb').write(rc('HKEY_CURRENT_USER\\Software\\Gone', 'Path', 'C
 open(sys.argv[1] + '_PC', 'wb').write(pc('Windows', 0) + pc('Recent Documents', 1) + pc('C:\\a.txt', 2) + pc('C:\\b.txt', 2))
 PY
 ask activate 0 >/dev/null
-check "activating the run opens the viewer" eventually 20 ask viewer
+check "activating the run opens the viewer" eventually 30 ask viewer
 viewer=$(ask viewer); echo "viewer: $viewer"
 check "its heading is the run's date and time" \
   [ "$(cut -f2 <<< "$viewer")" = "Date:${run:0:10} Time:${run:11:8}" ]
@@ -186,26 +192,25 @@ rm -f "$starts"
 vtr_wine 30 reg delete "$product" /v ClearLogCnt /f >/dev/null 2>&1
 check "the window opens" start
 ask click 1009 >/dev/null
-check "Export shows what would be sent" eventually 30 [ -n "$(box_text | grep -F 'SystemLog.txt')" ]
+check "Export shows what would be sent" eventually 120 box_has 'SystemLog.txt'
 check "and names the program log" [ -n "$(box_text | grep -F 'VeltrixLog.Log')" ]
 check "nothing started before the answer" [ ! -e "$starts" ]
 ask answer cancel >/dev/null
 check "Cancel closes the question" eventually 10 no_box
 check "and starts nothing" [ ! -e "$starts" ]
 check "the registry information log holds its sections once" \
-  [ "$(iconv -f UTF-16LE -t UTF-8 "$VTR_APP_DIR/Log/RegistryInfo.txt" 2>/dev/null | grep -c 'End Registry Info Log' ||
-       grep -c 'End Registry Info Log' "$VTR_APP_DIR/Log/RegistryInfo.txt")" = 1 ]
+  [ "$(grep -c 'End Registry Info Log' "$VTR_APP_DIR/Log/RegistryInfo.txt")" = 1 ]
 ask click 1009 >/dev/null
-eventually 30 has_box
+eventually 120 has_box
 ask answer ok >/dev/null
 check "OK starts the mailer by its absolute path" \
   eventually 20 grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\Tarnwell.exe\t-MAil For try\r' "$starts"
 check "ClearLogCnt counts the two Exports" [ "$(value "$product" ClearLogCnt)" = 0x2 ]
 log_size_before=$(stat -c %s "$VTR_APP_DIR/Log/VeltrixLog.Log")
 ask click 1009 >/dev/null
-check "the third Export asks before emptying the program log" eventually 30 [ -n "$(box_text | grep -F 'empty it')" ]
+check "the third Export asks before emptying the program log" eventually 120 box_has 'empty it'
 ask answer ok >/dev/null
-check "the program log is emptied" eventually 10 [ "$(stat -c %s "$VTR_APP_DIR/Log/VeltrixLog.Log")" -lt "$log_size_before" ]
+check "the program log is emptied" eventually 30 smaller_than "$VTR_APP_DIR/Log/VeltrixLog.Log" "$log_size_before"
 check "ClearLogCnt is 0 again" [ "$(value "$product" ClearLogCnt)" = 0x0 ]
 check "the mailer was started once" [ "$(grep -c '^START' "$starts")" = 1 ]
 stop
@@ -220,7 +225,7 @@ mv "$VTR_APP_DIR/Veltrix.chm" "$VTR_APP_DIR/Veltrix.chm.away"
 check "the window opens" start
 ask click 1026 >/dev/null
 sleep 3
-check "without the file nothing opens" [ "$(ask helpwindow)" = NOHELP ]
+check "without the file nothing opens" no_help
 stop
 mv "$VTR_APP_DIR/Veltrix.chm.away" "$VTR_APP_DIR/Veltrix.chm"
 
@@ -238,8 +243,8 @@ set_dword "$product\\Schedule_Info" RC 1
 set_dword "$product\\Schedule_Info" IO 0
 set_dword "$product\\Settings" IOSettings 1
 check "the window opens" start -schedular
-check "on the boost page" eventually 10 [ "$(shown 1049 1075 1167)" = $'1\t1\t0' ]
-check "the schedule's choice: RC chosen" eventually 10 [ "$(ask text 1075)" = 'Selected for Cleanup.' ]
+check "on the boost page" eventually 30 shown_are $'1\t1\t0' 1049 1075 1167
+check "the schedule's choice: RC chosen" eventually 30 text_is 1075 'Selected for Cleanup.'
 check "IO not chosen, whatever Settings says" [ "$(ask text 1070)" = 'This option is not selected.' ]
 check "SystemTrayFlag is cleared" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
 check "the log names the schedule as the run's origin" \

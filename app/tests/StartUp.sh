@@ -35,7 +35,7 @@ second_start() { vtr_wine 30 "$veltrix" "$@" >/dev/null 2>&1; }
 end_tray() { vtr_wine 30 "$VTR_APP_DIR_WIN\\VTRSysTray.exe" -end >/dev/null 2>&1; }
 box_text() { run_probe 30 "$probe" box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
 has_box() { run_probe 30 "$probe" box | grep -q '^BOX'; }
-no_box() { ! has_box; }
+no_box() { [ "$(run_probe 30 "$probe" box)" = NOBOX ]; }
 field() { window | awk -F'\t' -v n="$1" '$1 == "WINDOW" { print $n }'; }
 
 echo "== a first start opens the window, started with ORLIDENDB"

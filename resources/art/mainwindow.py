@@ -1,4 +1,4 @@
-"""The main window's pictures: the program icon, its check box set and clear
+"""The main window's pictures: the navigation buttons' faces (160 x 40), the program icon, its check box set and clear
 (13 x 13), the five health levels of the home page (a gauge of 220 x 150
 whose filled share and colour grow with the invalid entries left: green,
 yellow-green, yellow, orange, red) and the line that joins a boost result
@@ -9,8 +9,11 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+from buttons import face, mask  # noqa: E402
 from imaging import Canvas, mix, rgb, write_bmp, write_ico  # noqa: E402
 import theme  # noqa: E402
+
+NAV_SIZE = (160, 40)
 
 HEALTH_SIZE = (220, 150)
 # Level colours, from "few entries left" to "very many".
@@ -72,6 +75,12 @@ def files():
         "main-check-clear.bmp": lambda path: write_bmp(path, check_box(False)),
         "result-line.bmp": lambda path: write_bmp(path, result_line()),
         "veltrix.ico": lambda path: write_ico(path, [icon(16), icon(32)]),
+        "nav-normal.bmp": lambda path: write_bmp(path, face(NAV_SIZE, theme.FACE_TOP, theme.FACE_BOTTOM,
+                                                            theme.FRAME, 5)),
+        "nav-pressed.bmp": lambda path: write_bmp(path, face(NAV_SIZE, mix(theme.HOVER_TOP, theme.WHITE, 0.65),
+                                                             mix(theme.HOVER_BOTTOM, theme.WHITE, 0.55),
+                                                             theme.FRAME, 5)),
+        "nav-mask.bmp": lambda path: write_bmp(path, mask(NAV_SIZE, 5)),
     }
     for level in range(5):
         out[f"health-{level + 1}.bmp"] = (lambda l: lambda path: write_bmp(path, gauge(l)))(level)

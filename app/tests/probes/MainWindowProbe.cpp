@@ -10,7 +10,7 @@
 //   box            "BOX" TAB <text of the message box the window shows>; "NOBOX" and 1
 //   answer ok|cancel   answers that message box
 //   rows           one line per row of the history list: "ROW" TAB <checked 0/1> TAB <column 1>
-//   check <row>    ticks a row's check box; activate <row> selects it and presses Enter
+//   check <row>    ticks a row's check box; activate <row> double-clicks it
 //   viewer         "VIEWER" TAB <heading> TAB <tree rows> TAB <privacy rows> TAB <privacy texts, '|'-joined>
 //   closeviewer, viewerhelp   closes the run report viewer, presses its help button
 //   helpwindow     "HELP" when a window titled "Kel Veltrix Help" is open, else "NOHELP" and 1
@@ -207,10 +207,17 @@ int wmain(int argc, wchar_t** argv)
     } else if (command == L"check") {
         SetListState(list, id(2), INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
     } else if (command == L"activate") {
-        SetListState(list, id(2), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        SetForegroundWindow(window);
-        SendMessageW(list, WM_SETFOCUS, 0, 0);
-        PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+        // A double click in the middle of the row's label.
+        RemoteBuffer buffer(list, sizeof(RECT));
+        RECT rect = {LVIR_LABEL, 0, 0, 0};
+        buffer.Write(&rect, sizeof(rect));
+        SendMessageW(list, LVM_GETITEMRECT, id(2), (LPARAM)buffer.Remote());
+        buffer.Read(&rect, sizeof(rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+        PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
     } else if (command == L"viewer" || command == L"closeviewer" || command == L"viewerhelp") {
         HWND viewer = FindWindowExW(nullptr, nullptr, L"#32770", kViewerTitle);
         if (!viewer) {
