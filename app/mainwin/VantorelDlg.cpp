@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_MESSAGE(WM_VELTRIX_NO_ACTION, &CVantorelDlg::OnNoAction)
     ON_MESSAGE(WM_VELTRIX_SETTINGS_REGISTRY, &CVantorelDlg::OnNoAction)
     ON_MESSAGE(WM_HOTKEY, &CVantorelDlg::OnHotKey)
+    ON_MESSAGE(WM_HELP, &CVantorelDlg::OnHelpKey)
     ON_MESSAGE(WM_QUERYDRAGICON, &CVantorelDlg::OnQueryDragIcon)
     ON_MESSAGE(WM_QUERYENDSESSION, &CVantorelDlg::OnQueryEndSession)
     ON_MESSAGE(WM_DROPFILES, &CVantorelDlg::OnDropFiles)
@@ -241,6 +242,13 @@ LRESULT CVantorelDlg::OnStartScheduledRun(WPARAM, LPARAM)
 {
     DoScheduleScan();
     return 0;
+}
+
+// F1 in the modal window: the dialog manager's own loop turns it into WM_HELP.
+LRESULT CVantorelDlg::OnHelpKey(WPARAM, LPARAM)
+{
+    OnBnClickedBtnHelp();
+    return TRUE;
 }
 
 LRESULT CVantorelDlg::OnRestoreRequest(WPARAM, LPARAM)

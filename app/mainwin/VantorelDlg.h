@@ -141,6 +141,7 @@ protected:
     LRESULT OnRestoreRequest(WPARAM, LPARAM);
     LRESULT OnNoAction(WPARAM, LPARAM);
     LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHelpKey(WPARAM, LPARAM);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM);
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);

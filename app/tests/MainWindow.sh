@@ -217,8 +217,11 @@ stop
 
 echo "== help opens the help file of the program folder, and only that"
 check "the window opens" start
-ask click 1026 >/dev/null
-check "Help opens the help window" eventually 30 ask helpwindow
+ask key 27 >/dev/null   # Esc
+sleep 2
+check "Esc leaves the window open" has_window
+ask key 112 >/dev/null  # F1
+check "F1 opens the help window" eventually 30 ask helpwindow
 stop
 check "the help window goes with the program" eventually 20 no_help
 mv "$VTR_APP_DIR/Veltrix.chm" "$VTR_APP_DIR/Veltrix.chm.away"

@@ -6,6 +6,7 @@
 //   shown <id>...  "1" or "0" per control, TAB-separated
 //   text <id>      the control's text (line breaks as '|')
 //   click <id>     posts the control's BN_CLICKED to the window
+//   key <virtual key>   brings the window forward and presses the key
 //   minimize, close
 //   box            "BOX" TAB <text of the message box the window shows>; "NOBOX" and 1
 //   answer ok|cancel   answers that message box
@@ -184,6 +185,14 @@ int wmain(int argc, wchar_t** argv)
         wprintf(L"%ls\n", WindowText(GetDlgItem(window, id(2))).c_str());
     } else if (command == L"click") {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(id(2), BN_CLICKED), (LPARAM)GetDlgItem(window, id(2)));
+    } else if (command == L"key") {
+        SetForegroundWindow(window);
+        Sleep(300);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = (WORD)id(2);
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
     } else if (command == L"minimize") {
         ShowWindow(window, SW_MINIMIZE);
     } else if (command == L"close") {
