@@ -178,31 +178,13 @@ void CVantorelDlg::OnBnClickedBtnStop()
     });
 }
 
-BoostRunRequest CVantorelDlg::ReadBoostRequest(BoostRunOrigin origin)
-{
-    BoostRunRequest request;
-    request.origin = origin;
-    const CString product = CSTR_PRODUCT_KEY;
-    const bool scheduled = origin == BoostRunOrigin::Scheduled;
-    const CString choiceKey = product + (scheduled ? L"\\Schedule_Info" : L"\\Settings");
-    CRegistry registry;
-    registry.Set64BitView(TRUE);
-    // A missing Settings key chooses every module.
-    const bool everyModule = !scheduled && !registry.KeyExists(choiceKey);
-    for (int m = 0; m < kModuleCount; ++m) {
-        const LPCWSTR name = scheduled ? kModules[m].scheduleValue : kModules[m].settingsValue;
-        request.modules[m] = everyModule || ReadDword(choiceKey, name, 0) != 0;
-    }
-    return request;
-}
-
 void CVantorelDlg::DoScheduleScan()
 {
     Guarded({L"CVantorelDlg::DoScheduleScan"}, [&] {
         const CString product = CSTR_PRODUCT_KEY;
         const BoostRunOrigin origin = ReadDword(product, L"SystemTrayFlag", 0) != 0 ? BoostRunOrigin::Scheduled
                                                                                     : BoostRunOrigin::Manual;
-        const BoostRunRequest request = ReadBoostRequest(origin);
+        const BoostRunRequest request = ReadBoostRequest(product, origin);
         // The scheduled start is handled: a later manual run takes its own choice.
         CRegistry registry;
         registry.Set64BitView(TRUE);

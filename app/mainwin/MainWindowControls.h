@@ -37,23 +37,21 @@ inline constexpr int kButtonIds[] = {
 // One module's controls on the home and boost pages.
 struct ModuleControls {
     LPCWSTR section;        // of LastScanReport.db
-    LPCWSTR settingsValue;  // its choice under Settings
-    LPCWSTR scheduleValue;  // its choice under Schedule_Info
     LPCWSTR chosenText;     // its result label when chosen for a run
     int runMark, name, date, result, detail;
     int moduleName, moduleResult, moduleDetail, progress, done, stopped, scanning;
 };
 inline constexpr ModuleControls kModules[kModuleCount] = {
-    {L"RC", L"RCSettings", L"RC", L"Selected for Cleanup.", IDC_MARK_RC, IDC_NAME_RC, IDC_DATE_RC, IDC_RESULT_RC,
+    {L"RC", L"Selected for Cleanup.", IDC_MARK_RC, IDC_NAME_RC, IDC_DATE_RC, IDC_RESULT_RC,
      IDC_DETAIL_RC, IDC_MODULE_NAME_RC, IDC_MODULE_RESULT_RC, IDC_MODULE_DETAIL_RC, IDC_PROGRESS_RC, IDC_DONE_RC,
      IDC_STOPPED_RC, IDC_SCANNING_RC},
-    {L"PC", L"PCSettings", L"PC", L"Selected for Cleanup.", IDC_MARK_PC, IDC_NAME_PC, IDC_DATE_PC, IDC_RESULT_PC,
+    {L"PC", L"Selected for Cleanup.", IDC_MARK_PC, IDC_NAME_PC, IDC_DATE_PC, IDC_RESULT_PC,
      IDC_DETAIL_PC, IDC_MODULE_NAME_PC, IDC_MODULE_RESULT_PC, IDC_MODULE_DETAIL_PC, IDC_PROGRESS_PC, IDC_DONE_PC,
      IDC_STOPPED_PC, IDC_SCANNING_PC},
-    {L"IO", L"IOSettings", L"IO", L"Selected for Optimization.", IDC_MARK_IO, IDC_NAME_IO, IDC_DATE_IO,
+    {L"IO", L"Selected for Optimization.", IDC_MARK_IO, IDC_NAME_IO, IDC_DATE_IO,
      IDC_RESULT_IO, IDC_DETAIL_IO, IDC_MODULE_NAME_IO, IDC_MODULE_RESULT_IO, IDC_MODULE_DETAIL_IO, IDC_PROGRESS_IO,
      IDC_DONE_IO, IDC_STOPPED_IO, IDC_SCANNING_IO},
-    {L"RO", L"ROSettings", L"RO", L"Selected for Optimization.", IDC_MARK_RO, IDC_NAME_RO, IDC_DATE_RO,
+    {L"RO", L"Selected for Optimization.", IDC_MARK_RO, IDC_NAME_RO, IDC_DATE_RO,
      IDC_RESULT_RO, IDC_DETAIL_RO, IDC_MODULE_NAME_RO, IDC_MODULE_RESULT_RO, IDC_MODULE_DETAIL_RO, IDC_PROGRESS_RO,
      IDC_DONE_RO, IDC_STOPPED_RO, IDC_SCANNING_RO},
 };

@@ -18,6 +18,7 @@
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "controls/xSkinButtonNew.h"
+#include "app/mainwin/BoostRequest.h"
 #include <memory>
 
 class CVantorelApp;
@@ -28,17 +29,6 @@ inline constexpr UINT WM_VELTRIX_START_SCHEDULED_RUN = 0x8079;
 inline constexpr UINT WM_VELTRIX_SETTINGS_REGISTRY = 0x807C;
 inline constexpr UINT WM_VELTRIX_NO_ACTION = 0x807A;
 inline constexpr int kRecycleHotKeyId = 300;
-
-// The four modules of a boost run, in their order.
-enum BoostModule { kModuleRC, kModulePC, kModuleIO, kModuleRO, kModuleCount };
-
-// What starts a boost run: the Scan button, or the tray program's schedule.
-enum class BoostRunOrigin { Manual, Scheduled };
-
-struct BoostRunRequest {
-    BoostRunOrigin origin = BoostRunOrigin::Manual;
-    bool modules[kModuleCount] = {};
-};
 
 class CVantorelDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -65,8 +55,6 @@ public:
     // The scheduled-run entry: the module choice and origin of a run started
     // by the schedule; the boost run itself starts from RunBoost.
     void DoScheduleScan();
-    // Reads the module choice of a run of the given origin.
-    static BoostRunRequest ReadBoostRequest(BoostRunOrigin origin);
     // Starts the boost run of the request; null until the boost run is joined.
     using BoostRunStarter = void (*)(CVantorelDlg& window, const BoostRunRequest& request);
     static BoostRunStarter s_startBoostRun;

@@ -1,5 +1,6 @@
 // The main window's pieces that need no window: the defaults table, the
-// health level, the duplicate sort's comparison.
+// health level, the duplicate sort's comparison, a boost run's module choice.
+#include "app/mainwin/BoostRequest.h"
 #include "app/mainwin/DefaultSettings.h"
 #include "app/mainwin/DuplicateCompare.h"
 #include "app/mainwin/HealthLevel.h"
@@ -119,4 +120,26 @@ TEST(CompareDuplicateItems, DatesOfTheUsersLocale)
     EXPECT_EQ(-1, CompareDuplicateItems(text(earlier), text(later), 3));
     EXPECT_EQ(1, CompareDuplicateItems(text(earlier), text(later), -3));
     EXPECT_EQ(0, CompareDuplicateItems(text(later), text(later), 3));
+}
+
+TEST(BoostRequest, TheOriginDecidesWhereTheModuleChoiceComesFrom)
+{
+    ScratchRegKey product(HKEY_LOCAL_MACHINE);
+    auto chosen = [&](BoostRunOrigin origin) {
+        const BoostRunRequest request = ReadBoostRequest(product.Path(), origin);
+        EXPECT_EQ(origin, request.origin);
+        std::string marks;
+        for (bool module : request.modules)
+            marks += module ? '1' : '0';
+        return marks;
+    };
+    EXPECT_EQ("1111", chosen(BoostRunOrigin::Manual)) << "no Settings key: every module";
+    EXPECT_EQ("0000", chosen(BoostRunOrigin::Scheduled)) << "no schedule: none";
+    product.SetDword(L"Settings", L"RCSettings", 1);
+    product.SetString(L"Settings", L"PCSettings", L"1");   // not a DWORD: not chosen
+    product.SetDword(L"Settings", L"ROSettings", 0);
+    product.SetDword(L"Schedule_Info", L"IO", 1);
+    product.SetDword(L"Schedule_Info", L"RO", 2);
+    EXPECT_EQ("1000", chosen(BoostRunOrigin::Manual)) << "a manual run never takes the schedule's choice";
+    EXPECT_EQ("0011", chosen(BoostRunOrigin::Scheduled));
 }
