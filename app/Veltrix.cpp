@@ -1,6 +1,5 @@
-// Veltrix.exe: the application object. Its main window is, for now, the
-// placeholder dialog.
+// Veltrix.exe: the application object, which runs the main window.
 #include "app/VantorelApp.h"
-#include "app/placeholder/PlaceholderMainDialog.h"
+#include "app/mainwin/VantorelDlg.h"
 
-CVantorelApp theApp(&RunPlaceholderMainDialog);
+CVantorelApp theApp(&RunMainWindow);

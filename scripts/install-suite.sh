@@ -74,3 +74,6 @@ fi
 # The privacy cleaning servers (Tracewipe.dll): registered as in-process COM
 # servers, as the installer does.
 vtr_wine 120 regsvr32 /s "${VTR_APP_DIR_WIN}Tracewipe.dll"
+
+# The main program's help file, built beside the programs.
+[ ! -f "$VTR_BUILD/bin/Veltrix.chm" ] || cp "$VTR_BUILD/bin/Veltrix.chm" "$VTR_APP_DIR/"

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine64 xvfb xauth
           fonts-wine fonts-liberation fonts-liberation2 fonts-crosextra-carlito
-          imagemagick x11-apps python3 nsis)
+          imagemagick x11-apps python3 nsis fp-utils)
 # The duplicate finder's real-tree test and benchmark compare with fdupes.
 packages+=(fdupes)
 missing=()

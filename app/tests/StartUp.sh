@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Veltrix.exe's start-up seen from outside, in an Xvfb and a prefix of its own
 # with the suite installed: the first start opens the main window (for now
-# the placeholder dialog), a second one hands its request to it and ends, the
+# the main window), a second one hands its request to it and ends, the
 # command words, the tray program's start and the "AUTOSCAN" logon start.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -33,6 +33,9 @@ close_window() {
 # Runs a second start to its end; true when it ended by itself within 30 s.
 second_start() { vtr_wine 30 "$veltrix" "$@" >/dev/null 2>&1; }
 end_tray() { vtr_wine 30 "$VTR_APP_DIR_WIN\\VTRSysTray.exe" -end >/dev/null 2>&1; }
+box_text() { run_probe 30 "$probe" box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
+has_box() { run_probe 30 "$probe" box | grep -q '^BOX'; }
+no_box() { [ "$(run_probe 30 "$probe" box)" = NOBOX ]; }
 field() { window | awk -F'\t' -v n="$1" '$1 == "WINDOW" { print $n }'; }
 
 echo "== a first start opens the window, started with ORLIDENDB"
@@ -47,14 +50,15 @@ run_probe 30 "$probe" minimize >/dev/null
 check "the window is minimised" eventually 10 [ "$(field 4)" = 1 ]
 check "a plain second start ends by itself" second_start
 check "it restored the window" [ "$(field 4)" = 0 ]
-check "one restore request, no scheduled scan" [ "$(field 5)" = 'Restore requests: 1|Scheduled scan requests: 0' ]
+check "no schedule notice" no_box
 check "a second start also starts the tray program" [ "$(tray_lines "$tray_starts")" = 2 ]
 check "a second start with -SCHEDULAR ends by itself" second_start -SCHEDULAR
-check "the window was told a scheduled scan was due" \
-  eventually 10 [ "$(field 5)" = 'Restore requests: 1|Scheduled scan requests: 1' ]
-check "it says so" [ "$(field 6)" = 'Kel Veltrix was scheduled to automatically run the scan at this moment!' ]
+check "the window was told a scheduled scan was due" eventually 10 has_box
+check "it says so" [ "$(box_text)" = '|||Kel Veltrix was scheduled to automatically |run the scan at this moment!' ]
+run_probe 30 "$probe" answer ok >/dev/null
+check "the notice goes with OK" eventually 10 no_box
 check "-SCHEDULAR with another word is a plain second start" second_start -SCHEDULAR X
-check "that restored the window" [ "$(field 5)" = 'Restore requests: 2|Scheduled scan requests: 1' ]
+check "that told of no scheduled scan" no_box
 check "still one window" [ "$(field 2)" = 1 ]
 check "second starts left ShowAdminIgnoreDb at 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
 check "closing the window ends the first start" close_window
@@ -133,8 +137,7 @@ check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
 check "its tray program is the one beside it" \
   grep -qxF $'START\tC:\\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\\VTRSysTray.exe\t\r' "$odd/VTRSysTray.starts.txt"
 check "a plain second start from there ends" vtr_wine 30 "${odd_win}Veltrix.exe"
-check "and asked for a restore, not a scheduled scan" \
-  [ "$(field 5)" = 'Restore requests: 1|Scheduled scan requests: 0' ]
+check "and asked for a restore, not a scheduled scan" no_box
 close_window
 end_tray
 finish

@@ -1,0 +1,288 @@
+// The main window's skins, fonts, control positions, painting and colours.
+#include "app/VantorelApp.h"
+#include "app/mainwin/MainWindowControls.h"
+#include "controls/KelFont.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Guard.h"
+#include "resources/DialogButtonIds.h"
+#include <iterator>
+
+namespace {
+
+constexpr COLORREF kCaptionGrey = RGB(95, 95, 95);
+constexpr COLORREF kLabelGrey = RGB(116, 116, 116);
+constexpr COLORREF kModuleGrey = RGB(143, 143, 143);
+constexpr COLORREF kNearBlack = RGB(9, 8, 8);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"Calibri (Body)",
+              bool underline = false)
+{
+    LOGFONTW description = {};
+    description.lfHeight = height;
+    description.lfWidth = width;
+    description.lfWeight = weight;
+    description.lfUnderline = underline;
+    wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
+    font.CreateFontIndirect(&description);
+}
+
+void NavigationSkin(CxSkinButton& button, CFont* font)
+{
+    button.SetSkin(IDB_NAV_NORMAL, IDB_NAV_PRESSED, IDB_NAV_PRESSED, IDB_NAV_NORMAL, IDB_NAV_PRESSED, IDB_NAV_MASK, 0,
+                   0, 0);
+    button.SetFont(font);
+    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+}
+
+void PushSkin(CxSkinButton& button, CFont* font)
+{
+    button.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_PRESSED,
+                   IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
+    button.SetFont(font);
+    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+}
+
+void SmallSkin(CxSkinButton& button)
+{
+    button.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                   0, IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, 1, 0, 0);
+    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+}
+
+CSize SizeOf(CWnd* control)
+{
+    CRect rect;
+    control->GetWindowRect(&rect);
+    return rect.Size();
+}
+
+// One deferred batch of moves, applied together.
+class MoveBatch {
+public:
+    explicit MoveBatch(CWnd& parent) : m_parent(parent), m_batch(BeginDeferWindowPos(100)) {}
+    ~MoveBatch()
+    {
+        if (m_batch)
+            EndDeferWindowPos(m_batch);
+    }
+    void Move(int id, int x, int y, CSize size = CSize(-1, -1))
+    {
+        HWND control = ::GetDlgItem(m_parent.m_hWnd, id);
+        if (!control || !m_batch)
+            return;
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (size.cx < 0 ? SWP_NOSIZE : 0);
+        m_batch = DeferWindowPos(m_batch, control, nullptr, x, y, size.cx, size.cy, flags);
+    }
+
+private:
+    CWnd& m_parent;
+    HDWP m_batch;
+};
+
+} // namespace
+
+void CVantorelDlg::SetUpSkinsAndFonts()
+{
+    MakeFont(m_fontNavButton, 18, 8, 700);
+    MakeFont(m_fontDetailLink, 18, 7, 900, L"Calibri (Body)", true);
+    MakeFont(m_fontScanResult, 21, 10, 900);
+    MakeFont(m_fontIssueCount, 18, 7, 900);
+    MakeFont(m_fontModuleName, 18, 7, 800);
+    MakeFont(m_fontModuleResult, 15, 6, 500);
+
+    m_title.SetFont(theApp.m_pSize12BoldFont);
+    m_title.SetTextColor(kWhite);
+    m_title.SetBkColor(CLoomwatchDlgBitmaps::kSkinBlue);
+    m_title.SetWindowText(L"Kel Veltrix");
+    SmallSkin(m_btnHelp);
+    SmallSkin(m_btnMinimize);
+    SmallSkin(m_btnClose);
+
+    for (CxSkinButton* button : {&m_btnScan, &m_btnStop, &m_btnClean, &m_btnDeleteLog})
+        PushSkin(*button, &m_fontNavButton);
+    m_btnScan.SetWindowText(L"Scan");
+    m_btnStop2.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, 0, 0, 0, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
+    m_btnClean2.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, 0, 0, 0, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
+    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
+    m_btnBoost.SetWindowText(L"Click To Scan And Speed UP Your PC!");
+
+    for (int id : kNavigationIds)
+        NavigationSkin(*BoundButton(*this, id), &m_fontNavButton);
+    for (int id : kLabelIds)
+        BoundLabel(*this, id)->SetBkColor(kWhite);
+    for (const ModuleControls& module : kModules) {
+        for (int id : {module.detail, module.moduleDetail}) {
+            CxSkinButton* button = BoundButton(*this, id);
+            SmallSkin(*button);
+            button->SetFont(&m_fontDetailLink);
+            button->SetTextColorA(RGB(159, 183, 250), RGB(159, 183, 250), RGB(204, 0, 0));
+            button->m_bOffsetWhenPressed = FALSE;
+        }
+        BoundLabel(*this, module.moduleName)->SetFont(&m_fontModuleName);
+        BoundLabel(*this, module.moduleResult)->SetFont(&m_fontModuleResult);
+        for (int id : {module.moduleName, module.moduleResult})
+            BoundLabel(*this, id)->SetTextColor(kModuleGrey);
+        BoundLabel(*this, module.scanning)->SetTextColor(RGB(204, 0, 0));
+        for (int id : {module.name, module.date, module.result}) {
+            BoundLabel(*this, id)->SetFont(theApp.m_pSize17Font);
+            BoundLabel(*this, id)->SetTextColor(kLabelGrey);
+            BoundLabel(*this, id)->SetBkColor(kWhite);
+        }
+    }
+    for (int m = 0; m < kModuleCount; ++m) {
+        m_bRunMarks[m] = 0;
+        LoadCheckBox(m_runMarkBoxes[m], false);
+    }
+    m_bHistoryAllChecked = 0;
+    LoadCheckBox(m_historySelectAll, false);
+    for (int id : {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}) {
+        BoundLabel(*this, id)->SetFont(theApp.m_pSize15Font);
+        BoundLabel(*this, id)->SetTextColor(kLabelGrey);
+    }
+    BoundLabel(*this, IDC_HOME_HEADING)->SetFont(theApp.m_pSize11Font);
+    BoundLabel(*this, IDC_HOME_HEADING)->SetTextColor(kLabelGrey);
+    BoundLabel(*this, IDC_BOOST_HEADING)->SetFont(&m_fontScanResult);
+    BoundLabel(*this, IDC_BOOST_HEADING)->SetTextColor(kLabelGrey);
+    BoundLabel(*this, IDC_ISSUE_COUNT)->SetFont(&m_fontIssueCount);
+    BoundLabel(*this, IDC_ISSUE_COUNT)->SetTextColor(RGB(165, 8, 1));
+    BoundLabel(*this, IDC_NOTE)->SetFont(theApp.m_pSize15Font);
+    BoundLabel(*this, IDC_NOTE)->SetTextColor(kNearBlack);
+    BoundLabel(*this, IDC_HISTORY_TITLE)->SetFont(theApp.m_pSize12BoldFont);
+    BoundLabel(*this, IDC_HISTORY_TITLE)->SetTextColor(kNearBlack);
+    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetFont(theApp.m_pSize15Font);
+    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetTextColor(kNearBlack);
+    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetWindowText(L"Select All");
+}
+
+void CVantorelDlg::LoadCheckBox(CBitmapButtonXP& box, bool set)
+{
+    const UINT bitmap = set ? IDB_CHECK_SET : IDB_CHECK_CLEAR;
+    box.LoadBitmaps(AfxGetResourceHandle(), bitmap, bitmap, bitmap, 0);
+    box.SizeToContent();
+    box.Invalidate();
+}
+
+void CVantorelDlg::AdjustControls()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int W = client.Width(), H = client.Height();
+    const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
+    const int q = (H - 272) / 4;
+    CCPUInfo info;
+    const bool dpi120 = info.GetDpiValue() == 120;
+    auto w = [&](int id) { return SizeOf(Item(id)).cx; };
+    auto h = [&](int id) { return SizeOf(Item(id)).cy; };
+    auto grown = [&](int id) { return CSize(w(id) + 30, h(id) + 5); };
+
+    MoveBatch batch(*this);
+    batch.Move(IDC_BTN_CLOSE, W - w(IDC_BTN_CLOSE) - 15, 5);
+    batch.Move(IDC_BTN_MINIMIZE, W - w(IDC_BTN_CLOSE) - w(IDC_BTN_MINIMIZE) - 18, 5);
+    batch.Move(IDC_BTN_HELP, W - w(IDC_BTN_CLOSE) - w(IDC_BTN_MINIMIZE) - 40, 5);
+    batch.Move(IDC_TITLE, 30, 7);
+    for (size_t k = 0; k < std::size(kNavigationIds); ++k)
+        batch.Move(kNavigationIds[k], 2, 71 + 53 * int(k));
+    for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2, IDC_SCAN_ANIMATION,
+                   IDC_CLEAN_ANIMATION})
+        batch.Move(id, 365, 450, SizeOf(Item(IDC_BTN_SCAN)));
+    batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
+    batch.Move(IDC_NOTE, 15, H - 80);
+    batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
+    batch.Move(IDC_HEALTH_1, Wn + 85, 120);
+    for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
+        batch.Move(id, Wn + 85, 110, SizeOf(Item(IDC_HEALTH_1)));
+    const int headX[] = {210, 340, 440};
+    const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
+    for (int i = 0; i < 3; ++i)
+        batch.Move(heads[i], headX[i], 310, CSize(w(heads[i]), h(heads[i]) + 5));
+    for (int r = 0; r < kModuleCount; ++r) {
+        const ModuleControls& m = kModules[r];
+        const int y = 340 + 25 * r;
+        batch.Move(m.runMark, 180, y);
+        const CSize rowSize = r == kModuleRO ? CSize(w(m.name), h(m.name) + 5) : grown(m.name);
+        batch.Move(m.name, 210, y, rowSize);
+        batch.Move(m.date, 340, y, rowSize);
+        batch.Move(m.result, 435, y, rowSize);
+        batch.Move(m.detail, r == kModuleRO ? 595 : 580, y - 9);
+    }
+    batch.Move(IDC_BOOST_HEADING, Wn + 32, 90);
+    batch.Move(IDC_ISSUE_COUNT, W - w(IDC_ISSUE_COUNT) - 67, 90);
+    batch.Move(IDC_BOOST_PICTURE, W - w(IDC_BOOST_PICTURE) - 27, 90);
+    const int nameY[] = {135, q + 125, 2 * q + 120, 3 * q + 110};
+    const int resultY[] = {160, q + h(IDC_MODULE_NAME_PC) + 130, h(IDC_MODULE_NAME_RC) + 2 * q + 125,
+                           h(IDC_MODULE_NAME_RC) + 3 * q + 120};
+    const int detailY[] = {135, q + 130, 2 * q + 125, 3 * q + 120};
+    const int progressY[] = {135, q + 145, 2 * q + 125, 3 * q + 125};
+    const int doneY[] = {135, q + 145, 2 * q + 135, 3 * q + 110};
+    const int stoppedY[] = {135, q + 110, 2 * q + 120, 3 * q + 120};
+    const int scanningY[] = {170, q + 165, 2 * q + 277, 3 * q + 155};
+    for (int r = 0; r < kModuleCount; ++r) {
+        const ModuleControls& m = kModules[r];
+        const int pictureWidth = w(r < 2 ? IDC_PROGRESS_RC : IDC_PROGRESS_IO);
+        batch.Move(m.moduleName, Wn + 27, nameY[r]);
+        batch.Move(m.moduleResult, Wn + 27, resultY[r]);
+        batch.Move(m.moduleDetail, W - w(IDC_MODULE_DETAIL_RC) - 75, detailY[r]);
+        batch.Move(m.progress, W - pictureWidth - 30, progressY[r]);
+        batch.Move(m.done, W - pictureWidth - 30, doneY[r]);
+        batch.Move(m.stopped, W - pictureWidth - 30, stoppedY[r]);
+        batch.Move(m.scanning, W - w(IDC_SCANNING_RC) - 40, scanningY[r]);
+    }
+    const int lineY[] = {120, 194, 266, 331, 403}, lineY120[] = {120, 200, 269, 337, 419};
+    for (int i = 0; i < 5; ++i)
+        batch.Move(IDC_LINE_1 + i, 182, dpi120 ? lineY120[i] : lineY[i]);
+    batch.Move(IDC_HISTORY_TITLE, 190, 110);
+    batch.Move(IDC_HISTORY_LIST, 190, 145, CSize(491, 281));
+    batch.Move(IDC_HISTORY_SELECT_ALL, 190, 435);
+    batch.Move(IDC_HISTORY_SELECT_ALL_LABEL, 210, 435);
+    batch.Move(IDC_BTN_DELETE_LOG, 565, 435);
+}
+
+void CVantorelDlg::OnPaint()
+{
+    Guarded({L"CVantorelDlg::OnPaint"}, [&] {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        const int q = (client.Height() - 272) / 4;
+        const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
+        m_pDlgBitmaps->DoGradientFill(&dc, 1);
+        m_pDlgBitmaps->OnSize();
+        CPen pen(PS_SOLID, 1, RGB(143, 143, 143));
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(0, 70);
+        dc.LineTo(client.Width(), 70);
+        dc.MoveTo(Wn + 2, 70);
+        dc.LineTo(Wn + 2, q + 532);
+        dc.SelectObject(old);
+    });
+}
+
+BOOL CVantorelDlg::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+HBRUSH CVantorelDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    // The controls' own colours first (a colour static answers for itself).
+    HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
+    if (ctlColor == CTLCOLOR_DLG)
+        return m_whiteBrush;
+    // The title lies on the caption band and keeps its own colours.
+    if (wnd && wnd->GetDlgCtrlID() == IDC_TITLE)
+        return brush;
+    if (ctlColor == CTLCOLOR_STATIC) {
+        // The others on white, the brush made anew for each use.
+        m_controlBrush.DeleteObject();
+        m_controlBrush.CreateSolidBrush(kWhite);
+        dc->SetBkMode(TRANSPARENT);
+        return m_controlBrush;
+    }
+    return brush;
+}
+
+LRESULT CVantorelDlg::OnNcHitTest(CPoint)
+{
+    return HTCAPTION;
+}

@@ -1,0 +1,200 @@
+// The main window's pages: the groups of controls that show and hide, the
+// home page with its health level and last results, Stop, and the entry of
+// a run the schedule started.
+#include "app/VantorelApp.h"
+#include "app/mainwin/HealthLevel.h"
+#include "app/mainwin/MainWindowControls.h"
+#include "app/state/ProgramState.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Guard.h"
+#include "foundation/LastScanReport.h"
+#include "foundation/Log.h"
+#include "foundation/ProductKeys.h"
+#include "foundation/Registry.h"
+
+namespace {
+
+constexpr LPCWSTR kHomeSettingsKey = L"SOFTWARE\\Veltrix\\Home_Settings";
+constexpr LPCWSTR kIdleBoostCaption = L"Click To Scan  and Speed Up Your PC!";
+constexpr LPCWSTR kRunningBoostCaption = L"Click Here To Stop Scan!";
+
+// The DWORD value, or fallback when it is missing or not a DWORD.
+DWORD ReadDword(LPCWSTR subKey, LPCWSTR name, DWORD fallback)
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    DWORD value = fallback;
+    return registry.Get(subKey, name, value) ? value : fallback;
+}
+
+} // namespace
+
+void CVantorelDlg::ShowIds(std::initializer_list<int> ids, int command)
+{
+    for (int id : ids)
+        if (CWnd* control = Item(id))
+            control->ShowWindow(command);
+}
+
+void CVantorelDlg::EnableIds(std::initializer_list<int> ids, bool enable)
+{
+    for (int id : ids)
+        if (CWnd* control = Item(id))
+            control->EnableWindow(enable);
+}
+
+void CVantorelDlg::ShowReportsControls(bool show)
+{
+    ShowIds({IDC_HISTORY_LIST, IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL, IDC_BTN_DELETE_LOG,
+             IDC_HISTORY_SELECT_ALL_LABEL},
+            show ? SW_SHOW : SW_HIDE);
+}
+
+void CVantorelDlg::ShowBoostControls()
+{
+    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
+    ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_SHOW);
+    for (const ModuleControls& m : kModules) {
+        ShowIds({m.moduleName, m.moduleResult, m.moduleDetail}, SW_SHOW);
+        ShowIds({m.done}, SW_HIDE);
+    }
+    ShowReportsControls(false);
+    for (int i = 0; i < 5; ++i)
+        ShowIds({IDC_LINE_1 + i}, SW_SHOW);
+    m_bBoostShown = 1;
+}
+
+void CVantorelDlg::HideBoostControls()
+{
+    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2, IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_HIDE);
+    for (const ModuleControls& m : kModules)
+        ShowIds({m.moduleName, m.moduleResult, m.moduleDetail, m.done, m.stopped}, SW_HIDE);
+    for (int i = 0; i < 5; ++i)
+        ShowIds({IDC_LINE_1 + i}, SW_HIDE);
+}
+
+void CVantorelDlg::HideHomePageControls()
+{
+    ShowIds({IDC_HOME_HEADING, IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}, SW_HIDE);
+    for (int id : kHealthPictureIds)
+        ShowIds({id}, SW_HIDE);
+    for (const ModuleControls& m : kModules)
+        ShowIds({m.runMark, m.name, m.date, m.result, m.detail}, SW_HIDE);
+}
+
+void CVantorelDlg::ShowHomePageControls()
+{
+    ShowIds({IDC_HOME_HEADING, IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}, SW_SHOW);
+    for (const ModuleControls& m : kModules)
+        ShowIds({m.runMark, m.name, m.date, m.result, m.detail}, SW_SHOW);
+    ShowReportsControls(false);
+    ShowHealthLevel();
+}
+
+void CVantorelDlg::ShowHealthLevel()
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    CString remaining;
+    if (!registry.Get(kHomeSettingsKey, L"Home_RC_Details", remaining))
+        remaining.Empty();
+    const int level = HealthLevelOf(remaining);
+    for (int i = 0; i < 5; ++i)
+        ShowIds({kHealthPictureIds[i]}, i == level ? SW_SHOW : SW_HIDE);
+}
+
+void CVantorelDlg::EnableHomeRow(BoostModule module, bool enable)
+{
+    const ModuleControls& m = kModules[module];
+    Guarded({L"CVantorelDlg::EnableHome", m.section}, [&] {
+        EnableIds({m.runMark, m.name, m.date, m.result, m.detail}, enable);
+    });
+}
+
+void CVantorelDlg::DisableHomeRowButtons()
+{
+    for (const ModuleControls& m : kModules)
+        EnableIds({m.detail, m.runMark}, false);
+}
+
+void CVantorelDlg::EnableControls(bool enable)
+{
+    Guarded({L"CVantorelDlg::EnableControls"}, [&] {
+        EnableIds({IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY, IDC_BTN_SCHEDULER,
+                   IDC_BTN_FRESHLINE, IDC_BTN_EXPORT, IDC_BTN_SETTINGS, IDC_BTN_HOME, IDC_BTN_PRODUCT_INFO,
+                   IDC_BTN_DUPLICATE, IDC_MODULE_DETAIL_RC, IDC_MODULE_DETAIL_PC, IDC_BTN_REPORTS,
+                   IDC_MODULE_DETAIL_IO, IDC_MODULE_DETAIL_RO},
+                  enable);
+        m_btnBoost.SetWindowText(enable ? kIdleBoostCaption : kRunningBoostCaption);
+    });
+}
+
+void CVantorelDlg::OnBnClickedBtnHome()
+{
+    Guarded({L"CVantorelDlg::OnBnClickedBtnHome"}, [&] {
+        if (!m_bHomeShown)
+            ShowIds({IDC_HISTORY_LIST}, SW_HIDE);
+        ShowHomePageControls();
+        HideBoostControls();
+        m_bBoostShown = 0;
+        m_btnScan.EnableWindow(TRUE);
+        m_btnScan.ShowWindow(SW_SHOW);
+        m_btnClean.ShowWindow(SW_HIDE);
+        m_bHomeShown = 1;
+        // The results of the last run, once this window has run a scan.
+        CLastScanReport report;
+        const bool haveFile = GetFileAttributesW(report.Path()) != INVALID_FILE_ATTRIBUTES &&
+                              report.Path().Right(17) == L"LastScanReport.db";
+        for (const ModuleControls& m : kModules) {
+            if (!haveFile || m_bNoScanYet) {
+                SetDlgItemText(m.result, L"Scan not done.");
+            } else {
+                SetDlgItemText(m.date, report.ReadDate(m.section));
+                SetDlgItemText(m.result, report.ReadDetails(m.section));
+            }
+        }
+        m_btnScan.Invalidate();
+        GotoDlgCtrl(Item(IDC_BTN_HOME));
+        m_bBoostMode = 1;
+    });
+}
+
+void CVantorelDlg::OnRunMark(BoostModule module)
+{
+    m_bRunMarks[module] = !m_bRunMarks[module];
+    LoadCheckBox(m_runMarkBoxes[module], m_bRunMarks[module] != 0);
+}
+
+void CVantorelDlg::OnBnClickedBtnStop()
+{
+    Guarded({L"CVantorelDlg::OnBnClickedBtnStop"}, [&] {
+        if (m_bBoostMode == 1) {
+            g_bStopScan = 1;
+            m_btnBoost.SetWindowText(kIdleBoostCaption);
+            m_bScanIdle = 1;
+        } else {
+            m_bStopDuplicate = 1;
+        }
+    });
+}
+
+void CVantorelDlg::DoScheduleScan()
+{
+    Guarded({L"CVantorelDlg::DoScheduleScan"}, [&] {
+        const CString product = CSTR_PRODUCT_KEY;
+        const BoostRunOrigin origin = ReadDword(product, L"SystemTrayFlag", 0) != 0 ? BoostRunOrigin::Scheduled
+                                                                                    : BoostRunOrigin::Manual;
+        const BoostRunRequest request = ReadBoostRequest(product, origin);
+        // The scheduled start is handled: a later manual run takes its own choice.
+        CRegistry registry;
+        registry.Set64BitView(TRUE);
+        registry.Set(product, L"SystemTrayFlag", DWORD(0));
+        for (int m = 0; m < kModuleCount; ++m)
+            SetDlgItemText(kModules[m].moduleResult,
+                           request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+        AddLogEntry(origin == BoostRunOrigin::Scheduled ? L"Scheduled boost run started from the schedule"
+                                                        : L"Scheduled boost run started from the settings");
+        if (s_startBoostRun)
+            s_startBoostRun(*this, request);
+    });
+}

@@ -1,0 +1,65 @@
+// The main window's control tables: which control of template 102 is bound
+// to which member, the page groups, the timers and the home rows.
+#pragma once
+#include "app/mainwin/MainWindowIds.h"
+#include "app/mainwin/VantorelDlg.h"
+
+class CDataExchange;
+
+inline constexpr UINT kAboutCommand = 0x10;
+inline constexpr UINT_PTR kMemoryTimer = 13;
+inline constexpr UINT_PTR kRunEndTimer = 999;
+inline constexpr UINT_PTR kDuplicatePercentTimer = 50;
+
+// The labels (CColorStatic) and skinned buttons bound by index.
+inline constexpr int kLabelIds[] = {
+    IDC_RUN_LABEL, IDC_NOTE, IDC_DESCRIPTION, IDC_DESCRIPTION_2, IDC_HOME_HEADING,
+    IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS,
+    IDC_NAME_RC, IDC_NAME_PC, IDC_NAME_IO, IDC_NAME_RO,
+    IDC_DATE_RC, IDC_DATE_PC, IDC_DATE_IO, IDC_DATE_RO,
+    IDC_RESULT_RC, IDC_RESULT_PC, IDC_RESULT_IO, IDC_RESULT_RO,
+    IDC_BOOST_HEADING, IDC_ISSUE_COUNT,
+    IDC_MODULE_NAME_RC, IDC_MODULE_NAME_PC, IDC_MODULE_NAME_IO, IDC_MODULE_NAME_RO,
+    IDC_MODULE_RESULT_RC, IDC_MODULE_RESULT_PC, IDC_MODULE_RESULT_IO, IDC_MODULE_RESULT_RO,
+    IDC_SCANNING_RC, IDC_SCANNING_PC, IDC_SCANNING_IO, IDC_SCANNING_RO,
+    IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL_LABEL,
+};
+inline constexpr int kNavigationIds[] = {IDC_BTN_HOME,    IDC_BTN_SETTINGS, IDC_BTN_DUPLICATE, IDC_BTN_SCHEDULER,
+                                         IDC_BTN_FRESHLINE, IDC_BTN_REPORTS, IDC_BTN_EXPORT, IDC_BTN_PRODUCT_INFO};
+inline constexpr int kButtonIds[] = {
+    IDC_BTN_HOME, IDC_BTN_SETTINGS, IDC_BTN_DUPLICATE, IDC_BTN_SCHEDULER, IDC_BTN_FRESHLINE, IDC_BTN_REPORTS,
+    IDC_BTN_EXPORT, IDC_BTN_PRODUCT_INFO,
+    IDC_DETAIL_RC, IDC_DETAIL_PC, IDC_DETAIL_IO, IDC_DETAIL_RO,
+    IDC_MODULE_DETAIL_RC, IDC_MODULE_DETAIL_PC, IDC_MODULE_DETAIL_IO, IDC_MODULE_DETAIL_RO,
+    IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY,
+};
+
+// One module's controls on the home and boost pages.
+struct ModuleControls {
+    LPCWSTR section;        // of LastScanReport.db
+    LPCWSTR chosenText;     // its result label when chosen for a run
+    int runMark, name, date, result, detail;
+    int moduleName, moduleResult, moduleDetail, progress, done, stopped, scanning;
+};
+inline constexpr ModuleControls kModules[kModuleCount] = {
+    {L"RC", L"Selected for Cleanup.", IDC_MARK_RC, IDC_NAME_RC, IDC_DATE_RC, IDC_RESULT_RC,
+     IDC_DETAIL_RC, IDC_MODULE_NAME_RC, IDC_MODULE_RESULT_RC, IDC_MODULE_DETAIL_RC, IDC_PROGRESS_RC, IDC_DONE_RC,
+     IDC_STOPPED_RC, IDC_SCANNING_RC},
+    {L"PC", L"Selected for Cleanup.", IDC_MARK_PC, IDC_NAME_PC, IDC_DATE_PC, IDC_RESULT_PC,
+     IDC_DETAIL_PC, IDC_MODULE_NAME_PC, IDC_MODULE_RESULT_PC, IDC_MODULE_DETAIL_PC, IDC_PROGRESS_PC, IDC_DONE_PC,
+     IDC_STOPPED_PC, IDC_SCANNING_PC},
+    {L"IO", L"Selected for Optimization.", IDC_MARK_IO, IDC_NAME_IO, IDC_DATE_IO,
+     IDC_RESULT_IO, IDC_DETAIL_IO, IDC_MODULE_NAME_IO, IDC_MODULE_RESULT_IO, IDC_MODULE_DETAIL_IO, IDC_PROGRESS_IO,
+     IDC_DONE_IO, IDC_STOPPED_IO, IDC_SCANNING_IO},
+    {L"RO", L"Selected for Optimization.", IDC_MARK_RO, IDC_NAME_RO, IDC_DATE_RO,
+     IDC_RESULT_RO, IDC_DETAIL_RO, IDC_MODULE_NAME_RO, IDC_MODULE_RESULT_RO, IDC_MODULE_DETAIL_RO, IDC_PROGRESS_RO,
+     IDC_DONE_RO, IDC_STOPPED_RO, IDC_SCANNING_RO},
+};
+
+inline constexpr int kHealthPictureIds[] = {IDC_HEALTH_1, IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5};
+
+// Binds the controls of template 102 to the window's members.
+void BindMainWindowControls(CVantorelDlg& window, CDataExchange* dx);
+// The bound label or button of a control id; null when it is not bound.
+CColorStatic* BoundLabel(CVantorelDlg& window, int id);
+CxSkinButton* BoundButton(CVantorelDlg& window, int id);

@@ -1,0 +1,275 @@
+#include "app/mainwin/VantorelDlg.h"
+#include "app/VantorelApp.h"
+#include "app/mainwin/DefaultSettings.h"
+#include "app/startup/StartCommand.h"
+#include "app/mainwin/MainWindowControls.h"
+#include "app/mainwin/MainWindowIds.h"
+#include "app/state/ProgramState.h"
+#include "classlib/DataExchange.h"
+#include "controls/MessageBox.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/Guard.h"
+#include "foundation/ProductKeys.h"
+#include "foundation/Registry.h"
+#include <shellapi.h>
+
+CVantorelDlg::BoostRunStarter CVantorelDlg::s_startBoostRun = nullptr;
+
+BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
+    ON_WM_CLOSE()
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
+    ON_WM_NCHITTEST()
+    ON_MESSAGE(WM_SYSCOMMAND, &CVantorelDlg::OnSysCommandMessage)
+    ON_MESSAGE(WM_VELTRIX_SCHEDULED_SCAN, &CVantorelDlg::OnScheduleScan)
+    ON_MESSAGE(WM_VELTRIX_START_SCHEDULED_RUN, &CVantorelDlg::OnStartScheduledRun)
+    ON_MESSAGE(WM_VELTRIX_RESTORE, &CVantorelDlg::OnRestoreRequest)
+    ON_MESSAGE(WM_VELTRIX_NO_ACTION, &CVantorelDlg::OnNoAction)
+    ON_MESSAGE(WM_VELTRIX_SETTINGS_REGISTRY, &CVantorelDlg::OnNoAction)
+    ON_MESSAGE(WM_HOTKEY, &CVantorelDlg::OnHotKey)
+    ON_MESSAGE(WM_HELP, &CVantorelDlg::OnHelpKey)
+    ON_MESSAGE(WM_QUERYDRAGICON, &CVantorelDlg::OnQueryDragIcon)
+    ON_MESSAGE(WM_QUERYENDSESSION, &CVantorelDlg::OnQueryEndSession)
+    ON_MESSAGE(WM_DROPFILES, &CVantorelDlg::OnDropFiles)
+    ON_BN_CLICKED(IDC_BTN_CLOSE, &CVantorelDlg::OnBnClickedBtnClose)
+    ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CVantorelDlg::OnBnClickedButtonMinimize)
+    ON_BN_CLICKED(IDC_BTN_HELP, &CVantorelDlg::OnBnClickedBtnHelp)
+    ON_BN_CLICKED(IDC_BTN_FRESHLINE, &CVantorelDlg::OnBnClickedBtnFreshline)
+    ON_BN_CLICKED(IDC_BTN_EXPORT, &CVantorelDlg::OnBnClickedBtnExport)
+    ON_BN_CLICKED(IDC_BTN_HOME, &CVantorelDlg::OnBnClickedBtnHome)
+    ON_BN_CLICKED(IDC_BTN_REPORTS, &CVantorelDlg::OnBnClickedBtnReports)
+    ON_BN_CLICKED(IDC_BTN_STOP, &CVantorelDlg::OnBnClickedBtnStop)
+    ON_BN_CLICKED(IDC_BTN_STOP2, &CVantorelDlg::OnBnClickedBtnStop)
+    ON_BN_CLICKED(IDC_BTN_DELETE_LOG, &CVantorelDlg::OnBnClickedBtnDeleteLog)
+    ON_BN_CLICKED(IDC_HISTORY_SELECT_ALL, &CVantorelDlg::OnBnClickedSelectAllHistory)
+    ON_BN_CLICKED(IDC_MARK_RC, &CVantorelDlg::OnRunMarkRC)
+    ON_BN_CLICKED(IDC_MARK_PC, &CVantorelDlg::OnRunMarkPC)
+    ON_BN_CLICKED(IDC_MARK_IO, &CVantorelDlg::OnRunMarkIO)
+    ON_BN_CLICKED(IDC_MARK_RO, &CVantorelDlg::OnRunMarkRO)
+    ON_NOTIFY(LVN_ITEMACTIVATE, IDC_HISTORY_LIST, &CVantorelDlg::OnHistoryItemActivate)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_HISTORY_LIST, &CVantorelDlg::OnNoNotifyAction)
+END_MESSAGE_MAP()
+
+CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)
+{
+    m_hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+    m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
+}
+
+CVantorelDlg::~CVantorelDlg()
+{
+    Guarded({L"CVantorelDlg::~CVantorelDlg"}, [&] {
+        m_pDlgBitmaps.reset();
+        m_pToolTip.reset();
+    });
+}
+
+void CVantorelDlg::DoDataExchange(CDataExchange* dx)
+{
+    CDialog::DoDataExchange(dx);
+    BindMainWindowControls(*this, dx);
+}
+
+BOOL CVantorelDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_app.SetMainWindow(this);
+    m_bCleanIdle = 1;
+    SizeAndCentre();
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+        wchar_t about[260] = {};
+        if (LoadStringW(AfxGetResourceHandle(), IDS_ABOUTBOX, about, 260) > 0) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, kAboutCommand, about);
+        }
+    }
+    ShowIds({IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY}, SW_HIDE);
+    m_bBoostShown = 0;
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    SetWindowText(kMainWindowTitle);
+    SetUpSkinsAndFonts();
+    ShowIds({IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2}, SW_HIDE);
+    AdjustControls();
+    InsertToolTips();
+    m_controlBrush.CreateSolidBrush(RGB(255, 255, 255));
+    m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
+    ShowHealthLevel();
+    WriteDefaultSettings(CSTR_PRODUCT_KEY);
+    m_bNoScanYet = 1;
+    m_historyList.InsertColumn(0, L"", LVCFMT_LEFT, 25);
+    m_historyList.InsertColumn(1, L"Last Scan History", LVCFMT_LEFT, 700);
+    m_historyList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
+    m_bHomeShown = 1;
+    if (ParseStartCommand(GetCommandLineW()).bScheduled) {
+        HideHomePageControls();
+        ShowBoostControls();
+        // The run starts once the window is up, from its own message loop.
+        PostMessage(WM_VELTRIX_START_SCHEDULED_RUN);
+    } else {
+        OnBnClickedBtnHome();
+        DisableHomeRowButtons();
+    }
+    RegisterRecycleHotKey();
+    DragAcceptFiles(m_hWnd, TRUE);
+    if (m_app.IsSuiteEdition())
+        ShowIds({IDC_BTN_PRODUCT_INFO}, SW_HIDE);
+    m_bInitialised = 1;
+    return TRUE;
+}
+
+void CVantorelDlg::SizeAndCentre()
+{
+    CCPUInfo info;
+    const int dpi = info.GetDpiValue();
+    if (dpi == 120)
+        SetWindowPos(nullptr, 0, 0, 712, 601, SWP_NOMOVE | SWP_NOZORDER);
+    else if (dpi <= 96)
+        SetWindowPos(nullptr, 0, 0, 702, 581, SWP_NOMOVE | SWP_NOZORDER);
+    CenterWindow();
+}
+
+void CVantorelDlg::RegisterRecycleHotKey()
+{
+    DWORD enabled = 0;
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    if (registry.Get(CString(CSTR_PRODUCT_KEY) + L"\\Privacy_Settings\\Windows", L"Windows_HotKeyRecycle", enabled) &&
+        enabled == 1)
+        RegisterHotKey(m_hWnd, kRecycleHotKeyId, MOD_CONTROL | MOD_SHIFT, 'B');
+}
+
+BOOL CVantorelDlg::PreTranslateMessage(MSG* msg)
+{
+    return Guarded({L"CVantorelDlg::PreTranslateMessage"}, FALSE, [&]() -> BOOL {
+        if (m_pToolTip && m_pToolTip->m_hWnd)
+            m_pToolTip->RelayEvent(msg);
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
+            return TRUE;
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
+            OnBnClickedBtnHelp();
+            return TRUE;
+        }
+        return CDialog::PreTranslateMessage(msg);
+    });
+}
+
+void CVantorelDlg::OnCancel()
+{
+    // Esc and the dialog's own cancel reach here; only OnClose ends the window.
+}
+
+void CVantorelDlg::OnBnClickedBtnClose()
+{
+    OnClose();
+}
+
+bool CVantorelDlg::IsWorkerRunning() const
+{
+    return m_hWorker && WaitForSingleObject(m_hWorker, 0) == WAIT_TIMEOUT;
+}
+
+void CVantorelDlg::OnClose()
+{
+    Guarded({L"CVantorelDlg::OnClose"}, [&] {
+        if (m_btnScan.IsWindowVisible() && !IsWorkerRunning()) {
+            EndAfterWorker();
+            return;
+        }
+        CMessageBox box(this);
+        box.m_strMessage = L"\n\nDo you want to abort the boosting?\nClick on 'OK' to continue...";
+        box.SetOkCancel();
+        if (box.DoModal() != IDOK)
+            return;
+        m_bCloseRequested = 1;
+        OnBnClickedBtnStop();
+        // The window goes when the run's end restores it (timer 999), or at
+        // once when the worker has ended by itself.
+        if (!IsWorkerRunning() && m_bBoostMode == 0)
+            EndAfterWorker();
+    });
+}
+
+void CVantorelDlg::EndAfterWorker()
+{
+    // A worker touches the window's controls: pump while it finishes its step.
+    while (IsWorkerRunning()) {
+        MsgWaitForMultipleObjects(1, &m_hWorker, FALSE, 100, QS_ALLINPUT);
+        DoEvents();
+    }
+    EndDialog(IDCANCEL);
+    PostQuitMessage(0);
+}
+
+void CVantorelDlg::OnTimer(UINT_PTR id)
+{
+    Guarded({L"CVantorelDlg::OnTimer"}, [&] {
+        if (id == kRunEndTimer) {
+            KillTimer(kRunEndTimer);
+            KillTimer(kMemoryTimer);
+            m_btnStop.ShowWindow(SW_HIDE);
+            m_btnScan.ShowWindow(SW_SHOW);
+            ShowIds({IDC_RUN_LABEL}, SW_HIDE);
+            m_btnScan.EnableWindow(FALSE);
+            if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE))
+                EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+            EnableControls(true);
+            if (m_bCloseRequested)
+                EndAfterWorker();
+        }
+    });
+    Default();
+}
+
+LRESULT CVantorelDlg::OnSysCommandMessage(WPARAM wParam, LPARAM lParam)
+{
+    if ((wParam & 0xFFF0) == kAboutCommand)
+        return 0;   // the about box opens here once it is built
+    return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT CVantorelDlg::OnScheduleScan(WPARAM, LPARAM)
+{
+    CMessageBox box(this);
+    box.m_strMessage = L"\n\n\nKel Veltrix was scheduled to automatically \nrun the scan at this moment!";
+    box.DoModal();
+    return 1;
+}
+
+LRESULT CVantorelDlg::OnStartScheduledRun(WPARAM, LPARAM)
+{
+    DoScheduleScan();
+    return 0;
+}
+
+// F1 in the modal window: the dialog manager's own loop turns it into WM_HELP.
+LRESULT CVantorelDlg::OnHelpKey(WPARAM, LPARAM)
+{
+    OnBnClickedBtnHelp();
+    return TRUE;
+}
+
+LRESULT CVantorelDlg::OnRestoreRequest(WPARAM, LPARAM)
+{
+    ShowWindow(SW_RESTORE);
+    return 0;
+}
+
+LRESULT CVantorelDlg::OnNoAction(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+void CVantorelDlg::OnNoNotifyAction(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+}
+
+void RunMainWindow(CVantorelApp& app)
+{
+    CVantorelDlg dialog(app);
+    dialog.DoModal();
+    app.SetMainWindow(nullptr);
+}

@@ -1,0 +1,172 @@
+// CVantorelDlg: Veltrix.exe's one main window (template 102). Every page is a
+// group of its controls that it shows and hides: the home page (the health
+// level and each module's last result), the boost page (a boost run's
+// results), the Reports page (the run reports of the folder
+// "VeltrixScanReportDB", opened in the run report viewer). It places its
+// controls itself, in pixels, and paints its own background; it has no
+// caption bar and is dragged by any point of its surface.
+//
+// A worker thread started by the window (the boost run and its clean) is
+// registered with SetWorker; closing the window while one runs asks, stops it
+// and waits for its end before the window goes.
+#pragma once
+#include "classlib/Afx.h"
+#include "controls/BitmapButtonXP.h"
+#include "controls/ColorStatic.h"
+#include "controls/ListCtrlStyled.h"
+#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/ToolTipCtrlEx.h"
+#include "controls/xSkinButton.h"
+#include "controls/xSkinButtonNew.h"
+#include "app/mainwin/BoostRequest.h"
+#include <memory>
+
+class CVantorelApp;
+
+// Posted by the initialisation when the command line is "SCHEDULAR": the
+// scheduled run starts once the window is up.
+inline constexpr UINT WM_VELTRIX_START_SCHEDULED_RUN = 0x8079;
+inline constexpr UINT WM_VELTRIX_SETTINGS_REGISTRY = 0x807C;
+inline constexpr UINT WM_VELTRIX_NO_ACTION = 0x807A;
+inline constexpr int kRecycleHotKeyId = 300;
+
+class CVantorelDlg : public CDialog {
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit CVantorelDlg(CVantorelApp& app);
+    ~CVantorelDlg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Pages (MainPages.cpp).
+    void ShowBoostControls();
+    void HideBoostControls();
+    void ShowHomePageControls();
+    void HideHomePageControls();
+    void ShowReportsControls(bool show);
+    void ShowHealthLevel();
+    void EnableControls(bool enable);
+    void DisableHomeRowButtons();
+    void EnableHomeRow(BoostModule module, bool enable);
+    void OnBnClickedBtnHome();
+    void OnBnClickedBtnStop();
+
+    // The scheduled-run entry: the module choice and origin of a run started
+    // by the schedule; the boost run itself starts from RunBoost.
+    void DoScheduleScan();
+    // Starts the boost run of the request; null until the boost run is joined.
+    using BoostRunStarter = void (*)(CVantorelDlg& window, const BoostRunRequest& request);
+    static BoostRunStarter s_startBoostRun;
+
+    // The privacy cleaner's recycle-bin hot-key routine (message, wParam,
+    // lParam → result); null until the privacy cleaner is joined.
+    using RecycleHotKeyHandler = LRESULT (*)(UINT message, WPARAM wParam, LPARAM lParam);
+    static RecycleHotKeyHandler s_recycleHotKey;
+
+    // A worker thread of the window (owned by the caller, which keeps the
+    // handle open until the window no longer needs it); null: none.
+    void SetWorker(HANDLE thread) { m_hWorker = thread; }
+    bool IsWorkerRunning() const;
+
+    // Reports page (MainReports.cpp).
+    void OnBnClickedBtnReports();
+    BOOL LoadScanHistory();
+    BOOL DeleteScanHistory();
+    // The run-report folder of the program folder; no closing backslash.
+    static CString RunReportFolder();
+    static CString DuplicateReportFolder();
+    // Names the next run's report file (Home_Settings Report_Fname) in the
+    // folder, created when missing.
+    static void GetBackupDBFile(LPCWSTR folderName);
+
+    // Services (MainServices.cpp).
+    void OnBnClickedBtnHelp();
+    void OnBnClickedBtnFreshline();
+    void OnBnClickedButtonMinimize();
+    void OnBnClickedBtnExport();
+    void UpdateWindowRect(CWnd* control);
+    void AttachToolTip(CWnd* control, UINT stringId);
+
+    // Run state.
+    BYTE m_bScanIdle = 1;
+    BYTE m_bCloseRequested = 0;
+    BYTE m_bBoostMode = 1;
+    BYTE m_bCleanIdle = 1;
+    BYTE m_bNoScanYet = 1;
+    BYTE m_bBoostShown = 0;
+    BYTE m_bHomeShown = 1;
+    BYTE m_bRunMarks[kModuleCount] = {};
+    BYTE m_bHistoryAllChecked = 0;
+    BYTE m_bStopDuplicate = 0;
+    BYTE m_bInitialised = 0;
+
+    // Controls the pages use.
+    CColorStatic m_title;
+    CxSkinButton m_buttons[24];
+    CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost, m_btnDeleteLog;
+    CxSkinButtonNew m_btnStop2, m_btnClean2;
+    CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
+    CColorStatic m_labels[64];
+    CBitmapButtonXP m_runMarkBoxes[kModuleCount];
+    CBitmapButtonXP m_historySelectAll;
+    CListCtrlStyled m_historyList;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnCancel() override;
+    void OnOK() override {}
+
+    void OnClose();
+    void OnTimer(UINT_PTR id);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    LRESULT OnNcHitTest(CPoint point);
+    LRESULT OnSysCommandMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnScheduleScan(WPARAM, LPARAM);
+    LRESULT OnStartScheduledRun(WPARAM, LPARAM);
+    LRESULT OnRestoreRequest(WPARAM, LPARAM);
+    LRESULT OnNoAction(WPARAM, LPARAM);
+    LRESULT OnHotKey(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHelpKey(WPARAM, LPARAM);
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
+    void OnRunMark(BoostModule module);
+    void OnRunMarkRC() { OnRunMark(kModuleRC); }
+    void OnRunMarkPC() { OnRunMark(kModulePC); }
+    void OnRunMarkIO() { OnRunMark(kModuleIO); }
+    void OnRunMarkRO() { OnRunMark(kModuleRO); }
+    void OnNoNotifyAction(NMHDR* header, LRESULT* result);
+    void OnBnClickedSelectAllHistory();
+    void OnHistoryItemActivate(NMHDR* header, LRESULT* result);
+    void OnBnClickedBtnDeleteLog();
+    void OnBnClickedBtnClose();
+
+private:
+    void SizeAndCentre();
+    void SetUpSkinsAndFonts();
+    void AdjustControls();
+    void InsertToolTips();
+    void RegisterRecycleHotKey();
+    void LoadCheckBox(CBitmapButtonXP& box, bool set);
+    // Ends the window after the worker (if any) has ended.
+    void EndAfterWorker();
+    void ShowIds(std::initializer_list<int> ids, int command);
+    void EnableIds(std::initializer_list<int> ids, bool enable);
+    CWnd* Item(int id) { return GetDlgItem(id); }
+
+    CVantorelApp& m_app;
+    HICON m_hIcon = nullptr;
+    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
+    std::unique_ptr<CToolTipCtrlEx> m_pToolTip;
+    CFont m_fontNavButton, m_fontDetailLink, m_fontScanResult, m_fontIssueCount, m_fontModuleName,
+        m_fontModuleResult;
+    CBrush m_whiteBrush;
+    CBrush m_controlBrush;
+    HANDLE m_hWorker = nullptr;
+};
+
+// Runs the main window modally as the application's main window.
+void RunMainWindow(CVantorelApp& app);
