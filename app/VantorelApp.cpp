@@ -24,6 +24,12 @@ void CVantorelApp::DoEvents()
 
 void CVantorelApp::SetMainWindow(CWnd* window)
 {
+    // The program's message boxes bear the main window's class and title:
+    // a second start tells the main window by this mark.
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        RemovePropW(m_pMainWnd->m_hWnd, kMainWindowMark);
+    if (window && window->m_hWnd)
+        SetPropW(window->m_hWnd, kMainWindowMark, reinterpret_cast<HANDLE>(1));
     m_pMainWnd = window;
     m_ipcMgr.SetMainWindow(window ? window->m_hWnd : nullptr);
 }

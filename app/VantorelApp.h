@@ -83,3 +83,6 @@ inline constexpr UINT WM_VELTRIX_RESTORE = 0x807B;          // sent otherwise
 // The main window's class and title, by which a second start finds it.
 inline constexpr const wchar_t* kMainWindowClass = L"#32770";
 inline constexpr const wchar_t* kMainWindowTitle = L"Kel Veltrix";
+// The window property that marks the running main window among the windows of
+// that class and title.
+inline constexpr const wchar_t* kMainWindowMark = L"VeltrixMainWindow";

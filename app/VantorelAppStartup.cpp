@@ -39,7 +39,12 @@ constexpr UINT kRestoreAnswerWaitMs = 30000;
 
 void CVantorelApp::ForwardToRunningInstance(bool scheduled)
 {
-    HWND running = FindWindowExW(nullptr, nullptr, kMainWindowClass, kMainWindowTitle);
+    HWND running = nullptr;
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, kMainWindowClass, kMainWindowTitle));)
+        if (GetPropW(window, kMainWindowMark)) {
+            running = window;
+            break;
+        }
     if (!running)
         return;
     if (scheduled) {

@@ -55,6 +55,10 @@ check "a second start also starts the tray program" [ "$(tray_lines "$tray_start
 check "a second start with -SCHEDULAR ends by itself" second_start -SCHEDULAR
 check "the window was told a scheduled scan was due" eventually 10 has_box
 check "it says so" [ "$(box_text)" = '|||Kel Veltrix was scheduled to automatically |run the scan at this moment!' ]
+run_probe 30 "$probe" minimize >/dev/null
+check "the window is minimised under its notice" eventually 10 [ "$(field 4)" = 1 ]
+check "a plain second start with the notice open ends by itself" second_start
+check "it restored the main window, not the notice of the same title" [ "$(field 4)" = 0 ]
 run_probe 30 "$probe" answer ok >/dev/null
 check "the notice goes with OK" eventually 10 no_box
 check "-SCHEDULAR with another word is a plain second start" second_start -SCHEDULAR X
