@@ -277,6 +277,7 @@ restore() {
   echo changed >>"$backups/$forged/VtrHiveB.bk"
   check "a restore from a folder with a copy changed after the backup is refused" \
     equal 0 "$(field RESULT options 10 "C:\\windows\\OrlidenBackup\\$forged")"
+  check "... logged with its reason" log_has "a hive copy is not the one the manifest lists"
   check "... registers nothing" equal "" "$(run_probe 120 "$hive_probe" pending)"
   check "... and restarts nothing" state_is VLXVistaSvc 4
 
