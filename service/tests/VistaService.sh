@@ -13,6 +13,12 @@
 #               entries, a restore point through the stand-in client, the
 #               QRD commands, a defragmenter analysis of test hives, the
 #               launch of Veltrix.exe into the session
+#   restore     a registry backup of test hives restored through the running
+#               service: the restart that ends the prefix's processes and
+#               carries out the moves of the proven copies onto their hives;
+#               a changed copy refused
+#   network     network settings optimised and restored through the
+#               service's Netbriskx64.dll: the keys come back exactly
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
 source "$(dirname "$0")/../../scripts/testlib.sh"
@@ -50,6 +56,11 @@ start_service() {
 stop_service() {
   sc stop VLXVistaSvc >/dev/null
   check "the service stops" eventually 60 state_is VLXVistaSvc 1
+}
+# The administrator-rights double: the product's clients ask the service.
+as_standard_user() {
+  cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
+  check "the client is a standard user" equal 0 "$(field ADMIN isadmin)"
 }
 reg_value() { vtr_wine 60 reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | grep -i -- "$2"; }
 
@@ -150,8 +161,7 @@ hostile() {
 }
 
 endtoend() {
-  cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
-  check "the client is a standard user" equal 0 "$(field ADMIN isadmin)"
+  as_standard_user
   vtr_wine 60 reg add "$run_key" /v VtrE2EGone /d 'C:\nowhere\VtrE2EGone.exe' /f >/dev/null
   create_service
   start_service
@@ -232,10 +242,147 @@ endtoend() {
   stop_service
 }
 
+# The host pid of this prefix's process running <program>, empty when none.
+prefix_pid() {
+  local pid
+  for pid in $(pgrep -f -- "$1"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -q -x -F "WINEPREFIX=$WINEPREFIX" && { echo "$pid"; return 0; }
+  done
+  return 1
+}
+ends_within() {
+  local i
+  for ((i = 0; i < $1 * 4; i++)); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.25; done
+  false
+}
+
+# A registry backup of the test hives restored through the running service
+# as the main program asks for it, the restart included: Wine carries out a
+# forced restart by ending every process of the prefix.
+restore() {
+  as_standard_user
+  local hive_probe; hive_probe=$(lay "$VTR_FILE_HiveBackupProbe")
+  local sleeper; sleeper=$(lay "$VTR_FILE_ProcessProbe")
+  mkdir -p "$drive_c/hives"
+  run_probe 120 "$hive_probe" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
+  create_service
+  start_service
+  local backups=$drive_c/windows/OrlidenBackup name=27-12-2026_8-5 forged=27-12-2026_8-6
+  local folder_win="C:\\windows\\OrlidenBackup\\$name" folder=$backups/$name
+  client command 8 >/dev/null
+  check "a registry backup of the test hives is made" equal 1 "$(field RESULT options 9 "$folder_win")"
+  check "... with a copy of each" test -s "$folder/VtrHiveA.bk" -a -s "$folder/VtrHiveB.bk"
+
+  cp -r "$folder" "$backups/$forged"
+  echo changed >>"$backups/$forged/VtrHiveB.bk"
+  check "a restore from a folder with a copy changed after the backup is refused" \
+    equal 0 "$(field RESULT options 10 "C:\\windows\\OrlidenBackup\\$forged")"
+  check "... logged with its reason" log_has "a hive copy is not the one the manifest lists"
+  check "... registers nothing" equal "" "$(run_probe 120 "$hive_probe" pending)"
+  check "... and restarts nothing" state_is VLXVistaSvc 4
+
+  # The hives change after the backup; what else lies in their folder stays.
+  local work hive; work=$(mktemp -d)
+  for hive in VtrHiveA VtrHiveB; do echo changed >"$drive_c/hives/$hive.hive"; done
+  echo bystander >"$drive_c/hives/VtrOther.bk"
+  others() { (cd "$drive_c/hives" && sha256sum $(ls | grep -v -x -e VtrHiveA.hive -e VtrHiveB.hive)); }
+  others >"$work/others.txt"
+  (cd "$folder" && sha256sum ./*) >"$work/copies.txt"
+  (cd "$backups/$forged" && sha256sum ./*) >"$work/forged.txt"
+  vtr_wine 120 "$sleeper" sleep 60000 >"$drive_c/bystander.txt" 2>&1 &
+  local bystander=$!
+  check "a bystander sleeps" eventually 30 grep -q '^ASLEEP=1' "$drive_c/bystander.txt"
+  local service_pid; service_pid=$(prefix_pid VTRVistaService.exe)
+  check "the service's process is seen from the host" test -n "$service_pid"
+  # Once: the restart ends the client before any answer, and a second request
+  # would be a second restore.
+  vtr_wine 180 "$client_exe" options 10 "$folder_win" </dev/null >/dev/null 2>&1 &
+  local restorer=$!
+  check "the restore restarts Windows: the service's process ends" ends_within 60 "${service_pid:-0}"
+  check "... the bystander ends" ends_within 15 "$bystander"
+  check "... the client that asked ends too" ends_within 15 "$restorer"
+  # Wine's restart carries out the pending moves itself, after ending the
+  # processes: their result shows what was registered.
+  "$WINESERVER" -k
+  timeout 60 "$WINESERVER" -w
+  check "the registry saved once the wineserver ended has nothing left pending" \
+    eval '! grep -q PendingFileRenameOperations "$WINEPREFIX/system.reg"'
+  check "the copies are still the ones the manifest proves" eval '(cd "$folder" && sha256sum -c --quiet Backup.sha256)'
+  check "... and are what they were before the restart" diff "$work/copies.txt" <(cd "$folder" && sha256sum ./*)
+  local copy
+  for copy in $(awk '{ print $2 }' "$folder/Backup.sha256"); do
+    check "the restart put $copy in place of its hive" cmp "$folder/$copy" "$drive_c/hives/${copy%.bk}.hive"
+  done
+  check "... every hive of the manifest, no other file" diff "$work/others.txt" <(others)
+  check "the changed copy's folder is untouched" diff "$work/forged.txt" <(cd "$backups/$forged" && sha256sum ./*)
+  rm -rf "$work"
+}
+
+# Network settings optimised and restored through the running service and
+# the Netbriskx64.dll the installer lays beside it; the machine before: a
+# value that is 0, ones that are missing, two interfaces with MTUs of their own.
+network() {
+  as_standard_user
+  check "Netbriskx64.dll lies in the service's folder" test -s "$app/Netbriskx64.dll"
+  local params='HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters'
+  local inet='HKCU\Software\Microsoft\Windows\CurrentVersion\Internet Settings'
+  local first='{11111111-AAAA-0000-0000-000000000001}' second='{22222222-BBBB-0000-0000-000000000002}'
+  cat >"$drive_c/plant.reg" <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters]
+"TcpWindowSize"=dword:0000ffff
+"DefaultTTL"=dword:00000080
+"EnablePMTUBHDetect"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\$first]
+"MTU"=dword:00000578
+
+[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\$second]
+"MTU"=dword:00000240
+
+[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]
+"MaxConnectionsPerServer"=dword:00000002
+
+[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\ServiceProvider]
+"LocalPriority"=dword:000001f3
+
+[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Dnscache\\Parameters]
+"CacheHashTableSize"=dword:000000d3
+REG
+  vtr_wine 60 regedit /s 'C:\plant.reg'
+  vtr_wine 60 reg delete "$params" /v GlobalMaxTcpWindowSize /f >/dev/null 2>&1
+  local services='HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services'
+  snapshot() {
+    vtr_export_registry "$services\Tcpip"
+    vtr_export_registry "$services\Dnscache"
+    vtr_export_registry 'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Internet Settings'
+  }
+  local before; before=$(snapshot)
+  check "the planted keys export" grep -q -F "$second" <<<"$before"
+  create_service
+  start_service
+  check "every setting is optimised through the service" equal 1 "$(field RESULT network 4 1111111110)"
+  check "... the window size" eval 'reg_value "$params" TcpWindowSize | grep -q -w 0x3ebc0'
+  check "... the global window size, missing before" eval 'reg_value "$params" GlobalMaxTcpWindowSize | grep -q -w 0x3ebc0'
+  check "... the TTL" eval 'reg_value "$params" DefaultTTL | grep -q -w 0x40'
+  check "... the user's connections" eval 'reg_value "$inet" MaxConnectionsPer1_0Server | grep -q -w 0x4'
+  check "... each interface's MTU" eval 'reg_value "$params\Interfaces\\$first" MTU | grep -q -w 0x5dc &&
+    reg_value "$params\Interfaces\\$second" MTU | grep -q -w 0x5dc'
+  check "... the old values kept beside the library" test -s "$app/InternetOptimizer.ini"
+  check "a second optimise has nothing to do" equal 0 "$(field RESULT network 4 1111111110)"
+  check "the restore through the service changes them back" equal 1 "$(field RESULT network 5 1111111110)"
+  local after; after=$(snapshot)
+  check "... the keys export as before the optimise" eval '[ "$before" = "$after" ] || diff <(printf "%s\n" "$before") <(printf "%s\n" "$after")'
+  check "a second restore has nothing to do" equal 0 "$(field RESULT network 5 1111111110)"
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
 # The registry module's clean as a standard user: its removals go through the
 # link to the running service.
 regmodule() {
-  cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
+  as_standard_user
   cp "$VTR_FILE_RegistryModuleDriver" "$app/"
   vtr_wine 60 reg add "$run_key" /v VtrModuleGone /d 'C:\nowhere\VtrModuleGone.exe' /f >/dev/null
   vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0 /f >/dev/null
@@ -257,7 +404,7 @@ regmodule() {
 }
 
 case $group in
-  life | oldservice | hostile | endtoend | regmodule) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule | restore | network) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish

@@ -16,6 +16,8 @@
 //   command <code>                      an options request without a text (8)
 //   restorepoint <description>          RESULT, POINT, SEQUENCE of code 6
 //   removepoint <sequence>              code 7
+//   network <code> <flags>              code 4 or 5 with the optimizer flags,
+//                                       one digit each ("1111111110")
 //   qrddword <key> <name> <number>      QRD command 3 on HKEY_CURRENT_USER
 //   qrddelete <path>                    QRD command 2
 //   qrdclear                            QRD command 1
@@ -175,6 +177,14 @@ int wmain(int argc, wchar_t** argv)
         return PrintResult(SendRawRequest(link, kServiceRequestOptions, [&](SERVICE_SHARED_BLOCK& record) {
             record.nOptionCode = 7;
             wcsncpy(record.szUserSid, sequence, 127);
+        }));
+    }
+    if (command == L"network" && argc == 4) {
+        const CString flags = argv[3];
+        return PrintResult(SendRawRequest(link, kServiceRequestOptions, [&](SERVICE_SHARED_BLOCK& record) {
+            record.nOptionCode = _wtoi(argv[2]);
+            for (int i = 0; i < flags.GetLength() && i < static_cast<int>(sizeof(record.byOptimizerFlags)); ++i)
+                record.byOptimizerFlags[i] = flags[i] == L'1';
         }));
     }
     if (command.Left(3) == L"qrd")
