@@ -55,6 +55,13 @@ vtr_export_registry() {
   rm -f "$file"
 }
 
+# ends_within <seconds> <pid>: true once the host process has ended.
+ends_within() {
+  local i
+  for ((i = 0; i < $1 * 4; i++)); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.25; done
+  false
+}
+
 # eventually <seconds> <command...>: true once the command is, tried four
 # times a second; only the last try speaks. A wait for what a program does.
 eventually() {

@@ -9,11 +9,6 @@ own_prefix foundation-reboot
 probe=$(lay "$VTR_FILE_ProcessProbe")
 
 equal() { [ "$1" = "$2" ] || { printf 'expected [%s], got [%s]\n' "$1" "$2"; false; }; }
-# ends_within <seconds> <pid>
-ends_within() {
-  for ((i = 0; i < $1 * 4; i++)); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.25; done
-  false
-}
 lives_on() { ! ends_within "$@"; }
 
 for type in 3 0 1 2; do

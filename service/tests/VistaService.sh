@@ -250,11 +250,6 @@ prefix_pid() {
   done
   return 1
 }
-ends_within() {
-  local i
-  for ((i = 0; i < $1 * 4; i++)); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.25; done
-  false
-}
 
 # A registry backup of the test hives restored through the running service
 # as the main program asks for it, the restart included: Wine carries out a
