@@ -62,6 +62,7 @@ as_standard_user() {
   cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
   check "the client is a standard user" equal 0 "$(field ADMIN isadmin)"
 }
+not_answered() { ! grep -q '^RESULT' "$1"; }
 reg_value() { vtr_wine 60 reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | grep -i -- "$2"; }
 
 life() {
@@ -82,8 +83,13 @@ life() {
   } | iconv -f UTF-8 -t UTF-16 >"$drive_c/slow.reg"
   vtr_wine 280 regedit /s 'C:\slow.reg'
   local answer=$drive_c/answer.txt
-  (client quarantine 'HKEY_CLASSES_ROOT\.vtrnone' - - 'File Extension' 'life index' >"$answer" 2>&1 &)
+  # Run directly, not through run_probe, so that its lines reach the file as
+  # it writes them (and a second try would be a second request).
+  (vtr_wine 180 "$client_exe" quarantine 'HKEY_CLASSES_ROOT\.vtrnone' - - 'File Extension' 'life index' \
+     </dev/null >"$answer" 2>&1 &)
+  check "the request is sent" eventually 60 grep -q '^SENDING' "$answer"
   sleep 1
+  check "... and still served when the stop is asked for" not_answered "$answer"
   local stop_at; stop_at=$(date +%s%N)
   sc stop VLXVistaSvc >/dev/null
   check "the stop ends with STOPPED" eventually 120 state_is VLXVistaSvc 1

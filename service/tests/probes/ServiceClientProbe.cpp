@@ -136,6 +136,9 @@ int wmain(int argc, wchar_t** argv)
         CString index = CProductInfo::GetInstallPath() + L"NewBackupDB\\" + argv[6];
         if (argc == 8)
             link.SetMainWindow(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+        // Said before the request, so a test can act while it is served.
+        wprintf(L"SENDING\n");
+        fflush(stdout);
         BYTE result = link.ProcessUsingService(argv[2], argv[3], argv[4], argv[5], 0, index);
         Print(L"RESULT", result);
         return result == 1 ? 0 : 1;
