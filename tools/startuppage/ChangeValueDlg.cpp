@@ -2,9 +2,10 @@
 #include "classlib/DataExchange.h"
 #include "foundation/Guard.h"
 #include "resources/StartupPageIds.h"
-#include "tools/startuppage/StartupPageLook.h"
+#include "app/state/ProgramState.h"
+#include "controls/PageLook.h"
 
-using namespace startuppage;
+using namespace pagelook;
 
 BEGIN_MESSAGE_MAP(CChangeValueDlg, CDialog)
     ON_WM_NCHITTEST()
@@ -36,14 +37,14 @@ BOOL CChangeValueDlg::OnInitDialog()
 {
     return Guarded({L"CChangeValueDlg::OnInitDialog "}, FALSE, [&] {
         CDialog::OnInitDialog();
-        const CString title = PageString(*m_pDlgBitmaps, 157, L"Startup Change") +
-                              PageString(*m_pDlgBitmaps, 152, L" - Kel Veltrix");
+        const CString title = PageString(*m_pDlgBitmaps, g_nLanguageBase, 157, L"Startup Change") +
+                              PageString(*m_pDlgBitmaps, g_nLanguageBase, 152, L" - Kel Veltrix");
         m_title.SetFont(TitleFont());
         m_title.SetTextColor(RGB(0, 0, 0));
         m_title.SetWindowText(title);
         SetWindowText(title);
-        SkinPushButton(m_cancelButton, PageString(*m_pDlgBitmaps, 131, L"&Cancel"));
-        SkinPushButton(m_okButton, PageString(*m_pDlgBitmaps, 132, L"&OK"));
+        SkinPushButton(m_cancelButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 131, L"&Cancel"));
+        SkinPushButton(m_okButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 132, L"&OK"));
         m_valueEdit.SetWindowText(m_strValue);
         m_valueEdit.EnableWindow(m_bEditable);
         return TRUE;

@@ -5,11 +5,12 @@
 #include "foundation/Guard.h"
 #include "resources/PictureOptionIds.h"
 #include "resources/StartupPageIds.h"
-#include "tools/startuppage/StartupPageLook.h"
+#include "app/state/ProgramState.h"
+#include "controls/PageLook.h"
 #include <algorithm>
 #include <commdlg.h>
 
-using namespace startuppage;
+using namespace pagelook;
 
 BEGIN_MESSAGE_MAP(CInsertEntryDlg, CDialog)
     ON_WM_NCHITTEST()
@@ -99,8 +100,8 @@ BOOL CInsertEntryDlg::OnInitDialog()
             SetWindowPos(nullptr, client.Width() / 2, client.Height() / 2, width, height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        const CString title = PageString(*m_pDlgBitmaps, 156, L"Startup Insert") +
-                              PageString(*m_pDlgBitmaps, 152, L" - Kel Veltrix");
+        const CString title = PageString(*m_pDlgBitmaps, g_nLanguageBase, 156, L"Startup Insert") +
+                              PageString(*m_pDlgBitmaps, g_nLanguageBase, 152, L" - Kel Veltrix");
         m_title.SetFont(TitleFont());
         m_title.SetTextColor(RGB(255, 255, 255));
         m_title.SetWindowText(title);
@@ -108,13 +109,13 @@ BOOL CInsertEntryDlg::OnInitDialog()
         ShowChoice(m_currentUser, m_allUsers);
         ShowChoice(m_run, m_runServices);
         for (int i = 0; i < 8; ++i) {
-            m_labels[i].SetWindowText(PageString(*m_pDlgBitmaps, kLabels[i].string, kLabels[i].text));
+            m_labels[i].SetWindowText(PageString(*m_pDlgBitmaps, g_nLanguageBase, kLabels[i].string, kLabels[i].text));
             m_labels[i].SetFont(TextFont());
             m_labels[i].SetTextColor(kTextColor);
         }
         m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
-        SkinPushButton(m_cancelButton, PageString(*m_pDlgBitmaps, 131, L"&Cancel"));
-        SkinPushButton(m_okButton, PageString(*m_pDlgBitmaps, 132, L"&OK"));
+        SkinPushButton(m_cancelButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 131, L"&Cancel"));
+        SkinPushButton(m_okButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 132, L"&OK"));
         return TRUE;
     });
 }

@@ -5,10 +5,11 @@
 #include "tools/startup/StartUpList.h"
 #include "tools/startuppage/ChangeValueDlg.h"
 #include "tools/startuppage/InsertEntryDlg.h"
-#include "tools/startuppage/StartupPageLook.h"
+#include "app/state/ProgramState.h"
+#include "controls/PageLook.h"
 #include <commdlg.h>
 
-using namespace startuppage;
+using namespace pagelook;
 
 BEGIN_MESSAGE_MAP(CStartupListDlg, CDialog)
     ON_WM_PAINT()
@@ -89,13 +90,13 @@ BOOL CStartupListDlg::OnInitDialog()
         m_list.InsertColumn(kColumnValue, L"Value", LVCFMT_LEFT, 100);
         m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
         ReloadEntries();
-        m_description.SetWindowText(PageString(*m_pDlgBitmaps, 162, kDescription));
+        m_description.SetWindowText(PageString(*m_pDlgBitmaps, g_nLanguageBase, 162, kDescription));
         m_description.SetFont(TextFont());
         m_description.SetTextColor(kTextColor);
-        SkinPushButton(m_changeButton, PageString(*m_pDlgBitmaps, 147, L"&Change"));
-        SkinPushButton(m_insertButton, PageString(*m_pDlgBitmaps, 148, L"&Insert"));
-        SkinPushButton(m_deleteButton, PageString(*m_pDlgBitmaps, 144, L"&Delete"));
-        SkinPushButton(m_exportButton, PageString(*m_pDlgBitmaps, 149, L"&Export"));
+        SkinPushButton(m_changeButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 147, L"&Change"));
+        SkinPushButton(m_insertButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 148, L"&Insert"));
+        SkinPushButton(m_deleteButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 144, L"&Delete"));
+        SkinPushButton(m_exportButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 149, L"&Export"));
         return TRUE;
     });
 }

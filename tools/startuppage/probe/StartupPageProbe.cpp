@@ -4,17 +4,13 @@
 // The program ends when its window is closed.
 #include "classlib/Afx.h"
 #include "controls/KelFont.h"
+#include "controls/tests/probes/PageProbeHost.h"
 #include "tools/startuppage/ChangeValueDlg.h"
 #include "tools/startuppage/InsertEntryDlg.h"
 #include "tools/startuppage/StartupListDlg.h"
 #include <shellapi.h>
 
 namespace {
-
-class CProbeHost : public CWnd {
-protected:
-    void PostNcDestroy() override { ::PostQuitMessage(0); }
-};
 
 class CStartupPageProbeApp : public CWinApp {
 public:
@@ -38,23 +34,8 @@ public:
             dialog.DoModal();
             return FALSE;
         }
-        CProbeHost host;
-        if (!host.CreateEx(0, nullptr, L"Startup page", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                           CRect(40, 40, 40 + 660, 40 + 440), nullptr, 0))
-            return FALSE;
-        CStartupListDlg page(&host);
-        if (page.Create(438, &host)) {
-            CRect client;
-            host.GetClientRect(&client);
-            page.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
-        }
-        MSG msg;
-        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (!page.m_hWnd || !page.PreTranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
+        CStartupListDlg page;
+        pageprobe::ShowPage(L"Startup page", page, [&](CWnd& host) { return page.Create(438, &host); });
         return FALSE;
     }
 };

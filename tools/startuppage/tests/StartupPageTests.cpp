@@ -3,7 +3,7 @@
 // and Export do to the registry and the disk, what the user is told, and the
 // service's requests for a standard user (the service played by the link's
 // test responder).
-#include "DialogAnswers.h"
+#include "controls/tests/DialogAnswers.h"
 #include "classlib/tests/window/WindowTestSupport.h"
 #include "controls/KelFont.h"
 #include "foundation/RCIPCMgr.h"
@@ -18,7 +18,7 @@
 #include <algorithm>
 
 using namespace testsupport;
-using namespace startuppagetests;
+using namespace dialoganswers;
 
 namespace {
 

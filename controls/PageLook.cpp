@@ -1,5 +1,4 @@
-#include "tools/startuppage/StartupPageLook.h"
-#include "app/state/ProgramState.h"
+#include "controls/PageLook.h"
 #include "controls/KelFont.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/MessageBox.h"
@@ -7,7 +6,7 @@
 #include "resources/DialogButtonIds.h"
 #include <memory>
 
-namespace startuppage {
+namespace pagelook {
 namespace {
 
 struct PageFonts {
@@ -38,10 +37,10 @@ void SkinPushButton(CxSkinButton& button, const CString& text, UINT focus)
     button.SetTextColorA(kButtonTextColor, kButtonTextColor, kButtonTextColor);
 }
 
-CString PageString(CLoomwatchDlgBitmaps& painter, int id, LPCWSTR fallback)
+CString PageString(CLoomwatchDlgBitmaps& painter, int base, int id, LPCWSTR fallback)
 {
     CString text;
-    if (!painter.LoadStringFromTable(nullptr, g_nLanguageBase, id, text))
+    if (!painter.LoadStringFromTable(nullptr, base, id, text))
         text = fallback;
     return text;
 }
@@ -53,4 +52,4 @@ void ShowMessage(LPCWSTR text)
     box.DoModal();
 }
 
-} // namespace startuppage
+} // namespace pagelook

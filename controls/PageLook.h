@@ -1,6 +1,7 @@
-// What the startup manager page and its two dialogs share of the suite's
-// look: the fonts (made once for the process), the push-button skin and the
-// string-table texts, with the English text when the program's table lacks one.
+// What the suite's pages and their small dialogs share of its look: the text,
+// button and title fonts (made once for the process and kept until it ends),
+// the plain push-button skin, string-table texts with the English text when
+// the program's table lacks one, and the message box with OK alone.
 #pragma once
 #include "classlib/String.h"
 
@@ -8,7 +9,7 @@ class CFont;
 class CxSkinButton;
 class CLoomwatchDlgBitmaps;
 
-namespace startuppage {
+namespace pagelook {
 
 constexpr COLORREF kTextColor = RGB(9, 8, 8);
 constexpr COLORREF kButtonTextColor = RGB(95, 95, 95);
@@ -21,10 +22,10 @@ CFont* TitleFont();
 // and its colour.
 void SkinPushButton(CxSkinButton& button, const CString& text, UINT focus = 0);
 
-// String id of the program's table (with the language base), else fallback.
-CString PageString(CLoomwatchDlgBitmaps& painter, int id, LPCWSTR fallback);
+// String base + id of the program's table, else fallback.
+CString PageString(CLoomwatchDlgBitmaps& painter, int base, int id, LPCWSTR fallback);
 
 // Shows text in the suite's message box, OK alone.
 void ShowMessage(LPCWSTR text);
 
-} // namespace startuppage
+} // namespace pagelook

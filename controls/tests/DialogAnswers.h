@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace startuppagetests {
+namespace dialoganswers {
 
 struct DialogStep {
     std::wstring caption;
@@ -44,4 +44,4 @@ DialogStep MessageBoxOk();
 // A control's text in a window of another thread.
 std::wstring ControlText(HWND dialog, int id);
 
-} // namespace startuppagetests
+} // namespace dialoganswers

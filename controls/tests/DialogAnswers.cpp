@@ -2,7 +2,7 @@
 #include "classlib/tests/window/WindowTestSupport.h"
 #include "resources/MessageBoxIds.h"
 
-namespace startuppagetests {
+namespace dialoganswers {
 
 DialogAnswers::DialogAnswers(std::vector<DialogStep> steps) : m_steps(std::move(steps))
 {
@@ -64,4 +64,4 @@ std::wstring ControlText(HWND dialog, int id)
     return text;
 }
 
-} // namespace startuppagetests
+} // namespace dialoganswers
