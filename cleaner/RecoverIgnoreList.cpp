@@ -125,6 +125,7 @@ void CRecoverIgnoreList::FillIgnoreList()
         m_pTreeCtrl->DeleteAllItems();
         if (m_pScanner)
             m_pScanner->LoadIgnoreRows(m_pTreeCtrl.get());
+        m_pTreeCtrl->ResetScrollBar();
     });
 }
 
@@ -220,8 +221,6 @@ void CRecoverIgnoreList::AdjustControls()
         batch.Move(&m_information, nullptr, client.left + 12, client.bottom - text.Height() - 10,
                    client.Width() - 24, text.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         batch.End();
-        if (m_pTreeCtrl && m_pTreeCtrl->IsInitialized())
-            m_pTreeCtrl->OnSize();
     });
 }
 
