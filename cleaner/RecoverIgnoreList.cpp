@@ -184,17 +184,8 @@ void CRecoverIgnoreList::OnBnClickedBtnRecover()
 BOOL CRecoverIgnoreList::PreTranslateMessage(MSG* msg)
 {
     return Guarded({L"CRecoverIgnoreList::PreTranslateMessage"}, FALSE, [&]() -> BOOL {
-        if (msg->message == WM_KEYDOWN) {
-            if (msg->wParam == VK_ESCAPE)
-                return TRUE;
-            if (msg->wParam == VK_RETURN) {
-                const HWND focus = ::GetFocus();
-                if (focus && (focus == m_recoverButton.m_hWnd || focus == m_selectAll.m_hWnd)) {
-                    PostMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED), (LPARAM)focus);
-                    return TRUE;
-                }
-            }
-        }
+        if (HandlePageKey(*this, msg, {&m_recoverButton, &m_selectAll}))
+            return TRUE;
         return CDialog::PreTranslateMessage(msg);
     });
 }

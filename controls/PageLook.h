@@ -4,6 +4,10 @@
 // the program's table lacks one, and the message box with OK alone.
 #pragma once
 #include "classlib/String.h"
+#include <commdlg.h>
+#include <initializer_list>
+
+class CWnd;
 
 class CFont;
 class CxSkinButton;
@@ -27,5 +31,15 @@ CString PageString(CLoomwatchDlgBitmaps& painter, int base, int id, LPCWSTR fall
 
 // Shows text in the suite's message box, OK alone.
 void ShowMessage(LPCWSTR text);
+
+// The keys of a tab page, for its PreTranslateMessage: TRUE when the message
+// is handled: Escape is swallowed (a page never closes), Enter on one of the
+// buttons posts the page that button's click.
+BOOL HandlePageKey(CWnd& page, const MSG* msg, std::initializer_list<const CWnd*> buttons);
+
+// The file dialog of the system (save: the save dialog, else the open one)
+// with a filter of one pattern; FALSE when the user cancelled.
+BOOL ChooseFile(CWnd& owner, bool save, LPCWSTR filterName, LPCWSTR pattern, LPCWSTR defaultExtension,
+                LPCWSTR initialName, DWORD flags, CString& path);
 
 } // namespace pagelook

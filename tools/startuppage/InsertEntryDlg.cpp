@@ -8,7 +8,6 @@
 #include "app/state/ProgramState.h"
 #include "controls/PageLook.h"
 #include <algorithm>
-#include <commdlg.h>
 
 using namespace pagelook;
 
@@ -156,19 +155,8 @@ void CInsertEntryDlg::OnServiceRunClicked()
 
 BOOL CInsertEntryDlg::ChooseProgram(CString& path)
 {
-    wchar_t file[MAX_PATH] = L"*.*";
-    const wchar_t filter[] = L"All Files (*.*)\0*.*\0";
-    OPENFILENAMEW choice{};
-    choice.lStructSize = sizeof(choice);
-    choice.hwndOwner = m_hWnd;
-    choice.lpstrFilter = filter;
-    choice.lpstrFile = file;
-    choice.nMaxFile = MAX_PATH;
-    choice.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&choice))
-        return FALSE;
-    path = file;
-    return TRUE;
+    return ChooseFile(*this, false, L"All Files (*.*)", L"*.*", nullptr, L"*.*", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                      path);
 }
 
 void CInsertEntryDlg::OnBnClickedButtonEllipses()

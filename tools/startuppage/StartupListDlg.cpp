@@ -7,7 +7,6 @@
 #include "tools/startuppage/InsertEntryDlg.h"
 #include "app/state/ProgramState.h"
 #include "controls/PageLook.h"
-#include <commdlg.h>
 
 using namespace pagelook;
 
@@ -125,21 +124,9 @@ void CStartupListDlg::ShowEntries(CStringArray& labels, CStringArray& names, CSt
 
 BOOL CStartupListDlg::ChooseExportPath(CString& path)
 {
-    wchar_t file[MAX_PATH] = {};
-    const wchar_t filter[] = L"Text Files (*.txt)\0*.txt\0";
-    OPENFILENAMEW choice{};
-    choice.lStructSize = sizeof(choice);
-    choice.hwndOwner = m_hWnd;
-    choice.lpstrFilter = filter;
-    choice.lpstrFile = file;
-    choice.nMaxFile = MAX_PATH;
-    choice.lpstrDefExt = L"txt";
     // A new name may be typed; an existing file is replaced after asking.
-    choice.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&choice))
-        return FALSE;
-    path = file;
-    return TRUE;
+    return ChooseFile(*this, true, L"Text Files (*.txt)", L"*.txt", L"txt", nullptr,
+                      OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, path);
 }
 
 void CStartupListDlg::OnBnClickedButtonExport()
@@ -232,19 +219,8 @@ void CStartupListDlg::OnBnClickedButtonChange()
 BOOL CStartupListDlg::PreTranslateMessage(MSG* msg)
 {
     return Guarded({L"CStartupListDlg::PreTranslateMessage"}, FALSE, [&]() -> BOOL {
-        if (msg->message == WM_KEYDOWN) {
-            if (msg->wParam == VK_ESCAPE)
-                return TRUE;
-            if (msg->wParam == VK_RETURN) {
-                const HWND focus = ::GetFocus();
-                for (CxSkinButton* button : {&m_changeButton, &m_insertButton, &m_deleteButton, &m_exportButton}) {
-                    if (button->m_hWnd && focus == button->m_hWnd) {
-                        PostMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED), (LPARAM)focus);
-                        return TRUE;
-                    }
-                }
-            }
-        }
+        if (HandlePageKey(*this, msg, {&m_changeButton, &m_insertButton, &m_deleteButton, &m_exportButton}))
+            return TRUE;
         return CDialog::PreTranslateMessage(msg);
     });
 }

@@ -398,3 +398,18 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
     }
     EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, inserted).present) << "the page itself inserts nothing";
 }
+
+// Escape never closes the page; Enter on a focused button clicks it.
+TEST_F(StartupPageTest, EnterOnAFocusedButtonClicksItAndEscapeIsSwallowed)
+{
+    OpenPage();
+    MSG escape{page->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(page->PreTranslateMessage(&escape));
+    page->m_deleteButton.SetFocus();
+    MSG enter{page->m_deleteButton.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    ASSERT_TRUE(page->PreTranslateMessage(&enter));
+    DialogAnswers answers({MessageBoxOk()});
+    windowtests::PumpUntil([] { return ::FindWindowW(L"#32770", L"Kel Veltrix") != nullptr; }, 3000);
+    windowtests::PumpPending();
+    EXPECT_EQ(std::vector<std::wstring>{L"\n\n\nPlease select an entry"}, answers.Messages());
+}
