@@ -149,3 +149,22 @@ TEST_F(IgnoreListPageTest, RecoverTakesTheCheckedEntriesOffAndKeepsRowsItCouldNo
     EXPECT_EQ(0, page->Tree().GetItemCount());
     EXPECT_TRUE(IgnoredValues().empty());
 }
+
+// The select-all box starts empty over checked rows; each choice sets every
+// row to the box's new state.
+TEST_F(IgnoreListPageTest, EachSelectAllChoiceSetsEveryRow)
+{
+    Ignore(L"one");
+    Ignore(L"two");
+    OpenPage();
+    ASSERT_TRUE(RowOf(L"one") && RowOf(L"two"));
+    const auto allChecked = [&](BOOL state) {
+        return page->Tree().GetCheck(RowOf(L"one")) == state && page->Tree().GetCheck(RowOf(L"two")) == state;
+    };
+    EXPECT_TRUE(allChecked(TRUE)) << "the rows arrive checked";
+    for (BOOL state : {TRUE, FALSE, TRUE}) {
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IGNORE_LIST_SELECT_ALL, BN_CLICKED),
+                          (LPARAM)page->m_selectAll.m_hWnd);
+        EXPECT_TRUE(allChecked(state)) << "after a choice to " << state;
+    }
+}
