@@ -52,11 +52,21 @@ bool KeyOfLabel(const CString& label, const CString& sid, StartupKey& key)
     return true;
 }
 
+// A value that is there keeps its type: an expandable string stays one; a
+// value of a type that holds no text (a number, binary data) is not
+// overwritten with text. A new value is a plain string.
 BOOL WriteValue(const StartupKey& key, const CString& name, const CString& data)
 {
     CRegistry registry;
     registry.Set64BitView(TRUE);
-    return registry.Set(key.path, name, data, key.root);
+    DWORD type = REG_SZ;
+    if (!registry.GetValueType(key.path, name, type, key.root))
+        type = REG_SZ;
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        return FALSE;
+    const DWORD bytes = static_cast<DWORD>((data.GetLength() + 1) * sizeof(wchar_t));
+    return registry.Set(key.path, name, reinterpret_cast<const BYTE*>(static_cast<LPCWSTR>(data)), bytes, type,
+                        key.root);
 }
 
 // One line per change of the machine's keys; a line break in a name cannot start a line of its own.
@@ -220,6 +230,18 @@ BOOL CStartUpList::ChangeStartupEntry(CString label, CString name, CString data,
     if (key.machine)
         LogMachineChange(written ? L"set" : L"not set", label, name);
     return written;
+}
+
+BOOL CStartUpList::GetStartupValue(CString label, CString name, CString& data, CString sid)
+{
+    return Guarded({L"CStartUpList::GetStartupValue"}, FALSE, [&]() -> BOOL {
+        StartupKey key;
+        if (!KeyOfLabel(label, sid, key))
+            return FALSE;
+        CRegistry registry;
+        registry.Set64BitView(TRUE);
+        return registry.Get(key.path, name, data, key.root);
+    });
 }
 
 BOOL CStartUpList::DeleteStartupEntry(CString entryText, CString sid, HANDLE userToken)

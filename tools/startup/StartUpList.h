@@ -53,5 +53,10 @@ public:
     BOOL ExportStartUpEntries(CString reportPath, CString sid, HANDLE userToken = nullptr);
     // Writes data under name at the label's registry location (service
     // requests); FALSE for a label that names no key. Exceptions pass.
+    // A value that is there keeps its type (text types only: a value of any
+    // other type is left alone and FALSE).
     BOOL ChangeStartupEntry(CString label, CString name, CString data, CString sid);
+    // The text of a value at the label's registry location (as it reads
+    // after a change); FALSE when it is missing or holds no text.
+    BOOL GetStartupValue(CString label, CString name, CString& data, CString sid);
 };

@@ -34,6 +34,18 @@ void RemoveRunValue(HKEY root, const CString& key, const CString& name)
     }
 }
 
+bool SetRawValue(HKEY root, const CString& key, const CString& name, DWORD type, const std::vector<BYTE>& bytes)
+{
+    HKEY handle = nullptr;
+    if (RegCreateKeyExW(root, key, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &handle, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const bool set = RegSetValueExW(handle, name, 0, type, bytes.data(), static_cast<DWORD>(bytes.size())) ==
+                     ERROR_SUCCESS;
+    RegCloseKey(handle);
+    return set;
+}
+
 class StartUpListTest : public testing::Test {
 protected:
     void SetUp() override
@@ -259,4 +271,44 @@ TEST(LinkedStartupFolder, NoFileIsDeletedThroughALinkedStartupFolder)
     CStartUpList store;
     EXPECT_FALSE(store.DeleteStartupEntry(file, CUserContext().GetExplorerUserSid(), token.Get()));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file));
+}
+
+// A change keeps the type of the value it replaces: an expandable string stays
+// expandable, a value that holds no text is left as it was and the change
+// fails; what it reads afterwards is what the registry holds.
+TEST_F(StartUpListTest, ChangeKeepsTheValuesTypeAndReadsBackWhatIsThere)
+{
+    struct Case {
+        const char* what;
+        DWORD type;
+        std::vector<BYTE> before;
+        BOOL written;
+        DWORD typeAfter;
+    };
+    const CString data = L"%SystemRoot%\\notepad.exe /x";
+    const std::vector<BYTE> text = {'a', 0, 0, 0};
+    const std::vector<BYTE> number = {1, 0, 0, 0};
+    const Case cases[] = {
+        {"a new value", REG_NONE, {}, TRUE, REG_SZ},
+        {"a string", REG_SZ, text, TRUE, REG_SZ},
+        {"an expandable string", REG_EXPAND_SZ, text, TRUE, REG_EXPAND_SZ},
+        {"a number", REG_DWORD, number, FALSE, REG_DWORD},
+    };
+    for (const Case& c : cases) {
+        const CString name = Name();
+        if (c.type != REG_NONE) {
+            ASSERT_TRUE(SetRawValue(HKEY_USERS, userRun, name, c.type, c.before)) << c.what;
+        }
+        EXPECT_EQ(c.written, store.ChangeStartupEntry(kStartupLabelUserRun, name, data, sid)) << c.what;
+        DWORD type = REG_NONE;
+        EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_USERS, userRun, name, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
+                                              nullptr))
+            << c.what;
+        EXPECT_EQ(c.typeAfter, type) << c.what;
+        CString readBack;
+        EXPECT_EQ(c.written, store.GetStartupValue(kStartupLabelUserRun, name, readBack, sid)) << c.what;
+        if (c.written) {
+            EXPECT_EQ(data, readBack) << c.what;
+        }
+    }
 }

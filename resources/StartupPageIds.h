@@ -1,0 +1,44 @@
+// Resource ids of the startup manager page and its two edit dialogs
+// (tools/startuppage/). Programs that show them include StartupPage.rc,
+// DialogButtons.rc, PictureOptions.rc and MessageBox.rc.
+#pragma once
+
+#define IDD_STARTUP_LIST 438
+#define IDD_STARTUP_CHANGE 439
+#define IDD_STARTUP_INSERT 440
+
+// The page.
+#define IDC_STARTUP_LIST 1170
+#define IDC_STARTUP_CHANGE 1041
+#define IDC_STARTUP_INSERT 1052
+#define IDC_STARTUP_DELETE 1125
+#define IDC_STARTUP_EXPORT 1171
+#define IDC_STARTUP_DESCRIPTION 1148
+
+// Both dialogs.
+#define IDC_STARTUP_TITLE 1198
+#define IDC_STARTUP_OK 1031
+#define IDC_STARTUP_CANCEL 1173
+
+// The change dialog.
+#define IDC_STARTUP_VALUE_EDIT 1172
+
+// The insert dialog.
+#define IDC_STARTUP_KEY_GROUP 1174
+#define IDC_STARTUP_TYPE_GROUP 1175
+#define IDC_STARTUP_ENTRY_GROUP 1176
+#define IDC_STARTUP_CURRENT_USER 1177
+#define IDC_STARTUP_ALL_USERS 1178
+#define IDC_STARTUP_RUN 1181
+#define IDC_STARTUP_RUN_SERVICES 1182
+#define IDC_STARTUP_CURRENT_USER_LABEL 1233
+#define IDC_STARTUP_ALL_USERS_LABEL 1234
+#define IDC_STARTUP_RUN_LABEL 1235
+#define IDC_STARTUP_RUN_SERVICES_LABEL 1236
+#define IDC_STARTUP_NAME_EDIT 1185
+#define IDC_STARTUP_DATA_EDIT 1186
+#define IDC_STARTUP_NAME_LABEL 1187
+#define IDC_STARTUP_DATA_LABEL 1188
+#define IDC_STARTUP_NAME_HELP 1189
+#define IDC_STARTUP_DATA_HELP 1190
+#define IDC_STARTUP_BROWSE 1041

@@ -1,0 +1,64 @@
+// The startup manager page, or one of its dialogs, alone on the screen for a
+// picture: "page" shows the page in a window titled "Startup page" (sized as
+// the registry cleaner's tab area), "insert" and "change" run the dialogs.
+// The program ends when its window is closed.
+#include "classlib/Afx.h"
+#include "controls/KelFont.h"
+#include "tools/startuppage/ChangeValueDlg.h"
+#include "tools/startuppage/InsertEntryDlg.h"
+#include "tools/startuppage/StartupListDlg.h"
+#include <shellapi.h>
+
+namespace {
+
+class CProbeHost : public CWnd {
+protected:
+    void PostNcDestroy() override { ::PostQuitMessage(0); }
+};
+
+class CStartupPageProbeApp : public CWinApp {
+public:
+    CStartupPageProbeApp() : CWinApp(L"Veltrix startup page probe") {}
+    BOOL InitInstance() override
+    {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+        ::InitCommonControlsEx(&controls);
+        CKelFont::Initialize(0);
+        int count = 0;
+        LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+        const CString what = count > 1 ? args[1] : L"page";
+        ::LocalFree(args);
+        if (what == L"insert") {
+            CInsertEntryDlg().DoModal();
+            return FALSE;
+        }
+        if (what == L"change") {
+            CChangeValueDlg dialog;
+            dialog.m_strValue = L"\"C:\\Program Files\\Kel\\Veltrix\\VTRSysTray.exe\" /start";
+            dialog.DoModal();
+            return FALSE;
+        }
+        CProbeHost host;
+        if (!host.CreateEx(0, nullptr, L"Startup page", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                           CRect(40, 40, 40 + 660, 40 + 440), nullptr, 0))
+            return FALSE;
+        CStartupListDlg page(&host);
+        if (page.Create(438, &host)) {
+            CRect client;
+            host.GetClientRect(&client);
+            page.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+        }
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            if (!page.m_hWnd || !page.PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        }
+        return FALSE;
+    }
+};
+
+CStartupPageProbeApp theApp;
+
+} // namespace
