@@ -20,6 +20,7 @@
 
 class CLoomwatchDlgBitmaps;
 class CServiceRemover;
+class CStartupEntryActions;
 class CTabDialog;
 class CToolTipCtrlEx;
 struct FOUND_ENTRY;
@@ -90,6 +91,9 @@ public:
     // The suite edition (product number "63" with the suite installed): the
     // window has no Registry Backup tab. The main window sets it.
     bool m_bSuiteEdition = false;
+    // What the startup entries tab has the service do for a standard user
+    // (not owned; null: the work is done in process). The main window sets it.
+    CStartupEntryActions* m_pStartupServiceActions = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

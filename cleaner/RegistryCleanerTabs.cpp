@@ -9,6 +9,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "resources/RegistryCleanerIds.h"
+#include "tools/startuppage/StartupListDlg.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ CDialog* CRegistryCleanerDlg::NewPage(Tab tab)
     switch (tab) {
     case kScanOptionsTab: return new CScanOptions(m_pTabDialog);
     case kRestorePointTab: return new CRestorePoint(m_pTabDialog);
+    case kStartupTab: return new CStartupListDlg(m_pTabDialog, m_pStartupServiceActions);
     default: return new CCleanerEmptyPage(m_pTabDialog);
     }
 }

@@ -4,6 +4,7 @@
 #include "cleaner/tests/pages/PageTestSupport.h"
 #include "controls/TabDialog.h"
 #include "foundation/CPUInfo.h"
+#include "tools/startuppage/StartupListDlg.h"
 
 using namespace cleanerpages;
 
@@ -64,6 +65,7 @@ TEST_F(RegistryCleanerWindow, SevenTabsEachWithItsPageAndHelpTopic)
     m_window->TabDialog()->m_mapTabButtons.Lookup(6, backup);
     EXPECT_EQ(1116, defrag->GetDlgCtrlID());
     EXPECT_EQ(1116, backup->GetDlgCtrlID());
+    EXPECT_NE(nullptr, dynamic_cast<CStartupListDlg*>(m_window->Page(CRegistryCleanerDlg::kStartupTab)));
 
     wchar_t title[64] = {};
     m_window->GetWindowText(title, 64);
