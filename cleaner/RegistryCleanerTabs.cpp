@@ -1,6 +1,7 @@
 // CRegistryCleanerDlg's tab table: which tabs the window shows, their buttons
 // and the page each one holds.
 #include "cleaner/RegistryCleanerDlg.h"
+#include "cleaner/BackupListPage.h"
 #include "cleaner/CleanerEmptyPage.h"
 #include "cleaner/ScanOptions.h"
 #include "cleaner/RestorePoint.h"
@@ -66,6 +67,7 @@ CDialog* CRegistryCleanerDlg::NewPage(Tab tab)
 {
     switch (tab) {
     case kScanOptionsTab: return new CScanOptions(m_pTabDialog);
+    case kRecoverTab: return new CBackUp(m_pScanner, m_pTabDialog);
     case kRestorePointTab: return new CRestorePoint(m_pTabDialog);
     case kStartupTab: return new CStartupListDlg(m_pTabDialog, m_pStartupServiceActions);
     default: return new CCleanerEmptyPage(m_pTabDialog);
