@@ -81,13 +81,16 @@ CString CBackUp::FileNameOf(const CString& dateText)
 
 CString CBackUp::SortKeyOf(const CString& fileName)
 {
-    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    wchar_t rest = 0;
-    if (swscanf(fileName, L"%2d_%2d_%4d %2d-%2d-%2d%lc", &day, &month, &year, &hour, &minute, &second, &rest) != 6)
+    // "DD_MM_YYYY HH-MM-SS": digits where the fields are, these separators between.
+    static const wchar_t kShape[] = L"00_00_0000 00-00-00";
+    const int length = (int)wcslen(kShape);
+    bool dated = fileName.GetLength() == length;
+    for (int i = 0; dated && i < length; ++i)
+        dated = kShape[i] == L'0' ? fileName[i] >= L'0' && fileName[i] <= L'9' : fileName[i] == kShape[i];
+    if (!dated)
         return L"0" + fileName;
-    CString key;
-    key.Format(L"1%04d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second);
-    return key;
+    return L"1" + fileName.Mid(6, 4) + fileName.Mid(3, 2) + fileName.Left(2) + fileName.Mid(11, 2) +
+           fileName.Mid(14, 2) + fileName.Mid(17, 2);
 }
 
 CString CBackUp::FolderOf(Folder kind) const
