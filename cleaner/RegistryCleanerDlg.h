@@ -1,32 +1,48 @@
-// CRegistryCleanerDlg: the registry cleaner window's registry module, what the
-// main window's boost run calls on its worker threads: ExecuteScan scans the
-// categories of the scan options and records the result (LastScanReport.db,
-// Home_Settings, the run's report file); DeleteInvalidEntries removes the
-// found entries, in process or through the privileged service. Both work
-// without the window's controls; the status controls are the main window's.
+// CRegistryCleanerDlg: the registry cleaner. As a window (dialog 129, shown
+// modally by the main window) it hosts the cleaner's seven tab pages; as the
+// main window's windowless member it is the registry module the boost run
+// calls on its worker threads: ExecuteScan scans the categories of the scan
+// options and records the result (LastScanReport.db, Home_Settings, the run's
+// report file); DeleteInvalidEntries removes the found entries, in process or
+// through the privileged service. Both work without the window's controls;
+// the status controls are the main window's.
 //
 // Source files: RegistryCleanerScan.cpp (the scan and its records),
-// RegistryCleanerClean.cpp (the clean).
+// RegistryCleanerClean.cpp (the clean), RegistryCleanerWindow.cpp (the
+// window), RegistryCleanerTabs.cpp (its tab table).
 #pragma once
+#include "classlib/Dialog.h"
 #include "cleaner/RemovalCounts.h"
 #include "cleaner/VantorelScannerWrapper.h"
+#include "controls/ColorStatic.h"
+#include "controls/xSkinButton.h"
 #include <memory>
 
-class CWnd;
+class CLoomwatchDlgBitmaps;
 class CServiceRemover;
+class CStartupEntryActions;
+class CTabDialog;
+class CToolTipCtrlEx;
 struct FOUND_ENTRY;
 
-class CRegistryCleanerDlg {
+class CRegistryCleanerDlg : public CDialog {
+    DECLARE_DYNAMIC(CRegistryCleanerDlg)
+    DECLARE_MESSAGE_MAP()
 public:
+    enum { IDD = 129 };
     static constexpr int kScanIdCount = 22;
+    // The tabs, in the order of the full window (RegistryCleanerTabs.cpp).
+    enum Tab { kScanOptionsTab, kRecoverTab, kRestorePointTab, kIgnoreListTab, kStartupTab, kDefragTab,
+               kRegistryBackupTab, kTabCount };
 
     // progressStatus and countStatus: the main window's controls for the
     // progress and result lines and for the count line (either may be null).
     // serviceRemover: the service link's remover the clean uses on Vista and
     // later without administrator rights (null: no link, nothing is removed
     // there).
-    CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover = nullptr);
-    ~CRegistryCleanerDlg();
+    CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover = nullptr,
+                        CWnd* parent = nullptr);
+    ~CRegistryCleanerDlg() override;
     CRegistryCleanerDlg(const CRegistryCleanerDlg&) = delete;
     CRegistryCleanerDlg& operator=(const CRegistryCleanerDlg&) = delete;
 
@@ -46,6 +62,23 @@ public:
     bool WriteToDBForReport(const CString& key, const CString& value, const CString& data, const CString& categoryName,
                             int categoryId, int kind, int childFlag, int secondFlag, const CString& filePath);
 
+    // The window.
+    BOOL InitTabDialog();
+    BOOL AddPagesToTabDialog();
+    void InsertToolTips();
+    void AttachToolTip(CWnd* control, UINT stringId);
+    void OnBnClickedBtnHelp();
+    BOOL PreTranslateMessage(MSG* msg) override;
+    CTabDialog* TabDialog() const { return m_pTabDialog; }
+    // The page of a tab (null when the window did not make it).
+    CDialog* Page(Tab tab) const { return m_pPages[tab]; }
+    // The tab of the container's page index (the Windows version and the
+    // edition decide which tabs there are).
+    Tab TabAt(int pageIndex) const;
+    // The help topic F1 and the help button open now, and the last opened.
+    int CurrentHelpTopic();
+    int LastHelpTopic() const { return m_nLastHelpTopic; }
+
     // What the last clean removed and could not remove.
     const RemovalCounts& GetRemovalCounts() const { return m_removalCounts; }
 
@@ -55,8 +88,30 @@ public:
     int m_nScanIds[kScanIdCount];
     int m_nFoundCount = 0;
     CString m_strReportFile;
+    // The suite edition (product number "63" with the suite installed): the
+    // window has no Registry Backup tab. The main window sets it.
+    bool m_bSuiteEdition = false;
+    // What the startup entries tab has the service do for a standard user
+    // (not owned; null: the work is done in process). The main window sets it.
+    CStartupEntryActions* m_pStartupServiceActions = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    LRESULT OnNcHitTest(CPoint point);
+    void OnClose();
+    void OnBnClickedClose();
+    void AdjustControls();
 
 private:
+    // Which of the seven tabs this Windows and this edition show, in order.
+    int VisibleTabs(Tab tabs[kTabCount]);
+    CDialog* NewPage(Tab tab);
+    void DeletePagesAndButtons();
+
     void SetProgressText(const CString& text);
     // Removes one non-child entry; key as found.
     RemovalAnswer RemoveEntry(const FOUND_ENTRY& entry, bool throughService, const CString& userRoot);
@@ -67,4 +122,19 @@ private:
     std::unique_ptr<CVantorelScannerWrapper> m_scanner;
     CServiceRemover* m_pServiceRemover;
     RemovalCounts m_removalCounts;
+
+    // The window's members.
+    CxSkinButton m_closeButton;
+    CxSkinButton m_helpButton;
+    CColorStatic m_caption;
+    CStatic m_placeholder;
+    CStatic m_logo;
+    CTabDialog* m_pTabDialog = nullptr;
+    CToolTipCtrlEx* m_pToolTip = nullptr;
+    CLoomwatchDlgBitmaps* m_pSkin = nullptr;
+    CDialog* m_pPages[kTabCount] = {};
+    CxSkinButton* m_pTabButtons[kTabCount] = {};
+    Tab m_shownTabs[kTabCount] = {};
+    int m_nShownTabs = 0;
+    int m_nLastHelpTopic = 0;
 };

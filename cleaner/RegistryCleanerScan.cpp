@@ -6,6 +6,9 @@
 #include "cleaner/RegistryModuleKeys.h"
 #include "classlib/Time.h"
 #include "classlib/Wnd.h"
+#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/TabDialog.h"
+#include "controls/ToolTipCtrlEx.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/LastScanReport.h"
@@ -26,16 +29,24 @@ CString ReadReportFileName()
 
 } // namespace
 
-CRegistryCleanerDlg::CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover)
-    : m_pScanner(nullptr), m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
+CRegistryCleanerDlg::CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover,
+                                         CWnd* parent)
+    : CDialog(IDD, parent), m_pScanner(nullptr), m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
       m_scanner(std::make_unique<CVantorelScannerWrapper>()), m_pServiceRemover(serviceRemover)
 {
     m_pScanner = m_scanner.get();
     for (int& id : m_nScanIds)
         id = -1;
+    m_pSkin = new CLoomwatchDlgBitmaps(this, 1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1);
 }
 
-CRegistryCleanerDlg::~CRegistryCleanerDlg() = default;
+CRegistryCleanerDlg::~CRegistryCleanerDlg()
+{
+    delete m_pToolTip;
+    delete m_pTabDialog;
+    DeletePagesAndButtons();
+    delete m_pSkin;
+}
 
 void CRegistryCleanerDlg::SetProgressText(const CString& text)
 {

@@ -1,0 +1,11 @@
+#include "cleaner/CleanerFonts.h"
+
+const CUIFontSet& CleanerFonts()
+{
+    static CUIFontSet* fonts = [] {
+        auto* set = new CUIFontSet;
+        set->CreateUIFonts();
+        return set;
+    }();
+    return *fonts;
+}

@@ -1,0 +1,336 @@
+#include "cleaner/DefragmentDlg.h"
+#include "classlib/DataExchange.h"
+#include "classlib/Thread.h"
+#include "cleaner/CleanerFonts.h"
+#include "engine/defrag/Defragger.h"
+#include "foundation/CPUInfo.h"
+#include "foundation/EnumProcess.h"
+#include "foundation/Guard.h"
+#include "foundation/RCIPCMgr.h"
+#include "resources/RegistryCleanerIds.h"
+
+IMPLEMENT_DYNAMIC(CDefragmentDlg, CCleanerPage)
+
+BEGIN_MESSAGE_MAP(CDefragmentDlg, CCleanerPage)
+    ON_BN_CLICKED(1122, &CDefragmentDlg::OnBnClickedBtnAnalyze)
+    ON_BN_CLICKED(1006, &CDefragmentDlg::OnBnClickedBtnDefrag)
+    ON_BN_CLICKED(2, &CDefragmentDlg::OnBnClickedCancel)
+    ON_WM_TIMER()
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF kResultColor = RGB(34, 74, 155);
+constexpr COLORREF kNoteColor = RGB(204, 0, 0);
+constexpr int kLabelIds[3] = {1144, 1145, 1146};
+constexpr int kValueIds[3] = {1169, 1170, 1171};
+constexpr int kNoteIds[4] = {1237, 1238, 1239, 1240};
+constexpr int kCloseButtonOfWindow = 3;
+
+BYTE DefragThroughOwnLink(UINT64* before, UINT64* after, UINT64* percent, BYTE mode)
+{
+    RCIPCMgr link;
+    link.Init();
+    return link.DefragUsingService(before, after, percent, mode);
+}
+
+bool ThroughService()
+{
+    return !CCPUInfo().IsAdmin() && RCIPCMgr::IsVistaOrLater();
+}
+
+}
+
+CDefragmentDlg::SystemSteps CDefragmentDlg::s_systemSteps = {
+    [] { CEnumProcess().KillExplorer(); },
+    [] { CEnumProcess().RestoreExplorer(); },
+    [] { CEnumProcess().RebootSystem(0); },
+};
+CDefragmentDlg::ServiceDefrag CDefragmentDlg::s_serviceDefrag = DefragThroughOwnLink;
+
+CDefragmentDlg::CDefragmentDlg(CWnd* parent) : CCleanerPage(IDD, parent) {}
+
+CDefragmentDlg::~CDefragmentDlg()
+{
+    // The worker reads this page: it is waited for.
+    if (CDefragger* running = m_pRunningDefragger.load())
+        running->SetStopFlag(1);
+    WaitForWorker();
+}
+
+void CDefragmentDlg::WaitForWorker()
+{
+    if (!m_pWorker)
+        return;
+    ::WaitForSingleObject(m_pWorker->m_hThread, INFINITE);
+    delete m_pWorker;
+    m_pWorker = nullptr;
+}
+
+void CDefragmentDlg::DoDataExchange(CDataExchange* dx)
+{
+    CCleanerPage::DoDataExchange(dx);
+    DDX_Control(dx, 1123, m_progress);
+    DDX_Control(dx, 1126, m_information);
+    DDX_Control(dx, 1122, m_analyzeButton);
+    DDX_Control(dx, 1006, m_defragButton);
+    DDX_Control(dx, 2, m_cancelButton);
+    DDX_Control(dx, 1236, m_notesHeading);
+    for (int i = 0; i < 3; ++i) {
+        DDX_Control(dx, kLabelIds[i], m_labels[i]);
+        DDX_Control(dx, kValueIds[i], m_values[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        DDX_Control(dx, kNoteIds[i], m_notes[i]);
+}
+
+BOOL CDefragmentDlg::OnInitDialog()
+{
+    return Guarded({L"CDefragmentDlg::OnInitDialog"}, FALSE, [&] {
+        CCleanerPage::OnInitDialog();
+        SetWindowText(L"Defrag");
+        const CUIFontSet& fonts = CleanerFonts();
+        StyleText(m_information, fonts.m_pSize17Font, UiString(IDS_DEFRAG_INFORMATION));
+        for (int i = 0; i < 3; ++i) {
+            for (CColorStatic* text : {&m_labels[i], &m_values[i]}) {
+                text->SetFont(fonts.m_pSize16BoldFont);
+                text->SetTextColor(kResultColor);
+                text->SetWindowText(L"");
+            }
+        }
+        SkinPushButton(m_cancelButton, IDS_CLEANER_CANCEL);
+        SkinPushButton(m_analyzeButton, IDS_DEFRAG_ANALYZE);
+        SkinPushButton(m_defragButton, IDS_DEFRAG_DEFRAG);
+        for (CxSkinButton* button : {&m_cancelButton, &m_analyzeButton, &m_defragButton})
+            button->SetFont(fonts.m_pSize13Font);
+        m_cancelButton.EnableWindow(FALSE);
+        const CString tag = CCPUInfo().GetOSVerTag();
+        if (tag == L"Windows 98" || tag == L"Windows ME") {
+            m_labels[0].SetWindowText(L"Defragmentation is not supported on this");
+            m_labels[1].SetWindowText(L"Operating System.");
+            m_analyzeButton.EnableWindow(FALSE);
+            m_defragButton.EnableWindow(FALSE);
+        } else {
+            m_labels[0].SetWindowText(L"Total Size Before Defragmentation :");
+            m_labels[1].SetWindowText(L"Total Size After Defragmentation :");
+            m_labels[2].SetWindowText(L"Total Space to be Recovered :");
+        }
+        StyleText(m_notesHeading, fonts.m_pSize16BoldFont, UiString(IDS_DEFRAG_NOTES_HEADING));
+        m_notesHeading.SetTextColor(kResultColor);
+        for (int i = 0; i < 4; ++i) {
+            StyleText(m_notes[i], fonts.m_pSize15Font, UiString(IDS_DEFRAG_NOTE_FIRST + i));
+            m_notes[i].SetTextColor(kNoteColor);
+        }
+        return TRUE;
+    });
+}
+
+void CDefragmentDlg::StartRun(Mode mode)
+{
+    m_mode = mode;
+    m_byResult = 0;
+    m_bStopped = false;
+    m_progress.SetRange32(0, 1000);
+    m_progress.SetPos(0);
+    m_progress.SetStep(1);
+    SetTimer(kProgressTimer, 10, nullptr);
+    m_bRunning = true;
+    EnableWindowClose(FALSE);
+    WaitForWorker();
+    m_pWorker = AfxBeginThread(StartDefragThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!m_pWorker) {
+        m_bRunning = false;
+        return;
+    }
+    m_pWorker->m_bAutoDelete = FALSE;
+    m_pWorker->ResumeThread();
+}
+
+UINT CDefragmentDlg::StartDefragThread(LPVOID page)
+{
+    Guarded({L"StartDefragThread"}, [&] {
+        ::Sleep(200);
+        static_cast<CDefragmentDlg*>(page)->Run();
+    });
+    return 0;
+}
+
+void CDefragmentDlg::Run()
+{
+    Guarded({m_mode == kAnalyse ? L"CDefragmentDlg::Analyze" : L"CDefragmentDlg::Defrag"}, [&] {
+        CDefragger defragger;
+        UINT64 before = 0, after = 0, percent = 0;
+        if (m_mode == kAnalyse)
+            m_pRunningDefragger = &defragger;
+        if (ThroughService()) {
+            before = 1;
+            m_byResult = s_serviceDefrag(&before, &after, &percent, m_mode == kDefragment ? 1 : 0);
+        } else {
+            m_byResult = m_mode == kAnalyse ? defragger.Analyze() : defragger.Defrag();
+            defragger.GetAnalysisResult(&before, &after, &percent);
+        }
+        m_bStopped = defragger.GetStopFlag() != 0;
+        m_nBeforeKB = before;
+        m_nAfterKB = after;
+        m_pRunningDefragger = nullptr;
+    });
+    m_pRunningDefragger = nullptr;
+    m_bRunning = false;
+}
+
+void CDefragmentDlg::OnTimer(UINT_PTR id)
+{
+    Guarded({L"CDefragmentDlg::OnTimer"}, [&] {
+        if (id != kProgressTimer)
+            return;
+        if (m_bRunning) {
+            if (m_progress.GetPos() >= 999)
+                m_progress.SetPos(0);
+            m_progress.StepIt();
+            return;
+        }
+        KillTimer(kProgressTimer);
+        FinishRun();
+    });
+}
+
+void CDefragmentDlg::FinishRun()
+{
+    WaitForWorker();
+    m_progress.SetPos(1000);
+    if (!m_bStopped && m_byResult) {
+        CString texts[3];
+        FormatResults(m_nBeforeKB, m_nAfterKB, texts[0], texts[1], texts[2]);
+        for (int i = 0; i < 3; ++i)
+            m_values[i].SetWindowText(texts[i]);
+    }
+    if (m_mode == kDefragment) {
+        if (m_byResult) {
+            ::Sleep(1000);
+            s_systemSteps.restartWindows();
+            return;
+        }
+        // Nothing will replace the hives: Windows stays up and the user gets
+        // Explorer and the page back.
+        s_systemSteps.startExplorer();
+        ShowMessage(L"\n\n\nRegistry defragmentation could not be completed. Windows will not be restarted.");
+    } else if (!m_bStopped && !m_byResult) {
+        ShowMessage(L"\n\n\nThe registry could not be analysed.");
+    }
+    SetIdleButtons();
+    EnableWindowClose(TRUE);
+}
+
+void CDefragmentDlg::FormatResults(UINT64 before, UINT64 after, CString& beforeText, CString& afterText,
+                                   CString& savedText)
+{
+    if (after > before)
+        before = after;
+    beforeText.Format(L"%d KB", (int)before);
+    afterText.Format(L"%d KB", (int)after);
+    const int saved = (int)before - (int)after;
+    savedText.Format(L"%d KB ", saved);
+    if ((int)before > 0) {
+        CString percent;
+        percent.Format(L" ( %d %%)", (int)(saved * 100.0) / (int)before);
+        savedText += percent;
+    }
+}
+
+CString CDefragmentDlg::ResultText(int index) const
+{
+    CString text;
+    m_values[index].GetWindowText(text);
+    return text;
+}
+
+void CDefragmentDlg::SetIdleButtons()
+{
+    m_analyzeButton.EnableWindow(TRUE);
+    m_defragButton.EnableWindow(TRUE);
+    m_cancelButton.EnableWindow(FALSE);
+}
+
+void CDefragmentDlg::EnableWindowClose(BOOL enable)
+{
+    CWnd* container = GetParent();
+    CWnd* window = container ? container->GetParent() : nullptr;
+    if (window)
+        if (HWND close = ::GetDlgItem(window->m_hWnd, kCloseButtonOfWindow))
+            ::EnableWindow(close, enable);
+}
+
+void CDefragmentDlg::OnBnClickedBtnAnalyze()
+{
+    Guarded({L"CDefragmentDlg::OnBnClickedBtnAnalyze"}, [&] {
+        if (m_bRunning)
+            return;
+        m_cancelButton.SetFocus();
+        m_defragButton.EnableWindow(FALSE);
+        m_analyzeButton.EnableWindow(FALSE);
+        m_cancelButton.EnableWindow(TRUE);
+        StartRun(kAnalyse);
+    });
+}
+
+void CDefragmentDlg::OnBnClickedBtnDefrag()
+{
+    Guarded({L"CDefragmentDlg::OnBnClickedBtnDefrag"}, [&] {
+        if (m_bRunning)
+            return;
+        if (ShowMessage(L"\n\nPlease note that Kel Veltrix would close all the running applications before "
+                        L"defragmentation and re-boot the system after it.\nDo you want to start defragmentation "
+                        L"now?",
+                        true) == IDCANCEL)
+            return;
+        s_systemSteps.endExplorer();
+        m_analyzeButton.EnableWindow(FALSE);
+        m_cancelButton.EnableWindow(FALSE);
+        m_defragButton.EnableWindow(FALSE);
+        StartRun(kDefragment);
+    });
+}
+
+void CDefragmentDlg::OnBnClickedCancel()
+{
+    Guarded({L"CDefragmentDlg::OnBnClickedCancel"}, [&] {
+        if (CDefragger* running = m_pRunningDefragger.load())
+            running->SetStopFlag(1);
+    });
+}
+
+BOOL CDefragmentDlg::PreTranslateMessage(MSG* msg)
+{
+    return Guarded({L"CDefragmentDlg::PreTranslateMessage"}, FALSE,
+                   [&] { return TranslatePageKeys(msg, {2, 1006, 1122}); });
+}
+
+HBRUSH CDefragmentDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    return Guarded({L"CDefragmentDlg::OnCtlColor"}, (HBRUSH) nullptr, [&] {
+        return PageCtlColor(dc, wnd, ctlColor,
+                            {1126, 1144, 1145, 1146, 1169, 1170, 1171, 1236, 1237, 1238, 1239, 1240}, 0);
+    });
+}
+
+void CDefragmentDlg::OnPaint()
+{
+    Guarded({L"CDefragmentDlg::OnPaint"}, [&] {
+        CPaintDC dc(this);
+        PaintPage(dc);
+        // The buttons in a row from the bottom right corner.
+        CRect r, button;
+        GetClientRect(&r);
+        m_cancelButton.GetWindowRect(&button);
+        const UINT keep = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+        const int top = r.bottom - 10 - button.Height();
+        int left = r.right - 9 - button.Width();
+        CDeferWindowPos batch(3);
+        for (CxSkinButton* each : {&m_cancelButton, &m_defragButton, &m_analyzeButton}) {
+            batch.Move(each, nullptr, left, top, 0, 0, keep);
+            left -= button.Width() + 10;
+        }
+    });
+}
