@@ -117,10 +117,8 @@ BOOL CSchedulerDlg::OnInitDialog()
         m_title.SetWindowText(title);
         SetWindowText(title);
 
-        m_set.SetFont(fonts.m_pSize13Font);
-        m_set.SetTextColorA(RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255));
         m_set.SetWindowText(LoadText(IDS_SCHED_SET));
-        for (CxSkinButton* button : {&m_cancel, &m_cancelSchedule}) {
+        for (CxSkinButton* button : {&m_set, &m_cancel, &m_cancelSchedule}) {
             button->SetFont(fonts.m_pSize13Font);
             button->SetTextColorA(0x5F5F5F, 0x5F5F5F, 0x5F5F5F);
         }
@@ -193,10 +191,14 @@ void CSchedulerDlg::ReadSettings()
 {
     Guarded({L"CSchedulerDlg::ReadSettings"}, [&] {
         SendDlgItemMessage(IDC_SCHED_WEEKDAY, CB_SETCURSEL, 0, 0);
-        m_record.ReadModules(m_modules);
+        // Module values without a stored schedule (an empty key the installer
+        // made, or values an earlier version left) are no choice: all four.
+        m_bStored = m_record.IsStored();
+        m_modules = ScheduleModules();
+        if (m_bStored)
+            m_record.ReadModules(m_modules);
         for (int i = 0; i < 4; ++i)
             ShowPicture(m_moduleButtons[i], m_modules.*kModuleFlags[i] ? IDB_PICTURE_CHECK_SET : IDB_PICTURE_CHECK_CLEAR);
-        m_bStored = m_record.IsStored();
         if (m_bStored) {
             ScheduleRecordValues values;
             m_record.Read(values);

@@ -177,6 +177,31 @@ TEST_F(SchedulerWindow, AWeeklyScheduleOnItsDayAfterItsTimeCountsAsRunToday)
     EXPECT_STREQ(L"12/31/2013", values.lastScanDate);
 }
 
+TEST_F(SchedulerWindow, AnEmptyKeyOrLeftModuleValuesAreNoStoredSchedule)
+{
+    // The installer makes the key empty; an earlier version left module values alone.
+    for (bool leftValues : {false, true}) {
+        CScheduleRecord(Key()).Remove();
+        scratch.SetString(L"Schedule_Info", L"Other", L"");
+        if (leftValues)
+            scratch.SetDword(L"Schedule_Info", L"RC", 0);
+        CSchedulerDlg dialog(nullptr, Key());
+        dialog.m_clock = [] { return CTime(2013, 5, 14, 9, 0, 0); };
+        INT_PTR result = RunShown(dialog, kTitle, [&](HWND window) {
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(window, IDC_SCHED_SET))) << leftValues;
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(window, IDC_SCHED_CANCEL_SCHEDULE))) << leftValues;
+            EXPECT_TRUE(Details(window).Find(L"Current Selections :") == 0) << leftValues;
+            Click(window, IDC_SCHED_SET);
+        });
+        EXPECT_EQ(IDOK, result) << leftValues;
+        ScheduleRecordValues values;
+        ASSERT_TRUE(Record().Read(values));
+        EXPECT_TRUE(values.modules.rc && values.modules.pc && values.modules.io && values.modules.ro)
+            << "all four chosen: " << leftValues;
+        EXPECT_EQ(8u, values.day);
+    }
+}
+
 TEST_F(SchedulerWindow, CancelAndNoModuleLeaveNoRecord)
 {
     {
