@@ -58,7 +58,7 @@ BOOL CAbout::OnInitDialog()
         description.lfHeight = 15;
         description.lfWidth = 8;
         description.lfWeight = 900;
-        wcscpy_s(description.lfFaceName, L"Calibri (Body)");
+        ::lstrcpynW(description.lfFaceName, L"Calibri (Body)", LF_FACESIZE);
         m_versionFont.CreateFontIndirect(&description);
 
         m_title.SetFont(m_pSize12BoldFont.get());

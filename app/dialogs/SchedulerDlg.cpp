@@ -298,7 +298,6 @@ void CSchedulerDlg::ShowCurrentSelection()
         } else {
             text = L"Current Selections :\n\nScan Time : " + SelectionText(CurrentPlan());
         }
-        m_bFirstDisplay = false;
         m_details.SetWindowText(text);
     });
 }

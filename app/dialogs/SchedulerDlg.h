@@ -69,7 +69,6 @@ private:
     ScheduleKind m_kind = ScheduleKind::Daily;
     ScheduleModules m_modules;
     bool m_bStored = false;
-    bool m_bFirstDisplay = true;
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CBrush m_labelBrush;
     CFont* m_pButtonFont = nullptr;
