@@ -1,0 +1,167 @@
+#include "app/dialogs/ScheduleRecord.h"
+#include "foundation/Guard.h"
+#include "foundation/Registry.h"
+
+namespace {
+
+struct ModuleValue {
+    LPCWSTR name;
+    bool ScheduleModules::*flag;
+};
+constexpr ModuleValue kModuleValues[] = {
+    {L"RC", &ScheduleModules::rc}, {L"PC", &ScheduleModules::pc},
+    {L"IO", &ScheduleModules::io}, {L"RO", &ScheduleModules::ro}};
+
+CString ParentOf(const CString& path) { return path.Left(path.ReverseFind(L'\\')); }
+CString LeafOf(const CString& path) { return path.Mid(path.ReverseFind(L'\\') + 1); }
+
+int NumberOr0(CString text)
+{
+    text.Trim();
+    return _wtoi(text);
+}
+
+} // namespace
+
+ScheduleRecordValues ComposeScheduleRecord(const SchedulePlan& plan, CTime now)
+{
+    ScheduleRecordValues values;
+    values.modules = plan.modules;
+    CTimeSpan interval(0);
+    switch (plan.kind) {
+    case ScheduleKind::Daily:
+        values.day = kScheduleDayDaily;
+        break;
+    case ScheduleKind::Weekly:
+        values.day = kScheduleDaySunday + plan.weekday;
+        break;
+    case ScheduleKind::Hourly:
+        values.day = kScheduleDayHourly;
+        values.hoursOrMins = plan.interval;
+        interval = CTimeSpan(0, plan.interval, 0, 0);
+        break;
+    case ScheduleKind::Minutes:
+        values.day = kScheduleDayMinutes;
+        values.hoursOrMins = plan.interval;
+        interval = CTimeSpan(0, 0, plan.interval * 10, 0);
+        break;
+    }
+    values.time.Format(L"%d:%d", plan.hour, plan.minute);
+    const CTime next = now + interval;
+    values.nextScheduleTime.Format(L"%d:%d:%d:%d:%d", next.GetHour(), next.GetMinute(), next.GetDay(),
+                                   next.GetMonth(), next.GetYear());
+    const bool runsToday = values.day == kScheduleDayDaily || values.day == DWORD(now.GetDayOfWeek());
+    const CTime todayAtTime(now.GetYear(), now.GetMonth(), now.GetDay(), plan.hour, plan.minute, 0);
+    if (runsToday && todayAtTime < now)
+        values.lastScanDate.Format(L"%d/%d/%d", now.GetMonth(), now.GetDay(), now.GetYear());
+    return values;
+}
+
+bool ScheduleKindOfDay(DWORD day, DWORD hoursOrMins, SchedulePlan& plan)
+{
+    if (day >= kScheduleDaySunday && day < kScheduleDaySunday + 7) {
+        plan.kind = ScheduleKind::Weekly;
+        plan.weekday = int(day - kScheduleDaySunday);
+    } else if (day == kScheduleDayDaily) {
+        plan.kind = ScheduleKind::Daily;
+    } else if (day == kScheduleDayHourly) {
+        plan.kind = ScheduleKind::Hourly;
+        plan.interval = int(hoursOrMins);
+    } else if (day == kScheduleDayMinutes) {
+        plan.kind = ScheduleKind::Minutes;
+        plan.interval = int(hoursOrMins);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ParseScheduleTime(const CString& text, int& hour, int& minute)
+{
+    const int colon = text.Find(L':');
+    hour = NumberOr0(colon < 0 ? text : text.Left(colon));
+    minute = colon < 0 ? 0 : NumberOr0(text.Mid(colon + 1));
+}
+
+CString TimeIn12HourFormat(int hour, int minute)
+{
+    const int shown = hour % 12 == 0 ? 12 : hour % 12;
+    CString text;
+    text.Format(L"%d:%02d %s", shown, minute, hour < 12 ? L"AM" : L"PM");
+    return text;
+}
+
+bool CScheduleRecord::KeyExists() const
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    return registry.KeyExists(m_keyPath) != FALSE;
+}
+
+bool CScheduleRecord::IsStored() const
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    return registry.ValueExists(m_keyPath, L"Day") && registry.ValueExists(m_keyPath, L"Time");
+}
+
+bool CScheduleRecord::ReadModules(ScheduleModules& modules) const
+{
+    modules = ScheduleModules();
+    if (!KeyExists())
+        return false;
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    for (const ModuleValue& value : kModuleValues) {
+        DWORD number = 0;
+        registry.Get(m_keyPath, value.name, number);
+        modules.*value.flag = number != 0;
+    }
+    return true;
+}
+
+bool CScheduleRecord::Read(ScheduleRecordValues& values) const
+{
+    values = ScheduleRecordValues();
+    if (!ReadModules(values.modules))
+        return false;
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    registry.Get(m_keyPath, L"Day", values.day);
+    registry.Get(m_keyPath, L"HoursOrMins", values.hoursOrMins);
+    registry.Get(m_keyPath, L"Time", values.time);
+    registry.Get(m_keyPath, L"NextScheduleTime", values.nextScheduleTime);
+    registry.Get(m_keyPath, L"LastScanDate", values.lastScanDate);
+    return true;
+}
+
+bool CScheduleRecord::Write(const ScheduleRecordValues& values) const
+{
+    return Guarded({L"CScheduleRecord::Write"}, false, [&] {
+        CRegistry registry;
+        registry.Set64BitView(TRUE);
+        bool written = true;
+        for (const ModuleValue& value : kModuleValues)
+            written &= registry.Set(m_keyPath, value.name, DWORD(values.modules.*value.flag ? 1 : 0)) != FALSE;
+        written &= registry.Set(m_keyPath, L"HoursOrMins", values.hoursOrMins) != FALSE;
+        written &= registry.Set(m_keyPath, L"Day", values.day) != FALSE;
+        written &= registry.Set(m_keyPath, L"Time", values.time.GetString()) != FALSE;
+        written &= registry.Set(m_keyPath, L"NextScheduleTime", values.nextScheduleTime.GetString()) != FALSE;
+        written &= registry.Set(m_keyPath, L"LastScanDate", values.lastScanDate.GetString()) != FALSE;
+        return written;
+    });
+}
+
+bool CScheduleRecord::WriteModule(LPCWSTR name, bool on) const
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    return registry.Set(m_keyPath, name, DWORD(on ? 1 : 0)) != FALSE;
+}
+
+bool CScheduleRecord::Remove() const
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    return registry.DeleteKey(ParentOf(m_keyPath), LeafOf(m_keyPath)) != FALSE;
+}
