@@ -1,7 +1,11 @@
-// The program's HTML help: a topic of "Veltrix.chm" in the program folder,
-// opened by its context number (hhctrl.ocx is found at run time).
+// The suite's HTML help: a help file opened at a context id (HH_HELP_CONTEXT)
+// through the system's HTML Help control, hhctrl.ocx of the system folder,
+// loaded when first needed; without it only the help is missing.
 #pragma once
+#include "classlib/String.h"
 #include <windows.h>
 
-// False when the help viewer is missing or did not open the topic.
-bool OpenHelpTopic(HWND owner, int context);
+// The help window, or null when HTML Help could not open the file.
+HWND OpenHelpFile(HWND owner, const CString& helpFile, DWORD context);
+// "Veltrix.chm" of the program folder at the context.
+HWND OpenHelpTopic(HWND owner, DWORD context);

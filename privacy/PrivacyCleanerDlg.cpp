@@ -11,7 +11,7 @@
 #include "privacy/MessangerPage.h"
 #include "privacy/PrivacyComThread.h"
 #include "privacy/PrivacyFonts.h"
-#include "privacy/PrivacyHelp.h"
+#include "foundation/HelpFile.h"
 #include "privacy/PrivacyPagePainting.h"
 #include "privacy/SecureDeletePage.h"
 #include "privacy/StartPage.h"
@@ -208,7 +208,7 @@ void CPrivacyCleanerDlg::OnBnClickedBtnHelp()
     Guarded({L" CPrivacyCleanerDlg::OnBnClickedBtnHelp"}, [&] {
         const bool windows2000 = CCPUInfo().GetOSVerTag() == CString(L"Windows 2000");
         m_nLastHelpContext = windows2000 ? 4002 : (m_pTabDialog ? m_pTabDialog->m_nHelpContextID : 0);
-        OpenHelpContext(m_hWnd, m_nLastHelpContext);
+        OpenHelpTopic(m_hWnd, m_nLastHelpContext);
     });
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/Log.h"
 #include "resources/OptimizerIds.h"
 #include "resources/PictureOptionIds.h"
-#include "tools/HelpTopic.h"
+#include "foundation/HelpFile.h"
 #include "tools/InternetOptimizerStatus.h"
 #include "tools/InternetSettings.h"
 #include "tools/InternetStatusPictures.h"

@@ -4,7 +4,7 @@
 #include "controls/WindowPos.h"
 #include "foundation/Guard.h"
 #include "resources/OptimizerIds.h"
-#include "tools/HelpTopic.h"
+#include "foundation/HelpFile.h"
 #include "tools/OptimizerFonts.h"
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizer.h"

@@ -7,7 +7,7 @@
 #include "resources/DialogButtonIds.h"
 #include "resources/OptimizerIds.h"
 #include "resources/PictureOptionIds.h"
-#include "tools/HelpTopic.h"
+#include "foundation/HelpFile.h"
 #include "tools/OptimizerWindowParts.h"
 #include <algorithm>
 #include <commctrl.h>

@@ -6,7 +6,7 @@
 #include "resources/AppDialogIds.h"
 #include "resources/OptimizerIds.h"
 #include "resources/PictureOptionIds.h"
-#include "tools/HelpTopic.h"
+#include "foundation/HelpFile.h"
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizer.h"
 

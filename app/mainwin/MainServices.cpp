@@ -4,7 +4,7 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/ProgramFolderStart.h"
 #include "foundation/Guard.h"
-#include "app/mainwin/HelpFile.h"
+#include "foundation/HelpFile.h"
 #include <shellapi.h>
 
 CVantorelDlg::RecycleHotKeyHandler CVantorelDlg::s_recycleHotKey = nullptr;
@@ -28,7 +28,7 @@ void CVantorelDlg::OnBnClickedBtnHelp()
         const CString helpFile = InstallFolderFile(L"Veltrix.chm");
         if (helpFile.IsEmpty() || GetFileAttributesW(helpFile) == INVALID_FILE_ATTRIBUTES)
             return;
-        OpenHelpContext(m_hWnd, helpFile, kMainWindowHelpContext);
+        OpenHelpFile(m_hWnd, helpFile, kMainWindowHelpContext);
     });
 }
 
