@@ -48,7 +48,7 @@ bool CRCReportFile::Append(const RC_REPORT_RECORD& record) const
     return false;
 }
 
-bool CRCReportFile::ReadAll(std::vector<RC_REPORT_RECORD>& records) const
+bool CRCReportFile::ReadAll(std::vector<RC_REPORT_RECORD>& records, bool padShortLastRecord) const
 {
     records.clear();
     KernelHandle file(CreateFileW(m_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -56,12 +56,15 @@ bool CRCReportFile::ReadAll(std::vector<RC_REPORT_RECORD>& records) const
     if (!file)
         return false;
     for (;;) {
-        RC_REPORT_RECORD record;
+        RC_REPORT_RECORD record{};
         DWORD read = 0;
         if (!ReadFile(file.Get(), &record, sizeof(record), &read, nullptr))
             return false;
-        if (read < sizeof(record))
+        if (read < sizeof(record)) {
+            if (read > 0 && padShortLastRecord)
+                records.push_back(record);
             return true;
+        }
         records.push_back(record);
     }
 }

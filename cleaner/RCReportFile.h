@@ -44,7 +44,19 @@ public:
     bool AppendEmpty() const { return Append(RC_REPORT_RECORD{}); }
 
     // Every whole record of the file, in order: false when it cannot be read.
-    bool ReadAll(std::vector<RC_REPORT_RECORD>& records) const;
+    // A short last record (a writer that died) is dropped, or with
+    // padShortLastRecord read zero-padded, as the report viewer shows it.
+    bool ReadAll(std::vector<RC_REPORT_RECORD>& records, bool padShortLastRecord = false) const;
+
+    // A text field of a record up to its NUL, never past the field.
+    template <size_t N>
+    static CString FieldText(const wchar_t (&field)[N])
+    {
+        size_t length = 0;
+        while (length < N && field[length])
+            ++length;
+        return CString(field, static_cast<int>(length));
+    }
 
     const CString& Path() const { return m_path; }
 

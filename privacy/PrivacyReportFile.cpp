@@ -26,15 +26,20 @@ bool CPrivacyReportFile::Append(const CString& text, int type) const
     return ok;
 }
 
-std::vector<PrivacyReportEntry> CPrivacyReportFile::ReadAll() const
+std::vector<PrivacyReportEntry> CPrivacyReportFile::ReadAll(bool padShortLastRecord) const
 {
     std::vector<PrivacyReportEntry> entries;
     HANDLE file = ::CreateFileW(m_path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return entries;
     auto record = std::make_unique<PRIVACY_RECORD>();
-    DWORD read = 0;
-    while (::ReadFile(file, record.get(), sizeof(PRIVACY_RECORD), &read, nullptr) && read == sizeof(PRIVACY_RECORD)) {
+    for (;;) {
+        *record = PRIVACY_RECORD{};
+        DWORD read = 0;
+        if (!::ReadFile(file, record.get(), sizeof(PRIVACY_RECORD), &read, nullptr) || read == 0)
+            break;
+        if (read < sizeof(PRIVACY_RECORD) && !padShortLastRecord)
+            break;
         record->text[kPrivacyRecordTextUnits - 1] = L'\0';
         entries.push_back({CString(record->text), record->type});
     }

@@ -25,7 +25,9 @@ public:
     // at its end and closes it; false when the file could not be opened or written.
     bool Append(const CString& text, int type) const;
     // Every whole record of the file, in order (empty when it cannot be read).
-    std::vector<PrivacyReportEntry> ReadAll() const;
+    // A short last record is dropped, or with padShortLastRecord read
+    // zero-padded, as the report viewer shows it.
+    std::vector<PrivacyReportEntry> ReadAll(bool padShortLastRecord = false) const;
 
     const CString& Path() const { return m_path; }
 

@@ -128,7 +128,7 @@ void CPCReports::WritePrivacyRecordInFile()
                 break;
             }
             case kPrivacySubOption:
-            case kPrivacySubOption2: {
+            case kPrivacyDetail: {
                 addRow(L" ");
                 const int row = addRow(record.text);
                 m_privacyList.SetItemText(row, 1, L"SUBOPTION");

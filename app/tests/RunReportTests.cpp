@@ -2,6 +2,7 @@
 // companions, listing, deleting) and the reading of its two record files.
 #include "app/mainwin/RunReportFolder.h"
 #include "app/mainwin/RunReportRecords.h"
+#include "cleaner/RCReportFile.h"
 #include "testsupport/TestSupport.h"
 #include <algorithm>
 #include <cstring>
@@ -40,7 +41,7 @@ std::vector<std::wstring> Sorted(std::vector<CString> names)
 
 std::vector<BYTE> RegistryRecord(LPCWSTR key, LPCWSTR value, LPCWSTR data, int category, int kind)
 {
-    std::vector<BYTE> record(kRegistryReportRecordSize);
+    std::vector<BYTE> record(sizeof(RC_REPORT_RECORD));
     std::memcpy(record.data(), key, wcslen(key) * 2);
     std::memcpy(record.data() + 520, value, wcslen(value) * 2);
     std::memcpy(record.data() + 1040, data, std::min<size_t>(wcslen(data), 9) * 2);
@@ -51,7 +52,7 @@ std::vector<BYTE> RegistryRecord(LPCWSTR key, LPCWSTR value, LPCWSTR data, int c
 
 std::vector<BYTE> PrivacyRecord(LPCWSTR text, int type)
 {
-    std::vector<BYTE> record(kPrivacyReportRecordSize);
+    std::vector<BYTE> record(sizeof(PRIVACY_RECORD));
     std::memcpy(record.data(), text, wcslen(text) * 2);
     std::memcpy(record.data() + 10048, &type, 4);
     return record;
@@ -163,7 +164,7 @@ TEST(RunReportRecords, RegistryRecordsUpToTheEmptyRecord)
     std::vector<BYTE> file;
     Append(file, RegistryRecord(L"HKEY_CURRENT_USER\\Software\\A", L"v1", L"12345678", 0, 1));
     Append(file, RegistryRecord(L"HKEY_LOCAL_MACHINE\\B", L"", L"", 20, 2));
-    Append(file, std::vector<BYTE>(kRegistryReportRecordSize));
+    Append(file, std::vector<BYTE>(sizeof(RC_REPORT_RECORD)));
     Append(file, RegistryRecord(L"after", L"", L"", 1, 1));
     WriteFileBytes(path, file);
     const auto rows = ReadRegistryReport(path);
