@@ -1,7 +1,7 @@
 #include "cleaner/BackupListPage.h"
 #include "classlib/DataExchange.h"
 #include "classlib/FileFind.h"
-#include "cleaner/CleanerFonts.h"
+#include "controls/UIFontSet.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
@@ -44,7 +44,7 @@ BOOL CBackUp::OnInitDialog()
     return Guarded({L"CBackUp::OnInitDialog()"}, FALSE, [&] {
         CCleanerPage::OnInitDialog();
         SetWindowText(L"Recover Backup");
-        const CUIFontSet& fonts = CleanerFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         StyleText(m_note, fonts.m_pSize17Font, UiString(IDS_BACKUP_LIST_NOTE));
         m_list.GetWindowRect(&m_listRect);
         ScreenToClient(&m_listRect);

@@ -1,7 +1,7 @@
 #include "cleaner/DefragmentDlg.h"
 #include "classlib/DataExchange.h"
 #include "classlib/Thread.h"
-#include "cleaner/CleanerFonts.h"
+#include "controls/UIFontSet.h"
 #include "engine/defrag/Defragger.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/EnumProcess.h"
@@ -91,7 +91,7 @@ BOOL CDefragmentDlg::OnInitDialog()
     return Guarded({L"CDefragmentDlg::OnInitDialog"}, FALSE, [&] {
         CCleanerPage::OnInitDialog();
         SetWindowText(L"Defrag");
-        const CUIFontSet& fonts = CleanerFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         StyleText(m_information, fonts.m_pSize17Font, UiString(IDS_DEFRAG_INFORMATION));
         for (int i = 0; i < 3; ++i) {
             for (CColorStatic* text : {&m_labels[i], &m_values[i]}) {

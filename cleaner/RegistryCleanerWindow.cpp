@@ -3,7 +3,7 @@
 #include "cleaner/RegistryCleanerDlg.h"
 #include "app/state/ProgramState.h"
 #include "classlib/DataExchange.h"
-#include "cleaner/CleanerFonts.h"
+#include "controls/UIFontSet.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TabDialog.h"
 #include "controls/ToolTipCtrlEx.h"
@@ -58,7 +58,7 @@ BOOL CRegistryCleanerDlg::OnInitDialog()
         CString caption;
         m_pSkin->LoadStringFromTable(nullptr, g_nLanguageBase, IDS_REGISTRY_CLEANER_CAPTION, caption);
         m_caption.SetWindowText(caption + L" - Kel Veltrix");
-        m_caption.SetFont(CleanerFonts().m_pSize12BoldFont);
+        m_caption.SetFont(SharedUIFonts().m_pSize12BoldFont);
         m_caption.SetTextColor(kCaptionText);
         m_caption.SetBkColor(kCaptionBack);
         m_helpButton.SetSkin(IDB_CLEANER_HELP, IDB_CLEANER_HELP_PRESSED, IDB_CLEANER_HELP_PRESSED, 0, 0,

@@ -1,6 +1,6 @@
 #include "cleaner/RestorePoint.h"
 #include "classlib/DataExchange.h"
-#include "cleaner/CleanerFonts.h"
+#include "controls/UIFontSet.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/Log.h"
@@ -93,7 +93,7 @@ BOOL CRestorePoint::OnInitDialog()
         take(m_list, m_listRect);
         take(m_description, m_descriptionRect);
         SetWindowText(L"Restore Point");
-        const CUIFontSet& fonts = CleanerFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         StyleText(m_note, fonts.m_pSize17Font, UiString(IDS_RESTORE_POINT_NOTE));
         StyleText(m_xpNote, fonts.m_pSize17Font, UiString(IDS_RESTORE_POINT_XP_NOTE));
         StyleText(m_descriptionCaption, fonts.m_pSize15Font);

@@ -1,6 +1,6 @@
 #include "cleaner/ScanOptions.h"
 #include "classlib/DataExchange.h"
-#include "cleaner/CleanerFonts.h"
+#include "controls/UIFontSet.h"
 #include "cleaner/RegistryModuleKeys.h"
 #include "foundation/Constants.h"
 #include "foundation/Guard.h"
@@ -46,7 +46,7 @@ BOOL CScanOptions::OnInitDialog()
     return Guarded({L"CScanOptions::OnInitDialog"}, FALSE, [&] {
         CCleanerPage::OnInitDialog();
         SetWindowText(L"Scan");
-        const CUIFontSet& fonts = CleanerFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         StyleText(m_hint, fonts.m_pSize17Font, UiString(IDS_SCAN_OPTIONS_HINT));
         for (CxSkinButton* button : {&m_resetButton, &m_setButton}) {
             SkinPushButton(*button, button == &m_resetButton ? IDS_CLEANER_RESET : IDS_CLEANER_SET);

@@ -1,4 +1,5 @@
 #include "controls/UIFontSet.h"
+#include "classlib/WinApp.h"
 
 template <class Visit>
 void CUIFontSet::ForEachMember(Visit&& visit)
@@ -31,4 +32,16 @@ void CUIFontSet::CreateUIFonts()
         member = nullptr;
         member = factory();
     });
+}
+
+const CUIFontSet& SharedUIFonts()
+{
+    if (auto* app = dynamic_cast<CUIFontSet*>(AfxGetApp()))
+        return *app;
+    static CUIFontSet* own = [] {
+        auto* set = new CUIFontSet;
+        set->CreateUIFonts();
+        return set;
+    }();
+    return *own;
 }

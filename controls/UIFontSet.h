@@ -35,3 +35,9 @@ private:
     template <class Visit>
     void ForEachMember(Visit&& visit);
 };
+
+// The fonts a window gives its controls: the running application's set when
+// the application object is one (Veltrix.exe), else a set made for the
+// process on first use and kept until it ends (a program that runs a window
+// alone: a test host, a picture probe).
+const CUIFontSet& SharedUIFonts();

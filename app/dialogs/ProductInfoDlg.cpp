@@ -1,5 +1,5 @@
 #include "app/dialogs/ProductInfoDlg.h"
-#include "app/dialogs/DialogFonts.h"
+#include "controls/UIFontSet.h"
 #include "classlib/DataExchange.h"
 #include "foundation/Guard.h"
 #include "foundation/ProductKeys.h"
@@ -62,7 +62,7 @@ BOOL CProductInfoDlg::OnInitDialog()
             m_version.SetWindowText(L": " + version);
             m_update.SetWindowText(L": " + update);
         }
-        const CUIFontSet& fonts = DialogFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         for (CColorStatic* text : {&m_versionLabel, &m_updateLabel, &m_version, &m_update}) {
             text->SetFont(fonts.m_pSize15Font);
             text->SetTextColor(kTextColor);

@@ -1,5 +1,5 @@
 #include "app/dialogs/SchedulerDlg.h"
-#include "app/dialogs/DialogFonts.h"
+#include "controls/UIFontSet.h"
 #include "classlib/DataExchange.h"
 #include "controls/MessageBox.h"
 #include "foundation/Guard.h"
@@ -110,7 +110,7 @@ BOOL CSchedulerDlg::OnInitDialog()
     return Guarded({L"CSchedulerDlg::OnInitDialog"}, TRUE, [&] {
         CDialog::OnInitDialog();
         ::SetWindowRgn(m_hWnd, nullptr, TRUE);
-        const CUIFontSet& fonts = DialogFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         const CString title = LoadText(IDS_SCHED_TITLE);
         m_title.SetFont(fonts.m_pSize12BoldFont);
         m_title.SetTextColor(RGB(255, 255, 255));

@@ -1,5 +1,5 @@
 #include "app/dialogs/SettingsDlg.h"
-#include "app/dialogs/DialogFonts.h"
+#include "controls/UIFontSet.h"
 #include "classlib/DataExchange.h"
 #include "foundation/Guard.h"
 #include "privacy/PrivacyCleanerDlg.h"
@@ -80,7 +80,7 @@ BOOL CSettings::OnInitDialog()
             button.m_bDrawText = FALSE;
         }
         SkinCloseButton(m_close);
-        const CUIFontSet& fonts = DialogFonts();
+        const CUIFontSet& fonts = SharedUIFonts();
         m_title.SetFont(fonts.m_pSize12BoldFont);
         m_title.SetTextColor(RGB(255, 255, 255));
         m_description.SetFont(fonts.m_pSize17Font);
