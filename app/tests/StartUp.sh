@@ -37,6 +37,8 @@ box_text() { run_probe 30 "$probe" box | awk -F'\t' '$1 == "BOX" { print $2 }'; 
 has_box() { run_probe 30 "$probe" box | grep -q '^BOX'; }
 no_box() { [ "$(run_probe 30 "$probe" box)" = NOBOX ]; }
 field() { window | awk -F'\t' -v n="$1" '$1 == "WINDOW" { print $n }'; }
+# A predicate, so that eventually asks the window again on each try.
+minimised() { [ "$(field 4)" = 1 ]; }
 
 echo "== a first start opens the window, started with ORLIDENDB"
 check "the first start shows its window" start_first "$veltrix" -ORLIDENDB
@@ -47,7 +49,7 @@ check "the tray program was started by its absolute path, without arguments" \
 
 echo "== second starts hand their request to the running window"
 run_probe 30 "$probe" minimize >/dev/null
-check "the window is minimised" eventually 10 [ "$(field 4)" = 1 ]
+check "the window is minimised" eventually 10 minimised
 check "a plain second start ends by itself" second_start
 check "it restored the window" [ "$(field 4)" = 0 ]
 check "no schedule notice" no_box
@@ -56,7 +58,7 @@ check "a second start with -SCHEDULAR ends by itself" second_start -SCHEDULAR
 check "the window was told a scheduled scan was due" eventually 10 has_box
 check "it says so" [ "$(box_text)" = '|||Kel Veltrix was scheduled to automatically |run the scan at this moment!' ]
 run_probe 30 "$probe" minimize >/dev/null
-check "the window is minimised under its notice" eventually 10 [ "$(field 4)" = 1 ]
+check "the window is minimised under its notice" eventually 10 minimised
 check "a plain second start with the notice open ends by itself" second_start
 check "it restored the main window, not the notice of the same title" [ "$(field 4)" = 0 ]
 run_probe 30 "$probe" answer ok >/dev/null
