@@ -52,6 +52,19 @@ public:
     void OnBnClickedBtnHome();
     void OnBnClickedBtnStop();
 
+    // Run buttons (MainRunButtons.cpp): Scan, the scan-or-stop caption button
+    // and Clean act on the boost run in boost mode, on the duplicate search on
+    // the duplicate page.
+    void OnBnClickedBtnScan();
+    void OnBnClickedBtnScanStop();
+    void OnBnClickedBtnClean();
+    // The boost run (BoostRun.cpp).
+    void StartBoostScan();
+    void StartBoostClean();
+    // The duplicate finder's page (DuplicatePage.cpp).
+    void StartDuplicateSearch();
+    void StartDuplicateClean();
+
     // The scheduled-run entry: the module choice and origin of a run started
     // by the schedule; the boost run itself starts from RunBoost.
     void DoScheduleScan();
