@@ -2,6 +2,7 @@
 #include "classlib/DataExchange.h"
 #include "classlib/FileFind.h"
 #include "controls/UIFontSet.h"
+#include "cleaner/RecoverBKPopUp.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
@@ -21,7 +22,7 @@ BEGIN_MESSAGE_MAP(CBackUp, CCleanerPage)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CBackUp::RecoverPopUp CBackUp::s_showRecoverPopUp;
+CBackUp::RecoverPopUp CBackUp::s_showRecoverPopUp = &ShowRecoverBackupPopUp;
 int CBackUp::s_nSortColumn = -1;
 bool CBackUp::s_bAscending = true;
 

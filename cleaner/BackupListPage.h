@@ -19,7 +19,7 @@ public:
     enum Column { kLabelColumn = 0, kDateColumn = 1 };
 
     // Shows the recover pop-up over the scan driver's two backup lists,
-    // modally; the window's own is set by the program (null: none to show).
+    // modally: CRecoverBKPopUp unless replaced (null: none to show).
     using RecoverPopUp = std::function<void(CVantorelScannerWrapper& scanner, CWnd* parent)>;
     static RecoverPopUp s_showRecoverPopUp;
 

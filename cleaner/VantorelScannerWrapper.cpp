@@ -93,8 +93,12 @@ void CVantorelScannerWrapper::OnRecoverEntry(const CString& key, const CString& 
     HTREEITEM parent = FindOrAddParent(ScanCategoryText(categoryId), row ? row->kind : -1);
     // What the service removed for this user it recorded under HKEY_USERS.
     CString shownKey = RegistryWorkGoesThroughService() ? ToUserKeyForm(key, LoggedOnUserRoot()) : key;
-    m_pBoundTree->InsertChild(parent, ScanCategoryText(categoryId), shownKey, value, data, backupFile,
-                              Decimal(valueType), ScanCategoryImage(categoryId));
+    HTREEITEM child = m_pBoundTree->InsertChild(parent, ScanCategoryText(categoryId), shownKey, value, data,
+                                                backupFile, Decimal(valueType), ScanCategoryImage(categoryId));
+    if (m_pBoundRecords && child) {
+        m_pBoundRecords->push_back({key, value, data, categoryId, valueType, backupFile});
+        m_pBoundTree->GetTreeCtrl().SetItemData(child, static_cast<DWORD>(m_pBoundRecords->size()));
+    }
 }
 
 void CVantorelScannerWrapper::OnScanProgress(int code)
@@ -136,15 +140,17 @@ BYTE CVantorelScannerWrapper::StartScan(const int* ids, CWnd* progressStatus, CW
     return StartSanning(ids);
 }
 
-void CVantorelScannerWrapper::LoadBackupRows(CLoomwatchTreeCtrl* tree)
+void CVantorelScannerWrapper::LoadBackupRows(CLoomwatchTreeCtrl* tree, std::vector<CRecoverRecord>* records)
 {
     Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    Binding<std::vector<CRecoverRecord>> boundRecords(m_pBoundRecords, records);
     LoadBackupList();
 }
 
-void CVantorelScannerWrapper::LoadRecoverRows(CLoomwatchTreeCtrl* tree)
+void CVantorelScannerWrapper::LoadRecoverRows(CLoomwatchTreeCtrl* tree, std::vector<CRecoverRecord>* records)
 {
     Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
+    Binding<std::vector<CRecoverRecord>> boundRecords(m_pBoundRecords, records);
     LoadRecoverList();
 }
 

@@ -6,6 +6,8 @@
 // engine call and unbinds it afterwards.
 #pragma once
 #include "engine/scan/SystemScanner.h"
+#include "engine/undo/RecoverDatabase.h"
+#include <vector>
 
 class CWnd;
 class CLoomwatchTreeCtrl;
@@ -29,8 +31,10 @@ public:
     // Scans the ids (at most 15, a negative one ends them) with the two
     // status controls bound (either may be null); the engine's result.
     BYTE StartScan(const int* ids, CWnd* progressStatus, CWnd* countStatus);
-    void LoadBackupRows(CLoomwatchTreeCtrl* tree);
-    void LoadRecoverRows(CLoomwatchTreeCtrl* tree);
+    // records (may be null) gets each listed record as it was read; a child
+    // row's item data is its record's index there plus 1.
+    void LoadBackupRows(CLoomwatchTreeCtrl* tree, std::vector<CRecoverRecord>* records = nullptr);
+    void LoadRecoverRows(CLoomwatchTreeCtrl* tree, std::vector<CRecoverRecord>* records = nullptr);
     void LoadIgnoreRows(CLoomwatchTreeCtrl* tree);
     // One row per record of g_pFoundEntries.
     void FillResultTree(CLoomwatchTreeCtrl* tree);
@@ -49,6 +53,7 @@ private:
     void LogEntryLine(int categoryId, const CString& key, const CString& value, const CString& data);
 
     CLoomwatchTreeCtrl* m_pBoundTree = nullptr;
+    std::vector<CRecoverRecord>* m_pBoundRecords = nullptr;
     CWnd* m_pProgressStatus = nullptr;
     CWnd* m_pCountStatus = nullptr;
     int m_nCurrentCategory = -1;

@@ -1,5 +1,6 @@
 #include "foundation/FileReplace.h"
 #include "foundation/KernelHandle.h"
+#include "foundation/StopPoint.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ bool ReplaceFileContents(const CString& path, const void* bytes, size_t size)
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
         written = file && WriteAllAndFlush(file.Get(), bytes, size);
     }
+    if (written)
+        seam::StopPoint(L"replace");
     if (written && MoveFileExW(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     DWORD error = GetLastError();

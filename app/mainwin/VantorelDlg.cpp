@@ -54,6 +54,9 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_BN_CLICKED(IDC_MARK_RO, &CVantorelDlg::OnRunMarkRO)
     ON_NOTIFY(LVN_ITEMACTIVATE, IDC_HISTORY_LIST, &CVantorelDlg::OnHistoryItemActivate)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_HISTORY_LIST, &CVantorelDlg::OnNoNotifyAction)
+    // Registry details (MainRegistryDetails.cpp).
+    ON_BN_CLICKED(IDC_MODULE_DETAIL_RC, &CVantorelDlg::OnBnClickedRegistryDetails)
+    ON_BN_CLICKED(IDC_DETAIL_RC, &CVantorelDlg::OnBnClickedRegistryDetails)
 END_MESSAGE_MAP()
 
 CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)

@@ -22,6 +22,7 @@
 #include <memory>
 
 class CVantorelApp;
+class CVantorelScannerWrapper;
 
 // Posted by the initialisation when the command line is "SCHEDULAR": the
 // scheduled run starts once the window is up.
@@ -81,6 +82,15 @@ public:
     // handle open until the window no longer needs it); null: none.
     void SetWorker(HANDLE thread) { m_hWorker = thread; }
     bool IsWorkerRunning() const;
+
+    // Registry details (MainRegistryDetails.cpp): the registry result's "Show
+    // Details" and the home page's registry "Detail" open the registry
+    // cleaner's details and recover dialog over the registry module's scan
+    // driver, which s_registryScanner gives (null, or null from it: a driver
+    // of the dialog's own).
+    using RegistryScannerSource = CVantorelScannerWrapper* (*)(CVantorelDlg& window);
+    static RegistryScannerSource s_registryScanner;
+    void OnBnClickedRegistryDetails();
 
     // Reports page (MainReports.cpp).
     void OnBnClickedBtnReports();

@@ -15,6 +15,7 @@
 #include "foundation/Registry.h"
 
 class CWormList;
+struct CRecoverRecord;
 
 class CSystemScanner {
 public:
@@ -121,6 +122,10 @@ public:
     // restored; deletes the index files without any.
     void LoadBackupList();
     BYTE _ReadFromBackupDB(const CString& folder, const CStringArray& names, BYTE oldFormat);
+    // Whether the entry of an index record can still be put back: its backup
+    // file is in the backup folder, or (a value kept in its text) the value is
+    // missing now. What LoadBackupList lists.
+    bool CanStillRestore(const CRecoverRecord& record);
     // Puts one removed entry back from a record's fields: 1 on success.
     BYTE Recover(const CString& key, const CString& value, const CString& data, int valueType,
                  const CString& backupFile);

@@ -15,27 +15,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// Whether the entry of an index record can still be put back: its backup
-// file is in the backup folder, or (a value kept in its text) the value is
-// missing now.
-bool CanStillRestore(CRegistry& registry, const CRecoverRecord& record)
-{
-    if (record.backupFile != L"-") {
-        int slash = record.backupFile.ReverseFind(L'\\');
-        return CWormList::FindFileInBackupFolder(slash < 0 ? record.backupFile : record.backupFile.Mid(slash + 1));
-    }
-    if (record.value == L"-")
-        return false;
-    int slash = record.key.Find(L'\\');
-    HKEY root = nullptr;
-    registry.StringRoot2key(slash < 0 ? record.key : record.key.Left(slash), root);
-    CString name = record.value == L"(Default)" ? CString() : record.value;
-    return !registry.ValueExists(slash < 0 ? CString() : record.key.Mid(slash + 1), name, root);
-}
-
-} // namespace
 
 BYTE CSystemScanner::Quarantine(const CString& key, const CString& value, const CString& data, BYTE flag1,
                                 const CString& name, BYTE flag2)
@@ -101,7 +80,7 @@ BYTE CSystemScanner::_ReadFromBackupDB(const CString& folder, const CStringArray
             }
             bool listed = false;
             for (const CRecoverRecord& r : index.Records()) {
-                if (!CanStillRestore(m_objRegistry, r))
+                if (!CanStillRestore(r))
                     continue;
                 OnRecoverEntry(r.key, r.value, r.data, r.category, r.valueType, r.backupFile);
                 listed = true;
@@ -112,6 +91,23 @@ BYTE CSystemScanner::_ReadFromBackupDB(const CString& folder, const CStringArray
                 DeleteFileW(path);
         }
         return 1;
+    });
+}
+
+bool CSystemScanner::CanStillRestore(const CRecoverRecord& record)
+{
+    return EngineGuarded({L"CSystemScanner::CanStillRestore"}, false, [&] {
+        if (record.backupFile != L"-") {
+            int slash = record.backupFile.ReverseFind(L'\\');
+            return CWormList::FindFileInBackupFolder(slash < 0 ? record.backupFile : record.backupFile.Mid(slash + 1)) != 0;
+        }
+        if (record.value == L"-")
+            return false;
+        int slash = record.key.Find(L'\\');
+        HKEY root = nullptr;
+        m_objRegistry.StringRoot2key(slash < 0 ? record.key : record.key.Left(slash), root);
+        CString name = record.value == L"(Default)" ? CString() : record.value;
+        return !m_objRegistry.ValueExists(slash < 0 ? CString() : record.key.Mid(slash + 1), name, root);
     });
 }
 

@@ -1,8 +1,8 @@
-#include "engine/undo/StopPoint.h"
+#include "foundation/StopPoint.h"
 #include "classlib/String.h"
 #include <atomic>
 
-namespace engine {
+namespace seam {
 
 void StopPoint(LPCWSTR name)
 {
@@ -23,4 +23,4 @@ void StopPoint(LPCWSTR name)
         TerminateProcess(GetCurrentProcess(), 86);
 }
 
-} // namespace engine
+} // namespace seam
