@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"
+#include <algorithm>
 
 using namespace pagelook;
 
@@ -20,14 +21,12 @@ BEGIN_MESSAGE_MAP(CRCDetailsDlg, CRecoverListDialog)
     ON_BN_CLICKED(IDC_RC_DETAILS_IGNORE, &CRCDetailsDlg::OnBnClickedBtnIgnore)
     ON_BN_CLICKED(IDC_RC_DETAILS_IGNORE_MODE, &CRCDetailsDlg::OnBnClickedCheckIgnore)
     ON_BN_CLICKED(IDC_RC_DETAILS_SELECT_ALL, &CRCDetailsDlg::OnBnClickedSelAll)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 namespace {
 
 const wchar_t kTitle[] = L"Registry Cleaner Details - Kel Veltrix";
+const wchar_t kIgnoreModeText[] = L"Ignore selected entires";
 const wchar_t kSelectToIgnore[] = L"\n\n\nPlease select entries to Ignore.";
 const wchar_t kSelectToRecover[] = L"\n\n\nPlease select entries to Recover";
 const wchar_t kIgnored[] = L"\n\n\nEntries ignored successfully";
@@ -69,7 +68,7 @@ BOOL CRCDetailsDlg::OnInitDialog()
         SetIgnoreMode(false);
         m_ignoreModeLabel.SetTextColor(RGB(9, 8, 8));
         m_ignoreModeLabel.SetFont(SharedUIFonts().m_pSize15Font);
-        m_ignoreModeLabel.SetWindowText(L"Ignore selected entires");
+        m_ignoreModeLabel.SetWindowText(kIgnoreModeText);
         SkinPushButton(m_ignoreButton, L"&Ignore");
         SkinPushButton(m_recoverButton, PageString(*m_pDlgBitmaps, g_nLanguageBase, 146, L"&Recover"));
         m_ignoreButton.SetFont(&m_pDlgBitmaps->m_fontHeading);
@@ -140,11 +139,7 @@ BYTE CRCDetailsDlg::RecoverEntries()
         m_nRecovered += tally.recovered;
         m_nNotRecovered += tally.notRecovered;
         m_restored.insert(m_restored.end(), tally.restored.begin(), tally.restored.end());
-        CString count;
-        count.Format(L"Total Recovered Entries : %d ", m_nRecovered);
-        AddLogEntry(count);
-        count.Format(L"Total Entries Not Recovered : %d ", m_nNotRecovered);
-        AddLogEntry(count);
+        LogTotals();
         m_lastTally = tally;
         return tally.recovered > 0;
     });
@@ -265,37 +260,28 @@ void CRCDetailsDlg::AdjustControls()
         batch.Move(&m_selectAll, nullptr, boxLeft, rowTop, 0, 0, keep);
         batch.Move(&m_selectAllLabel, nullptr, boxLeft + 21, rowTop, box.Width() + 45, box.Height(), place);
         batch.Move(&m_ignoreMode, nullptr, ignoreBoxLeft, rowTop, 0, 0, keep);
-        batch.Move(&m_ignoreModeLabel, nullptr, ignoreBoxLeft + 21, rowTop, ignoreBox.Width() + 110,
-                   ignoreBox.Height(), place);
+        // At least as wide as its text, which is wider than the box's 110 pixels at most DPI.
+        CClientDC dc(&m_ignoreModeLabel);
+        CFont* previous = dc.SelectObject(SharedUIFonts().m_pSize15Font);
+        const int textWidth = dc.GetTextExtent(kIgnoreModeText).cx + 4;
+        dc.SelectObject(previous);
+        batch.Move(&m_ignoreModeLabel, nullptr, ignoreBoxLeft + 21, rowTop,
+                   std::max(ignoreBox.Width() + 110, textWidth), ignoreBox.Height(), place);
         batch.End();
-        if (m_pTreeCtrl && m_pTreeCtrl->IsInitialized())
-            m_pTreeCtrl->OnSize();
     });
 }
 
-void CRCDetailsDlg::OnPaint()
+CRecoverListDialog::Backdrop CRCDetailsDlg::BackdropOf(int controlId) const
 {
-    Guarded({L"CRCDetailsDlg::OnPaint"}, [&] {
-        CPaintDC dc(this);
-        m_pDlgBitmaps->DoGradientFill(&dc, 1);
-        AdjustControls();
-    });
-}
-
-HBRUSH CRCDetailsDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
-{
-    HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
-    return Guarded({L"CRCDetailsDlg::OnCtlColor"}, brush, [&] {
-        const int id = wnd ? wnd->GetDlgCtrlID() : 0;
-        if (id == IDC_RC_DETAILS_SELECT_ALL || id == IDC_RC_DETAILS_IGNORE_MODE) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)m_whiteBrush;
-        }
-        if (id == IDC_RECOVER_TITLE || id == IDC_RC_DETAILS_SELECT_ALL_LABEL ||
-            id == IDC_RC_DETAILS_IGNORE_MODE_LABEL) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)::GetStockObject(NULL_BRUSH);
-        }
-        return brush;
-    });
+    switch (controlId) {
+    case IDC_RC_DETAILS_SELECT_ALL:
+    case IDC_RC_DETAILS_IGNORE_MODE:
+        return Backdrop::White;
+    case IDC_RECOVER_TITLE:
+    case IDC_RC_DETAILS_SELECT_ALL_LABEL:
+    case IDC_RC_DETAILS_IGNORE_MODE_LABEL:
+        return Backdrop::Transparent;
+    default:
+        return Backdrop::Default;
+    }
 }

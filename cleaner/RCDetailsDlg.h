@@ -41,10 +41,8 @@ protected:
     void OnBnClickedBtnRecover();
     void OnBnClickedBtnIgnore();
     void OnBnClickedCheckIgnore();
-    void OnPaint();
-    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    void AdjustControls();
+    void AdjustControls() override;
+    Backdrop BackdropOf(int controlId) const override;
     void EnableActions(bool enable, bool boxesToo);
     void SetIgnoreMode(bool on);
     // The ignore-mode run of both buttons; false when there were no rows.

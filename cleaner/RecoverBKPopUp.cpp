@@ -20,9 +20,7 @@ BEGIN_MESSAGE_MAP(CRecoverBKPopUp, CRecoverListDialog)
     ON_BN_CLICKED(IDC_RECOVER_POPUP_SELECT_ALL, &CRecoverBKPopUp::OnBnClickedSelAll)
     ON_BN_CLICKED(IDC_RECOVER_POPUP_CANCEL, &CRecoverBKPopUp::OnCancel)
     ON_BN_CLICKED(IDC_RECOVER_POPUP_CLOSE, &CRecoverBKPopUp::OnCancel)
-    ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 namespace {
@@ -99,11 +97,7 @@ void CRecoverBKPopUp::OnBnClickedRecover()
             CleanUpStores(folder + L"BackupDB\\", m_pScanner->m_arrOldBackupDBNames, true);
             CleanUpStores(folder + L"NewBackupDB\\", m_pScanner->m_arrNewBackupDBNames, false);
         }
-        CString count;
-        count.Format(L"Total Recovered Entries : %d ", m_nRecovered);
-        AddLogEntry(count);
-        count.Format(L"Total Entries Not Recovered : %d ", m_nNotRecovered);
-        AddLogEntry(count);
+        LogTotals();
         m_recoverButton.EnableWindow(TRUE);
         m_nRecovered = m_nNotRecovered = 0;
     });
@@ -162,18 +156,6 @@ void CRecoverBKPopUp::AdjustControls()
         batch.Move(&m_selectAll, nullptr, client.left + 20, boxTop, 0, 0, keep);
         batch.Move(&m_selectAllLabel, nullptr, client.left + 20 + box.Width() + 5, boxTop, 0, 0, keep);
         batch.End();
-        if (m_pTreeCtrl && m_pTreeCtrl->IsInitialized())
-            m_pTreeCtrl->OnSize();
-    });
-}
-
-void CRecoverBKPopUp::OnPaint()
-{
-    Guarded({L"CRecoverBKPopUp::OnPaint()"}, [&] {
-        CPaintDC dc(this);
-        m_pDlgBitmaps->DoGradientFill(&dc, 1);
-        m_pDlgBitmaps->OnSize();
-        AdjustControls();
     });
 }
 
@@ -185,19 +167,15 @@ BOOL CRecoverBKPopUp::OnEraseBkgnd(CDC* dc)
     });
 }
 
-HBRUSH CRecoverBKPopUp::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+CRecoverListDialog::Backdrop CRecoverBKPopUp::BackdropOf(int controlId) const
 {
-    HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
-    return Guarded({L"CRecoverBKPopUp::OnCtlColor()"}, brush, [&] {
-        const int id = wnd ? wnd->GetDlgCtrlID() : 0;
-        if (id == IDC_RECOVER_POPUP_SELECT_ALL || id == IDC_RECOVER_POPUP_SELECT_ALL_LABEL) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)m_whiteBrush;
-        }
-        if (id == IDC_RECOVER_TITLE) {
-            dc->SetBkMode(TRANSPARENT);
-            return (HBRUSH)::GetStockObject(NULL_BRUSH);
-        }
-        return brush;
-    });
+    switch (controlId) {
+    case IDC_RECOVER_POPUP_SELECT_ALL:
+    case IDC_RECOVER_POPUP_SELECT_ALL_LABEL:
+        return Backdrop::White;
+    case IDC_RECOVER_TITLE:
+        return Backdrop::Transparent;
+    default:
+        return Backdrop::Default;
+    }
 }

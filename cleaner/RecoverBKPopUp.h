@@ -26,10 +26,10 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     void FillList() override { FillRecoverList(); }
-    void OnPaint();
+    void AdjustControls() override;
+    Backdrop BackdropOf(int controlId) const override;
+    // The band painter's band under the client.
     BOOL OnEraseBkgnd(CDC* dc);
-    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    void AdjustControls();
     // Deletes the chosen index files of one folder that hold nothing left to
     // restore and only records.
     void CleanUpStores(const CString& folder, const CStringArray& names, bool oldFormat);

@@ -3,6 +3,7 @@
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/UIFontSet.h"
 #include "foundation/Guard.h"
+#include "foundation/Log.h"
 #include "resources/PictureOptionIds.h"
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"
@@ -12,6 +13,9 @@ BEGIN_MESSAGE_MAP(CRecoverListDialog, CDialog)
     ON_WM_NCHITTEST()
     ON_WM_HSCROLL()
     ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CRecoverListDialog::CRecoverListDialog(UINT templateId, CWnd* parent, const int (&frameIds)[10])
@@ -129,5 +133,43 @@ void CRecoverListDialog::OnDestroy()
         CDialog::OnDestroy();
         if (m_pTreeCtrl)
             m_pTreeCtrl->DeleteAllItems();
+    });
+}
+
+void CRecoverListDialog::LogTotals() const
+{
+    CString count;
+    count.Format(L"Total Recovered Entries : %d ", m_nRecovered);
+    AddLogEntry(count);
+    count.Format(L"Total Entries Not Recovered : %d ", m_nNotRecovered);
+    AddLogEntry(count);
+}
+
+void CRecoverListDialog::OnPaint()
+{
+    Guarded({L"CRecoverListDialog::OnPaint()"}, [&] {
+        CPaintDC dc(this);
+        m_pDlgBitmaps->DoGradientFill(&dc, 1);
+        m_pDlgBitmaps->OnSize();
+        AdjustControls();
+        if (m_pTreeCtrl && m_pTreeCtrl->IsInitialized())
+            m_pTreeCtrl->OnSize();
+    });
+}
+
+HBRUSH CRecoverListDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
+    return Guarded({L"CRecoverListDialog::OnCtlColor()"}, brush, [&] {
+        switch (BackdropOf(wnd ? wnd->GetDlgCtrlID() : 0)) {
+        case Backdrop::White:
+            dc->SetBkMode(TRANSPARENT);
+            return (HBRUSH)m_whiteBrush;
+        case Backdrop::Transparent:
+            dc->SetBkMode(TRANSPARENT);
+            return (HBRUSH)::GetStockObject(NULL_BRUSH);
+        default:
+            return brush;
+        }
     });
 }

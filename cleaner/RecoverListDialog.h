@@ -53,8 +53,21 @@ protected:
     // Rows of the recover list or the chosen backup stores, with their records.
     void LoadRows(bool backupStores);
 
-    virtual void FillList() = 0;
+    // Logs "Total Recovered Entries : %d " and "Total Entries Not Recovered : %d ".
+    void LogTotals() const;
 
+    virtual void FillList() = 0;
+    // Places the controls in the client area.
+    virtual void AdjustControls() = 0;
+    // How a control is painted on the white client: on the white brush (the
+    // check boxes) or on nothing (texts over the caption band or the client).
+    enum class Backdrop { Default, White, Transparent };
+    virtual Backdrop BackdropOf(int controlId) const = 0;
+
+    // The white client, caption band and frame, then the layout.
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnTimer(UINT_PTR id);
     LRESULT OnNcHitTest(CPoint point);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);

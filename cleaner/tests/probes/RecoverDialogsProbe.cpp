@@ -8,6 +8,7 @@
 #include "cleaner/RecoverBKPopUp.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/KelFont.h"
+#include "engine/scan/CategoryTable.h"
 #include "engine/undo/RecoverDatabase.h"
 #include <commctrl.h>
 
@@ -20,11 +21,11 @@ std::vector<CRecoverRecord> SampleRecords()
     const CString key = L"HKEY_CURRENT_USER\\Software\\VeltrixProbe\\Missing";
     return {
         {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"OldUpdater",
-         L"C:\\Program Files\\Old\\update.exe", 11, 1, L"-"},
+         L"C:\\Program Files\\Old\\update.exe", CATEGORY_STARTUP, REG_SZ, L"-"},
         {L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", L"TrayHelper",
-         L"C:\\Tools\\tray.exe /min", 11, 1, L"-"},
-        {key, L"LastFolder", L"D:\\Projects\\Old", 3, 1, L"-"},
-        {key + L"\\Recent", L"File1", L"C:\\Users\\Public\\report.doc", 9, 1, L"-"},
+         L"C:\\Tools\\tray.exe /min", CATEGORY_STARTUP, REG_SZ, L"-"},
+        {key, L"LastFolder", L"D:\\Projects\\Old", CATEGORY_MRU, REG_SZ, L"-"},
+        {key + L"\\Recent", L"File1", L"C:\\Users\\Public\\report.doc", CATEGORY_SHARED_FOLDER, REG_SZ, L"-"},
     };
 }
 

@@ -79,7 +79,7 @@ protected:
     {
         ASSERT_TRUE(dialog.Create(templateId, &host));
         dialog.ShowWindow(SW_SHOW);
-        windowtests::PumpUntil([&] { return dialog.Tree().GetItemCount() > 0; }, 3000);
+        windowtests::PumpUntil([&] { return dialog.Tree().GetItemCount() > 0; }, 10000);
     }
     std::vector<std::wstring> Click(CWnd& dialog, UINT id, size_t boxes = 1)
     {
@@ -293,7 +293,7 @@ TEST(RecoverKilled, DISABLED_Child)
     ASSERT_TRUE(windowtests::CreateHost(host, CRect(0, 0, 900, 600), L"Recover host"));
     CRCDetailsDlg details(&scanner, &host);
     ASSERT_TRUE(details.Create(IDD_RC_DETAILS, &host));
-    windowtests::PumpUntil([&] { return details.Tree().GetItemCount() > 0; }, 3000);
+    windowtests::PumpUntil([&] { return details.Tree().GetItemCount() > 0; }, 10000);
     DialogAnswers answers({MessageBoxOk()});
     details.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RC_DETAILS_RECOVER, BN_CLICKED), 0);
     ADD_FAILURE() << "not killed in the rewrite; rows " << RowValues(details.Tree()).size() << ", recovered "

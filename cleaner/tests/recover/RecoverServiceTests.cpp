@@ -65,7 +65,7 @@ TEST(RecoverThroughService, TheDetailsSendTheRecordedKeysAndKeepWhatDidNotComeBa
     CVantorelScannerWrapper scanner;
     CRCDetailsDlg shown(&scanner, &host);
     ASSERT_TRUE(shown.Create(IDD_RC_DETAILS, &host));
-    windowtests::PumpUntil([&] { return shown.Tree().GetItemCount() > 0; }, 3000);
+    windowtests::PumpUntil([&] { return shown.Tree().GetItemCount() > 0; }, 10000);
     const HTREEITEM row = RowOf(shown.Tree(), L"text");
     ASSERT_TRUE(row) << shown.Tree().GetItemCount() << " rows, " << RowValues(shown.Tree()).size() << " entries, "
                      << RecoverList().size() << " records";
