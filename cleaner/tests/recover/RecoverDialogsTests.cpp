@@ -193,22 +193,33 @@ TEST_F(RecoverDialogsTest, ThePopUpKeepsStoresWithEntriesStillToRestoreAndRowsTh
     popUp.DestroyWindow();
 }
 
-// Findings not yet cleaned are shown for display only.
+// Findings not yet cleaned, or those of a run the user stopped, are shown for
+// display only.
 TEST_F(RecoverDialogsTest, TheDetailsShowAScansFindingsWithTheActionsDisabled)
 {
     const CString key = planted.Key(L"Found"), value = L"text", data = L"C:\\missing\\text.exe",
                   name = kValueCategory;
     ASSERT_TRUE(AppendFoundEntry({key, value, data, name, 0, 0, 3, 0}));
     CleanBoth();
-    CProductRegistry().Set(kScanSettingsKey, kReportWrittenValue, DWORD(1));
-    CRCDetailsDlg details(&scanner, &host);
-    Show(details, IDD_RC_DETAILS);
-    EXPECT_FALSE(details.ShowsRecoverList());
-    EXPECT_EQ(std::vector<std::string>{"text"}, RowValues(details.Tree()));
-    for (CWnd* control : std::initializer_list<CWnd*>{&details.m_recoverButton, &details.m_ignoreButton,
-                                                     &details.m_selectAll, &details.m_ignoreMode})
-        EXPECT_FALSE(control->IsWindowEnabled());
-    details.DestroyWindow();
+    const struct {
+        const char* name;
+        BYTE stopped;
+        DWORD findingsStored;
+    } cases[] = {{"findings stored", 0, 1}, {"run stopped", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_bStopScan = c.stopped;
+        CProductRegistry().Set(kScanSettingsKey, kReportWrittenValue, c.findingsStored);
+        CRCDetailsDlg details(&scanner, &host);
+        Show(details, IDD_RC_DETAILS);
+        EXPECT_FALSE(details.ShowsRecoverList());
+        EXPECT_EQ(std::vector<std::string>{"text"}, RowValues(details.Tree()));
+        for (CWnd* control : std::initializer_list<CWnd*>{&details.m_recoverButton, &details.m_ignoreButton,
+                                                         &details.m_selectAll, &details.m_ignoreMode})
+            EXPECT_FALSE(control->IsWindowEnabled());
+        details.DestroyWindow();
+    }
+    g_bStopScan = 0;
     EXPECT_EQ(4u, RecoverList().size()) << "nothing is acted on";
 }
 
