@@ -146,12 +146,21 @@ TEST_F(RecoverDialogsTest, ThePopUpKeepsStoresWithEntriesStillToRestoreAndRowsTh
     const std::vector<BYTE> goodBackup = ReadFileBytes(wholeBackup);
     WriteFileBytes(wholeBackup, {'n', 'o', 't', ' ', 'a', ' ', 'h', 'i', 'v', 'e'});
 
+    // A store of the older five-line form in BackupDB\, for a value kept in its text.
+    const CString oldFolder = CCPUInfo().GetInstallPath() + L"BackupDB\\";
+    CreateDirectoryW(oldFolder, nullptr);
+    const std::wstring oldStore = (planted.Key(L"Found") + L"\r\nold\r\nC:\\missing\\old.exe\r\n1\r\n-").GetString();
+    WriteFileBytes(oldFolder + kFirstStore,
+                   std::vector<BYTE>(reinterpret_cast<const BYTE*>(oldStore.c_str()),
+                                     reinterpret_cast<const BYTE*>(oldStore.c_str() + oldStore.size())));
+
+    scanner.m_arrOldBackupDBNames.Add(kFirstStore);
     scanner.m_arrNewBackupDBNames.Add(kFirstStore);
     scanner.m_arrNewBackupDBNames.Add(kSecondStore);
     CRecoverBKPopUp popUp(&host);
     popUp.SetScanner(&scanner);
     Show(popUp, IDD_RECOVER_POPUP);
-    EXPECT_EQ((std::vector<std::string>{"-", "kept", "number", "text"}), RowValues(popUp.Tree()));
+    EXPECT_EQ((std::vector<std::string>{"-", "kept", "number", "old", "text"}), RowValues(popUp.Tree()));
     EXPECT_TRUE(popUp.IsSelectAllSet());
 
     // The select-all box sets every row to its state; twice restores it.
@@ -165,18 +174,24 @@ TEST_F(RecoverDialogsTest, ThePopUpKeepsStoresWithEntriesStillToRestoreAndRowsTh
     popUp.Tree().SetCheckAll(FALSE, RowOf(popUp.Tree(), L"kept"));
 
     ProgramLogWatch log;
-    EXPECT_EQ(std::vector<std::wstring>{L"\n\n\nEntries recovered: 2\nEntries not recovered (still listed): 1"},
+    EXPECT_EQ(std::vector<std::wstring>{L"\n\n\nEntries recovered: 3\nEntries not recovered (still listed): 1"},
               Click(popUp, IDC_RECOVER_POPUP_RECOVER));
     EXPECT_EQ((std::vector<std::string>{"-", "kept"}), RowValues(popUp.Tree()));
     EXPECT_TRUE(popUp.Tree().GetCheck(RowOf(popUp.Tree(), L"-")));
     EXPECT_FALSE(FileExists(UndoStore::IndexFile(kFirstStore))) << "all of it came back";
+    EXPECT_FALSE(FileExists(oldFolder + kFirstStore)) << "the older store too";
+    EXPECT_TRUE(planted.reg.ValueExists(L"Found", L"old"));
+    HKEY found = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, planted.reg.Sub(L"Found"), 0, KEY_SET_VALUE, &found));
+    RegDeleteValueW(found, L"old");
+    RegCloseKey(found);
     EXPECT_TRUE(FileExists(UndoStore::IndexFile(kSecondStore)));
     EXPECT_EQ((std::vector<std::string>{"-", "kept"}), Values(RecoverList()));
     const std::string added = log.Added();
     EXPECT_NE(std::string::npos, added.find(ToUtf8(planted.Key(L"Found")) + "   :   Recovered Successfully")) << added;
     EXPECT_NE(std::string::npos, added.find(ToUtf8(planted.Key(L"Whole")) + "  :   Not Recovered Successfully????"))
         << added;
-    EXPECT_NE(std::string::npos, added.find("Total Recovered Entries : 2 ")) << added;
+    EXPECT_NE(std::string::npos, added.find("Total Recovered Entries : 3 ")) << added;
     EXPECT_NE(std::string::npos, added.find("Total Entries Not Recovered : 1 ")) << added;
 
     // With its backup whole again the rest comes back, and the store goes.
@@ -290,6 +305,21 @@ TEST_F(RecoverDialogsTest, TheDetailsRestoreAndIgnoreAndRewriteOnlyWhatCameBack)
     EXPECT_EQ((std::vector<std::string>{"-", "other"}), Values(RecoverList()));
     EXPECT_NE(std::string::npos, log.Added().find("Total Recovered Entries : 4 ")) << "counts add up: " << log.Added();
     EXPECT_NE(std::string::npos, log.Added().find("  : Not Recovered Successfully????")) << log.Added();
+    EXPECT_EQ(before, RegeditExport(planted.Key(L"")));
+    details.DestroyWindow();
+}
+
+// A value removed before its key is put back after it: the key's backup,
+// taken without the value, would otherwise take the value away again.
+TEST_F(RecoverDialogsTest, TheDetailsPutBackTheLastRemovalFirst)
+{
+    Remove(scanner, UndoStore::IndexFile(kFirstStore), planted.Key(L"Whole"), L"inside", L"C:\\missing\\inside.exe",
+           kValueCategory);
+    Remove(scanner, UndoStore::IndexFile(kFirstStore), planted.Key(L"Whole"), L"", L"", kKeyCategory);
+    CRCDetailsDlg details(&scanner, &host);
+    Show(details, IDD_RC_DETAILS);
+    EXPECT_EQ(std::vector<std::wstring>{L"\n\n\nEntries recovered successfully"},
+              Click(details, IDC_RC_DETAILS_RECOVER));
     EXPECT_EQ(before, RegeditExport(planted.Key(L"")));
     details.DestroyWindow();
 }
