@@ -2,9 +2,9 @@
 // empty in Wine): folders under OrlidenBackup only, the manifest, the checked
 // and rolled back registrations, the restart only when asked.
 #include "service/options/tests/OptionsTestSupport.h"
-#include "service/options/Backup.h"
-#include "service/options/BackupFolder.h"
-#include "service/options/BackupManifest.h"
+#include "service/options/ServiceBackupSteps.h"
+#include "foundation/BackupFolder.h"
+#include "foundation/BackupManifest.h"
 #include "foundation/PendingMoves.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ protected:
     {
         machine = hives.AddLoaded(HKEY_LOCAL_MACHINE, L"machine marker");
         user = hives.AddLoaded(HKEY_USERS, L"user marker");
-        backup.SetRestart([this] { ++restarts; });
+        CBackup::Steps steps = ServiceBackupSteps();
+        steps.restartWindows = [this] { ++restarts; };
+        backup.SetSteps(steps);
     }
     void TearDown() override
     {
@@ -57,7 +59,7 @@ protected:
     TestHives hives;
     CString machine, user;
     CString folder = NewBackupFolder();
-    CBackup backup;
+    CBackup backup{ServiceBackupSteps()};
     int restarts = 0;
 };
 
@@ -138,7 +140,7 @@ TEST_F(BackupTest, BackupOutsideOrlidenBackupOrWithNothingSavedAnswersZero)
     }
     // Without code 8's hive list nothing is saved.
     {
-        CBackup fresh;
+        CBackup fresh{ServiceBackupSteps()};
         ServiceLogWatch log;
         EXPECT_EQ(0, fresh.StartBackup(folder));
         EXPECT_TRUE(log.OneRefusal(kBackupRequest, "no hive list: the room for the backup was not asked for first"))
@@ -151,6 +153,8 @@ TEST_F(BackupTest, BackupOutsideOrlidenBackupOrWithNothingSavedAnswersZero)
     ASSERT_TRUE(hivefixture::MakeHiveFile(broken.FileOf(gone), L"never loaded"));
     broken.AddListed(hivefixture::ListName(HKEY_LOCAL_MACHINE, gone), hivefixture::DevicePath(broken.FileOf(gone)));
     EXPECT_EQ(0, MakeBackup());
+    // The half backup does not stay behind: the folder it made is gone.
+    EXPECT_FALSE(Exists(folder));
 }
 
 // The registrations stand and are checked; Windows restarts only when asked.
@@ -244,12 +248,13 @@ TEST_F(BackupTest, DeleteRemovesOnlyFoldersTheServiceWrote)
     }
     RemoveTree(foreign);
 
-    // A read-only copy goes; a subfolder, and so the folder, stays.
+    // A read-only copy goes; a subfolder, and so the folder, stays, and the
+    // delete says it failed.
     CString second = NewBackupFolder();
     ASSERT_EQ(1, backup.StartBackup(second));
     SetFileAttributesW(second + L"\\" + machine + L".bk", FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(CreateDirectoryW(second + L"\\sub", nullptr));
-    EXPECT_EQ(1, backup.DeleteBackup(second));
+    EXPECT_EQ(0, backup.DeleteBackup(second));
     EXPECT_FALSE(Exists(second + L"\\" + machine + L".bk"));
     EXPECT_FALSE(Exists(second + L"\\Backup.sha256"));
     EXPECT_TRUE(Exists(second + L"\\sub"));
