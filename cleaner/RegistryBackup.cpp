@@ -112,7 +112,8 @@ BOOL CRegistryBackup::OnInitDialog()
         StyleText(m_restoreLabel, fonts.m_pSize15Font, L"Restore");
         StyleText(m_deleteLabel, fonts.m_pSize15Font, L"Delete");
         m_list.InsertColumn(0, L"Name", LVCFMT_LEFT, 150);
-        m_list.InsertColumn(1, L"Created On", LVCFMT_LEFT, 100);
+        // Wide enough for "31/12/2026-23:59" in the page's font.
+        m_list.InsertColumn(1, L"Created On", LVCFMT_LEFT, 130);
         m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES | LVS_EX_FULLROWSELECT);
         SkinPushButton(m_okButton, IDS_REGISTRY_BACKUP_OK);
         SkinPushButton(m_startButton, IDS_REGISTRY_BACKUP_START);
@@ -411,11 +412,13 @@ void CRegistryBackup::AdjustControls()
         batch.Move(&m_okButton, nullptr, right.right - 10 - ok.Width(), right.bottom - 20 - ok.Height(), 0, 0, keep);
         batch.Move(&m_list, nullptr, right.left + 10, right.top + 18, right.Width() - 20,
                    right.Height() - 18 - 28 - 2 * choice.Height(), place);
-        batch.Move(&m_locationCaption, nullptr, left.left + 10, left.top + 18, 0, 0, keep);
+        // The caption may take two lines: it is as wide as the box allows.
+        batch.Move(&m_locationCaption, nullptr, left.left + 10, left.top + 18, left.Width() - 20, caption.Height(),
+                   place);
         batch.Move(&m_location, nullptr, left.left + 10, locationTop, left.Width() - 28, location.Height(), place);
         batch.Move(&m_startButton, nullptr, left.left + 10, locationTop + location.Height() + 38, 0, 0, keep);
         batch.Move(&m_progress, nullptr, left.left + 10, left.bottom - 10 - m_progressRect.Height(), left.Width() - 20,
                    m_progressRect.Height(), place);
-        batch.Move(&m_note, nullptr, r.left + 12, r.bottom - note.Height() - 2, 0, 0, keep);
+        batch.Move(&m_note, nullptr, r.left + 12, r.bottom - note.Height() - 2, r.Width() - 24, note.Height(), place);
     });
 }
