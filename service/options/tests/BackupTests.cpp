@@ -260,3 +260,38 @@ TEST_F(BackupTest, DeleteRemovesOnlyFoldersTheServiceWrote)
     EXPECT_TRUE(Exists(second + L"\\sub"));
     RemoveTree(second);
 }
+
+// The oldest backup is the one created longest before the reference time,
+// never the one to skip, and none when the clock stands before them all.
+TEST_F(BackupTest, TheOldestBackupIsFoundBeforeTheReferenceTime)
+{
+    ScratchFolder base;
+    const CString root = base.Path().Left(base.Path().GetLength() - 1);
+    for (LPCWSTR name : {L"first", L"second", L"third"}) {
+        ASSERT_TRUE(CreateDirectoryW(base / name, nullptr));
+        Sleep(50);
+    }
+    WriteFileBytes(base / L"a file", {1});
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    now.wYear += 1;
+    SYSTEMTIME past = now;
+    past.wYear -= 30;
+    struct Case {
+        const char* what;
+        SYSTEMTIME reference;
+        CString skip;
+        CString oldest;
+    } cases[] = {
+        {"the first made", now, L"", base / L"first"},
+        {"the first skipped", now, base / L"first", base / L"second"},
+        {"a clock set back", past, L"", L""},
+    };
+    for (const Case& c : cases) {
+        CString oldest = L"left over";
+        EXPECT_EQ(1, backup.GetMinMaxBackup(root, c.reference, oldest, c.skip)) << c.what;
+        EXPECT_EQ(ToUtf8(c.oldest), ToUtf8(oldest)) << c.what;
+    }
+    CString oldest;
+    EXPECT_EQ(0, backup.GetMinMaxBackup(base / L"missing", now, oldest)) << "no folder to walk";
+}
