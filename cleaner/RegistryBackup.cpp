@@ -256,7 +256,7 @@ void CRegistryBackup::DeleteOldestBackups()
             oldest.IsEmpty())
             return;
         if (!DeleteOneBackup(oldest)) {
-            AddLogEntry(L"CRegistryBackup::Backup: the oldest backup could not be deleted: ", oldest);
+            AddLogEntry(L"CRegistryBackup::Backup: the oldest backup could not be deleted: %s", oldest);
             return;
         }
     }
@@ -329,10 +329,10 @@ void CRegistryBackup::OnBnClickedButtonOk()
             return;
         const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
         const CString strSelected = row >= 0 ? m_list.GetItemText(row, 0) : CString();
-        AddLogEntry(L"strSelected = ", strSelected);
+        AddLogEntry(L"strSelected = %s", strSelected);
         CString mode;
         mode.Format(L"%d", m_flgIsRestore);
-        AddLogEntry(L"flgIsRestore = ", mode);
+        AddLogEntry(L"flgIsRestore = %s", mode);
         if (row < 0) {
             ShowMessage(m_flgIsRestore ? L"\n\n\nPlease select a Backup from the list to be restored"
                                        : L"\n\n\nPlease select a Backup from the list to be deleted");

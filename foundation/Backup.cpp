@@ -74,7 +74,7 @@ CBackup::Steps CBackup::ProgramSteps()
         [](Operation operation, LPCWSTR reason) {
             static const LPCWSTR names[] = {L"CBackup::StartBackup: ", L"CBackup::RestoreBackup: ",
                                             L"CBackup::DeleteBackup: "};
-            AddLogEntry(names[static_cast<int>(operation)], reason);
+            AddLogEntry(L"%s%s", names[static_cast<int>(operation)], reason);
         },
     };
 }

@@ -297,6 +297,8 @@ TEST_F(RegistryBackupPage, ABackupThatSavesNoWholeSetDeletesNothingAndLeavesNoth
     ExpectFinished(kNotCompleted);
     EXPECT_EQ(kAllPlanted, Folders());
     EXPECT_EQ("end explorer;start explorer;", m_steps);
+    EXPECT_NE(std::string::npos, m_log->Added().find("CBackup::StartBackup: not every hive was saved"))
+        << m_log->Added();
 }
 
 TEST_F(RegistryBackupPage, NoHiveListedIsNoBackup)
@@ -394,6 +396,9 @@ TEST_F(RegistryBackupPage, DeleteAsksFirstAndAFailedDeleteKeepsItsRow)
     EXPECT_EQ("\n\n\nThe backup 1-1-2000_0-2 could not be deleted.", TakeLastMessage());
     EXPECT_EQ(kPlantedButOldest, Rows());
     EXPECT_EQ(kPlantedButOldest, Folders());
+    const std::string log = m_log->Added();
+    EXPECT_NE(std::string::npos, log.find("strSelected = 1-1-2000_0-2")) << log;
+    EXPECT_NE(std::string::npos, log.find("flgIsRestore = 0")) << log;
 }
 
 TEST_F(RegistryBackupPage, AStandardUserWorksThroughTheService)
