@@ -1,5 +1,6 @@
 #include "cleaner/CleanerPage.h"
 #include "app/state/ProgramState.h"
+#include "classlib/Thread.h"
 #include "controls/MessageBox.h"
 #include "resources/DialogButtonIds.h"
 
@@ -112,4 +113,23 @@ void CCleanerPage::PaintPage(CDC& dc)
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(255, 255, 255));
     m_skin.DoGradientFillForVeltrixPrivacyCleaner(&dc, 1);
+}
+
+void CCleanerPage::EnableWindowClose(BOOL enable)
+{
+    constexpr int kCloseButtonOfWindow = 3;
+    CWnd* container = GetParent();
+    CWnd* window = container ? container->GetParent() : nullptr;
+    if (window)
+        if (HWND close = ::GetDlgItem(window->m_hWnd, kCloseButtonOfWindow))
+            ::EnableWindow(close, enable);
+}
+
+void CCleanerPage::WaitForWorker(CWinThread*& worker)
+{
+    if (!worker)
+        return;
+    ::WaitForSingleObject(worker->m_hThread, INFINITE);
+    delete worker;
+    worker = nullptr;
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <initializer_list>
 
+class CWinThread;
+
 class CCleanerPage : public CDialog {
     DECLARE_DYNAMIC(CCleanerPage)
     DECLARE_MESSAGE_MAP()
@@ -46,6 +48,12 @@ protected:
     BOOL TranslatePageKeys(MSG* msg, std::initializer_list<int> enterIds);
     // Texts and boxes of these ids see-through (the box gets the white brush).
     HBRUSH PageCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor, std::initializer_list<int> textIds, int boxId);
+    // The close button of the registry cleaner window (the page's container's
+    // parent), disabled while a page's worker runs.
+    void EnableWindowClose(BOOL enable);
+    // Waits for a page's worker thread (made with m_bAutoDelete off), deletes
+    // it and clears the pointer; nothing when there is none.
+    static void WaitForWorker(CWinThread*& worker);
     // The page's background and frame.
     BOOL OnEraseBkgnd(CDC* dc);
     void PaintPage(CDC& dc);

@@ -27,7 +27,6 @@ constexpr COLORREF kNoteColor = RGB(204, 0, 0);
 constexpr int kLabelIds[3] = {1144, 1145, 1146};
 constexpr int kValueIds[3] = {1169, 1170, 1171};
 constexpr int kNoteIds[4] = {1237, 1238, 1239, 1240};
-constexpr int kCloseButtonOfWindow = 3;
 
 BYTE DefragThroughOwnLink(UINT64* before, UINT64* after, UINT64* percent, BYTE mode)
 {
@@ -57,16 +56,7 @@ CDefragmentDlg::~CDefragmentDlg()
     // The worker reads this page: it is waited for.
     if (CDefragger* running = m_pRunningDefragger.load())
         running->SetStopFlag(1);
-    WaitForWorker();
-}
-
-void CDefragmentDlg::WaitForWorker()
-{
-    if (!m_pWorker)
-        return;
-    ::WaitForSingleObject(m_pWorker->m_hThread, INFINITE);
-    delete m_pWorker;
-    m_pWorker = nullptr;
+    WaitForWorker(m_pWorker);
 }
 
 void CDefragmentDlg::DoDataExchange(CDataExchange* dx)
@@ -138,7 +128,7 @@ void CDefragmentDlg::StartRun(Mode mode)
     SetTimer(kProgressTimer, 10, nullptr);
     m_bRunning = true;
     EnableWindowClose(FALSE);
-    WaitForWorker();
+    WaitForWorker(m_pWorker);
     m_pWorker = AfxBeginThread(StartDefragThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!m_pWorker) {
         m_bRunning = false;
@@ -198,7 +188,7 @@ void CDefragmentDlg::OnTimer(UINT_PTR id)
 
 void CDefragmentDlg::FinishRun()
 {
-    WaitForWorker();
+    WaitForWorker(m_pWorker);
     m_progress.SetPos(1000);
     if (!m_bStopped && m_byResult) {
         CString texts[3];
@@ -251,15 +241,6 @@ void CDefragmentDlg::SetIdleButtons()
     m_analyzeButton.EnableWindow(TRUE);
     m_defragButton.EnableWindow(TRUE);
     m_cancelButton.EnableWindow(FALSE);
-}
-
-void CDefragmentDlg::EnableWindowClose(BOOL enable)
-{
-    CWnd* container = GetParent();
-    CWnd* window = container ? container->GetParent() : nullptr;
-    if (window)
-        if (HWND close = ::GetDlgItem(window->m_hWnd, kCloseButtonOfWindow))
-            ::EnableWindow(close, enable);
 }
 
 void CDefragmentDlg::OnBnClickedBtnAnalyze()

@@ -66,8 +66,6 @@ private:
     void StartRun(Mode mode);
     void FinishRun();
     void SetIdleButtons();
-    void EnableWindowClose(BOOL enable);
-    void WaitForWorker();
 
     CProgressCtrl m_progress;
     CColorStatic m_information;

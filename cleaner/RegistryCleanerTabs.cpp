@@ -6,6 +6,7 @@
 #include "cleaner/DefragmentDlg.h"
 #include "cleaner/ScanOptions.h"
 #include "cleaner/RestorePoint.h"
+#include "cleaner/RegistryBackup.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TabDialog.h"
 #include "foundation/CPUInfo.h"
@@ -72,6 +73,7 @@ CDialog* CRegistryCleanerDlg::NewPage(Tab tab)
     case kRestorePointTab: return new CRestorePoint(m_pTabDialog);
     case kDefragTab: return new CDefragmentDlg(m_pTabDialog);
     case kStartupTab: return new CStartupListDlg(m_pTabDialog, m_pStartupServiceActions);
+    case kRegistryBackupTab: return new CRegistryBackup(m_pTabDialog);
     default: return new CCleanerEmptyPage(m_pTabDialog);
     }
 }

@@ -1,16 +1,11 @@
 // CRegistryManipulation: the hive list, the backup folders and the backup.
 #include "foundation/RegistryManipulation.h"
 #include "foundation/AdminOnlyFolder.h"
+#include "foundation/BackupFolder.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/Log.h"
 #include <sys/stat.h>
-
-namespace {
-
-const wchar_t kBackupBaseName[] = L"\\OrlidenBackup";
-
-} // namespace
 
 void CRegistryManipulation::LogFailure(const CString& line, DWORD code)
 {
@@ -39,14 +34,13 @@ BYTE CRegistryManipulation::CreateBackupFolder(CString& folderPath, CString& fol
 {
     return Guarded({L"CRegistryManipulation::CreateBackupFolder"}, BYTE(0), [&]() -> BYTE {
         CCPUInfo info;
-        CString base = info.GetWindowsDir() + kBackupBaseName;
+        CString base = BackupBaseFolder();
         if (GetCountSubDirectories(base) == -1 && !MakeAdminOnlyFolder(base)) {
             DWORD error = GetLastError();
             LogFailure(L"Error caught in CRegistryManipulation::CreateBackupFolder > " + base, error);
         }
         SYSTEMTIME now = info.GetCurrSystemTime();
-        folderName.Format(L"%u%s%u%s%u%s%u%s%u", now.wDay, L"-", now.wMonth, L"-", now.wYear, L"_", now.wHour, L"-",
-                          now.wMinute);
+        folderName = BackupFolderName(now);
         folderPath.Format(L"%s%s%s", base.GetString(), L"\\", folderName.GetString());
         if (!MakeAdminOnlyFolder(folderPath)) {
             DWORD error = GetLastError();

@@ -57,3 +57,9 @@
 #define IDS_TIP_DEFRAG 196
 #define IDS_TIP_BACKUP 197
 #define IDS_REGISTRY_CLEANER_HELP_TIP 223
+
+// The Registry Backup page (cleaner/RegistryBackup.cpp).
+#define IDD_REGISTRY_BACKUP 357
+#define IDS_REGISTRY_BACKUP_OK 132
+#define IDS_REGISTRY_BACKUP_START 150
+#define IDS_REGISTRY_BACKUP_NOTE 163

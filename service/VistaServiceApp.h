@@ -19,7 +19,7 @@
 #include "engine/defrag/Defragger.h"
 #include "foundation/QRDIPCMgr.h"
 #include "foundation/RCIPCMgr.h"
-#include "service/options/Backup.h"
+#include "service/options/ServiceBackupSteps.h"
 #include "service/options/InternetOptimizer.h"
 
 class CVTRVistaServiceApp : public CWinApp {
@@ -65,6 +65,6 @@ private:
     RCIPCMgr m_link;
     QRDIPCMgr m_qrd;
     CDefragger m_defragger;
-    CBackup m_backup;
+    CBackup m_backup{ServiceBackupSteps()};
     CInternetOptimizer m_network;
 };

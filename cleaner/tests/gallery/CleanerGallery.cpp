@@ -1,13 +1,23 @@
 // The registry cleaner window shown for looking at (capture.sh), opened on
-// one of its tabs: CleanerGallery.exe <tab index 0-6>
+// one of its tabs: CleanerGallery.exe <tab index 0-6>. The Registry Backup
+// tab (6) lists two backup folders the gallery makes in its prefix.
 #include "classlib/Afx.h"
 #include "classlib/WinApp.h"
 #include "cleaner/RegistryCleanerDlg.h"
 #include "controls/TabDialog.h"
+#include "foundation/BackupFolder.h"
 #include <commctrl.h>
 #include <shellapi.h>
 
 namespace {
+
+void MakeSampleBackups()
+{
+    const CString base = BackupBaseFolder();
+    ::CreateDirectoryW(base, nullptr);
+    for (LPCWSTR name : {L"3-11-2026_9-15", L"27-12-2026_10-2"})
+        ::CreateDirectoryW(base + L"\\" + name, nullptr);
+}
 
 class CGalleryCleanerWindow : public CRegistryCleanerDlg {
 public:
@@ -37,6 +47,8 @@ public:
         LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
         const int tab = count > 1 ? _wtoi(args[1]) : 0;
         LocalFree(args);
+        if (tab == CRegistryCleanerDlg::kRegistryBackupTab)
+            MakeSampleBackups();
         CGalleryCleanerWindow window(tab);
         m_pMainWnd = &window;
         window.DoModal();

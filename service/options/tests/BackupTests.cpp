@@ -2,9 +2,9 @@
 // empty in Wine): folders under OrlidenBackup only, the manifest, the checked
 // and rolled back registrations, the restart only when asked.
 #include "service/options/tests/OptionsTestSupport.h"
-#include "service/options/Backup.h"
-#include "service/options/BackupFolder.h"
-#include "service/options/BackupManifest.h"
+#include "service/options/ServiceBackupSteps.h"
+#include "foundation/BackupFolder.h"
+#include "foundation/BackupManifest.h"
 #include "foundation/PendingMoves.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
@@ -30,7 +30,9 @@ protected:
     {
         machine = hives.AddLoaded(HKEY_LOCAL_MACHINE, L"machine marker");
         user = hives.AddLoaded(HKEY_USERS, L"user marker");
-        backup.SetRestart([this] { ++restarts; });
+        CBackup::Steps steps = ServiceBackupSteps();
+        steps.restartWindows = [this] { ++restarts; };
+        backup.SetSteps(steps);
     }
     void TearDown() override
     {
@@ -57,7 +59,7 @@ protected:
     TestHives hives;
     CString machine, user;
     CString folder = NewBackupFolder();
-    CBackup backup;
+    CBackup backup{ServiceBackupSteps()};
     int restarts = 0;
 };
 
@@ -138,7 +140,7 @@ TEST_F(BackupTest, BackupOutsideOrlidenBackupOrWithNothingSavedAnswersZero)
     }
     // Without code 8's hive list nothing is saved.
     {
-        CBackup fresh;
+        CBackup fresh{ServiceBackupSteps()};
         ServiceLogWatch log;
         EXPECT_EQ(0, fresh.StartBackup(folder));
         EXPECT_TRUE(log.OneRefusal(kBackupRequest, "no hive list: the room for the backup was not asked for first"))
@@ -151,6 +153,8 @@ TEST_F(BackupTest, BackupOutsideOrlidenBackupOrWithNothingSavedAnswersZero)
     ASSERT_TRUE(hivefixture::MakeHiveFile(broken.FileOf(gone), L"never loaded"));
     broken.AddListed(hivefixture::ListName(HKEY_LOCAL_MACHINE, gone), hivefixture::DevicePath(broken.FileOf(gone)));
     EXPECT_EQ(0, MakeBackup());
+    // The half backup does not stay behind: the folder it made is gone.
+    EXPECT_FALSE(Exists(folder));
 }
 
 // The registrations stand and are checked; Windows restarts only when asked.
@@ -244,14 +248,50 @@ TEST_F(BackupTest, DeleteRemovesOnlyFoldersTheServiceWrote)
     }
     RemoveTree(foreign);
 
-    // A read-only copy goes; a subfolder, and so the folder, stays.
+    // A read-only copy goes; a subfolder, and so the folder, stays, and the
+    // delete says it failed.
     CString second = NewBackupFolder();
     ASSERT_EQ(1, backup.StartBackup(second));
     SetFileAttributesW(second + L"\\" + machine + L".bk", FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(CreateDirectoryW(second + L"\\sub", nullptr));
-    EXPECT_EQ(1, backup.DeleteBackup(second));
+    EXPECT_EQ(0, backup.DeleteBackup(second));
     EXPECT_FALSE(Exists(second + L"\\" + machine + L".bk"));
     EXPECT_FALSE(Exists(second + L"\\Backup.sha256"));
     EXPECT_TRUE(Exists(second + L"\\sub"));
     RemoveTree(second);
+}
+
+// The oldest backup is the one created longest before the reference time,
+// never the one to skip, and none when the clock stands before them all.
+TEST_F(BackupTest, TheOldestBackupIsFoundBeforeTheReferenceTime)
+{
+    ScratchFolder base;
+    const CString root = base.Path().Left(base.Path().GetLength() - 1);
+    for (LPCWSTR name : {L"first", L"second", L"third"}) {
+        ASSERT_TRUE(CreateDirectoryW(base / name, nullptr));
+        Sleep(50);
+    }
+    WriteFileBytes(base / L"a file", {1});
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    now.wYear += 1;
+    SYSTEMTIME past = now;
+    past.wYear -= 30;
+    struct Case {
+        const char* what;
+        SYSTEMTIME reference;
+        CString skip;
+        CString oldest;
+    } cases[] = {
+        {"the first made", now, L"", base / L"first"},
+        {"the first skipped", now, base / L"first", base / L"second"},
+        {"a clock set back", past, L"", L""},
+    };
+    for (const Case& c : cases) {
+        CString oldest = L"left over";
+        EXPECT_EQ(1, backup.GetMinMaxBackup(root, c.reference, oldest, c.skip)) << c.what;
+        EXPECT_EQ(ToUtf8(c.oldest), ToUtf8(oldest)) << c.what;
+    }
+    CString oldest;
+    EXPECT_EQ(0, backup.GetMinMaxBackup(base / L"missing", now, oldest)) << "no folder to walk";
 }

@@ -8,5 +8,8 @@
 // "%windir%\OrlidenBackup", without a trailing backslash.
 CString BackupBaseFolder();
 
+// The folder name of a backup started at local time: "<day>-<month>-<year>_<hour>-<minute>".
+CString BackupFolderName(const SYSTEMTIME& localTime);
+
 // Whether path is such a folder's path (it need not exist yet).
 bool IsServiceBackupFolderPath(const CString& path);

@@ -1,5 +1,5 @@
 // The registry backup folders of the service.
-#include "service/options/BackupFolder.h"
+#include "foundation/BackupFolder.h"
 #include "foundation/CPUInfo.h"
 
 namespace {
@@ -42,6 +42,14 @@ bool IsReparsePoint(const CString& path)
 CString BackupBaseFolder()
 {
     return CCPUInfo().GetWindowsDir() + L"\\OrlidenBackup";
+}
+
+CString BackupFolderName(const SYSTEMTIME& localTime)
+{
+    CString name;
+    name.Format(L"%u%s%u%s%u%s%u%s%u", localTime.wDay, L"-", localTime.wMonth, L"-", localTime.wYear, L"_",
+                localTime.wHour, L"-", localTime.wMinute);
+    return name;
 }
 
 bool IsServiceBackupFolderPath(const CString& path)

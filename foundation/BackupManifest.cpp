@@ -1,5 +1,5 @@
 // The backup manifest and the digests it holds.
-#include "service/options/BackupManifest.h"
+#include "foundation/BackupManifest.h"
 #include "foundation/FileReplace.h"
 #include "foundation/KernelHandle.h"
 #include <wincrypt.h>
