@@ -52,6 +52,8 @@ public:
     BYTE StartBackupUsingService(LPCWSTR folder);
     BYTE RestoreBackupUsingService(LPCWSTR folder);
     BYTE DeleteBackupUsingService(LPCWSTR folder);
+    // Points the registry cleaner pages' service requests at the forwarders above.
+    void RouteCleanerPagesThroughForwarders();
 
     // The application font: "Calibri (Body)", bold, 18 high at 96 DPI or
     // less, 14 above.

@@ -75,6 +75,7 @@ BOOL CVantorelApp::StartUp()
     if (QRDIPCMgr::IsVistaOrLater()) {
         m_ipcMgr.Init();
         m_qrdMgr.Init();
+        RouteCleanerPagesThroughForwarders();
     }
     if (!cpuInfo.IsAdmin() && RCIPCMgr::IsVistaOrLater())
         AddLogEntry(L"Admin Rights are not available!!!!", nullptr, nullptr, 1);

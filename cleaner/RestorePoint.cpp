@@ -156,7 +156,7 @@ bool CRestorePoint::CreateInProcess(const CString& description, CString& sequenc
     end.dwRestorePtType = APPLICATION_INSTALL;
     end.llSequenceNumber = status.llSequenceNumber;
     if (!setPoint(&end, &endStatus)) {
-        AddLogEntry(L"The restore point was made but could not be closed: ", sequence);
+        AddLogEntry(L"The restore point was made but could not be closed: %s", sequence);
         return false;
     }
     return true;
@@ -243,7 +243,7 @@ void CRestorePoint::OnBnClickedButtonRemoverp()
             return;
         }
         if (!m_records.MarkRemoved(description))
-            AddLogEntry(L"A removed restore point could not be marked removed: ", description);
+            AddLogEntry(L"A removed restore point could not be marked removed: %s", description);
         m_list.DeleteItem(row);
         ShowMessage(L"\n\n\nRestore point removed successfully");
     });

@@ -43,7 +43,7 @@ void CVantorelDlg::OnBnClickedBtnExport()
         const CString systemLog = InstallFolderFile(L"Log\\SystemLog.txt");
         const CString registryLog = InstallFolderFile(L"Log\\RegistryInfo.txt");
         const CString programLog = InstallFolderFile(L"Log\\VeltrixLog.Log");
-        AddLogEntry(L"Scan log path : ", programLog);
+        AddLogEntry(L"Scan log path : %s", programLog);
 
         CRegistry registry;
         registry.Set64BitView(TRUE);

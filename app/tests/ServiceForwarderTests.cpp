@@ -5,6 +5,9 @@
 // responder, the service itself by TestService.exe under that name).
 #include "app/AppServiceRemover.h"
 #include "app/VantorelApp.h"
+#include "cleaner/DefragmentDlg.h"
+#include "cleaner/RegistryBackup.h"
+#include "cleaner/RestorePoint.h"
 #include "foundation/tests/ServiceLinkFixtures.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
@@ -106,6 +109,39 @@ TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsNotInstalled)
 {
     ASSERT_EQ(0u, ServiceState()) << "this prefix has no VLXVistaSvc";
     ExpectEveryForwarderFailsAtOnce("without the service");
+}
+
+// Veltrix.exe points the registry cleaner pages' own links at the forwarders:
+// without the service, a page's backup, defragmentation or restore point
+// request fails at once too.
+TEST(ServiceForwarders, TheCleanerPagesGoThroughTheForwarders)
+{
+    ASSERT_EQ(0u, ServiceState()) << "this prefix has no VLXVistaSvc";
+    CVantorelApp app(nullptr);
+    app.m_ipcMgr.Init();
+    app.RouteCleanerPagesThroughForwarders();
+    const std::pair<const char*, std::function<BYTE()>> pageRequests[] = {
+        {"backup room", [] { return CRegistryBackup::s_service.checkSpace(); }},
+        {"backup", [] { return CRegistryBackup::s_service.startBackup(L"C:\\Backup\\1"); }},
+        {"restore", [] { return CRegistryBackup::s_service.restoreBackup(L"C:\\Backup\\1"); }},
+        {"delete", [] { return CRegistryBackup::s_service.deleteBackup(L"C:\\Backup\\1"); }},
+        {"defragment",
+         [] {
+             UINT64 before = 0, after = 0, percent = 0;
+             return CDefragmentDlg::s_serviceDefrag(&before, &after, &percent, 0);
+         }},
+        {"restore point",
+         [] {
+             CString sequence;
+             int result = 0;
+             return CRestorePoint::s_serviceCreate(L"Before cleaning", sequence, result);
+         }},
+    };
+    for (const auto& [name, send] : pageRequests) {
+        ULONGLONG started = GetTickCount64();
+        EXPECT_EQ(0, send()) << name;
+        EXPECT_LT(GetTickCount64() - started, 1000u) << name << " waited";
+    }
 }
 
 TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
