@@ -26,6 +26,7 @@ answered() { eventually 60 box_is "$1" && ask answer ok >/dev/null && eventually
 rows_of() { ask lrows "$1" | grep '^ROW' | cut -f2-; }
 results() { rows_of 1317; }
 search_ended() { shown_are $'1\t0' 1281 1001; }
+enabled_are() { local want=$1; shift; [ "$(ask enabled "$@")" = "$want" ]; }
 ticks_are() { [ "$(results | cut -f1)" = "$1" ]; }
 no_report_window() { [ "$(ask dupreport)" = NODUPREPORT ]; }
 winpath() { sed -e "s|^$WINEPREFIX/drive_c/|C:\\\\|" -e 's|/|\\|g' <<< "$1"; }
@@ -108,8 +109,16 @@ check "Recover of the ticked row says so" answered '||||Folder Recovered.'
 check "ExcludeDB keeps the two others" [ "$(stat -c %s "$VTR_APP_DIR/ExcludeDB")" = 1040 ]
 check "the list shows them" [ "$(rows_of 1058)" = $'0\t'"$excluded_win"$'\n0\tC:\\elsewhere\\one' ]
 
+ask lcheck 1318 0 1 >/dev/null
+check "a ticked drive takes the place of the folder" eventually 10 enabled_are $'0\t0' 1168 1319
+ask lcheck 1318 0 0 >/dev/null
+check "with no drive ticked the folder can be chosen again" eventually 10 enabled_are $'1\t1' 1168 1319
+
 echo "== a dropped folder is searched: the copies in groups, excluded and protected folders left out"
 plant "$tree"
+ask drop "$excluded_win\\inner" >/dev/null
+check "a folder inside an excluded one is not searched" answered '||||This path is excluded.'
+check "the choice view stays" [ "$(ask shown 1318 1058 1000 1001 1317)" = $'1\t1\t1\t0\t0' ]
 ask drop "$(winpath "$tree")" >/dev/null
 check "the search ends on the results view" eventually 120 search_ended
 check "the choice controls are hidden, the results shown" \
@@ -196,24 +205,41 @@ check "a drop in boost mode starts no search" [ "$(ask shown 1317 1001 1343)" = 
 check "and is logged as ignored" grep -q 'REturn' "$VTR_APP_DIR/Log/VeltrixLog.Log"
 
 echo "== Stop ends a search early"
-big=$WINEPREFIX/drive_c/dupbig
+# Long enough to be stopped on any machine: 4000 folders, each with a copy of one file.
+big=$WINEPREFIX/drive_c/dupbig copies=4000
 rm -rf "$big"
-head -c 2000 /dev/urandom > "$WINEPREFIX/drive_c/seed.txt"
-for i in $(seq 1 1500); do mkdir -p "$big/d$i"; cp "$WINEPREFIX/drive_c/seed.txt" "$big/d$i/copy.txt"; done
+python3 - "$big" "$copies" <<'PY'
+import os, sys
+content = os.urandom(2000)
+for i in range(int(sys.argv[2])):
+    os.makedirs(f"{sys.argv[1]}/d{i}")
+    open(f"{sys.argv[1]}/d{i}/copy.txt", "wb").write(content)
+PY
 ask click 1011 >/dev/null
 eventually 30 shown_are 1 1318
 ask drop "$(winpath "$big")" >/dev/null
 check "the search runs: Stop shows" eventually 30 shown_are $'1\t0' 1001 1000
 ask click 1001 >/dev/null
 check "Stop ends it" eventually 60 search_ended
-stopped=$(results | wc -l)
+stopped=$(ask count 1317)
 echo "rows after Stop: $stopped, percentage: $(ask text 1347)"
-check "fewer rows than copies" [ "$stopped" -lt 1500 ]
+check "fewer rows than copies" [ "$stopped" -lt "$copies" ]
 check "the percentage stops short of 100" [ "$(ask text 1347)" != '100% ' ]
 ask click 1011 >/dev/null
 eventually 30 shown_are 1 1318
+begin=$(date +%s%N)
 ask drop "$(winpath "$big")" >/dev/null
-check "the next search runs to its end" eventually 240 search_ended
-check "and finds every copy" [ "$(results | wc -l)" = 1500 ]
-stop
+check "the next search runs to its end" eventually 280 search_ended
+echo "a whole search of $copies folders: $(( ($(date +%s%N) - begin) / 1000000 )) ms"
+check "and finds every copy" [ "$(ask count 1317)" = "$copies" ]
+
+echo "== closing the window during a search stops the search, then the window goes"
+ask click 1011 >/dev/null
+eventually 30 shown_are 1 1318
+ask drop "$(winpath "$big")" >/dev/null
+check "the search runs" eventually 30 shown_are $'1\t0' 1001 1000
+ask close >/dev/null
+check "closing asks first" eventually 30 box_is '||Do you want to abort the boosting?|Click on '"'OK'"' to continue...'
+ask answer ok >/dev/null
+check "the window goes once the search has stopped" eventually 60 gone "$started"
 finish

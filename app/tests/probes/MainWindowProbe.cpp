@@ -20,6 +20,7 @@
 //   lrows <list>   one line per row of any list view of the window: "ROW" TAB <checked 0/1>
 //                  TAB <column 1> TAB <column 2> ... (every column after the first)
 //   lcheck <list> <row> <0/1>   ticks or unticks a row of that list
+//   count <list>   the number of rows of that list
 //   drop <path>    drops the file or folder on the window (WM_DROPFILES)
 //   dupreport      "DUPREPORT" TAB <caption> TAB <rows>, then "DUPROW" TAB <column 1> ... <column 4>
 //                  per row of the duplicate report window; "NODUPREPORT" and 1 without one
@@ -304,6 +305,8 @@ int wmain(int argc, wchar_t** argv)
         wprintf(L"\n");
     } else if (command == L"lrows") {
         PrintListRows(GetDlgItem(window, id(2)), L"ROW", true);
+    } else if (command == L"count") {
+        wprintf(L"%d\n", (int)SendMessageW(GetDlgItem(window, id(2)), LVM_GETITEMCOUNT, 0, 0));
     } else if (command == L"lcheck") {
         SetListState(GetDlgItem(window, id(2)), id(3), INDEXTOSTATEIMAGEMASK(id(4) ? 2 : 1), LVIS_STATEIMAGEMASK);
     } else if (command == L"drop" && argc > 2) {
