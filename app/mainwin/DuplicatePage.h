@@ -25,7 +25,6 @@ inline constexpr UINT WM_VELTRIX_DUPLICATE_ASK_DELETE = 0x80D2;
 class CDuplicatePage {
 public:
     static constexpr int kResultColumns = 6; // tick, name, path, size, date, MD5
-    static constexpr int kMD5Column = 5, kPathColumn = 2;
 
     CDuplicatePage(CVantorelDlg& window, const CString& programFolder);
     ~CDuplicatePage();
@@ -60,7 +59,6 @@ public:
     // The exclude list from ExcludeDB; rows read later stand above earlier ones.
     void ReadExcludeDB();
     void SetScanFolderText(const CString& path);
-    bool IsBusy() const { return m_busy; }
 
 private:
     static UINT FindDublicateFileThread(LPVOID page);
@@ -88,7 +86,6 @@ private:
     void WritePercent(LPCWSTR format, int percent);
 
     CVantorelDlg& m_window;
-    CString m_programFolder;
     CDuplicateFinder m_finder;
     CDuplicateCleaner m_cleaner;
     CExcludeDB m_excludeDB;

@@ -43,7 +43,7 @@ void PlainSkin(CxSkinButton& button, CFont* font, bool small)
 } // namespace
 
 CDuplicatePage::CDuplicatePage(CVantorelDlg& window, const CString& programFolder)
-    : m_window(window), m_programFolder(programFolder), m_finder(programFolder),
+    : m_window(window), m_finder(programFolder),
       m_cleaner(m_finder, programFolder, [this](const CString& path) { return AskFromWorker(path); }),
       m_excludeDB(programFolder), m_sink(std::make_unique<ProgressSink>(window, m_finder))
 {
