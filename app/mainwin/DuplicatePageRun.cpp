@@ -195,8 +195,12 @@ void CDuplicatePage::OnCleanDone()
     }
     m_window.m_btnScan.ShowWindow(SW_SHOW);
     m_window.EnableControls(true);
-    ShowMessage(m_cleanResult.nothingTicked ? L"\n\n\n\nPlease select the option(s) to delete."
-                                            : L"\n\n\n\nFile deleted.");
+    CString message = L"\n\n\n\nFile deleted.";
+    if (m_cleanResult.nothingTicked)
+        message = L"\n\n\n\nPlease select the option(s) to delete.";
+    else if (!m_cleanResult.notCleaned.empty())   // never told as deleted
+        message.Format(L"\n\n\n\n%d file(s) could not be deleted.", int(m_cleanResult.notCleaned.size()));
+    ShowMessage(message);
 }
 
 bool CDuplicatePage::AskFromWorker(const CString& path)

@@ -16,6 +16,12 @@ fi
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
 export XDG_DATA_HOME=$WINEPREFIX/xdg-data
 mkdir -p "$XDG_DATA_HOME"
+# A floppy F:, a drive without a Recycle Bin; the drives are read at Wine's start.
+mkdir -p "$WINEPREFIX/drive_f"
+ln -sfn ../drive_f "$WINEPREFIX/dosdevices/f:"
+vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
+"$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"
+vtr_warm_wineserver
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 home_settings='HKLM\SOFTWARE\Veltrix\Home_Settings'
 trash=$XDG_DATA_HOME/Trash
@@ -194,6 +200,33 @@ check "its rows are the cleaned files, in the order cleaned" \
   [ "$(grep '^DUPROW' <<< "$dup" | cut -f3)" = "$cleaned" ]
 ask closedupreport >/dev/null
 check "the report window closes" eventually 10 no_report_window
+
+echo "== a copy on a drive without a Recycle Bin goes only when the question is answered yes"
+floppy=$WINEPREFIX/drive_f/dups
+mkdir -p "$floppy"
+head -c 3000 /dev/urandom > "$floppy/a.txt"
+cp "$floppy/a.txt" "$floppy/b.txt"
+ask click 1011 >/dev/null
+eventually 30 shown_are 1 1318
+ask drop 'F:\dups' >/dev/null
+check "the floppy's folder is searched" eventually 120 search_ended
+check "two rows, the second ticked" [ "$(results | cut -f1 | tr -d '\n')" = 01 ]
+ask click 1281 >/dev/null
+check "Clean asks before deleting for good" eventually 60 box_has 'without a Recycle Bin'
+ask answer cancel >/dev/null
+check "No: the clean says what was not deleted" answered '||||1 file(s) could not be deleted.'
+check "both files stay" [ -e "$floppy/a.txt" -a -e "$floppy/b.txt" ]
+check "and both are listed again" [ "$(ask count 1317)" = 2 ]
+report=$(value "$home_settings" Dublicate_Fname)
+check "the report records nothing" [ ! -s "$VTR_APP_DIR/DuplicateFileScanReportDB/${report##*\\}" ]
+ask lcheck 1317 1 1 >/dev/null
+gone_file=$(results | awk -F'\t' 'NR == 2 { print $3 }')
+ask click 1281 >/dev/null
+check "Clean asks again" eventually 60 box_has 'without a Recycle Bin'
+ask answer ok >/dev/null
+check "Yes: the file is deleted" answered '||||File deleted.'
+check "the ticked file is gone, the other stays" [ ! -e "$floppy/${gone_file##*\\}" -a "$(ls "$floppy" | wc -l)" = 1 ]
+check "nothing of the floppy went to the Recycle Bin" [ -z "$(grep -l drive_f "$trash"/info/*.trashinfo 2>/dev/null)" ]
 
 echo "== Home brings back boost mode: a drop does nothing there"
 ask click 1262 >/dev/null
