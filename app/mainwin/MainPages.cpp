@@ -2,6 +2,7 @@
 // home page with its health level and last results, Stop, and the entry of
 // a run the schedule started.
 #include "app/VantorelApp.h"
+#include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/HealthLevel.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/state/ProgramState.h"
@@ -136,6 +137,8 @@ void CVantorelDlg::OnBnClickedBtnHome()
             ShowIds({IDC_HISTORY_LIST}, SW_HIDE);
         ShowHomePageControls();
         HideBoostControls();
+        if (m_pDuplicatePage)
+            m_pDuplicatePage->HideDuplicateControls();
         m_bBoostShown = 0;
         m_btnScan.EnableWindow(TRUE);
         m_btnScan.ShowWindow(SW_SHOW);

@@ -1,6 +1,7 @@
 // The main window's Reports page: the scan history of the run-report folder
 // and the duplicate finder's report folder, trimmed, listed, deleted and
 // opened in their viewers.
+#include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/PCReports.h"
 #include "app/mainwin/RunReportFolder.h"
@@ -53,6 +54,8 @@ void CVantorelDlg::OnBnClickedBtnReports()
         m_bHomeShown = 0;
         HideHomePageControls();
         HideBoostControls();
+        if (m_pDuplicatePage)
+            m_pDuplicatePage->HideDuplicateControls();
         ShowReportsControls(true);
         m_btnClean.ShowWindow(SW_HIDE);
         m_btnScan.EnableWindow(TRUE);
@@ -132,8 +135,10 @@ void CVantorelDlg::OnHistoryItemActivate(NMHDR*, LRESULT* result)
         const CString folder = path.Left(slash < 0 ? 0 : slash);
         const CString name = path.Mid(slash + 1);
         const CString date = name.Left(10), time = name.Mid(11, 8);
-        if (folder.CompareNoCase(RunReportFolder()) != 0)
-            return;   // the duplicate finder's viewer comes with its page
+        if (folder.CompareNoCase(RunReportFolder()) != 0) {
+            OpenDuplicateReport(path, date, time);
+            return;
+        }
         CPCReports viewer(this);
         viewer.m_strHeading = L"Date:" + date + L" Time:" + time;
         viewer.m_strTime = time;

@@ -63,14 +63,6 @@ LRESULT CVantorelDlg::OnQueryEndSession(WPARAM wParam, LPARAM lParam)
     return answer;
 }
 
-LRESULT CVantorelDlg::OnDropFiles(WPARAM wParam, LPARAM)
-{
-    // Folders dropped are for the duplicate finder's page, which takes them
-    // once it is built; nothing else accepts a drop.
-    DragFinish(HDROP(wParam));
-    return 0;
-}
-
 void CVantorelDlg::UpdateWindowRect(CWnd* control)
 {
     Guarded({L"CVantorelDlg::UpdateWindowRect"}, [&] {

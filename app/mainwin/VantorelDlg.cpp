@@ -1,6 +1,7 @@
 #include "app/mainwin/VantorelDlg.h"
 #include "app/VantorelApp.h"
 #include "app/mainwin/DefaultSettings.h"
+#include "app/mainwin/DuplicatePage.h"
 #include "app/startup/StartCommand.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
@@ -57,6 +58,17 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     // Registry details (MainRegistryDetails.cpp).
     ON_BN_CLICKED(IDC_MODULE_DETAIL_RC, &CVantorelDlg::OnBnClickedRegistryDetails)
     ON_BN_CLICKED(IDC_DETAIL_RC, &CVantorelDlg::OnBnClickedRegistryDetails)
+    // The duplicate finder's page.
+    ON_BN_CLICKED(IDC_BTN_DUPLICATE, &CVantorelDlg::OnFindDuplicate)
+    ON_BN_CLICKED(IDC_DUP_BROWSE, &CVantorelDlg::OnBrowseScanFolder)
+    ON_BN_CLICKED(IDC_DUP_ADD_EXCLUDE, &CVantorelDlg::OnAddExcludeFolder)
+    ON_BN_CLICKED(IDC_DUP_RECOVER_EXCLUDE, &CVantorelDlg::OnRecoverExcludeFolders)
+    ON_BN_CLICKED(IDC_DUP_SELECT_ALL, &CVantorelDlg::OnSelectAllDuplicates)
+    ON_BN_CLICKED(IDC_DUP_EXCLUDE_SELECT_ALL, &CVantorelDlg::OnSelectAllExcludes)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_DUP_DRIVE_LIST, &CVantorelDlg::OnDriveListItemChanged)
+    ON_MESSAGE(WM_VELTRIX_DUPLICATE_SEARCH_DONE, &CVantorelDlg::OnDuplicateSearchDone)
+    ON_MESSAGE(WM_VELTRIX_DUPLICATE_CLEAN_DONE, &CVantorelDlg::OnDuplicateCleanDone)
+    ON_MESSAGE(WM_VELTRIX_DUPLICATE_ASK_DELETE, &CVantorelDlg::OnDuplicateAskDelete)
 END_MESSAGE_MAP()
 
 CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)
@@ -120,6 +132,9 @@ BOOL CVantorelDlg::OnInitDialog()
         DisableHomeRowButtons();
     }
     RegisterRecycleHotKey();
+    // The duplicate finder's page, hidden, with its exclude list.
+    m_pDuplicatePage = std::make_unique<CDuplicatePage>(*this, CCPUInfo().GetInstallPath());
+    m_pDuplicatePage->Init();
     DragAcceptFiles(m_hWnd, TRUE);
     if (m_app.IsSuiteEdition())
         ShowIds({IDC_BTN_PRODUCT_INFO}, SW_HIDE);
@@ -213,6 +228,8 @@ void CVantorelDlg::EndAfterWorker()
 void CVantorelDlg::OnTimer(UINT_PTR id)
 {
     Guarded({L"CVantorelDlg::OnTimer"}, [&] {
+        if (id == kDuplicatePercentTimer && m_pDuplicatePage)
+            m_pDuplicatePage->OnPercentTimer();
         if (id == kRunEndTimer) {
             KillTimer(kRunEndTimer);
             KillTimer(kMemoryTimer);

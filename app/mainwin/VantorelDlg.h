@@ -20,9 +20,11 @@
 #include "controls/xSkinButtonNew.h"
 #include "app/mainwin/BoostRequest.h"
 #include <memory>
+#include <atomic> // the duplicate finder page
 
 class CVantorelApp;
 class CVantorelScannerWrapper;
+class CDuplicatePage;
 
 // Posted by the initialisation when the command line is "SCHEDULAR": the
 // scheduled run starts once the window is up.
@@ -65,6 +67,24 @@ public:
     // The duplicate finder's page (DuplicatePage.cpp).
     void StartDuplicateSearch();
     void StartDuplicateClean();
+    // The rest of the duplicate finder's page (DuplicatePage*.cpp): its
+    // commands, its exclude list, timer 50 and the ends of its workers.
+    void OnFindDuplicate();
+    void OnDriveListItemChanged(NMHDR* header, LRESULT* result);
+    void OnBrowseScanFolder();
+    void OnAddExcludeFolder();
+    void OnRecoverExcludeFolders();
+    void OnSelectAllDuplicates();
+    void OnSelectAllExcludes();
+    void ReadExcludeDB();
+    LRESULT OnDuplicateSearchDone(WPARAM outcome, LPARAM);
+    LRESULT OnDuplicateCleanDone(WPARAM, LPARAM);
+    LRESULT OnDuplicateAskDelete(WPARAM, LPARAM path);
+    // Opens a clean's report file in the duplicate report window.
+    void OpenDuplicateReport(const CString& path, const CString& date, const CString& time);
+    // The percentage that timer 50 counts toward; set by the search thread.
+    std::atomic<int> m_nDupPercentTarget{0};
+    std::unique_ptr<CDuplicatePage> m_pDuplicatePage;
 
     // The scheduled-run entry: the module choice and origin of a run started
     // by the schedule; the boost run itself starts from RunBoost.
@@ -168,6 +188,8 @@ protected:
     void OnBnClickedBtnClose();
 
 private:
+    // The duplicate finder's page shows, enables and dresses the window's controls.
+    friend class CDuplicatePage;
     void SizeAndCentre();
     void SetUpSkinsAndFonts();
     void AdjustControls();

@@ -9,51 +9,18 @@ source "$(dirname "$0")/../../scripts/testlib.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
-probe=$(lay "$VTR_FILE_MainWindowProbe")
-shot=$(lay "$VTR_FILE_WindowShot")
-veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
+source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 product='HKLM\SOFTWARE\Veltrix'
 reports=$VTR_APP_DIR/VeltrixScanReportDB
-shots=$VTR_BUILD/screenshots
-mkdir -p "$shots"
 
-ask() { run_probe 30 "$probe" "$@"; }
-has_window() { ask find | grep -q $'^WINDOW\t1\t1'; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-# The DWORD or string data of a value, empty when it is missing.
-value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
-start() {
-  local begin=$(date +%s%N)
-  vtr_wine 280 "$veltrix" "$@" >/dev/null 2>&1 &
-  started=$!
-  eventually 60 has_window || return 1
-  start_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
-}
-stop() {
-  ask close >/dev/null
-  eventually 30 gone "$started"
-}
-set_dpi() {
-  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    set_dword "$key" LogPixels "$1"
-  done
-}
 rect_is() {   # width height, centred on the screen
   local r; r=$(ask rect)
   echo "window: $r"
   awk -F'\t' -v w="$1" -v h="$2" '$1 == "RECT" && $4 == w && $5 == h &&
     ($2 - int(($6 - w) / 2))^2 <= 1 && ($3 - int(($7 - h) / 2))^2 <= 1 { ok = 1 } END { exit !ok }' <<< "$r"
 }
-shown() { ask shown "$@"; }
-# Predicates for eventually, which runs its command anew at every try.
-shown_are() { local want=$1; shift; [ "$(shown "$@")" = "$want" ]; }
-text_is() { [ "$(ask text "$1")" = "$2" ]; }
 rows_are() { [ "$(ask rows | grep -c '^ROW')" = "$1" ]; }
 rows_listed() { [ "$(ask rows | grep -c '^ROW')" -gt 0 ]; }
-box_is() { [ "$(box_text)" = "$1" ]; }
-box_has() { box_text | grep -qF "$1"; }
 smaller_than() { [ "$(stat -c %s "$1")" -lt "$2" ]; }
 missing() { local f; for f; do [ ! -e "$f" ] || return 1; done; }
 present() { local f; for f; do [ -e "$f" ] || return 1; done; }
@@ -63,15 +30,6 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
   local rows; rows=$(ask rows)
   [ "$(grep -c '^ROW' <<< "$rows")" = 50 ] && ! grep -q '_PC' <<< "$rows" &&
     [ "$(head -1 <<< "$rows" | cut -f3)" = "${VTR_APP_DIR_WIN}VeltrixScanReportDB\\$1" ]
-}
-box_text() { ask box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
-has_box() { ask box | grep -q '^BOX'; }
-no_box() { [ "$(ask box)" = NOBOX ]; }
-# picture <name>: the main window's picture as build/screenshots/<name>.png
-picture() {
-  rm -f "$WINEPREFIX/drive_c/shot.bmp"
-  vtr_wine 60 "$shot" 'Kel Veltrix' 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
-    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
 }
 # pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.
 pixel() { convert "$shots/$1.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop "1x1+$2+$3" info:; }

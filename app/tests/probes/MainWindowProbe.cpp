@@ -16,8 +16,18 @@
 //   closeviewer, viewerhelp   closes the run report viewer, presses its help button
 //   helpwindow     "HELP" when a window titled "Kel Veltrix Help" is open, else "NOHELP" and 1
 //   hotkey         "HELD" when Ctrl+Shift+B is registered by another program, else "FREE"
+//   enabled <id>...     "1" or "0" per control, TAB-separated
+//   lrows <list>   one line per row of any list view of the window: "ROW" TAB <checked 0/1>
+//                  TAB <column 1> TAB <column 2> ... (every column after the first)
+//   lcheck <list> <row> <0/1>   ticks or unticks a row of that list
+//   count <list>   the number of rows of that list
+//   drop <path>    drops the file or folder on the window (WM_DROPFILES)
+//   dupreport      "DUPREPORT" TAB <caption> TAB <rows>, then "DUPROW" TAB <column 1> ... <column 4>
+//                  per row of the duplicate report window; "NODUPREPORT" and 1 without one
+//   closedupreport presses the duplicate report window's Cancel
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 #include <cstdio>
 #include <string>
 
@@ -25,6 +35,7 @@ namespace {
 
 const wchar_t kTitle[] = L"Kel Veltrix";
 const wchar_t kViewerTitle[] = L"Reports - Kel Veltrix";
+const wchar_t kDuplicateReportTitle[] = L"Duplicate Report";
 const int kHistoryList = 1065;
 const int kMessageText = 1039;
 
@@ -139,6 +150,49 @@ HWND ChildOfClass(HWND parent, const wchar_t* className)
     return found;
 }
 
+// Every row of a list view: its tick and the texts of its columns after the first.
+void PrintListRows(HWND list, const wchar_t* rowTag, bool withTick)
+{
+    HWND header = (HWND)SendMessageW(list, LVM_GETHEADER, 0, 0);
+    const int columns = header ? (int)SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) : 1;
+    const int rows = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < rows; ++row) {
+        std::wstring line = rowTag;
+        if (withTick) {
+            const UINT state = (UINT)SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
+            line += (state >> 12) == 2 ? L"\t1" : L"\t0";
+        }
+        for (int column = 1; column < columns; ++column)
+            line += L"\t" + ListText(list, row, column);
+        wprintf(L"%ls\n", line.c_str());
+    }
+}
+
+// WM_DROPFILES with the drop's block (DROPFILES and a double-zero list of
+// paths) in the window's process.
+void DropPath(HWND window, const std::wstring& path)
+{
+    const size_t size = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HANDLE process = nullptr;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process)
+        return;
+    void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    std::string block(size, '\0');
+    auto* drop = reinterpret_cast<DROPFILES*>(block.data());
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(block.data() + sizeof(DROPFILES), path.c_str(), path.size() * sizeof(wchar_t));
+    if (remote)
+        WriteProcessMemory(process, remote, block.data(), size, nullptr);
+    CloseHandle(process);
+    // The window frees the block with DragFinish; it stays mapped otherwise.
+    if (remote)
+        PostMessageW(window, WM_DROPFILES, (WPARAM)remote, 0);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -245,6 +299,32 @@ int wmain(int argc, wchar_t** argv)
             texts += (row ? L"|" : L"") + ListText(privacy, row, 0) + L"/" + ListText(privacy, row, 1);
         wprintf(L"VIEWER\t%ls\t%d\t%d\t%ls\n", WindowText(GetDlgItem(viewer, 1289)).c_str(),
                 tree ? (int)SendMessageW(tree, TVM_GETCOUNT, 0, 0) : -1, rows, texts.c_str());
+    } else if (command == L"enabled") {
+        for (int i = 2; i < argc; ++i)
+            wprintf(L"%ls%d", i > 2 ? L"\t" : L"", IsWindowEnabled(GetDlgItem(window, _wtoi(argv[i]))) ? 1 : 0);
+        wprintf(L"\n");
+    } else if (command == L"lrows") {
+        PrintListRows(GetDlgItem(window, id(2)), L"ROW", true);
+    } else if (command == L"count") {
+        wprintf(L"%d\n", (int)SendMessageW(GetDlgItem(window, id(2)), LVM_GETITEMCOUNT, 0, 0));
+    } else if (command == L"lcheck") {
+        SetListState(GetDlgItem(window, id(2)), id(3), INDEXTOSTATEIMAGEMASK(id(4) ? 2 : 1), LVIS_STATEIMAGEMASK);
+    } else if (command == L"drop" && argc > 2) {
+        DropPath(window, argv[2]);
+    } else if (command == L"dupreport" || command == L"closedupreport") {
+        HWND report = FindWindowExW(nullptr, nullptr, L"#32770", kDuplicateReportTitle);
+        if (!report) {
+            wprintf(L"NODUPREPORT\n");
+            return 1;
+        }
+        if (command == L"closedupreport") {
+            PostMessageW(report, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        }
+        HWND rows = GetDlgItem(report, 1328);
+        wprintf(L"DUPREPORT\t%ls\t%d\n", WindowText(GetDlgItem(report, 1289)).c_str(),
+                (int)SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0));
+        PrintListRows(rows, L"DUPROW", false);
     } else {
         return 2;
     }

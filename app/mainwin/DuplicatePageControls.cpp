@@ -1,0 +1,245 @@
+// The duplicate finder page's controls: binding and dressing them, the page
+// groups, the result list and its ticks, and the page's message box.
+#include "app/VantorelApp.h"
+#include "app/mainwin/DuplicatePage.h"
+#include "app/mainwin/DuplicatePageProgress.h"
+#include "app/mainwin/MainWindowControls.h"
+#include "app/mainwin/MainWindowIds.h"
+#include "controls/MessageBox.h"
+#include "resources/DialogButtonIds.h"
+#include <iterator>
+#include <type_traits>
+
+namespace {
+
+constexpr COLORREF kNearBlack = RGB(9, 8, 8);
+
+// The page's labels (CColorStatic), bound by index.
+constexpr int kPageLabelIds[] = {
+    IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING, IDC_DUP_DROP_HINT, IDC_DUP_SELECT_ALL_LABEL,
+    IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN,
+    IDC_DUP_COUNT_DUPLICATES_LABEL, IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FILES,
+    IDC_DUP_COUNT_FOLDERS_LABEL, IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS_LABEL, IDC_DUP_PROGRESS,
+};
+
+struct ColumnSpec {
+    LPCWSTR heading;
+    int width;
+};
+constexpr ColumnSpec kResultColumnSpecs[CDuplicatePage::kResultColumns] = {
+    {L"", 50}, {L"FILE NAME", 250}, {L"FILE PATH", 500}, {L"FILE SIZE", 100}, {L"CREATION DATE", 160}, {L"MD5", 230},
+};
+
+// The page's push buttons; the small ones (browse, add) are stretched to their
+// place, the others take the face's size and shape.
+void PlainSkin(CxSkinButton& button, CFont* font, bool small)
+{
+    button.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED, IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0,
+                   IDB_DIALOG_BUTTON_PLAIN_PRESSED, small ? 0 : IDB_DIALOG_BUTTON_PLAIN_MASK, small ? 1 : 0, 0, 0);
+    button.SetFont(font);
+    button.SetTextColor(RGB(95, 95, 95));
+}
+
+} // namespace
+
+CDuplicatePage::CDuplicatePage(CVantorelDlg& window, const CString& programFolder)
+    : m_window(window), m_finder(programFolder),
+      m_cleaner(m_finder, programFolder, [this](const CString& path) { return AskFromWorker(path); }),
+      m_excludeDB(programFolder), m_sink(std::make_unique<ProgressSink>(window, m_finder))
+{
+    m_finder.SetSink(m_sink.get());
+}
+
+CDuplicatePage::~CDuplicatePage()
+{
+    m_finder.RequestStop();
+    EndWorker();
+}
+
+void CDuplicatePage::Init()
+{
+    static_assert(std::size(kPageLabelIds) <= std::extent_v<decltype(m_labels)>);
+    for (size_t i = 0; i < std::size(kPageLabelIds); ++i)
+        m_labels[i].SubclassDlgItem(kPageLabelIds[i], &m_window);
+    m_driveList.SubclassDlgItem(IDC_DUP_DRIVE_LIST, &m_window);
+    m_resultList.SubclassDlgItem(IDC_DUP_RESULT_LIST, &m_window);
+    m_excludeList.SubclassDlgItem(IDC_DUP_EXCLUDE_LIST, &m_window);
+    m_resultSelectAll.SubclassDlgItem(IDC_DUP_SELECT_ALL, &m_window);
+    m_excludeSelectAll.SubclassDlgItem(IDC_DUP_EXCLUDE_SELECT_ALL, &m_window);
+    m_browseButton.SubclassDlgItem(IDC_DUP_BROWSE, &m_window);
+    m_addExcludeButton.SubclassDlgItem(IDC_DUP_ADD_EXCLUDE, &m_window);
+    m_recoverButton.SubclassDlgItem(IDC_DUP_RECOVER_EXCLUDE, &m_window);
+    m_deleteFileButton.SubclassDlgItem(IDC_DUP_DELETE_FILE, &m_window);
+
+    for (CColorStatic& label : m_labels) {
+        if (!label.m_hWnd)
+            continue;
+        label.SetBkColor(RGB(255, 255, 255));
+        label.SetTextColor(kNearBlack);
+        label.SetFont(theApp.m_pSize15Font);
+    }
+    Label(IDC_DUP_TITLE).SetFont(theApp.m_pSize12BoldFont);
+    for (int i = 0; i < kResultColumns; ++i)
+        m_resultList.InsertColumn(i, kResultColumnSpecs[i].heading, LVCFMT_LEFT, kResultColumnSpecs[i].width);
+    m_resultList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
+    m_driveList.InitList(16, DRIVEPICKER_FIXED | DRIVEPICKER_REMOVABLE | DRIVEPICKER_REMOTE | DRIVEPICKER_RAMDISK);
+    m_driveList.SetFont(theApp.m_pSize16Font);
+    m_excludeList.InsertColumn(0, L"", LVCFMT_LEFT, 50);
+    m_excludeList.InsertColumn(1, L"Exclude Folder List", LVCFMT_LEFT, 300);
+    m_excludeList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
+    HideDuplicateControls();
+    m_bResultAllChecked = 1;
+    m_window.LoadCheckBox(m_resultSelectAll, true);
+    m_bExcludeAllChecked = 0;
+    m_window.LoadCheckBox(m_excludeSelectAll, false);
+    Label(IDC_DUP_HINT_SELECTED).SetFont(theApp.m_pSize17Font);
+    Label(IDC_DUP_HINT_SELECTED).SetWindowText(L"Duplicate Files are Shown as selected.");
+    Label(IDC_DUP_HINT_CLEAN).SetFont(theApp.m_pSize17Font);
+    Label(IDC_DUP_HINT_CLEAN).SetTextColor(RGB(255, 0, 0));
+    Label(IDC_DUP_HINT_CLEAN).SetWindowText(L"Clicking on Clean button will send them to Recycle Bin.");
+    for (CxSkinButton* button : {&m_browseButton, &m_addExcludeButton})
+        PlainSkin(*button, theApp.m_pSize13Font, true);
+    for (CxSkinButton* button : {&m_deleteFileButton, &m_recoverButton})
+        PlainSkin(*button, theApp.m_pSize13Font, false);
+    m_recoverButton.SetWindowText(L" Recover");
+    Label(IDC_DUP_DROP_HINT).SetFont(theApp.m_pSize08Font);
+    Label(IDC_DUP_DROP_HINT).SetWindowText(L"Drag and Drop Folder for scan");
+    AdjustControls();
+    ReadExcludeDB();
+    m_window.m_bStopDuplicate = 0;
+}
+
+CColorStatic& CDuplicatePage::Label(int id)
+{
+    for (size_t i = 0; i < std::size(kPageLabelIds); ++i)
+        if (kPageLabelIds[i] == id)
+            return m_labels[i];
+    return m_labels[0];
+}
+
+void CDuplicatePage::ShowDuplicateControls()
+{
+    m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_DRIVE_LIST, IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE,
+                      IDC_DUP_ADD_EXCLUDE, IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING, IDC_DUP_SELECT_ALL,
+                      IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN, IDC_DUP_EXCLUDE_LIST,
+                      IDC_DUP_EXCLUDE_SELECT_ALL, IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_RECOVER_EXCLUDE,
+                      IDC_DUP_PICTURE_2},
+                     SW_SHOW);
+}
+
+void CDuplicatePage::HideDuplicateControls()
+{
+    m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_DRIVE_LIST, IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE,
+                      IDC_DUP_ADD_EXCLUDE, IDC_DUP_DELETE_FILE, IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING,
+                      IDC_DUP_SELECT_ALL, IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN,
+                      IDC_DUP_DROP_HINT, IDC_DUP_PICTURE_1, IDC_DUP_PICTURE_2, IDC_DUP_EXCLUDE_LIST,
+                      IDC_DUP_EXCLUDE_SELECT_ALL, IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_COUNT_DUPLICATES_LABEL,
+                      IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FILES,
+                      IDC_DUP_COUNT_FOLDERS_LABEL, IDC_DUP_PROGRESS_LABEL, IDC_DUP_PROGRESS, IDC_DUP_COUNT_FOLDERS,
+                      IDC_DUP_RECOVER_EXCLUDE},
+                     SW_HIDE);
+}
+
+void CDuplicatePage::EnableDuplicateControls(bool enable)
+{
+    m_window.EnableIds({IDC_DUP_DRIVE_LIST, IDC_DUP_EXCLUDE_LIST, IDC_DUP_EXCLUDE_SELECT_ALL,
+                        IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_RECOVER_EXCLUDE, IDC_DUP_FOLDER_EDIT,
+                        IDC_DUP_BROWSE, IDC_DUP_ADD_EXCLUDE},
+                       enable);
+}
+
+void CDuplicatePage::ShowStatistics()
+{
+    m_window.ShowIds({IDC_DUP_COUNT_DUPLICATES_LABEL, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FOLDERS_LABEL,
+                      IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES, IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS_LABEL,
+                      IDC_DUP_PROGRESS},
+                     SW_SHOW);
+    for (int id : {IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES, IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS})
+        m_window.SetDlgItemText(id, L" ");
+}
+
+void CDuplicatePage::FillResultList()
+{
+    m_resultList.SetRedraw(FALSE);
+    m_resultList.DeleteAllItems();
+    const auto& rows = m_finder.Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const DUPLICATE_FILE_RECORD& record = rows[i].record;
+        const int row = m_resultList.InsertItem(int(i), L"");
+        const LPCWSTR texts[] = {record.fileName, record.filePath, record.fileSize, record.creationDate, record.md5};
+        for (int column = 1; column < kResultColumns; ++column)
+            m_resultList.SetItemText(row, column, texts[column - 1]);
+    }
+    PutTicksIntoList();
+    m_resultList.SetRedraw(TRUE);
+    m_resultList.Invalidate();
+}
+
+void CDuplicatePage::TakeTicksFromList()
+{
+    auto& rows = m_finder.Rows();
+    const int count = m_resultList.GetItemCount();
+    for (int i = 0; i < count && i < int(rows.size()); ++i)
+        rows[i].ticked = m_resultList.GetCheck(i) != FALSE;
+}
+
+void CDuplicatePage::PutTicksIntoList()
+{
+    const auto& rows = m_finder.Rows();
+    const int count = m_resultList.GetItemCount();
+    for (int i = 0; i < count && i < int(rows.size()); ++i)
+        m_resultList.SetCheck(i, rows[i].ticked);
+}
+
+void CDuplicatePage::ShowMessage(LPCWSTR text)
+{
+    CMessageBox box(&m_window);
+    box.m_strMessage = text;
+    box.DoModal();
+}
+
+void CDuplicatePage::AdjustControls()
+{
+    // A width of 0 keeps the control's own size. The labels and small buttons
+    // get theirs in pixels, so that no text wraps at any resolution.
+    struct Place {
+        int id, x, y, width, height;
+    };
+    static constexpr Place kPlaces[] = {
+        {IDC_DUP_TITLE, 190, 90, 0, 0},
+        {IDC_DUP_HINT_SELECTED, 190, 115, 0, 0},
+        {IDC_DUP_HINT_CLEAN, 190, 130, 0, 0},
+        {IDC_DUP_RESULT_LIST, 190, 165, 491, 281},
+        {IDC_DUP_DRIVE_LIST, 190, 130, 0, 0},
+        {IDC_DUP_EXCLUDE_LIST, 370, 130, 0, 0},
+        {IDC_DUP_ADD_EXCLUDE, 620, 130, 60, 24},
+        {IDC_DUP_EXCLUDE_SELECT_ALL, 370, 245, 0, 0},
+        {IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, 390, 245, 100, 18},
+        {IDC_DUP_RECOVER_EXCLUDE, 500, 245, 0, 0},
+        {IDC_DUP_FOLDER_HEADING, 190, 300, 248, 20},
+        {IDC_DUP_FOLDER_EDIT, 440, 300, 0, 0},
+        {IDC_DUP_BROWSE, 620, 297, 40, 24},
+        {IDC_DUP_SELECT_ALL, 189, 455, 0, 0},
+        {IDC_DUP_SELECT_ALL_LABEL, 209, 455, 100, 18},
+        {IDC_DUP_DELETE_FILE, 500, 390, 0, 0},
+        {IDC_DUP_PROGRESS_LABEL, 520, 470, 104, 18},
+        {IDC_DUP_PROGRESS, 626, 470, 70, 18},
+        {IDC_DUP_COUNT_DUPLICATES_LABEL, 520, 490, 98, 18},
+        {IDC_DUP_COUNT_DUPLICATES, 620, 490, 80, 18},
+        {IDC_DUP_COUNT_FILES_LABEL, 520, 510, 98, 18},
+        {IDC_DUP_COUNT_FILES, 620, 510, 80, 18},
+        {IDC_DUP_COUNT_FOLDERS_LABEL, 520, 530, 98, 18},
+        {IDC_DUP_COUNT_FOLDERS, 620, 530, 80, 18},
+        {IDC_DUP_PICTURE_2, 185, 340, 0, 0},
+    };
+    HDWP batch = BeginDeferWindowPos(int(std::size(kPlaces)));
+    for (const Place& place : kPlaces) {
+        HWND control = ::GetDlgItem(m_window.m_hWnd, place.id);
+        if (!control || !batch)
+            continue;
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (place.width ? 0 : SWP_NOSIZE);
+        batch = DeferWindowPos(batch, control, nullptr, place.x, place.y, place.width, place.height, flags);
+    }
+    if (batch)
+        EndDeferWindowPos(batch);
+}
