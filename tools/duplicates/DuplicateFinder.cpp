@@ -239,7 +239,9 @@ void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool co
     for (const auto& candidate : candidates) {
         if (m_stop)
             break;
-        if (filesOfSize[candidate.size] < 2)
+        // A path as long as MAX_PATH or longer does not fit a record (nor opens
+        // on these Windows versions): like an unreadable file, it has no digest.
+        if (filesOfSize[candidate.size] < 2 || candidate.path.GetLength() >= MAX_PATH)
             continue;
         const CString digest = m_digest(candidate.path);
         if (!digest.IsEmpty())

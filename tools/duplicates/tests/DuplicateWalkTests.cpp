@@ -1,7 +1,7 @@
 // The search's walk of a folder tree, which lists folders on several threads:
 // the folders found come in the order of a one-thread depth-first walk, and
-// big folders, a folder that cannot be listed and a stop in the middle are
-// all walked as that walk would.
+// big folders, names of 255 characters, a folder that cannot be listed and a
+// stop in the middle are all walked as that walk would.
 #include "tools/duplicates/tests/DuplicateSearchFixtures.h"
 #include "tools/duplicates/FolderTreeWalk.h"
 #include <string>
@@ -101,6 +101,33 @@ TEST_F(DuplicateSearch, AFolderOfManyEntriesIsListedWhole)
     finder.FindDublicateFiles(FolderRequest(tree));
     EXPECT_EQ(finder.FileCount(), kFiles);
     EXPECT_EQ(Groups(finder, tree), (std::vector<std::vector<CString>>{{first, last}}));
+}
+
+TEST_F(DuplicateSearch, NamesOf255CharactersAreWalkedButNeverRecorded)
+{
+    // A folder and files with names as long as a name can be: their paths
+    // are longer than a record's path field and than what these Windows
+    // versions open, so none of them may become a row (a cut path would
+    // name another file, or none).
+    const CString longFolder = CString(L'f', 255);
+    const CString longFile = CString(L'n', 251) + L".txt", otherLongFile = CString(L'm', 251) + L".txt";
+    Plant(tree, longFolder + L"\\inside.txt", "long copy");
+    Plant(tree, L"copy of inside.txt", "long copy");
+    Plant(tree, longFile, "named long");
+    Plant(tree, L"short\\" + longFile, "named long");
+    Plant(tree, otherLongFile, "other long");
+    Plant(tree, L"short\\" + otherLongFile, "other long");
+    Plant(tree, L"a.txt", "short copy");
+    Plant(tree, L"short\\b.txt", "short copy");
+
+    CDuplicateFinder finder(program.Path());
+    finder.PrepareSearch({});
+    finder.FindDublicateFiles(FolderRequest(tree));
+    EXPECT_EQ(finder.FolderCount(), 3);
+    EXPECT_EQ(finder.FileCount(), 8);
+    EXPECT_EQ(Groups(finder, tree), (std::vector<std::vector<CString>>{{L"a.txt", L"short\\b.txt"}}));
+    for (const auto& row : finder.Rows())
+        EXPECT_LT(row.record.filePath.GetLength(), MAX_PATH) << row.record.filePath.GetString();
 }
 
 TEST_F(DuplicateSearch, AFolderThatCannotBeListedIsFoundWithoutFiles)
