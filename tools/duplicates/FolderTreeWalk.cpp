@@ -1,9 +1,8 @@
 #include "tools/duplicates/FolderTreeWalk.h"
 #include "foundation/FindHandle.h"
-#include <condition_variable>
+#include "classlib/Sync.h"
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -76,22 +75,29 @@ private:
 
     bool TakeFolder(size_t& id)
     {
-        std::unique_lock<std::mutex> hold(m_lock);
-        ++m_idle;
-        m_changed.wait(hold, [&] { return !m_waiting.empty() || !m_unfinished; });
-        --m_idle;
-        if (m_waiting.empty())
-            return false;
-        id = m_waiting.back(); // the newest first: the waiting list stays short
-        m_waiting.pop_back();
-        return true;
+        for (unsigned tries = 0;; ++tries) {
+            {
+                CSingleLock hold(&m_lock, TRUE);
+                if (!m_waiting.empty()) {
+                    id = m_waiting.back(); // the newest first: the waiting list stays short
+                    m_waiting.pop_back();
+                    return true;
+                }
+                if (!m_unfinished)
+                    return false;
+            }
+            // Another thread's listing brings more folders. The wait is a
+            // yield, then a short sleep: under Wine a wait on a kernel object
+            // is a round trip to the server, the cost this walk saves.
+            Sleep(tries < kYields ? 0 : 1);
+        }
     }
 
     void ListAndEnter(size_t id)
     {
         CString pattern;
         {
-            std::lock_guard<std::mutex> hold(m_lock);
+            CSingleLock hold(&m_lock, TRUE);
             pattern = m_folders[id].pattern;
         }
         std::vector<LISTED_ENTRY> files;
@@ -105,7 +111,7 @@ private:
             files.clear();
             subfolders.clear();
         }
-        std::lock_guard<std::mutex> hold(m_lock);
+        CSingleLock hold(&m_lock, TRUE);
         for (auto& subfolder : subfolders) {
             m_folders[id].subfolders.push_back(m_folders.size());
             m_waiting.push_back(m_folders.size());
@@ -115,8 +121,6 @@ private:
         m_unfinished += subfolders.size();
         m_entered += subfolders.size();
         --m_unfinished;
-        if ((m_idle && !subfolders.empty()) || !m_unfinished)
-            m_changed.notify_all();
     }
 
     void List(const CString& pattern, std::vector<LISTED_ENTRY>& files, std::vector<CString>& subfolders)
@@ -137,12 +141,11 @@ private:
 
     const std::function<bool(const CString&)>& m_enter;
     const std::atomic<bool>& m_stop;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
+    static constexpr unsigned kYields = 200;
+    CCriticalSection m_lock;
     std::deque<Folder> m_folders; // by id; a deque keeps them in place as it grows
     std::vector<size_t> m_waiting;
     size_t m_unfinished = 1; // entered, not yet listed
-    size_t m_idle = 0;
     std::atomic<size_t> m_entered{1};
 };
 
