@@ -22,8 +22,10 @@ mkdir -p "$tree"
 cp -r "$source_tree" "$tree/doc"
 find "$tree" -type l -delete
 chmod -R u+rwX "$tree"
+sync  # the copy written out first: its write-back would slow the first rounds
 listed='\.(ai|eps|pcx|psd|tiff|wpg|bmp|gif|jpg|jpeg|wmp|png|cdr|tif|avi|rm|vob|mov|qt|mpeg|mpg|mpe|mpa|dat|wmv|wma|mp4|mp3|txt|asci|xml|pdf|doc|rtf|wri|sam|dox|xls|ppt|docx|xlsx|pptx|wk3|vsd|vsdx|wg|123|wpd|eml|htm|html)$'
 find "$tree" -type f | grep -iE "$listed" >"$WINEPREFIX/listed.txt"
+echo "load before: $(uptime)"
 echo "tree: $(find "$tree" -type f | wc -l) files, $(wc -l <"$WINEPREFIX/listed.txt") of the listed extensions, $(du -sh "$tree" | cut -f1)"
 
 seconds() { local start end; start=$(date +%s.%N); "$@" >"$WINEPREFIX/last-output.txt" 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
@@ -49,4 +51,5 @@ printf 'best: search %.2f s (%.2f s in the program), fdupes %.2f s, md5sum %.2f 
 printf 'ratios: search / fdupes %.2f (in the program %.2f), search / md5sum %.2f (in the program %.2f)\n' \
   "$(echo "$s / $f" | bc -l)" "$(echo "$i / $f" | bc -l)" "$(echo "$s / $m" | bc -l)" "$(echo "$i / $m" | bc -l)"
 echo "target: search / fdupes at most 1"
+echo "load after: $(uptime)"
 vtr_wine 600 "$WINEPREFIX/drive_c/bench/DuplicateFinderProbe.exe" phases 'C:\doccopy' | tr -d '\r'

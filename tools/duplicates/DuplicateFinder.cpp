@@ -1,5 +1,5 @@
 #include "tools/duplicates/DuplicateFinder.h"
-#include "foundation/FindHandle.h"
+#include "tools/duplicates/FolderTreeWalk.h"
 #include "foundation/Guard.h"
 #include "foundation/KernelHandle.h"
 #include "classlib/Time.h"
@@ -7,18 +7,7 @@
 
 namespace {
 
-constexpr LPCWSTR kAllFiles = L"\\*.*";
 constexpr DWORD kCompareChunk = 256 * 1024;
-
-CString FolderOfPattern(const CString& pattern)
-{
-    return pattern.Left(pattern.GetLength() - 4);
-}
-
-bool IsDotEntry(const WIN32_FIND_DATAW& entry)
-{
-    return !wcscmp(entry.cFileName, L".") || !wcscmp(entry.cFileName, L"..");
-}
 
 // The drive of a drive-list row's display name: what stands between its last
 // "(" and its last ")".
@@ -27,11 +16,6 @@ CString DriveOfRowText(const CString& text)
     const int open = text.ReverseFind(L'(');
     const int close = text.ReverseFind(L')');
     return open >= 0 && close > open ? text.Mid(open + 1, close - open - 1) : CString();
-}
-
-ULONGLONG SizeOf(const WIN32_FIND_DATAW& entry)
-{
-    return (static_cast<ULONGLONG>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
 }
 
 } // namespace
@@ -82,9 +66,13 @@ bool CDuplicateFinder::HasListedExtension(const CString& path)
     const int dot = path.ReverseFind(L'.');
     if (dot < 0)
         return false;
+    static const CString lowerList = [] {
+        CString list = kExtensionList;
+        list.MakeLower();
+        return list;
+    }();
     CString extension = path.Mid(dot) + L";";
-    CString list = kExtensionList;
-    return list.MakeLower().Find(extension.MakeLower()) >= 0;
+    return lowerList.Find(extension.MakeLower()) >= 0;
 }
 
 void CDuplicateFinder::PrepareSearch(const std::vector<CString>& driveRowTexts)
@@ -115,7 +103,7 @@ DuplicateSearchOutcome CDuplicateFinder::FindDublicateFiles(const DUPLICATE_SEAR
     auto startSearch = [&](const CString& root) {
         m_progressTarget = 0;
         SetTarget(10);
-        SearchDuplicates(root + kAllFiles);
+        SearchDuplicates(root + kAllFilesPattern);
     };
 
     switch (request.mode) {
@@ -170,7 +158,7 @@ void CDuplicateFinder::SearchDuplicates(const CString& startPattern)
 bool CDuplicateFinder::IsExcludedPattern(const CString& pattern) const
 {
     return std::any_of(m_excludeRows.begin(), m_excludeRows.end(),
-                       [&](const CString& row) { return pattern == row + kAllFiles; }) ||
+                       [&](const CString& row) { return pattern == row + kAllFilesPattern; }) ||
            IsProtectedFolder(pattern);
 }
 
@@ -178,50 +166,35 @@ void CDuplicateFinder::CollectFolders(const CString& folderPattern)
 {
     if (IsExcludedPattern(folderPattern))
         return;
-    const CString folder = FolderOfPattern(folderPattern);
-    m_foldersFound.push_back(folderPattern);
-    m_sink->OnFolderCount(++m_folderCount);
-    SetTarget(20);
-
-    // The comparison pass takes the files from this listing: each folder is listed once per search.
-    auto& files = m_walkListings[folderPattern.str()];
-    WIN32_FIND_DATAW entry{};
-    FindHandle find(FindFirstFileW(folderPattern, &entry));
-    if (!find)
-        return;
-    do {
-        if (IsDotEntry(entry))
-            continue;
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            // Junctions and folder links are never followed: they can lead back up the tree.
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                CollectFolders(folder + L"\\" + entry.cFileName + kAllFiles);
-            continue;
-        }
-        files.push_back({folder + L"\\" + entry.cFileName, SizeOf(entry)});
-        if (m_stop)
-            break;
-    } while (FindNextFileW(find.Get(), &entry));
+    auto entered = [this] {
+        m_sink->OnFolderCount(++m_folderCount);
+        SetTarget(20);
+    };
+    auto enter = [this](const CString& pattern) { return !IsExcludedPattern(pattern); };
+    for (auto& walked : WalkFolderTree(folderPattern, enter, entered, m_stop)) {
+        // The comparison pass takes the files from this listing: each folder is listed once per search.
+        auto& files = m_walkListings[walked.pattern.str()];
+        const CString folder = FolderOfPattern(walked.pattern);
+        for (const auto& entry : walked.files)
+            files.push_back({folder + L"\\" + entry.name, entry.size});
+        m_foldersFound.push_back(std::move(walked.pattern));
+    }
 }
 
-std::vector<CDuplicateFinder::FileEntry> CDuplicateFinder::FilesOf(const CString& pattern, bool useWalkListing)
+const std::vector<CDuplicateFinder::FileEntry>& CDuplicateFinder::FilesOf(const CString& pattern, bool useWalkListing,
+                                                                          std::vector<FileEntry>& listedNow)
 {
     if (useWalkListing) {
         const auto listed = m_walkListings.find(pattern.str());
         if (listed != m_walkListings.end())
             return listed->second;
     }
-    std::vector<FileEntry> files;
+    listedNow.clear();
     const CString folder = FolderOfPattern(pattern);
-    WIN32_FIND_DATAW entry{};
-    FindHandle find(FindFirstFileW(pattern, &entry));
-    if (!find)
-        return files;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            files.push_back({folder + L"\\" + entry.cFileName, SizeOf(entry)});
-    } while (FindNextFileW(find.Get(), &entry));
-    return files;
+    for (const auto& entry : ListFolder(pattern))
+        if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY))
+            listedNow.push_back({folder + L"\\" + entry.name, entry.size});
+    return listedNow;
 }
 
 void CDuplicateFinder::FindDuplicateFiles()
@@ -241,12 +214,12 @@ void CDuplicateFinder::RescanDuplicates()
 // those of a file met before it.
 void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool countAndTrack)
 {
-    std::vector<FileEntry> candidates;
+    std::vector<FileEntry> candidates, listedNow;
     std::unordered_map<ULONGLONG, int> filesOfSize;
     for (const auto& pattern : patterns) {
         if (countAndTrack && m_foldersScannedSet.insert(pattern.str()).second)
             m_foldersScanned.push_back(pattern);
-        for (auto& file : FilesOf(pattern, countAndTrack)) {
+        for (const auto& file : FilesOf(pattern, countAndTrack, listedNow)) {
             if (countAndTrack) {
                 m_sink->OnFileCount(++m_fileCount);
                 SetTarget(40);
@@ -254,7 +227,7 @@ void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool co
             if (!HasListedExtension(file.path))
                 continue;
             ++filesOfSize[file.size];
-            candidates.push_back(std::move(file));
+            candidates.push_back(file);
             if (m_stop)
                 break;
         }
@@ -266,7 +239,9 @@ void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool co
     for (const auto& candidate : candidates) {
         if (m_stop)
             break;
-        if (filesOfSize[candidate.size] < 2)
+        // A path as long as MAX_PATH or longer does not fit a record (nor opens
+        // on these Windows versions): like an unreadable file, it has no digest.
+        if (filesOfSize[candidate.size] < 2 || candidate.path.GetLength() >= MAX_PATH)
             continue;
         const CString digest = m_digest(candidate.path);
         if (!digest.IsEmpty())

@@ -3,9 +3,12 @@
 // first (never through reparse-point folders: junctions and folder links),
 // skipping excluded and protected folders, digests every file of the listed
 // extensions whose size another such file shares, and records in
-// DuplicateTempDB the files whose size and bytes equal another's. The page
-// shows the counters and the progress target through a sink and fills its
-// result list from Rows(). One search or clean at a time per finder.
+// DuplicateTempDB the files whose size and bytes equal another's. Folders are
+// listed on a few worker threads; the counters, the order of the folders and
+// of the records are those of a one-thread walk. The page shows the counters
+// and the progress target through a sink, always called on the search's
+// thread, and fills its result list from Rows(). One search or clean at a
+// time per finder.
 #pragma once
 #include "tools/duplicates/DuplicateTempDB.h"
 #include "tools/duplicates/FileMD5.h"
@@ -120,8 +123,10 @@ private:
     void SetTarget(int percent);
     bool IsExcludedPattern(const CString& pattern) const;
     void ComparePass(const std::vector<CString>& patterns, bool countAndTrack);
-    // The files of a folder, as the walk listed them or, when it did not, as listed now.
-    std::vector<FileEntry> FilesOf(const CString& pattern, bool useWalkListing);
+    // The files of a folder, as the walk listed them or, when it did not, as
+    // listed now into listedNow.
+    const std::vector<FileEntry>& FilesOf(const CString& pattern, bool useWalkListing,
+                                          std::vector<FileEntry>& listedNow);
     void CompareFile(const CString& path, const CString& digest);
     void WrightInDB(const CString& path, const CString& digest, int group);
     void FillDuplicateList();

@@ -1,64 +1,14 @@
 // The duplicate search and the clean on small planted trees: which files are
 // copies, which folders are never entered, the ticks, the stop flag, and what
 // a clean removes and reports.
-#include "testsupport/TestSupport.h"
+#include "tools/duplicates/tests/DuplicateSearchFixtures.h"
 #include "tools/duplicates/DuplicateCleaner.h"
 #include "tools/duplicates/DuplicateReportFile.h"
 #include <gtest/gtest.h>
 #include <map>
 
 using namespace testsupport;
-
-namespace {
-
-std::vector<BYTE> Bytes(const char* text) { return std::vector<BYTE>(text, text + strlen(text)); }
-
-void Plant(const ScratchFolder& root, LPCWSTR relative, const char* content)
-{
-    CString path = root / relative;
-    for (int slash = path.Find(L'\\', 3); slash > 0; slash = path.Find(L'\\', slash + 1))
-        CreateDirectoryW(path.Left(slash), nullptr);
-    WriteFileBytes(path, Bytes(content));
-}
-
-// The groups of the rows as sets of paths relative to root, in row order.
-std::vector<std::vector<CString>> Groups(CDuplicateFinder& finder, const ScratchFolder& root)
-{
-    std::map<int, std::vector<CString>> byGroup;
-    std::vector<int> order;
-    for (const auto& row : finder.Rows()) {
-        if (!byGroup.count(row.group))
-            order.push_back(row.group);
-        byGroup[row.group].push_back(row.record.filePath.Mid(root.Path().GetLength()));
-    }
-    std::vector<std::vector<CString>> groups;
-    for (int group : order) {
-        auto paths = byGroup[group];
-        std::sort(paths.begin(), paths.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
-        groups.push_back(paths);
-    }
-    std::sort(groups.begin(), groups.end(),
-              [](const auto& a, const auto& b) { return a.front().Compare(b.front()) < 0; });
-    return groups;
-}
-
-DUPLICATE_SEARCH_REQUEST FolderRequest(const ScratchFolder& root, std::vector<CString> excludes = {})
-{
-    DUPLICATE_SEARCH_REQUEST request;
-    request.mode = DuplicateSourceMode::BrowsedFolder;
-    CString folder = root.Path();
-    request.folder = folder.Left(folder.GetLength() - 1);
-    request.excludeRows = std::move(excludes);
-    return request;
-}
-
-class DuplicateSearch : public ::testing::Test {
-protected:
-    ScratchFolder program; // holds DuplicateTempDB
-    ScratchFolder tree;
-};
-
-} // namespace
+using namespace duplicatetests;
 
 TEST_F(DuplicateSearch, FindsByteIdenticalFilesOfTheListedExtensions)
 {
