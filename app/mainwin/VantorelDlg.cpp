@@ -27,7 +27,7 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_MESSAGE(WM_VELTRIX_START_SCHEDULED_RUN, &CVantorelDlg::OnStartScheduledRun)
     ON_MESSAGE(WM_VELTRIX_RESTORE, &CVantorelDlg::OnRestoreRequest)
     ON_MESSAGE(WM_VELTRIX_NO_ACTION, &CVantorelDlg::OnNoAction)
-    ON_MESSAGE(WM_VELTRIX_SETTINGS_REGISTRY, &CVantorelDlg::OnNoAction)
+    ON_MESSAGE(WM_VELTRIX_SETTINGS_REGISTRY, &CVantorelDlg::OnShowRegistryCleaner)
     ON_MESSAGE(WM_HOTKEY, &CVantorelDlg::OnHotKey)
     ON_MESSAGE(WM_HELP, &CVantorelDlg::OnHelpKey)
     ON_MESSAGE(WM_QUERYDRAGICON, &CVantorelDlg::OnQueryDragIcon)
@@ -54,6 +54,17 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_BN_CLICKED(IDC_MARK_RO, &CVantorelDlg::OnRunMarkRO)
     ON_NOTIFY(LVN_ITEMACTIVATE, IDC_HISTORY_LIST, &CVantorelDlg::OnHistoryItemActivate)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_HISTORY_LIST, &CVantorelDlg::OnNoNotifyAction)
+    // The module windows and the program's dialogs (MainModuleButtons.cpp).
+    ON_BN_CLICKED(IDC_BTN_REGISTRY, &CVantorelDlg::OnBnClickedBtnRegistryCleaner)
+    ON_BN_CLICKED(IDC_BTN_PRIVACY, &CVantorelDlg::OnBnClickedBtnPrivacyCleaner)
+    ON_BN_CLICKED(IDC_BTN_INTERNET, &CVantorelDlg::OnBnClickedBtnInternetOptimizer)
+    ON_BN_CLICKED(IDC_BTN_RAM, &CVantorelDlg::OnBnClickedBtnRamOptimizer)
+    ON_BN_CLICKED(IDC_DETAIL_RO, &CVantorelDlg::OnBnClickedBtnRamOptimizer)
+    ON_BN_CLICKED(IDC_BTN_SETTINGS, &CVantorelDlg::OnBnClickedBtnSettings)
+    ON_BN_CLICKED(IDC_BTN_SCHEDULER, &CVantorelDlg::OnBnClickedBtnScheduler)
+    ON_BN_CLICKED(IDC_BTN_PRODUCT_INFO, &CVantorelDlg::OnBnClickedBtnProductInfo)
+    ON_BN_CLICKED(IDC_DETAIL_PC, &CVantorelDlg::OnBnClickedDetailPrivacy)
+    ON_BN_CLICKED(IDC_DETAIL_IO, &CVantorelDlg::OnBnClickedDetailInternet)
 END_MESSAGE_MAP()
 
 CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)
@@ -229,8 +240,10 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
 
 LRESULT CVantorelDlg::OnSysCommandMessage(WPARAM wParam, LPARAM lParam)
 {
-    if ((wParam & 0xFFF0) == kAboutCommand)
-        return 0;   // the about box opens here once it is built
+    if ((wParam & 0xFFF0) == kAboutCommand) {
+        OpenAboutBox();
+        return 0;
+    }
     return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
 }
 
