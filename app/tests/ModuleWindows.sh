@@ -4,8 +4,9 @@
 # settings dialog's registry cleaner message, the system menu's about entry)
 # opens its window modally over the main window with its title, the window's
 # close button closes it again, and the main window works on afterwards;
-# pictures of every window at 96 and 120 DPI into build/screenshots/
-# (module-<window>-<dpi>.png), with a few of their pixels checked.
+# Freshline starts the updater; the suite edition hides the product
+# information button. Pictures of every window at 96 and 120 DPI into
+# build/screenshots/ (module-<window>-<dpi>.png), with a few pixels checked.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -112,12 +113,31 @@ check "the settings are still open" is_open "Settings - Kel Veltrix"
 ask pressowned "Settings - Kel Veltrix" 1030 >/dev/null
 check "the settings close" eventually 30 is_closed "Settings - Kel Veltrix"
 check "the main window takes input again" eventually 30 main_enabled
+echo "-- Freshline starts the updater of the install folder, without arguments"
+# The tray stand-in records its starts (VTRSysTray.starts.txt beside itself):
+# laid in as the updater, it records the updater's start.
+cp "$VTR_APP_DIR/VTRSysTray.exe" "$VTR_APP_DIR/VTRUpdate.exe"
+updater_started() { grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'VTRUpdate.exe\t\r' "$VTR_APP_DIR/VTRSysTray.starts.txt"; }
+ask click 1008 >/dev/null
+check "the updater is started" eventually 30 updater_started
+check "the main window takes input" main_enabled
 echo "-- a window opened twice is the same module's window again"
 open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
 open_and_close "click 1005" "Privacy Cleaner - Kel Veltrix" 1030
 open_and_close "click 1003" "Internet Optimizer - Kel Veltrix" 1030
 check "the main window works on" main_works
 check "the main window closes and the program ends" stop
+
+echo "== the suite edition: no product information button; the registry cleaner still opens"
+mkdir -p "$VTR_APP_DIR/setting"
+printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
+vtr_wine 30 reg add 'HKLM\SOFTWARE\Ardentis' /v AppFolder /d 'C:\windows' /f >/dev/null 2>&1
+check "the main window opens in the suite edition" start
+check "the product information button is hidden" [ "$(ask shown 1169 1010)" = $'0\t1' ]
+open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
+check "the main window closes" stop
+vtr_wine 30 reg delete 'HKLM\SOFTWARE\Ardentis' /f >/dev/null 2>&1
+rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
 
 echo "== the pictures: every window's caption band with its title and its close picture"
 band=(43 108 195)
