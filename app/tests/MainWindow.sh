@@ -17,29 +17,10 @@ reports=$VTR_APP_DIR/VeltrixScanReportDB
 shots=$VTR_BUILD/screenshots
 mkdir -p "$shots"
 
-ask() { run_probe 30 "$probe" "$@"; }
-has_window() { ask find | grep -q $'^WINDOW\t1\t1'; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
+source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 # The DWORD or string data of a value, empty when it is missing.
 value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
 set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
-start() {
-  local begin=$(date +%s%N)
-  vtr_wine 280 "$veltrix" "$@" >/dev/null 2>&1 &
-  started=$!
-  eventually 60 has_window || return 1
-  start_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
-}
-stop() {
-  ask close >/dev/null
-  eventually 30 gone "$started"
-}
-set_dpi() {
-  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    set_dword "$key" LogPixels "$1"
-  done
-}
 rect_is() {   # width height, centred on the screen
   local r; r=$(ask rect)
   echo "window: $r"

@@ -18,26 +18,7 @@ veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
 shots=$VTR_BUILD/screenshots
 mkdir -p "$shots"
 
-ask() { run_probe 30 "$probe" "$@"; }
-has_window() { ask find | grep -q $'^WINDOW\t1\t1'; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-set_dpi() {
-  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    set_dword "$key" LogPixels "$1"
-  done
-}
-start() {
-  local begin=$(date +%s%N)
-  vtr_wine 600 "$veltrix" >/dev/null 2>&1 &
-  started=$!
-  eventually 60 has_window || return 1
-  start_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
-}
-stop() {
-  ask close >/dev/null
-  eventually 30 gone "$started"
-}
+source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 # Predicates for eventually, which runs its command anew at every try.
 owned() { ask owned | awk -F'\t' '$1 == "OWNED" { print $2 }'; }
 is_open() { owned | grep -qxF "$1"; }
