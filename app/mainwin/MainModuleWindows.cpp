@@ -12,11 +12,7 @@ CMainModuleWindows::CMainModuleWindows(CVantorelApp& app, CWnd* progressStatus, 
 {
 }
 
-// The registry cleaner goes first: its pages hold the startup actions.
-CMainModuleWindows::~CMainModuleWindows()
-{
-    m_pRegistryCleaner.reset();
-}
+CMainModuleWindows::~CMainModuleWindows() = default;
 
 CRegistryCleanerDlg& CMainModuleWindows::RegistryCleaner()
 {

@@ -35,6 +35,7 @@ private:
     CVantorelApp& m_app;
     CWnd* m_pProgressStatus;
     CWnd* m_pCountStatus;
+    // Before the registry cleaner, which uses them: it goes first.
     std::unique_ptr<CAppServiceRemover> m_pServiceRemover;
     std::unique_ptr<CStartupEntryActions> m_pStartupActions;
     std::unique_ptr<CRegistryCleanerDlg> m_pRegistryCleaner;
