@@ -58,50 +58,47 @@ void CVantorelDlg::OnBnClickedBtnRamOptimizer()
     });
 }
 
+namespace {
+
+// Makes a dialog of its own (no parent: the main window owns it), runs it
+// modally and deletes it.
+template <class Dialog>
+void RunOwnDialog(LPCWSTR site)
+{
+    Guarded({site}, [] {
+        auto dialog = std::make_unique<Dialog>();
+        dialog->DoModal();
+    });
+}
+
+} // namespace
+
 void CVantorelDlg::OnBnClickedBtnSettings()
 {
-    Guarded({L"CVantorelDlg::OnBnClickedBtnSettings"}, [&] {
-        CSettings dialog;
-        dialog.DoModal();
-    });
+    RunOwnDialog<CSettings>(L"CVantorelDlg::OnBnClickedBtnSettings");
 }
 
 void CVantorelDlg::OnBnClickedBtnScheduler()
 {
-    Guarded({L"CVantorelDlg::OnBnClickedBtnScheduler"}, [&] {
-        CSchedulerDlg dialog;
-        dialog.DoModal();
-    });
+    RunOwnDialog<CSchedulerDlg>(L"CVantorelDlg::OnBnClickedBtnScheduler");
 }
 
 void CVantorelDlg::OnBnClickedBtnProductInfo()
 {
-    Guarded({L"CVantorelDlg::OnBnClickedBtnProductInfo"}, [&] {
-        CProductInfoDlg dialog;
-        dialog.DoModal();
-    });
+    RunOwnDialog<CProductInfoDlg>(L"CVantorelDlg::OnBnClickedBtnProductInfo");
 }
 
 void CVantorelDlg::OnBnClickedDetailPrivacy()
 {
-    Guarded({L"CVantorelDlg::OnBnClickedDetailPrivacy"}, [&] {
-        auto details = std::make_unique<CPrivacyDetails>();
-        details->DoModal();
-    });
+    RunOwnDialog<CPrivacyDetails>(L"CVantorelDlg::OnBnClickedDetailPrivacy");
 }
 
 void CVantorelDlg::OnBnClickedDetailInternet()
 {
-    Guarded({L"CVantorelDlg::OnBnClickedDetailInternet"}, [&] {
-        CInternetOptimizerDetails details;
-        details.DoModal();
-    });
+    RunOwnDialog<CInternetOptimizerDetails>(L"CVantorelDlg::OnBnClickedDetailInternet");
 }
 
 void CVantorelDlg::OpenAboutBox()
 {
-    Guarded({L"CVantorelDlg::OpenAboutBox"}, [&] {
-        CAbout about;
-        about.DoModal();
-    });
+    RunOwnDialog<CAbout>(L"CVantorelDlg::OpenAboutBox");
 }
