@@ -97,12 +97,16 @@ endfunction()
 
 # veltrix_art(<target> <resource script>...)
 # The target's resource scripts include the generated artwork (resources/):
-# they find its files by name and are compiled again when it is redrawn.
+# they find its files by name and are compiled again when it is redrawn or
+# when one of the suite's scripts in resources/ changes (the resource compiler
+# does not track what a script includes; the module scripts include the
+# scripts of the ids they share).
 function(veltrix_art target)
   add_dependencies(${target} veltrix_art)
   target_include_directories(${target} PRIVATE ${VELTRIX_ART_DIR} ${PROJECT_SOURCE_DIR}/resources)
+  file(GLOB suite_scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.rc ${PROJECT_SOURCE_DIR}/resources/*.h)
   set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
-    OBJECT_DEPENDS ${VELTRIX_ART_DIR}/art.stamp)
+    OBJECT_DEPENDS "${VELTRIX_ART_DIR}/art.stamp;${suite_scripts}")
 endfunction()
 
 # veltrix_windows_program(<name> SOURCES ... [DEPENDS ...])

@@ -1,6 +1,8 @@
 // Resource ids of the settings, scheduler, product information and about
 // dialogs (AppDialogs.rc).
 #pragma once
+#include "DialogButtonIds.h"
+#include "SharedPictureIds.h"
 
 // Shared by the dialogs.
 #define IDC_DIALOG_TITLE 1198
@@ -83,11 +85,11 @@
 #define IDB_SETTINGS_MODULE_BUTTON 528
 #define IDB_SETTINGS_MODULE_BUTTON_DOWN 529
 #define IDB_SETTINGS_MODULE_BUTTON_MASK 544
-#define IDB_SCHED_SET 299
-#define IDB_SCHED_SET_DOWN 301
+#define IDB_SCHED_SET IDB_SKIN_BUTTON_NORMAL
+#define IDB_SCHED_SET_DOWN IDB_SKIN_BUTTON_PRESSED
 
 // Texts.
-#define IDS_DIALOG_CANCEL 131
+// IDS_DIALOG_CANCEL: DialogButtonIds.h.
 #define IDS_SCHED_CANCEL_SCHEDULE 164
 #define IDS_SCHED_TITLE 165
 #define IDS_SCHED_SET 227

@@ -9,3 +9,6 @@
 #define IDB_DIALOG_BUTTON_PLAIN_NORMAL 546
 #define IDB_DIALOG_BUTTON_PLAIN_PRESSED 545
 #define IDB_DIALOG_BUTTON_PLAIN_MASK 547
+
+// The caption of the dialogs' Cancel buttons, "&Cancel".
+#define IDS_DIALOG_CANCEL 131

@@ -1,4 +1,5 @@
 #pragma once
+#include "SharedPictureIds.h"
 
 // The RAM optimizer report window.
 #define IDD_RAM_OPTIMIZER 359
@@ -63,16 +64,12 @@
 #define IDC_IOD_PANEL_4 1073
 
 // Pictures.
-#define IDB_WINDOW_CLOSE 149
-#define IDB_WINDOW_CLOSE_OVER 150
-#define IDB_WINDOW_HELP 543
-#define IDB_WINDOW_HELP_DOWN 542
-#define IDB_WINDOW_HELP_MASK 541
+// The close and help buttons (IDB_WINDOW_*): SharedPictureIds.h.
 #define IDB_IO_SCAN 395
 #define IDB_IO_SCAN_DOWN 396
 #define IDB_IO_ROLLBACK 154
 #define IDB_IO_ROLLBACK_DOWN 155
-#define IDB_IO_BUTTON_MASK 180
+#define IDB_IO_BUTTON_MASK IDB_PICTURE_BUTTON_MASK
 #define IDB_IO_NOT_SCANNED 139
 #define IDB_IO_OPTIMIZED 138
 #define IDB_IO_NOT_OPTIMIZED 137
@@ -81,9 +78,9 @@
 #define IDB_IO_BAND_3 387
 #define IDB_IO_BAND_4 388
 #define IDB_IO_PICTURE_144 144
-#define IDB_IO_PICTURE_147 147
+#define IDB_IO_PICTURE_147 IDB_FRAME_TOP
 #define IDB_IO_PICTURE_151 151
-#define IDB_IO_PICTURE_285 285
+#define IDB_IO_PICTURE_285 IDB_FRAME_CORNER
 #define IDB_IOD_PANEL_308 308
 #define IDB_IOD_PANEL_309 309
 #define IDB_IOD_PANEL_334 334

@@ -1,15 +1,17 @@
 // Resource ids of the main window (template 102) and the run report viewer
 // (template 600), with their pictures and texts (MainWindow.rc).
 #pragma once
+#include "PictureOptionIds.h"
 
 #define IDD_VELTRIX_DIALOG 102
 #define IDD_PC_REPORTS 600
 #define IDR_MAINFRAME 128
 #define IDS_ABOUTBOX 101
 
-// Pictures: the check box set and clear, the five health levels.
-#define IDB_CHECK_SET 517
-#define IDB_CHECK_CLEAR 518
+// Pictures: the check box set and clear (shared with every window:
+// PictureOptions.rc), the five health levels.
+#define IDB_CHECK_SET IDB_PICTURE_CHECK_SET
+#define IDB_CHECK_CLEAR IDB_PICTURE_CHECK_CLEAR
 #define IDB_BITMAP_MAIN_IMAGE 1600
 #define IDB_BITMAP_LOW 1601
 #define IDB_BITMAP_S_MODERATE 1602

@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_MESSAGE(WM_VELTRIX_START_SCHEDULED_RUN, &CVantorelDlg::OnStartScheduledRun)
     ON_MESSAGE(WM_VELTRIX_RESTORE, &CVantorelDlg::OnRestoreRequest)
     ON_MESSAGE(WM_VELTRIX_NO_ACTION, &CVantorelDlg::OnNoAction)
-    ON_MESSAGE(WM_VELTRIX_SETTINGS_REGISTRY, &CVantorelDlg::OnNoAction)
+    ON_MESSAGE(WM_VELTRIX_SETTINGS_REGISTRY, &CVantorelDlg::OnShowRegistryCleaner)
     ON_MESSAGE(WM_HOTKEY, &CVantorelDlg::OnHotKey)
     ON_MESSAGE(WM_HELP, &CVantorelDlg::OnHelpKey)
     ON_MESSAGE(WM_QUERYDRAGICON, &CVantorelDlg::OnQueryDragIcon)
@@ -69,6 +69,17 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_MESSAGE(WM_VELTRIX_DUPLICATE_SEARCH_DONE, &CVantorelDlg::OnDuplicateSearchDone)
     ON_MESSAGE(WM_VELTRIX_DUPLICATE_CLEAN_DONE, &CVantorelDlg::OnDuplicateCleanDone)
     ON_MESSAGE(WM_VELTRIX_DUPLICATE_ASK_DELETE, &CVantorelDlg::OnDuplicateAskDelete)
+    // The module windows and the program's dialogs (MainModuleButtons.cpp).
+    ON_BN_CLICKED(IDC_BTN_REGISTRY, &CVantorelDlg::OnBnClickedBtnRegistryCleaner)
+    ON_BN_CLICKED(IDC_BTN_PRIVACY, &CVantorelDlg::OnBnClickedBtnPrivacyCleaner)
+    ON_BN_CLICKED(IDC_BTN_INTERNET, &CVantorelDlg::OnBnClickedBtnInternetOptimizer)
+    ON_BN_CLICKED(IDC_BTN_RAM, &CVantorelDlg::OnBnClickedBtnRamOptimizer)
+    ON_BN_CLICKED(IDC_DETAIL_RO, &CVantorelDlg::OnBnClickedBtnRamOptimizer)
+    ON_BN_CLICKED(IDC_BTN_SETTINGS, &CVantorelDlg::OnBnClickedBtnSettings)
+    ON_BN_CLICKED(IDC_BTN_SCHEDULER, &CVantorelDlg::OnBnClickedBtnScheduler)
+    ON_BN_CLICKED(IDC_BTN_PRODUCT_INFO, &CVantorelDlg::OnBnClickedBtnProductInfo)
+    ON_BN_CLICKED(IDC_DETAIL_PC, &CVantorelDlg::OnBnClickedDetailPrivacy)
+    ON_BN_CLICKED(IDC_DETAIL_IO, &CVantorelDlg::OnBnClickedDetailInternet)
 END_MESSAGE_MAP()
 
 CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)
@@ -249,8 +260,10 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
 
 LRESULT CVantorelDlg::OnSysCommandMessage(WPARAM wParam, LPARAM lParam)
 {
-    if ((wParam & 0xFFF0) == kAboutCommand)
-        return 0;   // the about box opens here once it is built
+    if ((wParam & 0xFFF0) == kAboutCommand) {
+        OpenAboutBox();
+        return 0;
+    }
     return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
 }
 

@@ -19,6 +19,7 @@
 #include "controls/xSkinButton.h"
 #include "controls/xSkinButtonNew.h"
 #include "app/mainwin/BoostRequest.h"
+#include "app/mainwin/MainModuleWindows.h"
 #include <memory>
 #include <atomic> // the duplicate finder page
 
@@ -130,6 +131,23 @@ public:
     void OnBnClickedBtnExport();
     void UpdateWindowRect(CWnd* control);
     void AttachToolTip(CWnd* control, UINT stringId);
+
+    // The module windows and the program's dialogs, run modally from the
+    // window's buttons and messages (MainModuleButtons.cpp); the module
+    // objects are made on first use and live as long as the window.
+    CMainModuleWindows& ModuleWindows();
+    void OnBnClickedBtnRegistryCleaner();
+    void OnBnClickedBtnPrivacyCleaner();
+    void OnBnClickedBtnInternetOptimizer();
+    void OnBnClickedBtnRamOptimizer();
+    void OnBnClickedBtnSettings();
+    void OnBnClickedBtnScheduler();
+    void OnBnClickedBtnProductInfo();
+    void OnBnClickedDetailPrivacy();
+    void OnBnClickedDetailInternet();
+    void OpenAboutBox();
+    LRESULT OnShowRegistryCleaner(WPARAM, LPARAM);
+    std::unique_ptr<CMainModuleWindows> m_pModuleWindows;
 
     // Run state.
     BYTE m_bScanIdle = 1;

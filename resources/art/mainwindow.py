@@ -1,8 +1,8 @@
-"""The main window's pictures: the navigation buttons' faces (160 x 40), the program icon, its check box set and clear
-(13 x 13), the five health levels of the home page (a gauge of 220 x 150
+"""The main window's pictures: the navigation buttons' faces (160 x 40), the
+program icon, the five health levels of the home page (a gauge of 220 x 150
 whose filled share and colour grow with the invalid entries left: green,
 yellow-green, yellow, orange, red) and the line that joins a boost result
-row."""
+row. Its check boxes are the shared picture check boxes (pictureoptions.py)."""
 import math
 import pathlib
 import sys
@@ -19,15 +19,6 @@ HEALTH_SIZE = (220, 150)
 # Level colours, from "few entries left" to "very many".
 HEALTH_COLOURS = [rgb(0x2E9D3F), rgb(0x8DBE2B), rgb(0xE8C317), rgb(0xE8731C), rgb(0xCC1F1A)]
 TRACK = rgb(0xE1E6EE)
-
-
-def check_box(ticked):
-    canvas = Canvas(13, 13)
-    canvas.frame(0, 0, 13, 13, theme.FRAME)
-    if ticked:
-        canvas.line(3, 6, 5, 9, theme.TICK, 2)
-        canvas.line(5, 9, 9, 3, theme.TICK, 2)
-    return canvas
 
 
 def gauge(level):
@@ -71,8 +62,6 @@ def icon(size):
 
 def files():
     out = {
-        "main-check-set.bmp": lambda path: write_bmp(path, check_box(True)),
-        "main-check-clear.bmp": lambda path: write_bmp(path, check_box(False)),
         "result-line.bmp": lambda path: write_bmp(path, result_line()),
         "veltrix.ico": lambda path: write_ico(path, [icon(16), icon(32)]),
         "nav-normal.bmp": lambda path: write_bmp(path, face(NAV_SIZE, theme.FACE_TOP, theme.FACE_BOTTOM,

@@ -1,18 +1,19 @@
 """The optimizer windows' pictures: the close and help buttons of the caption
-band, the internet optimizer's Scan and Rollback faces (a picture above the
-caption) with their mask, the three status pictures (not scanned, optimized,
+band (shared by every window of the suite), the internet optimizer's Scan and
+Rollback faces (a picture above the caption; 85 x 75, the shared picture-button
+mask's size), the three status pictures (not scanned, optimized,
 not optimized, 20 x 20) and the small hidden frame pictures of the pages."""
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from buttons import face, mask  # noqa: E402
+from buttons import face  # noqa: E402
 from imaging import Canvas, mix, rgb, write_bmp  # noqa: E402
 import theme  # noqa: E402
 
 BAND = rgb(0x2B6CC3)      # the painter's caption band, RGB(43,108,195)
 STATUS = 20
-ACTION = (78, 72)
+ACTION = (85, 75)  # the size of the shared picture-button mask (180)
 YELLOW = rgb(0xF2C200)
 GREEN = rgb(0x1F9D3A)
 PRESSED_TOP = mix(theme.HOVER_TOP, theme.WHITE, 0.55)
@@ -114,7 +115,6 @@ def files():
         "io-scan-down": action_face(True, magnifier),
         "io-rollback": action_face(False, rollback_arrow),
         "io-rollback-down": action_face(True, rollback_arrow),
-        "io-button-mask": mask(ACTION, 6),
         "io-not-scanned": not_scanned(),
         "io-optimized": optimized(),
         "io-not-optimized": not_optimized(),

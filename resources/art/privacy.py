@@ -1,7 +1,8 @@
-"""The privacy cleaner's artwork: the window's caption buttons (close,
-minimise, help), its five tab faces with a picture above the caption (normal
-and pressed, one shared mask), the small frame pictures of its dialogs, and the
-hidden skinned buttons' faces."""
+"""The privacy cleaner's artwork: the window's minimise button (its close and
+help buttons are the shared pictures of optimizers.py), its five tab faces
+with a picture above the caption (normal and pressed, one shared mask), the
+small frame pictures of its dialogs, and the hidden skinned buttons' down and
+focus faces (their normal and disabled faces are the shared 299 and 301)."""
 import pathlib
 import sys
 
@@ -21,27 +22,9 @@ GLYPH_COLOURS = {
 }
 
 
-def caption_button(kind, hover):
-    canvas = Canvas(16, 16, mix(BAND, theme.WHITE, 0.25) if hover else BAND)
-    white = theme.WHITE
-    if kind == "close":
-        canvas.line(4, 4, 11, 11, white, width=2)
-        canvas.line(11, 4, 4, 11, white, width=2)
-    elif kind == "minimise":
-        canvas.fill(4, 10, 12, 12, white)
-    else:
-        canvas.disc(7.5, 7.5, 6.5, white)
-        canvas.disc(7.5, 7.5, 5.5, BAND if not hover else mix(BAND, theme.WHITE, 0.25))
-        canvas.fill(7, 10, 9, 12, white)
-        canvas.line(6, 5, 8, 4, white)
-        canvas.line(8, 4, 9, 6, white)
-        canvas.line(9, 6, 8, 8, white)
-    return canvas
-
-
-def round_mask(size):
-    canvas = Canvas(size, size, theme.WHITE)
-    canvas.disc((size - 1) / 2, (size - 1) / 2, size / 2, (0, 0, 0))
+def minimise_button(pressed):
+    canvas = Canvas(16, 16, mix(BAND, theme.WHITE, 0.25) if pressed else BAND)
+    canvas.fill(4, 10, 12, 12, theme.WHITE)
     return canvas
 
 
@@ -62,20 +45,13 @@ def flat(width, height, colour):
 
 def pictures():
     result = {
-        "privacy-close": caption_button("close", False),
-        "privacy-close-hover": caption_button("close", True),
-        "privacy-minimise": caption_button("minimise", False),
-        "privacy-minimise-pressed": caption_button("minimise", True),
-        "privacy-help": caption_button("help", False),
-        "privacy-help-pressed": caption_button("help", True),
-        "privacy-help-mask": round_mask(16),
+        "privacy-minimise": minimise_button(False),
+        "privacy-minimise-pressed": minimise_button(True),
         "privacy-tab-mask": mask(TAB_SIZE, 6),
         "privacy-frame-top": flat(8, 8, BAND),
         "privacy-frame-edge": flat(2, 8, BAND),
         "privacy-frame-corner": flat(8, 8, BAND),
-        "privacy-hidden-normal": face((115, 28), theme.FACE_TOP, theme.FACE_BOTTOM, theme.FRAME, 4),
         "privacy-hidden-down": face((115, 28), theme.DOWN_TOP, theme.DOWN_BOTTOM, theme.FRAME, 4),
-        "privacy-hidden-disabled": face((115, 28), theme.DISABLED, theme.DISABLED, theme.DISABLED_FRAME, 4),
         "privacy-hidden-focus": face((115, 28), theme.HOVER_TOP, theme.HOVER_BOTTOM, theme.FRAME, 4),
     }
     for name in GLYPH_COLOURS:

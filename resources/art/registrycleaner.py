@@ -1,6 +1,7 @@
-"""The registry cleaner window's artwork: its caption buttons (close, help
-with its round mask), its seven tab faces with a picture above the caption
-(normal and pressed, one shared mask) and the frame piece of its skin."""
+"""The registry cleaner window's artwork: its seven tab faces with a picture
+above the caption (normal and pressed; their mask is the shared picture-button
+mask) and the frame piece of its skin. Its caption buttons are the shared
+close and help pictures (optimizers.py)."""
 import pathlib
 import sys
 
@@ -9,7 +10,7 @@ from buttons import face, mask  # noqa: E402
 from imaging import Canvas, mix, rgb, write_bmp  # noqa: E402
 import theme  # noqa: E402
 
-BAND = rgb(0x2B6CC3)          # the caption band the buttons sit on
+BAND = rgb(0x2B6CC3)          # the caption band the frame piece continues
 TAB_SIZE = (85, 75)
 GLYPH_COLOURS = {
     "scan-options": rgb(0x2F6FC8),
@@ -20,29 +21,6 @@ GLYPH_COLOURS = {
     "defrag": rgb(0xD03B2F),
     "backup": rgb(0x6B6B6B),
 }
-
-
-def caption_button(kind, hover):
-    background = mix(BAND, theme.WHITE, 0.25) if hover else BAND
-    canvas = Canvas(16, 16, background)
-    white = theme.WHITE
-    if kind == "close":
-        canvas.line(4, 4, 11, 11, white, width=2)
-        canvas.line(11, 4, 4, 11, white, width=2)
-    else:
-        canvas.disc(7.5, 7.5, 6.5, white)
-        canvas.disc(7.5, 7.5, 5.5, background)
-        canvas.fill(7, 10, 9, 12, white)
-        canvas.line(6, 5, 8, 4, white)
-        canvas.line(8, 4, 9, 6, white)
-        canvas.line(9, 6, 8, 8, white)
-    return canvas
-
-
-def round_mask(size):
-    canvas = Canvas(size, size, theme.WHITE)
-    canvas.disc((size - 1) / 2, (size - 1) / 2, size / 2, (0, 0, 0))
-    return canvas
 
 
 def tab_face(name, pressed):
@@ -62,11 +40,6 @@ def tab_face(name, pressed):
 
 def pictures():
     result = {
-        "cleaner-close": caption_button("close", False),
-        "cleaner-close-hover": caption_button("close", True),
-        "cleaner-help": caption_button("help", False),
-        "cleaner-help-pressed": caption_button("help", True),
-        "cleaner-help-mask": round_mask(16),
         "cleaner-tab-mask": mask(TAB_SIZE, 6),
         "cleaner-frame": Canvas(8, 8, BAND),
     }

@@ -60,6 +60,9 @@ BOOL CDublicateReport::OnInitDialog()
         m_caption.SetTextColor(RGB(255, 255, 255));
         m_cancelButton.SetSkin(IDB_DUPLICATE_REPORT_CANCEL, IDB_DUPLICATE_REPORT_CANCEL,
                                IDB_DUPLICATE_REPORT_CANCEL_OVER, 0, IDB_DUPLICATE_REPORT_CANCEL_OVER, 0);
+        // The faces are the small close picture of every window's title band:
+        // its caption stays unpainted over them.
+        m_cancelButton.m_bDrawText = FALSE;
         m_list.InsertColumn(0, L"", LVCFMT_LEFT, 25);
         m_list.InsertColumn(1, L"FILE NAME", LVCFMT_LEFT, 100);
         m_list.InsertColumn(2, L"FILE PATH", LVCFMT_LEFT, 200);

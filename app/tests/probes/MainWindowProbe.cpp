@@ -16,7 +16,7 @@
 //   closeviewer, viewerhelp   closes the run report viewer, presses its help button
 //   helpwindow     "HELP" when a window titled "Kel Veltrix Help" is open, else "NOHELP" and 1
 //   hotkey         "HELD" when Ctrl+Shift+B is registered by another program, else "FREE"
-//   enabled <id>...     "1" or "0" per control, TAB-separated
+//   enabled <id>...     "1" or "0" per control, TAB-separated (without ids: the main window)
 //   lrows <list>   one line per row of any list view of the window: "ROW" TAB <checked 0/1>
 //                  TAB <column 1> TAB <column 2> ... (every column after the first)
 //   lcheck <list> <row> <0/1>   ticks or unticks a row of that list
@@ -25,11 +25,18 @@
 //   dupreport      "DUPREPORT" TAB <caption> TAB <rows>, then "DUPROW" TAB <column 1> ... <column 4>
 //                  per row of the duplicate report window; "NODUPREPORT" and 1 without one
 //   closedupreport presses the duplicate report window's Cancel
+// The windows the main window opens:
+//   post <message> [wParam]   posts the message (numbers in decimal or 0x hex) to the window
+//   owned          "OWNED" TAB <title> per visible window the main window owns, "NOOWNED" and 1 without one
+//   pressowned <title> <id>   posts BN_CLICKED of that control to the owned window of that title
+//   enabled        "1" when the main window takes input, "0" while a modal window disables it
 #include <windows.h>
 #include <commctrl.h>
 #include <shlobj.h>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -193,6 +200,16 @@ void DropPath(HWND window, const std::wstring& path)
         PostMessageW(window, WM_DROPFILES, (WPARAM)remote, 0);
 }
 
+// The visible top-level windows the main window owns, with their titles.
+std::vector<std::pair<HWND, std::wstring>> OwnedWindows(HWND main)
+{
+    std::vector<std::pair<HWND, std::wstring>> owned;
+    for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, nullptr)) != nullptr;)
+        if (GetWindow(w, GW_OWNER) == main && IsWindowVisible(w))
+            owned.emplace_back(w, WindowText(w));
+    return owned;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -251,6 +268,22 @@ int wmain(int argc, wchar_t** argv)
         ShowWindow(window, SW_MINIMIZE);
     } else if (command == L"close") {
         PostMessageW(window, WM_CLOSE, 0, 0);
+    } else if (command == L"post" && argc > 2) {
+        PostMessageW(window, wcstoul(argv[2], nullptr, 0), argc > 3 ? wcstoul(argv[3], nullptr, 0) : 0, 0);
+    } else if (command == L"owned") {
+        const auto owned = OwnedWindows(window);
+        for (const auto& [w, title] : owned)
+            wprintf(L"OWNED\t%ls\n", title.c_str());
+        if (owned.empty()) {
+            wprintf(L"NOOWNED\n");
+            return 1;
+        }
+    } else if (command == L"pressowned" && argc > 3) {
+        for (const auto& [w, title] : OwnedWindows(window))
+            if (title == argv[2])
+                PostMessageW(w, WM_COMMAND, MAKEWPARAM(id(3), BN_CLICKED), (LPARAM)GetDlgItem(w, id(3)));
+    } else if (command == L"enabled" && argc == 2) {
+        wprintf(L"%d\n", IsWindowEnabled(window) ? 1 : 0);
     } else if (command == L"box" || command == L"answer") {
         HWND box = MessageBoxOf(window);
         if (!box) {

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The windows Veltrix.exe's main window opens, seen from outside in an Xvfb
+# and a prefix of their own with the suite installed: each button (and the
+# settings dialog's registry cleaner message, the system menu's about entry)
+# opens its window modally over the main window with its title, the window's
+# close button closes it again, and the main window works on afterwards;
+# Freshline starts the updater; the suite edition hides the product
+# information button. Pictures of every window at 96 and 120 DPI into
+# build/screenshots/ (module-<window>-<dpi>.png), with a few pixels checked.
+source "$(dirname "$0")/../../scripts/testlib.sh"
+source "$VTR_ROOT/controls/tests/PictureChecks.sh"
+if [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
+fi
+source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+# Predicates for eventually, which runs its command anew at every try.
+owned() { ask owned | awk -F'\t' '$1 == "OWNED" { print $2 }'; }
+is_open() { owned | grep -qxF "$1"; }
+is_closed() { ! is_open "$1"; }
+main_enabled() { [ "$(ask enabled)" = 1 ]; }
+main_disabled() { [ "$(ask enabled)" = 0 ]; }
+# The main window answers its page buttons: Reports, then Home.
+main_works() {
+  ask click 1263 >/dev/null && eventually 30 shown_are $'1\t0' 1065 1167 &&
+    ask click 1262 >/dev/null && eventually 30 shown_are $'0\t1' 1065 1167
+}
+# picture <title> <name>: the window of that title as build/screenshots/<name>.png
+# (the driving helpers' picture takes the main window only).
+picture() {
+  rm -f "$WINEPREFIX/drive_c/shot.bmp"
+  vtr_wine 60 "$shot" "$1" 'C:\shot.bmp' 1500 >/dev/null 2>&1 &&
+    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$2.png"
+}
+
+# name | how it opens (click <id> or post <message> [wParam]) | title | its close button
+windows=(
+  "registry-cleaner|click 1002|Registry Cleaner - Kel Veltrix|3"
+  "privacy-cleaner|click 1005|Privacy Cleaner - Kel Veltrix|1030"
+  "internet-optimizer|click 1003|Internet Optimizer - Kel Veltrix|1030"
+  "ram-optimizer|click 1004|RAM Optimizer Report - Kel Veltrix|1030"
+  "settings|click 1010|Settings - Kel Veltrix|1030"
+  "scheduler|click 1007|Scheduler|2"
+  "product-info|click 1169|Kel Veltrix - Product Information|1034"
+  "about|post 0x112 0x10|About - Kel Veltrix|2"
+  "privacy-details|click 1028|Privacy Cleaner Details - Kel Veltrix|1030"
+  "internet-details|click 1170|Internet Optimizer Details - Kel Veltrix|1030"
+)
+
+# open_and_close <how> <title> <close id> [picture name]
+open_and_close() {
+  local how=$1 title=$2 close=$3 name=${4:-}
+  ask $how >/dev/null
+  check "$title: opens" eventually 60 is_open "$title"
+  check "$title: the main window waits under it" main_disabled
+  [ -z "$name" ] || check "$title: picture" picture "$title" "module-$name"
+  ask pressowned "$title" "$close" >/dev/null
+  check "$title: its close button closes it" eventually 30 is_closed "$title"
+  check "$title: the main window takes input again" eventually 30 main_enabled
+}
+
+for dpi in 96 120; do
+  echo "== every window at $dpi DPI"
+  set_dpi $dpi
+  check "the main window opens at $dpi DPI" start
+  echo "time from start to the painted window at $dpi DPI: $start_ms ms"
+  for entry in "${windows[@]}"; do
+    IFS='|' read -r name how title close <<< "$entry"
+    open_and_close "$how" "$title" "$close" "$name-$dpi"
+  done
+  check "the main window still works after them all" main_works
+  stop
+done
+set_dpi 96
+
+echo "== the other ways in"
+check "the main window opens" start
+open_and_close "post 0x807C" "Registry Cleaner - Kel Veltrix" 3
+open_and_close "click 1264" "RAM Optimizer Report - Kel Veltrix" 1030
+open_and_close "post 0x112 0x10" "About - Kel Veltrix" 1
+echo "-- the settings dialog's RC button: the registry cleaner over the settings"
+ask click 1010 >/dev/null
+check "the settings open" eventually 60 is_open "Settings - Kel Veltrix"
+ask pressowned "Settings - Kel Veltrix" 1169 >/dev/null
+check "the registry cleaner opens over them" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
+check "the settings stay open" is_open "Settings - Kel Veltrix"
+ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
+check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"
+check "the settings are still open" is_open "Settings - Kel Veltrix"
+ask pressowned "Settings - Kel Veltrix" 1030 >/dev/null
+check "the settings close" eventually 30 is_closed "Settings - Kel Veltrix"
+check "the main window takes input again" eventually 30 main_enabled
+echo "-- Freshline starts the updater of the install folder, without arguments"
+# The tray stand-in records its starts (VTRSysTray.starts.txt beside itself):
+# laid in as the updater, it records the updater's start.
+cp "$VTR_APP_DIR/VTRSysTray.exe" "$VTR_APP_DIR/VTRUpdate.exe"
+updater_started() { grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'VTRUpdate.exe\t\r' "$VTR_APP_DIR/VTRSysTray.starts.txt"; }
+ask click 1008 >/dev/null
+check "the updater is started" eventually 30 updater_started
+check "the main window takes input" main_enabled
+echo "-- a window opened twice is the same module's window again"
+open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
+open_and_close "click 1005" "Privacy Cleaner - Kel Veltrix" 1030
+open_and_close "click 1003" "Internet Optimizer - Kel Veltrix" 1030
+check "the main window works on" main_works
+check "the main window closes and the program ends" stop
+
+echo "== the suite edition: no product information button; the registry cleaner still opens"
+mkdir -p "$VTR_APP_DIR/setting"
+printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
+vtr_wine 30 reg add 'HKLM\SOFTWARE\Ardentis' /v AppFolder /d 'C:\windows' /f >/dev/null 2>&1
+check "the main window opens in the suite edition" start
+check "the product information button is hidden" [ "$(ask shown 1169 1010)" = $'0\t1' ]
+open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
+check "the main window closes" stop
+vtr_wine 30 reg delete 'HKLM\SOFTWARE\Ardentis' /f >/dev/null 2>&1
+rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
+
+echo "== the pictures: every window's caption band with its title and its close picture"
+band=(43 108 195)
+for dpi in 96 120; do
+  for entry in "${windows[@]}"; do
+    IFS='|' read -r name how title close <<< "$entry"
+    pic=$shots/module-$name-$dpi.png
+    width=$(identify -format %w "$pic")
+    check "$name at $dpi DPI: the caption band" near "$pic" 300,10 "${band[@]}"
+    check "$name at $dpi DPI: the white title on it" inked "$pic" 200x24+8+2 255 255 255 40
+    check "$name at $dpi DPI: the white cross of the close picture at the right" \
+      inked "$pic" 48x30+$((width - 48))+0 255 255 255 12
+  done
+done
+# The internet optimizer's Scan face fills the shared picture-button mask
+# (85 x 75) to its right and bottom edges.
+check "the Scan face reaches the mask's right edge" near "$shots/module-internet-optimizer-96.png" 107,110 162 190 231
+check "the Scan face reaches the mask's bottom edge" near "$shots/module-internet-optimizer-96.png" 60,148 141 171 219
+finish
