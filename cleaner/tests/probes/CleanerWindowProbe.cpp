@@ -17,13 +17,14 @@
 //   answer ok|cancel   answers that message box
 //   save <path>        types the path into the program's save-file dialog and
 //                      presses its Save button; "NODIALOG" and 1 without one
-#include <windows.h>
-#include <commctrl.h>
+#include "controls/tests/probes/ForeignWindows.h"
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace foreignwindows;
 
 const wchar_t kWindowTitle[] = L"Registry Cleaner - Kel Veltrix";
 const wchar_t kMessageBoxTitle[] = L"Kel Veltrix";
@@ -33,22 +34,6 @@ const int kLastTabButton = 1116;
 // The file name field of the system's file dialog (edt1, or the combo box cmb13).
 const int kFileNameEdit = 1152;
 const int kFileNameCombo = 1148;
-
-std::wstring Flat(std::wstring text)
-{
-    for (auto& c : text)
-        if (c == L'\n' || c == L'\r')
-            c = L'|';
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[2048] = {};
-    if (window)
-        SendMessageTimeoutW(window, WM_GETTEXT, 2048, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, nullptr);
-    return Flat(text);
-}
 
 DWORD ProcessOf(HWND window)
 {
@@ -100,58 +85,6 @@ HWND DialogOfProgram(HWND window, int id, LPCWSTR title)
 void Click(HWND control)
 {
     PostMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED), (LPARAM)control);
-}
-
-// Memory in the window's process for a message that carries a pointer.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HWND window, size_t size)
-    {
-        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, ProcessOf(window));
-        if (m_process)
-            m_remote = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBuffer()
-    {
-        if (m_remote)
-            VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
-        if (m_process)
-            CloseHandle(m_process);
-    }
-    void* Remote() const { return m_remote; }
-    void Write(const void* data, size_t size, size_t at = 0)
-    {
-        WriteProcessMemory(m_process, (BYTE*)m_remote + at, data, size, nullptr);
-    }
-    void Read(void* data, size_t size, size_t at = 0) { ReadProcessMemory(m_process, (BYTE*)m_remote + at, data, size, nullptr); }
-
-private:
-    HANDLE m_process = nullptr;
-    void* m_remote = nullptr;
-};
-
-std::wstring ListText(HWND list, int row, int column)
-{
-    RemoteBuffer buffer(list, sizeof(LVITEMW) + 4096);
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.cchTextMax = 2000;
-    item.pszText = (LPWSTR)((BYTE*)buffer.Remote() + sizeof(LVITEMW));
-    buffer.Write(&item, sizeof(item));
-    SendMessageW(list, LVM_GETITEMTEXTW, row, (LPARAM)buffer.Remote());
-    wchar_t text[2001] = {};
-    buffer.Read(text, 4000, sizeof(LVITEMW));
-    return Flat(text);
-}
-
-void SetListState(HWND list, int row, UINT state, UINT mask)
-{
-    RemoteBuffer buffer(list, sizeof(LVITEMW));
-    LVITEMW item = {};
-    item.stateMask = mask;
-    item.state = state;
-    buffer.Write(&item, sizeof(item));
-    SendMessageW(list, LVM_SETITEMSTATE, row, (LPARAM)buffer.Remote());
 }
 
 // The tab buttons in the order the window made them (two share an id).
@@ -220,16 +153,16 @@ int wmain(int argc, wchar_t** argv)
         if (!list)
             return 1;
         if (command == L"check") {
-            SetListState(list, number(2), INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+            SetListViewState(list, number(2), INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
         } else if (command == L"select") {
-            SetListState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-            SetListState(list, number(2), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            SetListViewState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            SetListViewState(list, number(2), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         } else {
             const int rows = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
             for (int row = 0; row < rows; ++row) {
                 const UINT state = (UINT)SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
-                wprintf(L"ROW\t%d\t%ls\t%ls\t%ls\n", (state >> 12) == 2 ? 1 : 0, ListText(list, row, 0).c_str(),
-                        ListText(list, row, 1).c_str(), ListText(list, row, 2).c_str());
+                wprintf(L"ROW\t%d\t%ls\t%ls\t%ls\n", (state >> 12) == 2 ? 1 : 0, ListViewText(list, row, 0).c_str(),
+                        ListViewText(list, row, 1).c_str(), ListViewText(list, row, 2).c_str());
             }
         }
     } else if (command == L"box" || command == L"answer") {
