@@ -117,7 +117,6 @@ check "... and from the list" equal "" "$(rows 1076)"
 echo "== ignore list"
 open_tab 3 "Ignore List"
 check "the ignore list page is shown" page_is "Ignore List"
-sleep 1
 ask click 1010 >/dev/null
 ask click 1003 >/dev/null
 check "Recover of every ticked entry reports them" \

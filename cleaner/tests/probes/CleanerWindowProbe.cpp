@@ -19,6 +19,7 @@
 //                      presses its Save button; "NODIALOG" and 1 without one
 #include "controls/tests/probes/ForeignWindows.h"
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ int wmain(int argc, wchar_t** argv)
         for (HWND child : Descendants(window)) {
             wchar_t name[64] = {};
             GetClassNameW(child, name, 64);
-            if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(child) && !TabButtons(child).size())
+            if (std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(child) && !TabButtons(child).size())
                 wprintf(L"%ls\n", WindowText(child).c_str());
         }
     } else if (command == L"click" || command == L"settext" || command == L"text" || command == L"enabled") {
