@@ -209,8 +209,10 @@ void CRecoverIgnoreList::AdjustControls()
         batch.Move(&m_selectAllLabel, nullptr, client.left + 31, rowTop, box.Width() + 45 + 40, box.Height() + 4,
                    SWP_NOZORDER | SWP_NOACTIVATE);
         batch.Move(&m_recoverButton, nullptr, client.right - button.Width() - 10, rowTop, 0, 0, keep);
-        batch.Move(&m_information, nullptr, client.left + 12, client.bottom - text.Height() - 10,
-                   client.Width() - 24, text.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        const CRect information =
+            CDialogRectHolder::BandTextRect(client, client.left + 12, client.Width() - 24, text.Height(), 10);
+        batch.Move(&m_information, nullptr, information.left, information.top, information.Width(),
+                   information.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         batch.End();
     });
 }

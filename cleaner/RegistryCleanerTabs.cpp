@@ -4,6 +4,7 @@
 #include "cleaner/BackupListPage.h"
 #include "cleaner/CleanerEmptyPage.h"
 #include "cleaner/DefragmentDlg.h"
+#include "cleaner/RecoverIgnoreList.h"
 #include "cleaner/ScanOptions.h"
 #include "cleaner/RestorePoint.h"
 #include "cleaner/RegistryBackup.h"
@@ -71,6 +72,7 @@ CDialog* CRegistryCleanerDlg::NewPage(Tab tab)
     case kScanOptionsTab: return new CScanOptions(m_pTabDialog);
     case kRecoverTab: return new CBackUp(m_pScanner, m_pTabDialog);
     case kRestorePointTab: return new CRestorePoint(m_pTabDialog);
+    case kIgnoreListTab: return new CRecoverIgnoreList(m_pScanner, m_pTabDialog);
     case kDefragTab: return new CDefragmentDlg(m_pTabDialog);
     case kStartupTab: return new CStartupListDlg(m_pTabDialog, m_pStartupServiceActions);
     case kRegistryBackupTab: return new CRegistryBackup(m_pTabDialog);

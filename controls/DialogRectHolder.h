@@ -16,6 +16,12 @@ public:
     // A dialog lower than the band is all band.
     void PaintDialogBand(CDC* dc);
 
+    // Where a text of the band stands: left, width and height as given, its
+    // bottom bottomMargin above the client area's bottom, but never above the
+    // band's line (a text made taller by a larger screen DPI is cut at its
+    // bottom, inside the band, rather than painted over the line).
+    static CRect BandTextRect(const CRect& client, int left, int width, int height, int bottomMargin);
+
 private:
     CDialog* m_pDialog;
     RECT m_screenRect{};

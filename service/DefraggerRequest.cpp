@@ -2,6 +2,7 @@
 // the next start of Windows.
 #include "service/VistaServiceApp.h"
 #include "service/LinkWorker.h"
+#include "service/ServiceLog.h"
 
 void CVTRVistaServiceApp::StartDefragger()
 {
@@ -14,6 +15,8 @@ void CVTRVistaServiceApp::StartDefragger()
 BYTE CVTRVistaServiceApp::ServeDefragger(const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK& live)
 {
     m_defragger.SetStopFlag(0);
+    AddServiceLogEntry(request.byDefragMode ? L"Defragmenter request: defragment the hives"
+                                            : L"Defragmenter request: analyse the hives");
     BYTE result = request.byDefragMode ? m_defragger.Defrag() : m_defragger.Analyze();
     if (result) {
         UINT64 before = 1, after = 0, percent = 0;

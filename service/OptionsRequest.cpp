@@ -57,6 +57,8 @@ BYTE CVTRVistaServiceApp::ServeOptions(const SERVICE_SHARED_BLOCK& request, SERV
     case 2:
         if (!TerminatedText(request.szText1, text1))
             return RefuseRequest(kOptions, L"a text without its terminator");
+        AddServiceLogEntry(code == 1 ? L"Options request: insert a startup entry"
+                                     : L"Options request: delete a startup entry");
         return code == 1 ? serviceoptions::InsertStartupEntry(text1, sid)
                          : serviceoptions::DeleteStartupEntry(text1, sid);
     case 4:
@@ -92,8 +94,10 @@ BYTE CVTRVistaServiceApp::ServeOptions(const SERVICE_SHARED_BLOCK& request, SERV
             return RefuseRequest(kOptions, L"a text without its terminator");
         if (HasParentStep(path))
             return RefuseRequest(kOptions, L"a path with \"..\"");
-        if (code == 3)
+        if (code == 3) {
+            AddServiceLogEntry(L"Options request: export the startup entries");
             return serviceoptions::ExportStartUpEntries(path, sid);
+        }
         if (code == 9)
             return m_backup.StartBackup(path);
         // The main program sends the restore only after the user agreed to

@@ -201,4 +201,23 @@ TEST_F(SkinPainterTest, BandedPageHasItsButtonBandAndLineOrIsAllBandWhenLow)
     ExpectPixels(low, {{0, 0, band}, {150, 25, band}, {299, 49, band}}, "low page");
 }
 
+// A band's text keeps its place while it fits below the line; a taller one
+// starts below the line and is cut at the bottom of the page.
+TEST(BandText, StandsBelowTheLineAndInsideThePage)
+{
+    const CRect client(0, 0, 400, 300);   // the line at y 233
+    struct Case {
+        const char* what;
+        int height, bottomMargin;
+        CRect expected;
+    } cases[] = {
+        {"fits: kept", 45, 2, CRect(12, 253, 388, 298)},
+        {"just fits", 61, 2, CRect(12, 237, 388, 298)},
+        {"taller than the band", 70, 2, CRect(12, 237, 388, 299)},
+        {"far taller", 200, 10, CRect(12, 237, 388, 299)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, CDialogRectHolder::BandTextRect(client, 12, 376, c.height, c.bottomMargin)) << c.what;
+}
+
 } // namespace

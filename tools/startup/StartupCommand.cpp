@@ -3,11 +3,17 @@
 
 namespace {
 
+// Environment variables in the path ("%SystemRoot%\...", as expandable
+// values hold them) are expanded for the look-up only.
 bool IsExistingFile(const CString& path)
 {
     if (path.IsEmpty())
         return false;
-    DWORD attributes = GetFileAttributesW(path);
+    wchar_t expanded[MAX_PATH * 2] = {};
+    const DWORD length = ExpandEnvironmentStringsW(path, expanded, MAX_PATH * 2);
+    if (length == 0 || length > MAX_PATH * 2)
+        return false;
+    DWORD attributes = GetFileAttributesW(expanded);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

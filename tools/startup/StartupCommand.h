@@ -1,5 +1,6 @@
 // The program a startup entry's data starts: a quoted path up to the closing
-// quote, else the text up to the first blank.
+// quote, else the text up to the first blank; environment variables in it
+// are expanded to find the file, and the data keeps them.
 #pragma once
 #include "classlib/String.h"
 

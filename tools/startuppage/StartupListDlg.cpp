@@ -245,8 +245,10 @@ void CStartupListDlg::AdjustControls()
             batch.Move(b, nullptr, x, top, 0, 0, keep);
             x -= w + 10;
         }
-        batch.Move(&m_description, nullptr, client.left + 12, client.bottom - 2 - text.Height(),
-                   client.Width() - 24, text.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        const CRect description =
+            CDialogRectHolder::BandTextRect(client, client.left + 12, client.Width() - 24, text.Height(), 2);
+        batch.Move(&m_description, nullptr, description.left, description.top, description.Width(),
+                   description.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         batch.End();
     });
 }

@@ -30,8 +30,7 @@
 //   owned          "OWNED" TAB <title> per visible window the main window owns, "NOOWNED" and 1 without one
 //   pressowned <title> <id>   posts BN_CLICKED of that control to the owned window of that title
 //   enabled        "1" when the main window takes input, "0" while a modal window disables it
-#include <windows.h>
-#include <commctrl.h>
+#include "controls/tests/probes/ForeignWindows.h"
 #include <shlobj.h>
 #include <cstdio>
 #include <string>
@@ -40,27 +39,13 @@
 
 namespace {
 
+using namespace foreignwindows;
+
 const wchar_t kTitle[] = L"Kel Veltrix";
 const wchar_t kViewerTitle[] = L"Reports - Kel Veltrix";
 const wchar_t kDuplicateReportTitle[] = L"Duplicate Report";
 const int kHistoryList = 1065;
 const int kMessageText = 1039;
-
-std::wstring Flat(std::wstring text)
-{
-    for (auto& c : text)
-        if (c == L'\n' || c == L'\r')
-            c = L'|';
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[1024] = {};
-    if (window)
-        SendMessageTimeoutW(window, WM_GETTEXT, 1024, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, nullptr);
-    return Flat(text);
-}
 
 // The main window: the dialog titled "Kel Veltrix" that has the history list.
 HWND MainWindow()
@@ -78,64 +63,6 @@ HWND MessageBoxOf(HWND main)
         if (GetWindow(w, GW_OWNER) == main && GetDlgItem(w, kMessageText) && IsWindowVisible(w))
             return w;
     return nullptr;
-}
-
-// Memory in the window's process for a message that carries a pointer.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HWND window, size_t size) : m_size(size)
-    {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (m_process)
-            m_remote = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteBuffer()
-    {
-        if (m_remote)
-            VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
-        if (m_process)
-            CloseHandle(m_process);
-    }
-    void* Remote() const { return m_remote; }
-    void Write(const void* data, size_t size, size_t at = 0)
-    {
-        WriteProcessMemory(m_process, (BYTE*)m_remote + at, data, size, nullptr);
-    }
-    void Read(void* data, size_t size, size_t at = 0)
-    {
-        ReadProcessMemory(m_process, (BYTE*)m_remote + at, data, size, nullptr);
-    }
-
-private:
-    HANDLE m_process = nullptr;
-    void* m_remote = nullptr;
-    size_t m_size;
-};
-
-std::wstring ListText(HWND list, int row, int column)
-{
-    RemoteBuffer buffer(list, sizeof(LVITEMW) + 2048);
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.cchTextMax = 1000;
-    item.pszText = (LPWSTR)((BYTE*)buffer.Remote() + sizeof(LVITEMW));
-    buffer.Write(&item, sizeof(item));
-    SendMessageW(list, LVM_GETITEMTEXTW, row, (LPARAM)buffer.Remote());
-    wchar_t text[1001] = {};
-    buffer.Read(text, 2000, sizeof(LVITEMW));
-    return Flat(text);
-}
-
-void SetListState(HWND list, int row, UINT state, UINT mask)
-{
-    RemoteBuffer buffer(list, sizeof(LVITEMW));
-    LVITEMW item = {};
-    item.stateMask = mask;
-    item.state = state;
-    buffer.Write(&item, sizeof(item));
-    SendMessageW(list, LVM_SETITEMSTATE, row, (LPARAM)buffer.Remote());
 }
 
 HWND ChildOfClass(HWND parent, const wchar_t* className)
@@ -170,7 +97,7 @@ void PrintListRows(HWND list, const wchar_t* rowTag, bool withTick)
             line += (state >> 12) == 2 ? L"\t1" : L"\t0";
         }
         for (int column = 1; column < columns; ++column)
-            line += L"\t" + ListText(list, row, column);
+            line += L"\t" + ListViewText(list, row, column);
         wprintf(L"%ls\n", line.c_str());
     }
 }
@@ -298,10 +225,10 @@ int wmain(int argc, wchar_t** argv)
         const int rows = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
         for (int row = 0; row < rows; ++row) {
             const UINT state = (UINT)SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
-            wprintf(L"ROW\t%d\t%ls\n", (state >> 12) == 2 ? 1 : 0, ListText(list, row, 1).c_str());
+            wprintf(L"ROW\t%d\t%ls\n", (state >> 12) == 2 ? 1 : 0, ListViewText(list, row, 1).c_str());
         }
     } else if (command == L"check") {
-        SetListState(list, id(2), INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
+        SetListViewState(list, id(2), INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK);
     } else if (command == L"activate") {
         // A double click in the middle of the row's label.
         RemoteBuffer buffer(list, sizeof(RECT));
@@ -329,7 +256,7 @@ int wmain(int argc, wchar_t** argv)
         const int rows = (int)SendMessageW(privacy, LVM_GETITEMCOUNT, 0, 0);
         std::wstring texts;
         for (int row = 0; row < rows; ++row)
-            texts += (row ? L"|" : L"") + ListText(privacy, row, 0) + L"/" + ListText(privacy, row, 1);
+            texts += (row ? L"|" : L"") + ListViewText(privacy, row, 0) + L"/" + ListViewText(privacy, row, 1);
         wprintf(L"VIEWER\t%ls\t%d\t%d\t%ls\n", WindowText(GetDlgItem(viewer, 1289)).c_str(),
                 tree ? (int)SendMessageW(tree, TVM_GETCOUNT, 0, 0) : -1, rows, texts.c_str());
     } else if (command == L"enabled") {
@@ -341,7 +268,7 @@ int wmain(int argc, wchar_t** argv)
     } else if (command == L"count") {
         wprintf(L"%d\n", (int)SendMessageW(GetDlgItem(window, id(2)), LVM_GETITEMCOUNT, 0, 0));
     } else if (command == L"lcheck") {
-        SetListState(GetDlgItem(window, id(2)), id(3), INDEXTOSTATEIMAGEMASK(id(4) ? 2 : 1), LVIS_STATEIMAGEMASK);
+        SetListViewState(GetDlgItem(window, id(2)), id(3), INDEXTOSTATEIMAGEMASK(id(4) ? 2 : 1), LVIS_STATEIMAGEMASK);
     } else if (command == L"drop" && argc > 2) {
         DropPath(window, argv[2]);
     } else if (command == L"dupreport" || command == L"closedupreport") {

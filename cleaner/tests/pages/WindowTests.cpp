@@ -2,6 +2,7 @@
 // shows, its help topic), the suite edition's six tabs, its size and place at
 // 96 DPI, Esc and WM_CLOSE.
 #include "cleaner/tests/pages/PageTestSupport.h"
+#include "cleaner/RecoverIgnoreList.h"
 #include "controls/TabDialog.h"
 #include "foundation/CPUInfo.h"
 #include "tools/startuppage/StartupListDlg.h"
@@ -66,6 +67,7 @@ TEST_F(RegistryCleanerWindow, SevenTabsEachWithItsPageAndHelpTopic)
     EXPECT_EQ(1116, defrag->GetDlgCtrlID());
     EXPECT_EQ(1116, backup->GetDlgCtrlID());
     EXPECT_NE(nullptr, dynamic_cast<CStartupListDlg*>(m_window->Page(CRegistryCleanerDlg::kStartupTab)));
+    EXPECT_NE(nullptr, dynamic_cast<CRecoverIgnoreList*>(m_window->Page(CRegistryCleanerDlg::kIgnoreListTab)));
 
     wchar_t title[64] = {};
     m_window->GetWindowText(title, 64);

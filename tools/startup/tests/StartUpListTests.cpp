@@ -312,3 +312,32 @@ TEST_F(StartUpListTest, ChangeKeepsTheValuesTypeAndReadsBackWhatIsThere)
         }
     }
 }
+
+// A machine's entry may name its program through environment variables, as
+// expandable values do: the program is looked for with them expanded, and
+// the data is written as it was given.
+TEST_F(StartUpListTest, MachineEntriesFindTheirProgramThroughEnvironmentVariables)
+{
+    CString folderPath = folder.Path();
+    folderPath.TrimRight(L'\\');
+    ASSERT_TRUE(SetEnvironmentVariableW(L"VTR_STARTUP_FOLDER", folderPath));
+    const CString present = L"%VTR_STARTUP_FOLDER%\\plain.exe /x";
+    const CString missing = L"%VTR_STARTUP_FOLDER%\\missing.exe";
+    const CString inserted = Name();
+    EXPECT_TRUE(store.InsertStartupEntry(L"HK_LM[Run]^" + inserted + L"^" + present, sid));
+    EXPECT_EQ(std::optional<CString>(present), RunValue(HKEY_LOCAL_MACHINE, kRun, inserted));
+    EXPECT_FALSE(store.InsertStartupEntry(L"HK_LM[Run]^" + Name() + L"^" + missing, sid));
+
+    const CString changed = Name();
+    const std::vector<BYTE> text = {'a', 0, 0, 0};
+    ASSERT_TRUE(SetRawValue(HKEY_LOCAL_MACHINE, kRun, changed, REG_EXPAND_SZ, text));
+    EXPECT_FALSE(store.ChangeStartupEntry(kStartupLabelMachineRun, changed, missing, sid));
+    EXPECT_TRUE(store.ChangeStartupEntry(kStartupLabelMachineRun, changed, present, sid));
+    wchar_t data[512] = {};
+    DWORD size = sizeof(data), type = REG_NONE;
+    EXPECT_EQ(ERROR_SUCCESS, RegGetValueW(HKEY_LOCAL_MACHINE, kRun, changed, RRF_RT_ANY | RRF_NOEXPAND, &type, data,
+                                          &size));
+    EXPECT_EQ(REG_EXPAND_SZ, type);
+    EXPECT_STREQ(present, data);
+    SetEnvironmentVariableW(L"VTR_STARTUP_FOLDER", nullptr);
+}
