@@ -12,48 +12,16 @@ fi
 probe=$(lay "$VTR_FILE_MainWindowProbe")
 shot=$(lay "$VTR_FILE_WindowShot")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
-product='HKLM\SOFTWARE\Veltrix'
 reports=$VTR_APP_DIR/VeltrixScanReportDB
-shots=$VTR_BUILD/screenshots
-mkdir -p "$shots"
-
-ask() { run_probe 30 "$probe" "$@"; }
-has_window() { ask find | grep -q $'^WINDOW\t1\t1'; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-# The DWORD or string data of a value, empty when it is missing.
-value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
-start() {
-  local begin=$(date +%s%N)
-  vtr_wine 280 "$veltrix" "$@" >/dev/null 2>&1 &
-  started=$!
-  eventually 60 has_window || return 1
-  start_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
-}
-stop() {
-  ask close >/dev/null
-  eventually 30 gone "$started"
-}
-set_dpi() {
-  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    set_dword "$key" LogPixels "$1"
-  done
-}
+source "$(dirname "$0")/MainWindowDriving.sh"
 rect_is() {   # width height, centred on the screen
   local r; r=$(ask rect)
   echo "window: $r"
   awk -F'\t' -v w="$1" -v h="$2" '$1 == "RECT" && $4 == w && $5 == h &&
     ($2 - int(($6 - w) / 2))^2 <= 1 && ($3 - int(($7 - h) / 2))^2 <= 1 { ok = 1 } END { exit !ok }' <<< "$r"
 }
-shown() { ask shown "$@"; }
-# Predicates for eventually, which runs its command anew at every try.
-shown_are() { local want=$1; shift; [ "$(shown "$@")" = "$want" ]; }
-text_is() { [ "$(ask text "$1")" = "$2" ]; }
 rows_are() { [ "$(ask rows | grep -c '^ROW')" = "$1" ]; }
 rows_listed() { [ "$(ask rows | grep -c '^ROW')" -gt 0 ]; }
-box_is() { [ "$(box_text)" = "$1" ]; }
-box_has() { box_text | grep -qF "$1"; }
 smaller_than() { [ "$(stat -c %s "$1")" -lt "$2" ]; }
 missing() { local f; for f; do [ ! -e "$f" ] || return 1; done; }
 present() { local f; for f; do [ -e "$f" ] || return 1; done; }
@@ -64,17 +32,6 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
   [ "$(grep -c '^ROW' <<< "$rows")" = 50 ] && ! grep -q '_PC' <<< "$rows" &&
     [ "$(head -1 <<< "$rows" | cut -f3)" = "${VTR_APP_DIR_WIN}VeltrixScanReportDB\\$1" ]
 }
-box_text() { ask box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
-has_box() { ask box | grep -q '^BOX'; }
-no_box() { [ "$(ask box)" = NOBOX ]; }
-# picture <name>: the main window's picture as build/screenshots/<name>.png
-picture() {
-  rm -f "$WINEPREFIX/drive_c/shot.bmp"
-  vtr_wine 60 "$shot" 'Kel Veltrix' 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
-    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
-}
-# pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.
-pixel() { convert "$shots/$1.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop "1x1+$2+$3" info:; }
 
 echo "== defaults on a registry without the product key; a readable value stays"
 vtr_wine 30 reg delete "$product" /f >/dev/null 2>&1
@@ -247,10 +204,18 @@ set_dword "$product\\Schedule_Info" IO 0
 set_dword "$product\\Settings" IOSettings 1
 check "the window opens" start -schedular
 check "on the boost page" eventually 30 shown_are $'1\t1\t0' 1049 1075 1167
-check "the schedule's choice: RC chosen" eventually 30 text_is 1075 'Selected for Cleanup.'
-check "IO not chosen, whatever Settings says" [ "$(ask text 1070)" = 'This option is not selected.' ]
+check "IO not chosen, whatever Settings says" eventually 30 text_is 1070 'This option is not selected.'
+rc_step_began() {
+  local text; text=$(ask text 1075)
+  echo "RC: $text"
+  [ "$text" != 'This option is not selected.' ] && [ "$text" != 'Registry Cleaner Boost Results' ]
+}
+check "the schedule's choice: RC chosen, its step under way" rc_step_began
 check "SystemTrayFlag is cleared" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
 check "the log names the schedule as the run's origin" \
   grep -q 'Scheduled boost run started from the schedule' "$VTR_APP_DIR/Log/VeltrixLog.Log"
-stop
+# The run is under way: closing asks first (app/tests/BoostRun.sh tests the run itself).
+ask close >/dev/null
+eventually 30 has_box && ask answer ok >/dev/null
+check "the window closes after the run has stopped" eventually 60 gone "$started"
 finish

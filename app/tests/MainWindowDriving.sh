@@ -1,0 +1,50 @@
+# What the main window's script tests share: starting and closing Veltrix.exe
+# in the current prefix, asking MainWindowProbe about its controls and message
+# boxes, the registry values they plant and read, and its pictures. Sourced
+# after testlib.sh, with probe and shot set to the laid probe programs and
+# veltrix to the installed program.
+product='HKLM\SOFTWARE\Veltrix'
+shots=$VTR_BUILD/screenshots
+mkdir -p "$shots"
+
+ask() { run_probe 30 "$probe" "$@"; }
+has_window() { ask find | grep -q $'^WINDOW\t1\t1'; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+# The DWORD or string data of a value, empty when it is missing.
+value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
+set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
+set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
+# start [args...]: Veltrix.exe started, its window up; $started is its host pid.
+start() {
+  local begin=$(date +%s%N)
+  vtr_wine 280 "$veltrix" "$@" >/dev/null 2>&1 &
+  started=$!
+  eventually 60 has_window || return 1
+  start_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
+}
+stop() {
+  ask close >/dev/null
+  eventually 30 gone "$started"
+}
+set_dpi() {
+  for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
+    set_dword "$key" LogPixels "$1"
+  done
+}
+shown() { ask shown "$@"; }
+# Predicates for eventually, which runs its command anew at every try.
+shown_are() { local want=$1; shift; [ "$(shown "$@")" = "$want" ]; }
+text_is() { [ "$(ask text "$1")" = "$2" ]; }
+box_text() { ask box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
+has_box() { ask box | grep -q '^BOX'; }
+no_box() { [ "$(ask box)" = NOBOX ]; }
+box_is() { [ "$(box_text)" = "$1" ]; }
+box_has() { box_text | grep -qF "$1"; }
+# picture <name>: the main window's picture as build/screenshots/<name>.png
+picture() {
+  rm -f "$WINEPREFIX/drive_c/shot.bmp"
+  vtr_wine 60 "$shot" 'Kel Veltrix' 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
+    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
+}
+# pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.
+pixel() { convert "$shots/$1.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop "1x1+$2+$3" info:; }
