@@ -51,6 +51,7 @@ details_are() {   # RC PC IO RO: the DETAILS of the four sections, each a regula
 }
 dated_today() { local code; for code in RC PC IO RO; do [ "$(section $code DATE)" = "$today" ] || return 1; done; }
 key_exists() { vtr_wine 30 reg query "HKCU\\Software\\$1" >/dev/null 2>&1; }
+no_window() { [ "$(ask find)" = NONE ]; }
 keys_gone() { local key; for key; do ! key_exists "$key" || return 1; done; }
 # The run's end step showed Clean, and timer 999 restored the controls.
 run_ended() {
@@ -156,7 +157,7 @@ check "the traces are gone" [ ! -e "$temp_dir/vtr-boost-trace-1.tmp" -a ! -e "$t
 check "the records after the clean, with the real counts" details_are \
   "$((found - 1)) Entries Deleted, 1 Entries Not Deleted" 'Recover All Space' 'Optimized successfully\.' 'Memory is Optimized'
 check "one entry left for the health level" [ "$(value "$product\\Home_Settings" Home_RC_Details)" = 1 ]
-check "the RC row shows the counts" [ "$(ask text 1276)" = "$((found - 1)) Entries Deleted, 1 Entries Not Deleted" ]
+check "the RC row shows the counts" eventually 10 text_is 1276 "$((found - 1)) Entries Deleted, 1 Entries Not Deleted"
 ask click 1281 >/dev/null
 check "a second Clean finds no mark set" eventually 30 box_is '||||Please select atleast one option to clean!'
 ask answer ok >/dev/null
@@ -220,6 +221,7 @@ ask close >/dev/null
 eventually 30 has_box
 ask answer ok >/dev/null
 check "OK: the program ends" eventually 90 gone "$started"
+check "and its window is gone" eventually 30 no_window
 # Written by the run after the stop, before the program ended.
 check "after the run had stopped before the RAM step" [ "$(section RO DETAILS)" = 'Scan Stopped.' ]
 
@@ -235,10 +237,11 @@ ask close >/dev/null
 check "closing during the clean asks" eventually 30 box_is "||Do you want to abort the boosting?|Click on 'OK' to continue..."
 ask answer ok >/dev/null
 check "OK: the program ends" eventually 90 gone "$started"
+check "and its window is gone" eventually 30 no_window
 removed=$((many - $(left)))
 logged=$(grep -c 'D_SUCCESS : .*VeltrixBoostMany-' "$program_log")
 echo "keys removed before the stop: $removed, removals logged: $logged"
-check "the clean stopped before its end" [ "$removed" -lt $many ]
+check "the clean had begun and stopped before its end" [ "$removed" -gt 0 -a "$removed" -lt $many ]
 check "each removal ended (logged) before the program did" [ "$removed" = "$logged" ]
 
 echo "== -SCHEDULAR with SystemTrayFlag 1: the schedule's modules only"
