@@ -275,38 +275,43 @@ void CInternetOptimizer::WriteStatus(LPCWSTR text)
     WriteBoostStatus(m_statusTarget, kBoostStatusControl, text);
 }
 
-void CInternetOptimizer::ExecuteOptimization()
+OptimizerStepOutcome CInternetOptimizer::ExecuteOptimization()
 {
-    Guarded({L"CInternetOptimizer::ExecuteOptimization"}, [&] {
+    return Guarded({L"CInternetOptimizer::ExecuteOptimization"}, OptimizerStepOutcome::Failed, [&] {
         if (g_bStopScan) {
             WriteStatus(kStopped);
-            return;
+            return OptimizerStepOutcome::Stopped;
         }
         WriteStatus(kOptimizing);
         InternetChoice chosen = ReadInternetChoice();
+        OptimizerStepOutcome outcome = OptimizerStepOutcome::Failed;
         if (!LoadDLL()) {
             WriteStatus(kFailed);
         } else {
             if (g_bStopScan) {
                 WriteStatus(kStopped);
                 CNetbriskBinding::ClearEntry();
-                return;
+                return OptimizerStepOutcome::Stopped;
             }
             UINT status = IDS_IO_SELECT_TO_OPTIMIZE;
             LPCWSTR report = L"Select Optimized option.";
+            outcome = OptimizerStepOutcome::NothingChosen;
             if (AnyChosen(chosen)) {
                 switch (CNetbriskBinding::Apply(chosen, 1)) {
                 case NetbriskOutcome::Changed:
                     status = IDS_IO_OPTIMIZED;
                     report = L"Analyse successfully.";
+                    outcome = OptimizerStepOutcome::Optimized;
                     break;
                 case NetbriskOutcome::NothingToDo:
                     status = IDS_IO_ALREADY_OPTIMIZED;
                     report = L"Already Optimized.";
+                    outcome = OptimizerStepOutcome::AlreadyOptimized;
                     break;
                 case NetbriskOutcome::Failed:
                     status = 0;
                     report = L"Optimization failed.";
+                    outcome = OptimizerStepOutcome::Failed;
                     break;
                 }
             }
@@ -315,6 +320,7 @@ void CInternetOptimizer::ExecuteOptimization()
         }
         if (m_hWnd && ::IsWindow(m_hWnd))
             ::SendMessageW(m_hWnd, kRefreshChosenRows, 0, 0);
+        return outcome;
     });
 }
 

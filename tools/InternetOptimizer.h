@@ -14,6 +14,7 @@
 #include "controls/xSkinButton.h"
 #include "tools/InternetSettings.h"
 #include "tools/OptimizerDialog.h"
+#include "tools/OptimizerStepOutcome.h"
 #include "tools/OptimizerWindowParts.h"
 #include <memory>
 
@@ -27,7 +28,8 @@ public:
     ~CInternetOptimizer() override;
 
     // The boost run's internet step; any thread, with or without the page.
-    void ExecuteOptimization();
+    // Failed also when Netbrisk cannot be loaded (the last report then stays).
+    OptimizerStepOutcome ExecuteOptimization();
     // The text control the internet step writes into; null: the main
     // window's control kBoostStatusControl, when there is a main window.
     void SetStatusTarget(HWND statusText) { m_statusTarget = statusText; }

@@ -93,12 +93,13 @@ void CRamOptimizer::WriteStatus(LPCWSTR text)
     WriteBoostStatus(m_statusTarget, kBoostStatusControl, text);
 }
 
-void CRamOptimizer::ExecuteRAMOptimization()
+OptimizerStepOutcome CRamOptimizer::ExecuteRAMOptimization()
 {
-    bool completed = Guarded({L"CRamOptimizer::ExecuteRAMOptimization"}, false, [&] {
+    const OptimizerStepOutcome outcome =
+        Guarded({L"CRamOptimizer::ExecuteRAMOptimization"}, OptimizerStepOutcome::Failed, [&] {
         if (g_bStopScan) {
             WriteStatus(kStopped);
-            return true;
+            return OptimizerStepOutcome::Stopped;
         }
         WriteStatus(kOptimizing);
         CurrentRAMStatus();
@@ -112,12 +113,12 @@ void CRamOptimizer::ExecuteRAMOptimization()
             m_ullMemoryToFree = static_cast<ULONGLONG>(CurrentSample().totalPhys * 0.5);
         if (g_bStopScan) {
             WriteStatus(kStopped);
-            return true;
+            return OptimizerStepOutcome::Stopped;
         }
         CRamOptimizerApp::OptimizeMemory(m_ullMemoryToFree);
         if (g_bStopScan) {
             WriteStatus(kStopped);
-            return true;
+            return OptimizerStepOutcome::Stopped;
         }
         CurrentRAMStatus();
         // Without the right to write the key (a user without administrator
@@ -133,8 +134,9 @@ void CRamOptimizer::ExecuteRAMOptimization()
             result = kNothingGained;
         WriteStatus(result);
         CLastScanReport().Write(kLastScanSectionMemory, result);
-        return true;
+        return gain > 0 ? OptimizerStepOutcome::Optimized : OptimizerStepOutcome::AlreadyOptimized;
     });
-    if (!completed)
+    if (outcome == OptimizerStepOutcome::Failed)
         WriteStatus(kFailed);
+    return outcome;
 }

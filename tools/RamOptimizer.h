@@ -17,6 +17,7 @@
 #include "controls/xSkinButton.h"
 #include "foundation/Registry.h"
 #include "tools/OptimizerDialog.h"
+#include "tools/OptimizerStepOutcome.h"
 #include "tools/RamGraph.h"
 #include "tools/RamHistory.h"
 #include <memory>
@@ -48,8 +49,9 @@ public:
     // lasts (then a pause of kReplayPauseMs), otherwise a live one; 1, or 0
     // after an exception (the current sample unchanged).
     int CurrentRAMStatus();
-    // The boost run's RAM step.
-    void ExecuteRAMOptimization();
+    // The boost run's RAM step: Optimized when more memory is available after
+    // it, AlreadyOptimized when not.
+    OptimizerStepOutcome ExecuteRAMOptimization();
 
     // The text control the RAM step writes into; null: the main window's
     // control kBoostStatusControl, when there is a main window.

@@ -1,14 +1,208 @@
-// The boost run: the scan of the chosen modules on a worker thread, and the
-// clean of what it found.
+// The boost run's objects and its start: the modules and pictures the window
+// makes at its start, the Scan button and the schedule's start, Stop's part
+// in the modules, and what the workers hand to the window's thread.
+#include "app/mainwin/BoostRun.h"
+#include "app/VantorelApp.h"
 #include "app/mainwin/MainWindowControls.h"
+#include "app/state/ProgramState.h"
+#include "cleaner/FoundEntries.h"
+#include "controls/MessageBox.h"
+#include "foundation/Guard.h"
 #include "foundation/Log.h"
+#include "foundation/ProductKeys.h"
+#include "privacy/PrivacyRecord.h"
+#include "privacy/PrivacyStatusLine.h"
+#include <atomic>
+
+namespace {
+
+// The privacy cleaner's status line: the PC result label of the boost page.
+std::atomic<HWND> g_privacyStatusLabel{nullptr};
+
+void WriteToPrivacyLabel(LPCWSTR text)
+{
+    if (HWND label = g_privacyStatusLabel.load())
+        ::SendMessageTimeoutW(label, WM_SETTEXT, 0, LPARAM(text), SMTO_NORMAL, 10000, nullptr);
+}
+
+HWND ControlOf(CVantorelDlg& window, int id)
+{
+    return ::GetDlgItem(window.m_hWnd, id);
+}
+
+// A GIF resource of the program into a picture control of the window.
+void LoadPicture(CPictureExLogo& picture, CVantorelDlg& window, int id, UINT resource)
+{
+    if (picture.SubclassDlgItem(id, &window))
+        picture.Load(MAKEINTRESOURCEW(resource), L"GIF");
+}
+
+} // namespace
+
+CBoostRun::CBoostRun(CMainModuleWindows& modules, CVantorelDlg& window) : m_modules(modules)
+{
+    Internet().SetStatusTarget(ControlOf(window, IDC_MODULE_RESULT_IO));
+    Ram().SetStatusTarget(ControlOf(window, IDC_MODULE_RESULT_RO));
+    g_privacyStatusLabel = ControlOf(window, IDC_MODULE_RESULT_PC);
+    SetPrivacyStatusWriter(&WriteToPrivacyLabel);
+    for (int m = 0; m < kModuleCount; ++m) {
+        LoadPicture(m_progress[m], window, kModules[m].progress, IDR_BOOST_PROGRESS);
+        LoadPicture(m_done[m], window, kModules[m].done, IDR_BOOST_DONE);
+        LoadPicture(m_stopped[m], window, kModules[m].stopped, IDR_BOOST_STOPPED);
+    }
+    LoadPicture(m_scanAnimation, window, IDC_SCAN_ANIMATION, IDR_BOOST_SCANNING);
+    LoadPicture(m_cleanAnimation, window, IDC_CLEAN_ANIMATION, IDR_BOOST_CLEANING);
+}
+
+CBoostRun::~CBoostRun()
+{
+    SetPrivacyStatusWriter(nullptr);
+    g_privacyStatusLabel = nullptr;
+    FreePrivacyRecords();
+    FreeFoundEntries();
+    if (m_hWorker)
+        ::CloseHandle(m_hWorker);
+}
+
+bool CBoostRun::StartWorker(AFX_THREADPROC proc, LPVOID param, int priority)
+{
+    CWinThread* thread = AfxBeginThread(proc, param, priority, 0, CREATE_SUSPENDED);
+    if (!thread)
+        return false;
+    HANDLE handle = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), thread->m_hThread, ::GetCurrentProcess(), &handle, 0, FALSE,
+                      DUPLICATE_SAME_ACCESS);
+    if (m_hWorker)
+        ::CloseHandle(m_hWorker);
+    m_hWorker = handle;
+    thread->ResumeThread();
+    return true;
+}
+
+bool CBoostRun::IsWorkerRunning() const
+{
+    return m_hWorker && ::WaitForSingleObject(m_hWorker, 0) == WAIT_TIMEOUT;
+}
+
+void CVantorelDlg::InitBoostRun()
+{
+    Guarded({L"CVantorelDlg::InitBoostRun"}, [&] { m_pBoostRun = std::make_unique<CBoostRun>(ModuleWindows(), *this); });
+}
 
 void CVantorelDlg::StartBoostScan()
 {
-    AddLogEntry(L"Boost scan is not available in this build");
+    if (!m_pBoostRun || IsWorkerRunning() || IsBoostRunEndPending()) {
+        AddLogEntry(L"Scan ignored: the last run or clean has not ended yet");
+        return;
+    }
+    m_bCleanIdle = 1;
+    const BoostRunRequest request = ReadBoostRequest(CSTR_PRODUCT_KEY, BoostRunOrigin::Manual);
+    bool anyChosen = false;
+    for (bool chosen : request.modules)
+        anyChosen = anyChosen || chosen;
+    if (!anyChosen) {
+        CMessageBox box(this);
+        box.m_strMessage = L"\n\n\n\n\n Please select atleast one option to scan!";
+        box.DoModal();
+        return;
+    }
+    BeginBoostRun(request, THREAD_PRIORITY_LOWEST);
 }
 
-void CVantorelDlg::StartBoostClean()
+void CVantorelDlg::BeginBoostRun(const BoostRunRequest& request, int priority)
 {
-    AddLogEntry(L"Boost clean is not available in this build");
+    // A run has ended only once timer 999 has restored the window: a new one
+    // before that would have its buttons and timers reset under it.
+    if (!m_pBoostRun || IsWorkerRunning() || IsBoostRunEndPending()) {
+        AddLogEntry(L"Boost run not started: the last run or clean has not ended yet");
+        return;
+    }
+    CBoostRun& run = *m_pBoostRun;
+    run.m_request = request;
+    for (BoostStepResult& step : run.m_steps)
+        step = BoostStepResult::NotRun;
+    ShowRunAnimation(IDC_SCAN_ANIMATION, true);
+    HideHomePageControls();
+    m_bNoScanYet = 0;
+    m_bScanIdle = 0;
+    if (m_bBoostShown != 1)
+        ShowBoostControls();
+    m_bBoostShown = 1;
+    FreePrivacyRecords();
+    FreeFoundEntries();
+    run.Privacy().SetRecoveredSpace(0);
+    m_btnStop.ShowWindow(SW_SHOW);
+    m_btnScan.ShowWindow(SW_HIDE);
+    m_btnClean.ShowWindow(SW_HIDE);
+    GotoDlgCtrl(&m_btnStop);
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE))
+        EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    ShowIds({IDC_RUN_LABEL}, SW_HIDE);
+    g_bStopScan = 0;
+    run.Registry().m_pScanner->SetStopFlag(0);
+    EnableControls(false);
+    run.m_bRunEndPending = true;
+    if (!run.StartWorker(&CVantorelDlg::BoostScanThread, this, priority)) {
+        AddLogEntry(L"The boost run's thread could not be started");
+        SetTimer(kRunEndTimer, 10, nullptr);
+        return;
+    }
+    SetWorker(run.Worker());
+}
+
+void CVantorelDlg::StopBoostModules()
+{
+    if (m_pBoostRun)
+        m_pBoostRun->Registry().m_pScanner->SetStopFlag(1);
+}
+
+void CVantorelDlg::EndBoostScan()
+{
+    if (m_pBoostRun)
+        m_pBoostRun->m_bRunEndPending = false;
+    m_bScanIdle = 1;
+}
+
+bool CVantorelDlg::IsBoostRunEndPending() const
+{
+    return m_pBoostRun && m_pBoostRun->m_bRunEndPending;
+}
+
+void CVantorelDlg::OnMemoryTimer()
+{
+    if (m_pBoostRun)
+        m_pBoostRun->Ram().RecordRAMStatus();
+}
+
+LRESULT CVantorelDlg::OnBoostEvent(WPARAM event, LPARAM)
+{
+    Guarded({L"CVantorelDlg::OnBoostEvent"}, [&] {
+        switch (event) {
+        case kStartMemorySamples:
+            SetTimer(kMemoryTimer, 500, nullptr);
+            break;
+        case kScanEnded:
+            SetTimer(kRunEndTimer, 1500, nullptr);
+            break;
+        case kCleanEnded:
+            OnCleanEnded();
+            break;
+        }
+    });
+    return 0;
+}
+
+void CVantorelDlg::ShowRunAnimation(int pictureId, bool running)
+{
+    if (!m_pBoostRun)
+        return;
+    CPictureExLogo& picture =
+        pictureId == IDC_CLEAN_ANIMATION ? m_pBoostRun->m_cleanAnimation : m_pBoostRun->m_scanAnimation;
+    if (running) {
+        picture.Draw();
+        ShowIds({pictureId}, SW_SHOW);
+    } else {
+        picture.Stop();
+        ShowIds({pictureId}, SW_HIDE);
+    }
 }

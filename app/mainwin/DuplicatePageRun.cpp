@@ -58,6 +58,7 @@ void CDuplicatePage::StartSearch()
     m_request.excludeRows = ExcludeRowTexts();
 
     m_window.m_btnScan.ShowWindow(SW_HIDE);
+    m_window.ShowRunAnimation(IDC_SCAN_ANIMATION, true);
     m_window.EnableControls(false);
     m_window.m_btnStop.ShowWindow(SW_SHOW);
     m_window.GotoDlgCtrl(&m_window.m_btnStop);
@@ -105,7 +106,8 @@ void CDuplicatePage::ShowChoiceAgain()
 {
     m_window.m_btnStop.ShowWindow(SW_HIDE);
     m_window.EnableControls(true);
-    m_window.ShowIds({IDC_SCAN_ANIMATION, IDC_BTN_STOP2}, SW_HIDE);
+    m_window.ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+    m_window.ShowRunAnimation(IDC_SCAN_ANIMATION, false);
     m_window.m_btnScan.ShowWindow(SW_SHOW);
 }
 
@@ -136,7 +138,8 @@ void CDuplicatePage::OnSearchDone(DuplicateSearchOutcome outcome)
     }
     m_window.SetDlgItemText(IDC_DUP_TITLE, L"Duplicate File History");
     m_window.m_btnStop.ShowWindow(SW_HIDE);
-    m_window.ShowIds({IDC_SCAN_ANIMATION, IDC_BTN_STOP2}, SW_HIDE);
+    m_window.ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+    m_window.ShowRunAnimation(IDC_SCAN_ANIMATION, false);
     m_window.m_btnScan.ShowWindow(SW_SHOW);
     m_window.m_btnScan.EnableWindow(FALSE);
     m_window.m_btnClean.ShowWindow(SW_SHOW);
@@ -166,7 +169,9 @@ void CDuplicatePage::StartClean()
     TakeTicksFromList();
     Guarded({L"CVantorelDlg::CreateDuplicateReportName"}, [&] { m_cleaner.PrepareClean(CTime::GetCurrentTime()); });
     m_window.EnableControls(false);
+    m_window.ShowRunAnimation(IDC_CLEAN_ANIMATION, true);
     if (!StartWorker(&CDuplicatePage::CleanDublicateFileThread, THREAD_PRIORITY_HIGHEST)) {
+        m_window.ShowRunAnimation(IDC_CLEAN_ANIMATION, false);
         m_window.EnableControls(true);
         return;
     }
@@ -185,6 +190,7 @@ void CDuplicatePage::OnCleanDone()
 {
     EndWorker();
     m_busy = false;
+    m_window.ShowRunAnimation(IDC_CLEAN_ANIMATION, false);
     // Nothing was ticked: the rows stay as they were, to be ticked.
     FillResultList();
     if (!m_cleanResult.nothingTicked) {

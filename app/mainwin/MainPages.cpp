@@ -173,6 +173,7 @@ void CVantorelDlg::OnBnClickedBtnStop()
     Guarded({L"CVantorelDlg::OnBnClickedBtnStop"}, [&] {
         if (m_bBoostMode == 1) {
             g_bStopScan = 1;
+            StopBoostModules();
             m_btnBoost.SetWindowText(kIdleBoostCaption);
             m_bScanIdle = 1;
         } else {
@@ -197,7 +198,6 @@ void CVantorelDlg::DoScheduleScan()
                            request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
         AddLogEntry(origin == BoostRunOrigin::Scheduled ? L"Scheduled boost run started from the schedule"
                                                         : L"Scheduled boost run started from the settings");
-        if (s_startBoostRun)
-            s_startBoostRun(*this, request);
+        BeginBoostRun(request, THREAD_PRIORITY_NORMAL);
     });
 }

@@ -1,11 +1,13 @@
 // The main window's registry details: the registry result's "Show Details"
 // button and the home page's registry "Detail" button open the registry
-// cleaner's details and recover dialog over the registry module's scan
-// driver. The program's recoverer for a standard user on Vista and later is
-// the application's service link, asked only while the service runs.
+// cleaner's details and recover dialog over the scan driver of the window's
+// registry module, the one the boost run uses. The program's recoverer for a
+// standard user on Vista and later is the application's service link, asked
+// only while the service runs.
 #include "app/VantorelApp.h"
 #include "app/mainwin/VantorelDlg.h"
 #include "cleaner/RCDetailsDlg.h"
+#include "cleaner/RegistryCleanerDlg.h"
 #include "cleaner/ServiceRecoverer.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "foundation/Guard.h"
@@ -27,20 +29,10 @@ const bool g_recovererNamed = (SetServiceRecoverer(&g_appRecoverer), true);
 
 } // namespace
 
-CVantorelDlg::RegistryScannerSource CVantorelDlg::s_registryScanner = nullptr;
-
 void CVantorelDlg::OnBnClickedRegistryDetails()
 {
     Guarded({L"CVantorelDlg::OnBnClickedRegistryDetails"}, [&] {
-        CVantorelScannerWrapper* scanner = s_registryScanner ? s_registryScanner(*this) : nullptr;
-        // Until the boost run's registry module is there, a driver of the
-        // dialog's own reads the same lists from disk.
-        std::unique_ptr<CVantorelScannerWrapper> own;
-        if (!scanner) {
-            own = std::make_unique<CVantorelScannerWrapper>();
-            scanner = own.get();
-        }
-        CRCDetailsDlg details(scanner);
+        CRCDetailsDlg details(ModuleWindows().RegistryCleaner().m_pScanner);
         details.DoModal();
     });
 }

@@ -1,13 +1,12 @@
 // The main window's small services: help, the updater, minimise, the
 // recycle-bin hot key, tool tips, the repaint of one control's area, a
 // dropped folder, the shell's questions.
+#include "app/mainwin/BoostRun.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/ProgramFolderStart.h"
 #include "foundation/Guard.h"
 #include "foundation/HelpFile.h"
 #include <shellapi.h>
-
-CVantorelDlg::RecycleHotKeyHandler CVantorelDlg::s_recycleHotKey = nullptr;
 
 namespace {
 
@@ -46,7 +45,7 @@ void CVantorelDlg::OnBnClickedButtonMinimize()
 LRESULT CVantorelDlg::OnHotKey(WPARAM wParam, LPARAM lParam)
 {
     return Guarded({L"CVantorelDlg::OnHotKey"}, LRESULT(0), [&]() -> LRESULT {
-        return s_recycleHotKey ? s_recycleHotKey(WM_HOTKEY, wParam, lParam) : 0;
+        return m_pBoostRun ? m_pBoostRun->Privacy().HandleRecycleHotKey(wParam, lParam) : 0;
     });
 }
 

@@ -22,6 +22,14 @@
 #define IDB_NAV_PRESSED 1607
 #define IDB_NAV_MASK 1608
 
+// The boost run's pictures (GIF): a module's progress, done and stopped
+// marks, the scan and clean animations.
+#define IDR_BOOST_PROGRESS 435
+#define IDR_BOOST_DONE 436
+#define IDR_BOOST_STOPPED 439
+#define IDR_BOOST_SCANNING 564
+#define IDR_BOOST_CLEANING 582
+
 // Tool tip texts.
 #define IDS_TIP_BOOST 178
 #define IDS_TIP_REGISTRY 179

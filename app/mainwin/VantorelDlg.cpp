@@ -13,8 +13,9 @@
 #include "foundation/ProductKeys.h"
 #include "foundation/Registry.h"
 #include <shellapi.h>
-
-CVantorelDlg::BoostRunStarter CVantorelDlg::s_startBoostRun = nullptr;
+// The boost run and the privacy cleaner's hot key.
+#include "app/mainwin/BoostRun.h"
+#include "privacy/PrivacyHotKey.h"
 
 BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_WM_CLOSE()
@@ -80,6 +81,11 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_BN_CLICKED(IDC_BTN_PRODUCT_INFO, &CVantorelDlg::OnBnClickedBtnProductInfo)
     ON_BN_CLICKED(IDC_DETAIL_PC, &CVantorelDlg::OnBnClickedDetailPrivacy)
     ON_BN_CLICKED(IDC_DETAIL_IO, &CVantorelDlg::OnBnClickedDetailInternet)
+    ON_BN_CLICKED(IDC_MODULE_DETAIL_PC, &CVantorelDlg::OnBnClickedDetailPrivacy)
+    ON_BN_CLICKED(IDC_MODULE_DETAIL_IO, &CVantorelDlg::OnBnClickedDetailInternet)
+    ON_BN_CLICKED(IDC_MODULE_DETAIL_RO, &CVantorelDlg::OnBnClickedBtnRamOptimizer)
+    // The boost run's workers (BoostRun.cpp).
+    ON_MESSAGE(WM_VELTRIX_BOOST_EVENT, &CVantorelDlg::OnBoostEvent)
 END_MESSAGE_MAP()
 
 CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)
@@ -121,6 +127,8 @@ BOOL CVantorelDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     SetWindowText(kMainWindowTitle);
     SetUpSkinsAndFonts();
+    // The boost run's modules and pictures, before the layout places the pictures.
+    InitBoostRun();
     ShowIds({IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2}, SW_HIDE);
     AdjustControls();
     InsertToolTips();
@@ -166,12 +174,7 @@ void CVantorelDlg::SizeAndCentre()
 
 void CVantorelDlg::RegisterRecycleHotKey()
 {
-    DWORD enabled = 0;
-    CRegistry registry;
-    registry.Set64BitView(TRUE);
-    if (registry.Get(CString(CSTR_PRODUCT_KEY) + L"\\Privacy_Settings\\Windows", L"Windows_HotKeyRecycle", enabled) &&
-        enabled == 1)
-        RegisterHotKey(m_hWnd, kRecycleHotKeyId, MOD_CONTROL | MOD_SHIFT, 'B');
+    RegisterRecycleHotKeyWhenEnabled(m_hWnd);
 }
 
 BOOL CVantorelDlg::PreTranslateMessage(MSG* msg)
@@ -207,7 +210,10 @@ bool CVantorelDlg::IsWorkerRunning() const
 void CVantorelDlg::OnClose()
 {
     Guarded({L"CVantorelDlg::OnClose"}, [&] {
-        if (m_btnScan.IsWindowVisible() && !IsWorkerRunning()) {
+        // No worker: nothing to stop (a run that has ended only waits for
+        // timer 999 to restore its buttons).
+        const bool runButtonShown = m_btnScan.IsWindowVisible() || m_btnClean.IsWindowVisible();
+        if (runButtonShown && !IsWorkerRunning()) {
             EndAfterWorker();
             return;
         }
@@ -218,9 +224,10 @@ void CVantorelDlg::OnClose()
             return;
         m_bCloseRequested = 1;
         OnBnClickedBtnStop();
-        // The window goes when the run's end restores it (timer 999), or at
-        // once when the worker has ended by itself.
-        if (!IsWorkerRunning() && m_bBoostMode == 0)
+        // A boost scan's end restores the window and then closes it (timer
+        // 999); any other worker (a clean) ends at its next check of the stop
+        // and is waited for here, so no removal is cut off.
+        if (!IsBoostRunEndPending())
             EndAfterWorker();
     });
 }
@@ -244,8 +251,12 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
         if (id == kRunEndTimer) {
             KillTimer(kRunEndTimer);
             KillTimer(kMemoryTimer);
+            EndBoostScan();
             m_btnStop.ShowWindow(SW_HIDE);
-            m_btnScan.ShowWindow(SW_SHOW);
+            // Scan and Clean share one place: a disabled Scan over Clean would
+            // take its clicks. Clean stays until Home brings Scan back.
+            if (!m_btnClean.IsWindowVisible())
+                m_btnScan.ShowWindow(SW_SHOW);
             ShowIds({IDC_RUN_LABEL}, SW_HIDE);
             m_btnScan.EnableWindow(FALSE);
             if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE))
@@ -254,6 +265,9 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
             if (m_bCloseRequested)
                 EndAfterWorker();
         }
+        // The memory samples of a boost run's RAM step.
+        if (id == kMemoryTimer)
+            OnMemoryTimer();
     });
     Default();
 }

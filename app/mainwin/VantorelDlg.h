@@ -24,15 +24,15 @@
 #include <atomic> // the duplicate finder page
 
 class CVantorelApp;
-class CVantorelScannerWrapper;
 class CDuplicatePage;
+class CBoostRun;
+enum class BoostStepResult;
 
 // Posted by the initialisation when the command line is "SCHEDULAR": the
 // scheduled run starts once the window is up.
 inline constexpr UINT WM_VELTRIX_START_SCHEDULED_RUN = 0x8079;
 inline constexpr UINT WM_VELTRIX_SETTINGS_REGISTRY = 0x807C;
 inline constexpr UINT WM_VELTRIX_NO_ACTION = 0x807A;
-inline constexpr int kRecycleHotKeyId = 300;
 
 class CVantorelDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -88,16 +88,43 @@ public:
     std::unique_ptr<CDuplicatePage> m_pDuplicatePage;
 
     // The scheduled-run entry: the module choice and origin of a run started
-    // by the schedule; the boost run itself starts from RunBoost.
+    // by the schedule, then the boost run of that request.
     void DoScheduleScan();
-    // Starts the boost run of the request; null until the boost run is joined.
-    using BoostRunStarter = void (*)(CVantorelDlg& window, const BoostRunRequest& request);
-    static BoostRunStarter s_startBoostRun;
 
-    // The privacy cleaner's recycle-bin hot-key routine (message, wParam,
-    // lParam → result); null until the privacy cleaner is joined.
-    using RecycleHotKeyHandler = LRESULT (*)(UINT message, WPARAM wParam, LPARAM lParam);
-    static RecycleHotKeyHandler s_recycleHotKey;
+    // The boost run and its clean (BoostRun.cpp, BoostRunScan.cpp,
+    // BoostRunClean.cpp): their modules, pictures and worker. One worker of
+    // the window at a time: a scan or clean does not start while any runs.
+    void InitBoostRun();
+    // Prepares the window and starts the scan of request on the worker.
+    void BeginBoostRun(const BoostRunRequest& request, int priority);
+    // Stop's part in the modules: the registry scanner's stop flag.
+    void StopBoostModules();
+    // The scan picture 1306 or the clean picture 1307 of a run (boost or
+    // duplicate search): shown and moving, or stopped and hidden.
+    void ShowRunAnimation(int pictureId, bool running);
+    // True from a scan's start until timer 999 has ended it on this thread.
+    bool IsBoostRunEndPending() const;
+    void OnMemoryTimer();
+    LRESULT OnBoostEvent(WPARAM event, LPARAM);
+    static UINT BoostScanThread(LPVOID window);
+    static UINT CleanThread(LPVOID window);
+    // The scan's steps, on the worker (BoostRunScan.cpp).
+    void RunBoostScan();
+    BoostStepResult RunBoostStep(BoostModule module, LPCWSTR startText, BoostStepResult (*step)(CBoostRun&));
+    void EndBoostRunOnWorker();
+    // Timer 999's part: the run is over.
+    void EndBoostScan();
+    // A module's run mark (its home check box) and home row, and its last
+    // result from LastScanReport.db into the row.
+    void SetRunMark(BoostModule module, bool set);
+    void CopyReportToHomeRow(BoostModule module);
+    // The clean (BoostRunClean.cpp): the choice, the work on the worker, its
+    // closing message, and the Clean button made ready again.
+    bool SaveCleanInfo();
+    void PerformClean();
+    void OnCleanEnded();
+    void FinishClean();
+    std::unique_ptr<CBoostRun> m_pBoostRun;
 
     // A worker thread of the window (owned by the caller, which keeps the
     // handle open until the window no longer needs it); null: none.
@@ -106,11 +133,8 @@ public:
 
     // Registry details (MainRegistryDetails.cpp): the registry result's "Show
     // Details" and the home page's registry "Detail" open the registry
-    // cleaner's details and recover dialog over the registry module's scan
-    // driver, which s_registryScanner gives (null, or null from it: a driver
-    // of the dialog's own).
-    using RegistryScannerSource = CVantorelScannerWrapper* (*)(CVantorelDlg& window);
-    static RegistryScannerSource s_registryScanner;
+    // cleaner's details and recover dialog over the scan driver of the
+    // window's registry module, the one the boost run scans and cleans with.
     void OnBnClickedRegistryDetails();
 
     // Reports page (MainReports.cpp).

@@ -31,8 +31,6 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
   [ "$(grep -c '^ROW' <<< "$rows")" = 50 ] && ! grep -q '_PC' <<< "$rows" &&
     [ "$(head -1 <<< "$rows" | cut -f3)" = "${VTR_APP_DIR_WIN}VeltrixScanReportDB\\$1" ]
 }
-# pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.
-pixel() { convert "$shots/$1.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop "1x1+$2+$3" info:; }
 
 echo "== defaults on a registry without the product key; a readable value stays"
 vtr_wine 30 reg delete "$product" /f >/dev/null 2>&1
@@ -205,10 +203,18 @@ set_dword "$product\\Schedule_Info" IO 0
 set_dword "$product\\Settings" IOSettings 1
 check "the window opens" start -schedular
 check "on the boost page" eventually 30 shown_are $'1\t1\t0' 1049 1075 1167
-check "the schedule's choice: RC chosen" eventually 30 text_is 1075 'Selected for Cleanup.'
-check "IO not chosen, whatever Settings says" [ "$(ask text 1070)" = 'This option is not selected.' ]
+check "IO not chosen, whatever Settings says" eventually 30 text_is 1070 'This option is not selected.'
+rc_step_began() {
+  local text; text=$(ask text 1075)
+  echo "RC: $text"
+  [ "$text" != 'This option is not selected.' ] && [ "$text" != 'Registry Cleaner Boost Results' ]
+}
+check "the schedule's choice: RC chosen, its step under way" rc_step_began
 check "SystemTrayFlag is cleared" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
 check "the log names the schedule as the run's origin" \
   grep -q 'Scheduled boost run started from the schedule' "$VTR_APP_DIR/Log/VeltrixLog.Log"
-stop
+# The run is under way: closing asks first (app/tests/BoostRun.sh tests the run itself).
+ask close >/dev/null
+eventually 30 has_box && ask answer ok >/dev/null
+check "the window closes after the run has stopped" eventually 60 gone "$started"
 finish

@@ -5,6 +5,7 @@
 probe=$(lay "$VTR_FILE_MainWindowProbe")
 shot=$(lay "$VTR_FILE_WindowShot")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
+product='HKLM\SOFTWARE\Veltrix'
 shots=$VTR_BUILD/screenshots
 mkdir -p "$shots"
 
@@ -50,3 +51,5 @@ picture() {
   vtr_wine 60 "$shot" 'Kel Veltrix' 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
     convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
 }
+# pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.
+pixel() { convert "$shots/$1.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop "1x1+$2+$3" info:; }

@@ -76,6 +76,10 @@ echo "== the other ways in"
 check "the main window opens" start
 open_and_close "post 0x807C" "Registry Cleaner - Kel Veltrix" 3
 open_and_close "click 1264" "RAM Optimizer Report - Kel Veltrix" 1030
+# The boost page's own Show Details and Show Report.
+open_and_close "click 1074" "Privacy Cleaner Details - Kel Veltrix" 1030
+open_and_close "click 1080" "Internet Optimizer Details - Kel Veltrix" 1030
+open_and_close "click 1081" "RAM Optimizer Report - Kel Veltrix" 1030
 open_and_close "post 0x112 0x10" "About - Kel Veltrix" 1
 echo "-- the settings dialog's RC button: the registry cleaner over the settings"
 ask click 1010 >/dev/null

@@ -39,14 +39,15 @@ def scanning_frame(t):
     return canvas
 
 
-def spinner_frame(step, count=8):
+def spinner_frame(step, count=8, size=32, ring=11, dot=3):
     """Eight dots on a ring; the dark one leads, the lighter ones trail."""
-    canvas = Canvas(32, 32, theme.WHITE)
-    for dot in range(count):
-        age = (step - dot) % count
+    canvas = Canvas(size, size, theme.WHITE)
+    centre = size / 2
+    for index in range(count):
+        age = (step - index) % count
         colour = mix(theme.CAPTION_BOTTOM, theme.FACE_BOTTOM, min(age / 4, 1))
-        angle = 2 * math.pi * dot / count - math.pi / 2
-        canvas.disc(16 + 11 * math.cos(angle), 16 + 11 * math.sin(angle), 3 if age else 3.5, colour)
+        angle = 2 * math.pi * index / count - math.pi / 2
+        canvas.disc(centre + ring * math.cos(angle), centre + ring * math.sin(angle), dot if age else dot + 0.5, colour)
     return canvas
 
 

@@ -30,7 +30,11 @@
 //   owned          "OWNED" TAB <title> per visible window the main window owns, "NOOWNED" and 1 without one
 //   pressowned <title> <id>   posts BN_CLICKED of that control to the owned window of that title
 //   enabled        "1" when the main window takes input, "0" while a modal window disables it
+//   denydelete <HKCU subkey>   gives the key to the system account and leaves
+//                  everyone only the right to read it (an entry the registry
+//                  cleaner finds and cannot remove)
 #include "controls/tests/probes/ForeignWindows.h"
+#include <sddl.h>
 #include <shlobj.h>
 #include <cstdio>
 #include <string>
@@ -155,6 +159,27 @@ int wmain(int argc, wchar_t** argv)
         const bool open = FindWindowW(nullptr, L"Kel Veltrix Help") != nullptr;
         wprintf(open ? L"HELP\n" : L"NOHELP\n");
         return open ? 0 : 1;
+    }
+    if (command == L"denydelete" && argc > 2) {
+        // Owned by the system account from now on (the restore privilege lets
+        // an administrator give a key away), so not even its DACL can be opened up.
+        HANDLE token = nullptr;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, &token)) {
+            TOKEN_PRIVILEGES restore = {1, {{{}, SE_PRIVILEGE_ENABLED}}};
+            LookupPrivilegeValueW(nullptr, SE_RESTORE_NAME, &restore.Privileges[0].Luid);
+            AdjustTokenPrivileges(token, FALSE, &restore, 0, nullptr, nullptr);
+            CloseHandle(token);
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, argv[2], 0, WRITE_DAC | WRITE_OWNER, &key) != ERROR_SUCCESS)
+            return 1;
+        PSECURITY_DESCRIPTOR readOnly = nullptr;
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:SYD:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly,
+                                                             nullptr);
+        const LONG set = RegSetKeySecurity(key, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, readOnly);
+        LocalFree(readOnly);
+        RegCloseKey(key);
+        return set == ERROR_SUCCESS ? 0 : 1;
     }
     HWND window = MainWindow();
     if (!window) {

@@ -17,7 +17,7 @@ TEST(InternetStepWithoutNetbrisk, ReportsAFailureAndKeepsTheLastReport)
     StatusText status;
     CInternetOptimizer page;
     page.SetStatusTarget(status.Handle());
-    page.ExecuteOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Failed, page.ExecuteOptimization());
     EXPECT_EQ(CString(L"Internet optimization failed."), status.Text());
     EXPECT_EQ(CString(L"Earlier."), report.Details(kLastScanSectionInternet));
     EXPECT_EQ(CString(L"01/02/03"), report.Date(kLastScanSectionInternet));

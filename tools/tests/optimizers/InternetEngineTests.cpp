@@ -106,7 +106,7 @@ TEST_F(InternetStep, TunesTheChosenSettingsAndReportsIt)
     ChooseRows({0, 3, 7});
     StatusFile file;
     NetbriskRecorder netbrisk(1);
-    page.ExecuteOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Optimized, page.ExecuteOptimization());
     EXPECT_EQ(1, netbrisk.Calls());
     EXPECT_EQ((std::vector<BYTE>{1, 0, 0, 1, 0, 0, 0, 0, 1, 1}), netbrisk.LastCall());
     EXPECT_EQ(OptimizerText(IDS_IO_OPTIMIZED), status.Text());
@@ -119,7 +119,7 @@ TEST_F(InternetStep, NothingToTuneReadsAlreadyOptimized)
     ChooseRows({0, 3, 7});
     StatusFile file(kAllYes);
     NetbriskRecorder netbrisk(0);
-    page.ExecuteOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::AlreadyOptimized, page.ExecuteOptimization());
     EXPECT_EQ(1, netbrisk.Calls());
     EXPECT_EQ(CString(L"Selected option(s) already optimized."), status.Text());
     EXPECT_EQ(CString(L"Already Optimized."), report.Details(kLastScanSectionInternet));
@@ -130,7 +130,7 @@ TEST_F(InternetStep, ASettingTheLibraryCouldNotChangeIsAFailure)
     ChooseRows({0, 3, 7});
     StatusFile file;
     NetbriskRecorder netbrisk(kNetbriskFailed);
-    page.ExecuteOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Failed, page.ExecuteOptimization());
     EXPECT_EQ(CString(L"Internet optimization failed."), status.Text());
     EXPECT_EQ(CString(L"Optimization failed."), report.Details(kLastScanSectionInternet));
 }
@@ -140,7 +140,7 @@ TEST_F(InternetStep, NoChoiceCallsNothingAndAsksForOne)
     settings.Choose({});
     StatusFile file;
     NetbriskRecorder netbrisk(1);
-    page.ExecuteOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::NothingChosen, page.ExecuteOptimization());
     EXPECT_EQ(0, netbrisk.Calls());
     EXPECT_EQ(CString(L"Please select the option(s) to optimize."), status.Text());
     EXPECT_EQ(CString(L"Select Optimized option."), report.Details(kLastScanSectionInternet));
@@ -151,7 +151,7 @@ TEST_F(InternetStep, AStopWritesOnlyTheStoppedText)
     ChooseRows({1});
     NetbriskRecorder netbrisk(1);
     StopFlag stop(true);
-    page.ExecuteOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Stopped, page.ExecuteOptimization());
     EXPECT_EQ(0, netbrisk.Calls());
     EXPECT_EQ(CString(L"Internet Optimization Stopped by User!"), status.Text());
     EXPECT_FALSE(report.Exists());

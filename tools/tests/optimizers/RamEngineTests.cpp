@@ -151,7 +151,7 @@ TEST_F(RamStep, ReportsTheGainInTheStatusTextAndTheSectionRO)
     settings.SetRam(kMemoryToFreeValue, 8);
     // Before, during the claim, after.
     FakeMemory memory({{1000, 300, 2000, 500}, {64, 8, 128, 64}, {1000, 420, 2000, 500}});
-    ram.ExecuteRAMOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Optimized, ram.ExecuteRAMOptimization());
     EXPECT_EQ(CString(L" 120 MB Memory Recovered."), status.Text());
     // Profile strings keep no leading blank.
     EXPECT_EQ(CString(L"120 MB Memory Recovered."), report.Details(kLastScanSectionMemory));
@@ -207,7 +207,7 @@ TEST_F(RamStep, NoGainReadsMemoryIsOptimized)
     for (ULONGLONG after : {300ull, 250ull}) {
         settings.SetRam(kMemoryToFreeValue, 8);
         FakeMemory memory({{1000, 300, 2000, 500}, {64, 8, 128, 64}, {1000, after, 2000, 500}});
-        ram.ExecuteRAMOptimization();
+        EXPECT_EQ(OptimizerStepOutcome::AlreadyOptimized, ram.ExecuteRAMOptimization()) << after;
         EXPECT_EQ(CString(L"Memory is Optimized!"), status.Text()) << after;
         EXPECT_EQ(CString(L"Memory is Optimized!"), report.Details(kLastScanSectionMemory)) << after;
     }
@@ -228,7 +228,7 @@ TEST_F(RamStep, AStopBeforeTheStepWritesOnlyTheStoppedText)
     settings.SetRam(kPrevPhysMemValue, std::nullopt);
     FakeMemory memory({{1000, 300, 2000, 500}});
     StopFlag stop(true);
-    ram.ExecuteRAMOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Stopped, ram.ExecuteRAMOptimization());
     EXPECT_EQ(CString(L"Memory Optimization Stopped by User!"), status.Text());
     EXPECT_EQ(0, memory.Reads());
     EXPECT_FALSE(settings.Ram(kPrevPhysMemValue).has_value());
@@ -241,7 +241,7 @@ TEST_F(RamStep, AStopDuringTheClaimLetsItFinishAndReportsNothing)
     FakeMemory memory({{1000, 300, 2000, 500}, {64, 8, 128, 64}, {1000, 420, 2000, 500}});
     memory.OnRead(2, [] { g_bStopScan = 1; });
     StopFlag stop(false);
-    ram.ExecuteRAMOptimization();
+    EXPECT_EQ(OptimizerStepOutcome::Stopped, ram.ExecuteRAMOptimization());
     EXPECT_EQ(CString(L"Memory Optimization Stopped by User!"), status.Text());
     EXPECT_EQ(2, memory.Reads()) << "the claim ran, the sample after it was not taken";
     EXPECT_EQ(std::optional<DWORD>(300), settings.Ram(kPrevPhysMemValue));

@@ -1,0 +1,151 @@
+// The boost scan on its worker thread: the chosen modules one after the
+// other (registry, privacy, internet, RAM), each step's result shown on the
+// boost page, recorded in LastScanReport.db and copied into its home row,
+// then the end step that shows the home page and Clean.
+#include "app/mainwin/BoostRun.h"
+#include "app/mainwin/MainWindowControls.h"
+#include "app/state/ProgramState.h"
+#include "foundation/Guard.h"
+#include "foundation/LastScanReport.h"
+#include "foundation/Log.h"
+#include "foundation/ProductKeys.h"
+#include "foundation/Registry.h"
+#include "privacy/PrivacyRecord.h"
+
+namespace {
+
+constexpr LPCWSTR kScanStopped = L"Scan Stopped.";
+constexpr LPCWSTR kUnselected = L"Unselected Option";
+
+BoostStepResult FromOptimizer(OptimizerStepOutcome outcome)
+{
+    switch (outcome) {
+    case OptimizerStepOutcome::Optimized:
+    case OptimizerStepOutcome::AlreadyOptimized:
+        return BoostStepResult::Done;
+    case OptimizerStepOutcome::NothingChosen:
+        return BoostStepResult::NothingDone;
+    case OptimizerStepOutcome::Stopped:
+        return BoostStepResult::Stopped;
+    default:
+        return BoostStepResult::Failed;
+    }
+}
+
+} // namespace
+
+UINT CVantorelDlg::BoostScanThread(LPVOID window)
+{
+    CVantorelDlg& self = *static_cast<CVantorelDlg*>(window);
+    Guarded({L"CVantorelDlg::BoostScanThread"}, [&] { self.RunBoostScan(); });
+    // Whatever happened, the window's thread ends the run.
+    self.PostMessage(WM_VELTRIX_BOOST_EVENT, kScanEnded);
+    return 1;
+}
+
+void CVantorelDlg::SetRunMark(BoostModule module, bool set)
+{
+    m_bRunMarks[module] = set ? 1 : 0;
+    LoadCheckBox(m_runMarkBoxes[module], set);
+    EnableHomeRow(module, set);
+}
+
+void CVantorelDlg::CopyReportToHomeRow(BoostModule module)
+{
+    const CLastScanReport report;
+    SetDlgItemText(kModules[module].date, report.ReadDate(kModules[module].section));
+    SetDlgItemText(kModules[module].result, report.ReadDetails(kModules[module].section));
+    if (CWnd* details = Item(kModules[module].result))
+        details->Invalidate();
+}
+
+BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText, BoostStepResult (*step)(CBoostRun&))
+{
+    CBoostRun& run = *m_pBoostRun;
+    const ModuleControls& m = kModules[module];
+    if (!run.m_request.modules[module]) {
+        CLastScanReport().Write(m.section, kUnselected);
+        SetRunMark(module, false);
+        CopyReportToHomeRow(module);
+        return BoostStepResult::NotRun;
+    }
+    SetDlgItemText(m.moduleResult, startText);
+    if (g_bStopScan)
+        CLastScanReport().Write(m.section, kScanStopped);
+    run.m_progress[module].Draw();
+    ShowIds({m.progress, m.scanning}, SW_SHOW);
+    BoostStepResult result = Guarded({L"CVantorelDlg::RunBoostStep ", m.section}, BoostStepResult::Failed,
+                                     [&] { return step(run); });
+    if (g_bStopScan)
+        result = BoostStepResult::Stopped;
+    if (result == BoostStepResult::Failed)
+        if (LPCWSTR details = FailedStepDetails(module))
+            CLastScanReport().Write(m.section, details);
+    ShowIds({m.progress, m.scanning}, SW_HIDE);
+    run.m_progress[module].Stop();
+    // A step that did not do its work shows the stopped mark, never the done one.
+    CPictureExLogo& mark = result == BoostStepResult::Done ? run.m_done[module] : run.m_stopped[module];
+    mark.Draw();
+    mark.ShowWindow(SW_SHOW);
+    SetRunMark(module, true);
+    CopyReportToHomeRow(module);
+    return result;
+}
+
+void CVantorelDlg::RunBoostScan()
+{
+    CBoostRun& run = *m_pBoostRun;
+    const BoostRunRequest& request = run.m_request;
+    for (const ModuleControls& m : kModules)
+        ShowIds({m.done, m.stopped}, SW_HIDE);
+    GetBackupDBFile(L"VeltrixScanReportDB");
+    AddLogEntry(request.origin == BoostRunOrigin::Scheduled ? L"Boost run of the schedule's modules"
+                                                            : L"Boost run of the settings' modules");
+    for (int m = 0; m < kModuleCount; ++m)
+        SetDlgItemText(kModules[m].moduleResult,
+                       request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+
+    // Without the registry step the privacy scan's run still gets its (empty) registry part.
+    if (!request.modules[kModuleRC] && request.modules[kModulePC])
+        run.Registry().AddDatabaseInDirectry();
+    run.m_steps[kModuleRC] = RunBoostStep(kModuleRC, L"Started Cleanup Process...", [](CBoostRun& r) {
+        return r.Registry().ExecuteScan() ? BoostStepResult::Done : BoostStepResult::Failed;
+    });
+    if (request.modules[kModulePC])
+        SetPrivacyDeleteMode(false);
+    run.m_steps[kModulePC] = RunBoostStep(kModulePC, L"Started Cleanup Process...", [](CBoostRun& r) {
+        r.Privacy().ExecutePrivacyOptions();
+        return BoostStepResult::Done;
+    });
+    run.m_steps[kModuleIO] = RunBoostStep(kModuleIO, L"Started Optimization Process...", [](CBoostRun& r) {
+        return FromOptimizer(r.Internet().ExecuteOptimization());
+    });
+    if (request.modules[kModuleRO] && !g_bStopScan) {
+        run.Ram().ResetRAMHistory();
+        PostMessage(WM_VELTRIX_BOOST_EVENT, kStartMemorySamples);
+    }
+    run.m_steps[kModuleRO] = RunBoostStep(kModuleRO, L"Started Optimization Process...", [](CBoostRun& r) {
+        // Memory samples before the step, for the RAM optimizer's graph.
+        if (!g_bStopScan)
+            ::Sleep(3000);
+        return FromOptimizer(r.Ram().ExecuteRAMOptimization());
+    });
+    EndBoostRunOnWorker();
+}
+
+void CVantorelDlg::EndBoostRunOnWorker()
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    registry.Set(CSTR_PRODUCT_KEY, L"SystemTrayFlag", DWORD(0));
+    HideBoostControls();
+    m_bBoostShown = 0;
+    ShowHomePageControls();
+    m_btnStop.ShowWindow(SW_HIDE);
+    ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+    ShowRunAnimation(IDC_SCAN_ANIMATION, false);
+    m_btnScan.ShowWindow(SW_HIDE);
+    m_btnClean.ShowWindow(SW_SHOW);
+    if (m_pBoostRun->Registry().m_nFoundCount == 0)
+        EnableIds({IDC_DETAIL_RC}, false);
+}
