@@ -133,3 +133,11 @@ void CCleanerPage::WaitForWorker(CWinThread*& worker)
     delete worker;
     worker = nullptr;
 }
+
+CRect CCleanerPage::RectInPage(CWnd& wnd)
+{
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    return rect;
+}

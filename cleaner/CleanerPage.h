@@ -43,6 +43,9 @@ protected:
     void StyleText(CColorStatic& text, CFont* font, LPCWSTR caption = nullptr);
     // The select-all box ticked or not, sized to its picture and redrawn.
     void ShowBox(CBitmapButtonXP& box, bool ticked);
+    // Where a window (this page or one of its controls) lies, in the page's
+    // client coordinates.
+    CRect RectInPage(CWnd& wnd);
     // Key-downs: Esc swallowed; Enter while one of enterIds has the focus
     // sends this page that control's command.
     BOOL TranslatePageKeys(MSG* msg, std::initializer_list<int> enterIds);

@@ -91,15 +91,11 @@ BOOL CRegistryBackup::OnInitDialog()
 {
     return Guarded({L" CRegistryBackup::OnInitDialog"}, FALSE, [&] {
         CCleanerPage::OnInitDialog();
-        const auto take = [&](CWnd& wnd, CRect& rect) {
-            wnd.GetWindowRect(&rect);
-            ScreenToClient(&rect);
-        };
-        take(*this, m_pageRect);
-        take(m_createGroup, m_createRect);
-        take(m_listGroup, m_listGroupRect);
-        take(m_list, m_listRect);
-        take(m_progress, m_progressRect);
+        m_pageRect = RectInPage(*this);
+        m_createRect = RectInPage(m_createGroup);
+        m_listGroupRect = RectInPage(m_listGroup);
+        m_listRect = RectInPage(m_list);
+        m_progressRect = RectInPage(m_progress);
         ShowChoice(true);
         SetWindowText(L"Registry Backup");
         const CUIFontSet& fonts = SharedUIFonts();

@@ -83,15 +83,11 @@ BOOL CRestorePoint::OnInitDialog()
 {
     return Guarded({L"CRestorePoint::OnInitDialog()"}, FALSE, [&] {
         CCleanerPage::OnInitDialog();
-        const auto take = [&](CWnd& wnd, CRect& rect) {
-            wnd.GetWindowRect(&rect);
-            ScreenToClient(&rect);
-        };
-        take(*this, m_pageRect);
-        take(m_createGroup, m_createRect);
-        take(m_listGroup, m_listGroupRect);
-        take(m_list, m_listRect);
-        take(m_description, m_descriptionRect);
+        m_pageRect = RectInPage(*this);
+        m_createRect = RectInPage(m_createGroup);
+        m_listGroupRect = RectInPage(m_listGroup);
+        m_listRect = RectInPage(m_list);
+        m_descriptionRect = RectInPage(m_description);
         SetWindowText(L"Restore Point");
         const CUIFontSet& fonts = SharedUIFonts();
         StyleText(m_note, fonts.m_pSize17Font, UiString(IDS_RESTORE_POINT_NOTE));
