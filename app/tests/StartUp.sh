@@ -39,10 +39,12 @@ no_box() { [ "$(run_probe 30 "$probe" box)" = NOBOX ]; }
 field() { window | awk -F'\t' -v n="$1" '$1 == "WINDOW" { print $n }'; }
 # A predicate, so that eventually asks the window again on each try.
 minimised() { [ "$(field 4)" = 1 ]; }
+shown_normally() { [ "$(field 2)$(field 3)$(field 4)" = 110 ]; }
 
 echo "== a first start opens the window, started with ORLIDENDB"
 check "the first start shows its window" start_first "$veltrix" -ORLIDENDB
-check "one window, visible, not minimised" [ "$(field 2)$(field 3)$(field 4)" = 110 ]
+# The window exists before its initialisation shows it.
+check "one window, visible, not minimised" eventually 30 shown_normally
 check "ShowAdminIgnoreDb is 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
 check "the tray program was started by its absolute path, without arguments" \
   grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\VTRSysTray.exe\t\r' "$tray_starts"
