@@ -1,6 +1,7 @@
 // Where the registry module keeps its settings: values under the product key
 // of HKEY_LOCAL_MACHINE, in the 64-bit view.
 #pragma once
+#include "foundation/ProductKeys.h"
 #include "foundation/Registry.h"
 
 inline constexpr LPCWSTR kScanSettingsKey = L"SOFTWARE\\Veltrix\\RC_Scan_Settings";
@@ -8,9 +9,7 @@ inline constexpr LPCWSTR kScanOptionsValue = L"ScanOptions";
 inline constexpr LPCWSTR kReportWrittenValue = L"Report_RC_Setting";
 inline constexpr LPCWSTR kBackupStoreNameValue = L"FileNAme_RC_Setting";
 
-inline constexpr LPCWSTR kHomeSettingsKey = L"SOFTWARE\\Veltrix\\Home_Settings";
 inline constexpr LPCWSTR kHomeRegistryDetailsValue = L"Home_RC_Details";
-inline constexpr LPCWSTR kReportFileNameValue = L"Report_Fname";
 
 // The folder of the program folder holding the clean's backup stores.
 inline constexpr LPCWSTR kNewBackupFolder = L"NewBackupDB";

@@ -2,17 +2,15 @@
 // values that mean "nothing of this page selected".
 #pragma once
 #include "classlib/Types.h"
+#include "foundation/ProductKeys.h"
 
 inline constexpr LPCWSTR kPrivacySettingsKey = L"SOFTWARE\\Veltrix\\Privacy_Settings";
 inline constexpr LPCWSTR kPrivacyWindowsKey = L"SOFTWARE\\Veltrix\\Privacy_Settings\\Windows";
 inline constexpr LPCWSTR kPrivacyStartMenuKey = L"SOFTWARE\\Veltrix\\Privacy_Settings\\StartUp";
 inline constexpr LPCWSTR kPrivacyInternetExplorerKey = L"SOFTWARE\\Veltrix\\Privacy_Settings\\Browser\\IE";
-inline constexpr LPCWSTR kHomeSettingsKey = L"SOFTWARE\\Veltrix\\Home_Settings";
 
 // The run mode: 1 clean, anything else scan.
 inline constexpr LPCWSTR kCheckDelValue = L"checkDel";
-// The base name of the current run's report files.
-inline constexpr LPCWSTR kReportFileNameValue = L"Report_Fname";
 // 1: the main window registers the recycle-bin hot key (Ctrl+Shift+B).
 inline constexpr LPCWSTR kRecycleHotKeyValue = L"Windows_HotKeyRecycle";
 

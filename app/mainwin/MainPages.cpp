@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr LPCWSTR kHomeSettingsKey = L"SOFTWARE\\Veltrix\\Home_Settings";
 constexpr LPCWSTR kIdleBoostCaption = L"Click To Scan  and Speed Up Your PC!";
 constexpr LPCWSTR kRunningBoostCaption = L"Click Here To Stop Scan!";
 

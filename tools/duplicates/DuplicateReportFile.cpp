@@ -1,12 +1,12 @@
 #include "tools/duplicates/DuplicateReportFile.h"
 #include "tools/duplicates/FixedRecordFile.h"
 #include "foundation/Guard.h"
+#include "foundation/ProductKeys.h"
 #include "foundation/Registry.h"
 
 using namespace duplicatefiles;
 
 namespace {
-constexpr LPCWSTR kHomeSettingsKey = L"SOFTWARE\\Veltrix\\Home_Settings";
 constexpr LPCWSTR kReportValue = L"Dublicate_Fname";
 }
 
