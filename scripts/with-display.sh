@@ -38,6 +38,7 @@ finish() {
 trap finish EXIT
 "$scripts/install-suite.sh" >/dev/null 2>&1
 vtr_warm_wineserver
+vtr_start_desktop
 if [ -n "$host_command" ]; then
   VTR_IN_DISPLAY=1 "$@"
 else

@@ -34,7 +34,7 @@ capture() {
     rm -f "$shots/cleaner-$name-$dpi.png"
     # shellcheck disable=SC2086
     VTR_DPI=$dpi "$VTR_ROOT/scripts/capture.sh" "$shots/cleaner-$name-$dpi.png" "$title" "$gallery" $args \
-      >/dev/null 2>&1
+      >"$shots/cleaner-$name-$dpi.log" 2>&1
   done
 }
 # Four at a time: each waits mostly for Wine.
@@ -51,6 +51,8 @@ for dpi in 96 120; do
   for entry in "${pictures[@]}"; do
     name=${entry%%|*}
     check "the picture cleaner-$name-$dpi.png was taken" test -s "$shots/cleaner-$name-$dpi.png"
+    # What capture.sh said, for a picture not taken.
+    [ -s "$shots/cleaner-$name-$dpi.png" ] || sed 's/^/  capture: /' "$shots/cleaner-$name-$dpi.log"
   done
 done
 
