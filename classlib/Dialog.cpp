@@ -1,5 +1,6 @@
 #include "classlib/Dialog.h"
 #include "classlib/HandleMap.h"
+#include "classlib/ModalKeyFilter.h"
 #include "classlib/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -50,6 +51,7 @@ INT_PTR CDialog::DoModal()
     if (!dialogTemplate || m_hWnd)
         return -1;
     m_bModal = true;
+    CModalKeyFilter keyFilter;
     AfxHookWindowCreate(this);
     INT_PTR result = ::DialogBoxIndirectParamW(AfxGetResourceHandle(), dialogTemplate, OwnerWindow(), AfxDlgProc, 0);
     AfxUnhookWindowCreate();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <thread>
+#include <vector>
 
 using windowtests::WaitForDialog;
 
@@ -215,6 +216,69 @@ TEST(DialogTest, ModelessDialogLivesUntilDestroyed)
     EXPECT_TRUE(dialog.DestroyWindow());
     EXPECT_TRUE(dialog.ended);
     EXPECT_EQ(nullptr, dialog.m_hWnd);
+}
+
+// A window that records the keys offered to its PreTranslateMessage; it
+// takes Escape when told to, and passes the rest on to its base.
+template <class Base>
+struct KeyRecorder : Base {
+    using Base::Base;
+    std::vector<WPARAM> keys;
+    bool takeEscape = false;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message != WM_KEYDOWN)
+            return Base::PreTranslateMessage(msg);
+        keys.push_back(msg->wParam);
+        return (takeEscape && msg->wParam == VK_ESCAPE) || Base::PreTranslateMessage(msg);
+    }
+};
+
+void PostKey(HWND window, WPARAM key) { ::PostMessageW(window, WM_KEYDOWN, key, 0); }
+
+TEST(DialogTest, ModalDialogOffersItsKeysToItsWindowsButNotToItsOwner)
+{
+    KeyRecorder<CWnd> owner;
+    ASSERT_TRUE(windowtests::CreateHost(owner, CRect(0, 0, 100, 100), L"Owner"));
+    struct Dialog : KeyRecorder<CDialog> {
+        Dialog(CWnd* owner) : KeyRecorder<CDialog>(IDD_DATA, owner) {}
+        KeyRecorder<CDialog> page{IDD_PAGE};
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            page.Create(IDD_PAGE, this);
+            HWND pageEdit = ::GetDlgItem(page, IDC_PAGE_EDIT);
+            ::SetFocus(pageEdit);
+            // Tab in the page is offered to the page first, whose own
+            // IsDialogMessage takes it (and calls the filter again, which lets it pass).
+            PostKey(pageEdit, VK_TAB);
+            // Escape in the dialog's own edit: the dialog takes it, the dialog manager never sees it.
+            PostKey(::GetDlgItem(m_hWnd, IDC_NAME), VK_ESCAPE);
+            PostMessage(WM_COMMAND, IDOK);
+            return FALSE;
+        }
+    } dialog(&owner);
+    dialog.takeEscape = true;
+    EXPECT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ((std::vector<WPARAM>{VK_TAB}), dialog.page.keys);
+    EXPECT_EQ((std::vector<WPARAM>{VK_ESCAPE}), dialog.keys); // Tab was the page's
+    EXPECT_TRUE(owner.keys.empty());
+    owner.DestroyWindow();
+}
+
+TEST(DialogTest, ModalDialogKeysNobodyTakesReachTheDialogManager)
+{
+    struct Dialog : KeyRecorder<CDialog> {
+        Dialog() : KeyRecorder<CDialog>(IDD_DATA) {}
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            PostKey(::GetDlgItem(m_hWnd, IDC_NAME), VK_ESCAPE);
+            return TRUE;
+        }
+    } dialog;
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ((std::vector<WPARAM>{VK_ESCAPE}), dialog.keys);
 }
 
 } // namespace

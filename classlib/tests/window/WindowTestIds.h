@@ -3,6 +3,7 @@
 
 #define IDD_DATA 100
 #define IDD_EMPTY 101
+#define IDD_PAGE 102
 
 #define IDS_PROMPT 200
 
@@ -15,3 +16,4 @@
 #define IDC_RATIO 1007
 #define IDC_LIST 1008
 #define IDC_PLAIN 1009
+#define IDC_PAGE_EDIT 1010

@@ -60,7 +60,8 @@ void Select(HWND window, int list, int index)
     ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(list, CBN_SELCHANGE), (LPARAM)::GetDlgItem(window, list));
 }
 
-// The kind button that shows the selected picture, -1 when none or several do.
+// The kind button that shows the selected picture while the other three show
+// one other picture; -1 otherwise.
 int KindButtonShownSelected(HWND window)
 {
     const int ids[] = {IDC_SCHED_DAILY, IDC_SCHED_WEEKLY, IDC_SCHED_HOURLY, IDC_SCHED_MINUTES};
@@ -70,25 +71,29 @@ int KindButtonShownSelected(HWND window)
         centre[i] = PixelAt(window, {place.CenterPoint().x, place.CenterPoint().y});
     }
     for (int i = 0; i < 4; ++i) {
+        const COLORREF other = centre[(i + 1) % 4];
         int same = 0;
         for (int j = 0; j < 4; ++j)
-            same += centre[j] == centre[i];
-        if (same == 1)
+            same += j != i && centre[j] == other;
+        if (centre[i] != other && same == 3)
             return i;
     }
     return -1;
 }
 
-// The same once the buttons are drawn (they paint after the dialog shows).
+// The same once the buttons are drawn (they paint after the dialog shows, one
+// after the other): the answer of two looks in a row.
 int SelectedKindButton(HWND window)
 {
-    int selected = -1;
-    for (int i = 0; i < 60 && selected < 0; ++i) {
-        selected = KindButtonShownSelected(window);
-        if (selected < 0)
-            ::Sleep(50);
+    int last = -2;
+    for (int i = 0; i < 60; ++i) {
+        const int now = KindButtonShownSelected(window);
+        if (now >= 0 && now == last)
+            return now;
+        last = now;
+        ::Sleep(50);
     }
-    return selected;
+    return -1;
 }
 
 CString Details(HWND window) { return TextOf(window, IDC_SCHED_DETAILS); }
