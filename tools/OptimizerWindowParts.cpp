@@ -9,8 +9,13 @@ void WriteBoostStatus(HWND target, int mainWindowControl, LPCWSTR text)
         if (main && main->m_hWnd)
             target = ::GetDlgItem(main->m_hWnd, mainWindowControl);
     }
-    if (target)
-        ::SetWindowTextW(target, text);
+    if (!target)
+        return;
+    // The optimizers' messages open with line breaks that place them in the
+    // message box; the one-line status shows the text itself.
+    CString shown(text);
+    shown.TrimLeft(L"\r\n");
+    ::SetWindowTextW(target, shown);
 }
 
 HBRUSH SeeThroughBrush(CDC* dc, CWnd* control, std::initializer_list<int> ids)

@@ -5,8 +5,9 @@
 #include "classlib/Afx.h"
 #include <initializer_list>
 
-// Writes text into target, or with no target into the control of that id of
-// the application's main window (when there is one). Any thread.
+// Writes text, without its leading line breaks, into target, or with no
+// target into the control of that id of the application's main window (when
+// there is one). Any thread.
 void WriteBoostStatus(HWND target, int mainWindowControl, LPCWSTR text);
 
 // For the labels that show the window's background: a transparent text

@@ -188,7 +188,8 @@ TEST_F(OptimizerWindows, ABoostRunRefreshesTheOpenPage)
         EXPECT_EQ((std::vector<int>(9, 0)), RowPictures(window));
         std::thread boost([&] { page.ExecuteOptimization(); });
         // The worker's text goes through the message-only window of this thread.
-        windowtests::PumpUntil([&] { return status.Text() == OptimizerText(IDS_IO_OPTIMIZED); }, 10000);
+        const CString optimized(L"Internet Optimized. Will take effect on System Reboot");
+        windowtests::PumpUntil([&] { return status.Text() == optimized; }, 10000);
         boost.join();
         EXPECT_EQ((std::vector<int>(9, 1)), RowPictures(window));
     });

@@ -29,7 +29,7 @@ TEST(RealNetbrisk, TunesFindsNothingMoreAndRestoresOnce)
     page.SetStatusTarget(status.Handle());
 
     page.ExecuteOptimization();
-    EXPECT_EQ(OptimizerText(IDS_IO_OPTIMIZED), status.Text());
+    EXPECT_EQ(CString(L"Internet Optimized. Will take effect on System Reboot"), status.Text());
     EXPECT_EQ(CString(L"Analyse successfully."), report.Details(kLastScanSectionInternet));
     for (int i = 0; i < kInternetSettingCount; ++i)
         EXPECT_EQ(CString(L"YES"), file.Read(i)) << i;

@@ -109,7 +109,7 @@ TEST_F(InternetStep, TunesTheChosenSettingsAndReportsIt)
     EXPECT_EQ(OptimizerStepOutcome::Optimized, page.ExecuteOptimization());
     EXPECT_EQ(1, netbrisk.Calls());
     EXPECT_EQ((std::vector<BYTE>{1, 0, 0, 1, 0, 0, 0, 0, 1, 1}), netbrisk.LastCall());
-    EXPECT_EQ(OptimizerText(IDS_IO_OPTIMIZED), status.Text());
+    EXPECT_EQ(CString(L"Internet Optimized. Will take effect on System Reboot"), status.Text());
     EXPECT_EQ(CString(L"Analyse successfully."), report.Details(kLastScanSectionInternet));
     EXPECT_EQ(CLastScanReport::Today(), report.Date(kLastScanSectionInternet));
 }
