@@ -4,6 +4,7 @@
 # settings dialog's registry cleaner message, the system menu's about entry)
 # opens its window modally over the main window with its title, the window's
 # close button closes it again, and the main window works on afterwards;
+# Escape leaves a module window open and closes a plain dialog;
 # Freshline starts the updater; the suite edition hides the product
 # information button. Pictures of every window at 96 and 120 DPI into
 # build/screenshots/ (module-<window>-<dpi>.png), with a few pixels checked.
@@ -92,6 +93,20 @@ check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - 
 check "the settings are still open" is_open "Settings - Kel Veltrix"
 ask pressowned "Settings - Kel Veltrix" 1030 >/dev/null
 check "the settings close" eventually 30 is_closed "Settings - Kel Veltrix"
+check "the main window takes input again" eventually 30 main_enabled
+echo "-- Escape: the module windows keep it, a plain dialog closes on it"
+ask click 1002 >/dev/null
+check "the registry cleaner opens" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
+ask keyowned "Registry Cleaner - Kel Veltrix" 27 >/dev/null
+sleep 2
+check "Escape leaves the registry cleaner open" is_open "Registry Cleaner - Kel Veltrix"
+ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
+check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"
+ask click 1007 >/dev/null
+check "the scheduler opens" eventually 60 is_open "Scheduler"
+ask keyowned "Scheduler" 27 >/dev/null
+check "Escape closes the scheduler (the main window under it does not take its keys)" \
+  eventually 30 is_closed "Scheduler"
 check "the main window takes input again" eventually 30 main_enabled
 echo "-- Freshline starts the updater of the install folder, without arguments"
 # The tray stand-in records its starts (VTRSysTray.starts.txt beside itself):

@@ -29,6 +29,7 @@
 //   post <message> [wParam]   posts the message (numbers in decimal or 0x hex) to the window
 //   owned          "OWNED" TAB <title> per visible window the main window owns, "NOOWNED" and 1 without one
 //   pressowned <title> <id>   posts BN_CLICKED of that control to the owned window of that title
+//   keyowned <title> <virtual key>   posts the key's WM_KEYDOWN and WM_KEYUP to the owned window of that title
 //   enabled        "1" when the main window takes input, "0" while a modal window disables it
 //   denydelete <HKCU subkey>   gives the key to the system account and leaves
 //                  everyone only the right to read it (an entry the registry
@@ -234,6 +235,13 @@ int wmain(int argc, wchar_t** argv)
         for (const auto& [w, title] : OwnedWindows(window))
             if (title == argv[2])
                 PostMessageW(w, WM_COMMAND, MAKEWPARAM(id(3), BN_CLICKED), (LPARAM)GetDlgItem(w, id(3)));
+    } else if (command == L"keyowned" && argc > 3) {
+        for (const auto& [w, title] : OwnedWindows(window)) {
+            if (title == argv[2]) {
+                PostMessageW(w, WM_KEYDOWN, id(3), 1);
+                PostMessageW(w, WM_KEYUP, id(3), 0xC0000001);
+            }
+        }
     } else if (command == L"enabled" && argc == 2) {
         wprintf(L"%d\n", IsWindowEnabled(window) ? 1 : 0);
     } else if (command == L"box" || command == L"answer") {
