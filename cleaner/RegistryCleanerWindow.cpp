@@ -1,4 +1,5 @@
 // CRegistryCleanerDlg's window: the caption line, the close and help buttons,
+#include "controls/PageLook.h"
 // the tab container, tool tips, painting and dragging.
 #include "cleaner/RegistryCleanerDlg.h"
 #include "app/state/ProgramState.h"
@@ -131,18 +132,8 @@ void CRegistryCleanerDlg::OnBnClickedBtnHelp()
 
 BOOL CRegistryCleanerDlg::PreTranslateMessage(MSG* msg)
 {
-    return Guarded({L"CRegistryCleanerDlg::PreTranslateMessage"}, FALSE, [&]() -> BOOL {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN) {
-            if (msg->wParam == VK_ESCAPE)
-                return TRUE;
-            if (msg->wParam == VK_F1) {
-                OnBnClickedBtnHelp();
-                return TRUE;
-            }
-        }
-        return CDialog::PreTranslateMessage(msg);
+    return Guarded({L"CRegistryCleanerDlg::PreTranslateMessage"}, FALSE, [&] {
+        return pagelook::HandleWindowKey(m_pToolTip, msg, [&] { OnBnClickedBtnHelp(); }) || CDialog::PreTranslateMessage(msg);
     });
 }
 

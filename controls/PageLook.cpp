@@ -1,4 +1,5 @@
 #include "controls/PageLook.h"
+#include "classlib/CommonControls.h"
 #include "controls/KelFont.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/MessageBox.h"
@@ -69,6 +70,21 @@ BOOL HandlePageKey(CWnd& page, const MSG* msg, std::initializer_list<const CWnd*
             page.PostMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(focus), BN_CLICKED), (LPARAM)focus);
             return TRUE;
         }
+    }
+    return FALSE;
+}
+
+BOOL HandleWindowKey(CToolTipCtrl* toolTip, MSG* msg, const std::function<void()>& help)
+{
+    if (toolTip && toolTip->m_hWnd)
+        toolTip->RelayEvent(msg);
+    if (msg->message != WM_KEYDOWN)
+        return FALSE;
+    if (msg->wParam == VK_ESCAPE)
+        return TRUE;
+    if (msg->wParam == VK_F1 && help) {
+        help();
+        return TRUE;
     }
     return FALSE;
 }

@@ -5,9 +5,11 @@
 #pragma once
 #include "classlib/String.h"
 #include <commdlg.h>
+#include <functional>
 #include <initializer_list>
 
 class CWnd;
+class CToolTipCtrl;
 
 class CFont;
 class CxSkinButton;
@@ -36,6 +38,12 @@ void ShowMessage(LPCWSTR text);
 // is handled: Escape is swallowed (a page never closes), Enter on one of the
 // buttons posts the page that button's click.
 BOOL HandlePageKey(CWnd& page, const MSG* msg, std::initializer_list<const CWnd*> buttons);
+
+// The keys of a window of the suite (the main window, a module's window), for
+// its PreTranslateMessage: its tool tip (when it has one) sees every message
+// first; TRUE when the message is handled: Escape is swallowed (the window
+// closes only through its close button), F1 runs help (when given).
+BOOL HandleWindowKey(CToolTipCtrl* toolTip, MSG* msg, const std::function<void()>& help);
 
 // The file dialog of the system (save: the save dialog, else the open one)
 // with a filter of one pattern; FALSE when the user cancelled.

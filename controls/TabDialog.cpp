@@ -1,4 +1,5 @@
 #include "controls/TabDialog.h"
+#include "controls/PageLook.h"
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "foundation/CPUInfo.h"
@@ -94,11 +95,7 @@ void CTabDialog::SetHelpContextID(int pageIndex)
 BOOL CTabDialog::PreTranslateMessage(MSG* msg)
 {
     return Guarded({L"CTabDialog::PreTranslateMessage"}, FALSE, [&] {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-            return TRUE;
-        return CDialog::PreTranslateMessage(msg);
+        return pagelook::HandleWindowKey(m_pToolTip, msg, nullptr) || CDialog::PreTranslateMessage(msg);
     });
 }
 

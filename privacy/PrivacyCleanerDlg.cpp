@@ -1,4 +1,5 @@
 // CPrivacyCleanerDlg's window: the five tabs, the caption buttons, help,
+#include "controls/PageLook.h"
 // tool tips, painting and layout.
 #include "privacy/PrivacyCleanerDlg.h"
 #include "classlib/DataExchange.h"
@@ -214,18 +215,8 @@ void CPrivacyCleanerDlg::OnBnClickedBtnHelp()
 
 BOOL CPrivacyCleanerDlg::PreTranslateMessage(MSG* msg)
 {
-    return Guarded({L"CPrivacyCleanerDlg::PreTranslateMessage"}, FALSE, [&]() -> BOOL {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN) {
-            if (msg->wParam == VK_ESCAPE)
-                return TRUE;
-            if (msg->wParam == VK_F1) {
-                OnBnClickedBtnHelp();
-                return TRUE;
-            }
-        }
-        return CDialog::PreTranslateMessage(msg);
+    return Guarded({L"CPrivacyCleanerDlg::PreTranslateMessage"}, FALSE, [&] {
+        return pagelook::HandleWindowKey(m_pToolTip, msg, [&] { OnBnClickedBtnHelp(); }) || CDialog::PreTranslateMessage(msg);
     });
 }
 

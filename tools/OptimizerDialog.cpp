@@ -1,4 +1,5 @@
 #include "tools/OptimizerDialog.h"
+#include "controls/PageLook.h"
 #include "foundation/Guard.h"
 #include "resources/OptimizerIds.h"
 
@@ -44,14 +45,6 @@ LRESULT COptimizerDialog::OnHelpKey(WPARAM, LPARAM)
 BOOL COptimizerDialog::PreTranslateMessage(MSG* msg)
 {
     return Guarded({m_className, L"::PreTranslateMessage"}, FALSE, [&] {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-            return TRUE;
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
-            OnBnClickedBtnHelp();
-            return TRUE;
-        }
-        return CDialog::PreTranslateMessage(msg);
+        return pagelook::HandleWindowKey(m_pToolTip.get(), msg, [&] { OnBnClickedBtnHelp(); }) || CDialog::PreTranslateMessage(msg);
     });
 }

@@ -1,4 +1,5 @@
 #include "app/mainwin/VantorelDlg.h"
+#include "controls/PageLook.h"
 #include "app/VantorelApp.h"
 #include "app/mainwin/DefaultSettings.h"
 #include "app/mainwin/DuplicatePage.h"
@@ -179,16 +180,8 @@ void CVantorelDlg::RegisterRecycleHotKey()
 
 BOOL CVantorelDlg::PreTranslateMessage(MSG* msg)
 {
-    return Guarded({L"CVantorelDlg::PreTranslateMessage"}, FALSE, [&]() -> BOOL {
-        if (m_pToolTip && m_pToolTip->m_hWnd)
-            m_pToolTip->RelayEvent(msg);
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
-            return TRUE;
-        if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
-            OnBnClickedBtnHelp();
-            return TRUE;
-        }
-        return CDialog::PreTranslateMessage(msg);
+    return Guarded({L"CVantorelDlg::PreTranslateMessage"}, FALSE, [&] {
+        return pagelook::HandleWindowKey(m_pToolTip.get(), msg, [&] { OnBnClickedBtnHelp(); }) || CDialog::PreTranslateMessage(msg);
     });
 }
 
