@@ -123,6 +123,13 @@ ask click 1000 >/dev/null
 check "Stop takes Scan's place" eventually 30 shown_are $'1\t0' 1001 1000
 check "the registry, privacy and internet steps show their done marks while the RAM step runs" \
   eventually 120 shown_are $'1\t1\t1\t1\t0' 1125 1126 1129 1128 1135
+# The internet row's one-line label shows the step's message itself (line breaks read as '|').
+internet_row_shown() {
+  local text; text=$(ask text 1070)
+  [[ $text == 'Internet Optimized. Will take effect on System Reboot' || $text == 'Selected option(s) already optimized.' ]] ||
+    { echo "1070: '$text'"; return 1; }
+}
+check "the internet row shows its step's outcome" internet_row_shown
 check "picture of the boost page at 96 DPI" picture main-boost-96
 check "the run ends with the home page and Clean" eventually 120 run_ended
 check "the marks are gone with the boost page" [ "$(shown 1125 1126 1129 1130 1049)" = $'0\t0\t0\t0\t0' ]
