@@ -173,6 +173,8 @@ stop
 
 echo "== help opens the help file of the program folder, and only that"
 check "the window opens" start
+check "a button's tool tip shows under the mouse" \
+  [ "$(ask hover 1010)" = $'TIP\t Allows you to customize the settings of Kel Veltrix' ]
 ask key 27 >/dev/null   # Esc
 sleep 2
 check "Esc leaves the window open" has_window

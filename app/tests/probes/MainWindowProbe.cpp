@@ -30,11 +30,14 @@
 //   owned          "OWNED" TAB <title> per visible window the main window owns, "NOOWNED" and 1 without one
 //   pressowned <title> <id>   posts BN_CLICKED of that control to the owned window of that title
 //   keyowned <title> <virtual key>   posts the key's WM_KEYDOWN and WM_KEYUP to the owned window of that title
+//   hover <id>     brings the window forward and moves the mouse onto the control; "TIP" TAB <text>
+//                  once a tool tip of the window shows (within 5 s), else "NOTIP" and 1
 //   enabled        "1" when the main window takes input, "0" while a modal window disables it
 //   denydelete <HKCU subkey>   gives the key to the system account and leaves
 //                  everyone only the right to read it (an entry the registry
 //                  cleaner finds and cannot remove)
 #include "controls/tests/probes/ForeignWindows.h"
+#include <commctrl.h>
 #include <sddl.h>
 #include <shlobj.h>
 #include <cstdio>
@@ -242,6 +245,25 @@ int wmain(int argc, wchar_t** argv)
                 PostMessageW(w, WM_KEYUP, id(3), 0xC0000001);
             }
         }
+    } else if (command == L"hover" && argc > 2) {
+        SetForegroundWindow(window);
+        Sleep(300);
+        RECT place{};
+        GetWindowRect(GetDlgItem(window, id(2)), &place);
+        const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+        SetCursorPos(x - 2, y - 2);
+        Sleep(100);
+        SetCursorPos(x, y);
+        for (int tries = 0; tries < 50; ++tries, Sleep(100)) {
+            for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) != nullptr;) {
+                if (GetWindow(w, GW_OWNER) == window && IsWindowVisible(w)) {
+                    wprintf(L"TIP\t%ls\n", WindowText(w).c_str());
+                    return 0;
+                }
+            }
+        }
+        wprintf(L"NOTIP\n");
+        return 1;
     } else if (command == L"enabled" && argc == 2) {
         wprintf(L"%d\n", IsWindowEnabled(window) ? 1 : 0);
     } else if (command == L"box" || command == L"answer") {
