@@ -53,7 +53,6 @@ const wchar_t kTitle[] = L"Kel Veltrix";
 const wchar_t kViewerTitle[] = L"Reports - Kel Veltrix";
 const wchar_t kDuplicateReportTitle[] = L"Duplicate Report";
 const int kHistoryList = 1065;
-const int kMessageText = 1039;
 
 // The main window: the dialog titled "Kel Veltrix" that has the history list.
 HWND MainWindow()
@@ -68,7 +67,7 @@ HWND MainWindow()
 HWND MessageBoxOf(HWND main)
 {
     for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"#32770", nullptr)) != nullptr;)
-        if (GetWindow(w, GW_OWNER) == main && GetDlgItem(w, kMessageText) && IsWindowVisible(w))
+        if (GetWindow(w, GW_OWNER) == main && GetDlgItem(w, kSuiteMessageText) && IsWindowVisible(w))
             return w;
     return nullptr;
 }
@@ -267,15 +266,8 @@ int wmain(int argc, wchar_t** argv)
     } else if (command == L"enabled" && argc == 2) {
         wprintf(L"%d\n", IsWindowEnabled(window) ? 1 : 0);
     } else if (command == L"box" || command == L"answer") {
-        HWND box = MessageBoxOf(window);
-        if (!box) {
-            wprintf(L"NOBOX\n");
-            return 1;
-        }
-        if (command == L"box")
-            wprintf(L"BOX\t%ls\n", WindowText(GetDlgItem(box, kMessageText)).c_str());
-        else
-            PostMessageW(box, WM_COMMAND, argc > 2 && std::wstring(argv[2]) == L"ok" ? IDOK : IDCANCEL, 0);
+        return ShowOrAnswerMessageBox(MessageBoxOf(window), command == L"box",
+                                      argc > 2 && std::wstring(argv[2]) == L"ok");
     } else if (command == L"rows") {
         const int rows = (int)SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
         for (int row = 0; row < rows; ++row) {

@@ -29,7 +29,6 @@ using namespace foreignwindows;
 
 const wchar_t kWindowTitle[] = L"Registry Cleaner - Kel Veltrix";
 const wchar_t kMessageBoxTitle[] = L"Kel Veltrix";
-const int kMessageText = 1039;
 const int kFirstTabButton = 1111;
 const int kLastTabButton = 1116;
 // The file name field of the system's file dialog (edt1, or the combo box cmb13).
@@ -167,15 +166,8 @@ int wmain(int argc, wchar_t** argv)
             }
         }
     } else if (command == L"box" || command == L"answer") {
-        HWND box = DialogOfProgram(cleaner ? cleaner : window, kMessageText, kMessageBoxTitle);
-        if (!box) {
-            wprintf(L"NOBOX\n");
-            return 1;
-        }
-        if (command == L"box")
-            wprintf(L"BOX\t%ls\n", WindowText(GetDlgItem(box, kMessageText)).c_str());
-        else
-            PostMessageW(box, WM_COMMAND, arg(1) == L"ok" ? IDOK : IDCANCEL, 0);
+        HWND box = DialogOfProgram(cleaner ? cleaner : window, kSuiteMessageText, kMessageBoxTitle);
+        return ShowOrAnswerMessageBox(box, command == L"box", arg(1) == L"ok");
     } else if (command == L"save") {
         HWND dialog = DialogOfProgram(window, kFileNameEdit, nullptr);
         if (!dialog)

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <cstdio>
 #include <string>
 
 namespace foreignwindows {
@@ -85,6 +86,23 @@ inline void SetListViewState(HWND list, int row, UINT state, UINT mask)
     item.state = state;
     buffer.Write(&item, sizeof(item));
     SendMessageW(list, LVM_SETITEMSTATE, row, (LPARAM)buffer.Remote());
+}
+
+// The suite's message box, found by the probe (null: none): "box" prints
+// "BOX" TAB <its text>, "answer" presses OK (ok) or Cancel; "NOBOX" and 1
+// without one.
+constexpr int kSuiteMessageText = 1039;
+inline int ShowOrAnswerMessageBox(HWND box, bool show, bool ok)
+{
+    if (!box) {
+        wprintf(L"NOBOX\n");
+        return 1;
+    }
+    if (show)
+        wprintf(L"BOX\t%ls\n", WindowText(GetDlgItem(box, kSuiteMessageText)).c_str());
+    else
+        PostMessageW(box, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+    return 0;
 }
 
 } // namespace foreignwindows
