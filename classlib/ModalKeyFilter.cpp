@@ -46,13 +46,7 @@ CModalKeyFilter::~CModalKeyFilter()
 
 BOOL CModalKeyFilter::OfferToWindowTree(MSG* msg)
 {
-    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
-        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-        if (wnd && wnd->PreTranslateMessage(msg))
-            return TRUE;
-        // GetParent of a top-level window is its owner: the walk ends here.
-        if (!(::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD))
-            break;
-    }
-    return FALSE;
+    // Up to the top-level window; its owner and the owner's tree are left out.
+    const HWND topLevel = msg->hwnd ? ::GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    return CWnd::WalkPreTranslateTree(topLevel ? ::GetParent(topLevel) : nullptr, msg);
 }

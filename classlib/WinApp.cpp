@@ -52,13 +52,7 @@ BOOL CWinApp::OnIdle(LONG count)
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg)
 {
-    HWND stop = m_pMainWnd ? ::GetParent(m_pMainWnd->m_hWnd) : nullptr;
-    for (HWND hwnd = msg->hwnd; hwnd && hwnd != stop; hwnd = ::GetParent(hwnd)) {
-        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-        if (wnd && wnd->PreTranslateMessage(msg))
-            return TRUE;
-    }
-    return FALSE;
+    return CWnd::WalkPreTranslateTree(m_pMainWnd ? ::GetParent(m_pMainWnd->m_hWnd) : nullptr, msg);
 }
 
 BOOL CWinApp::PumpMessage()

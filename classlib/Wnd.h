@@ -34,6 +34,10 @@ public:
     // The handle map.
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
+    // Offers msg to the class library's windows from msg->hwnd up its
+    // parents (a top-level window's parent is its owner) until stop,
+    // which is not offered; TRUE when one took it.
+    static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
     static void DeleteTempMap();
     BOOL Attach(HWND hwnd);
     HWND Detach();

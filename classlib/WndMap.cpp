@@ -30,6 +30,16 @@ CWnd* CWnd::FromHandle(HWND hwnd) { return Map().FromHandle(hwnd); }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return hwnd ? Map().LookupPermanent(hwnd) : nullptr; }
 
+BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg)
+{
+    for (HWND hwnd = msg->hwnd; hwnd && hwnd != stop; hwnd = ::GetParent(hwnd)) {
+        CWnd* wnd = FromHandlePermanent(hwnd);
+        if (wnd && wnd->PreTranslateMessage(msg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CWnd::DeleteTempMap() { Map().DeleteTemp(); }
 
 void AfxDeleteTempMaps()
