@@ -43,8 +43,9 @@ TEST_F(DuplicateSearch, FindsByteIdenticalFilesOfTheListedExtensions)
     std::map<int, int> unticked;
     for (size_t i = 0; i < finder.Rows().size(); ++i) {
         const auto& row = finder.Rows()[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(finder.Rows()[i - 1].record.md5.CompareNoCase(row.record.md5), 0);
+        }
         EXPECT_EQ(row.record.md5.GetLength(), 32);
         unticked[row.group] += row.ticked ? 0 : 1;
     }
