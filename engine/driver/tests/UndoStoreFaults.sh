@@ -234,23 +234,34 @@ PY
   rm -f "$WINEPREFIX/dosdevices/d:"
 }
 
-group_concurrent() {
-  local before first second
-  reset_store
-  plant 40 30
-  # A tree of 300 keys with no value: one finding of the empty-key category.
+# plant_tree: a tree of 300 keys with no value, one finding of the empty-key
+# category.
+plant_tree() {
   python3 - >"$drive_c/tree.reg" <<'PY'
 print("REGEDIT4\r\n\r")
 for i in range(300):
     print("[HKEY_CURRENT_USER\\Software\\VtrFaultTree\\K%d\\Leaf]\r\n\r" % i)
 PY
   vtr_wine 120 regedit /s 'C:\tree.reg'
-  before=$(registry_snapshot)
-  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" clean "${categories[@]}" >"$drive_c/first.out") &
+}
+
+# twice_at_once <args...>: two drivers with the same arguments at once; their
+# outputs in $first and $second.
+twice_at_once() {
+  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" "$@" >"$drive_c/first.out") &
   local first_pid=$!
-  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" clean "${categories[@]}" >"$drive_c/second.out") &
+  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" "$@" >"$drive_c/second.out") &
   wait "$first_pid" $!
   first=$(tr -d '\r' <"$drive_c/first.out") second=$(tr -d '\r' <"$drive_c/second.out")
+}
+
+group_concurrent() {
+  local before first second
+  reset_store
+  plant 40 30
+  plant_tree
+  before=$(registry_snapshot)
+  twice_at_once clean "${categories[@]}"
   check "two cleans at once: neither failed" lacks "$first$second" $'FAILED\t'
   python3 - "$app/NewRecoverDB.db" "$app/Backup" <<'PY'
 import os, sys
@@ -392,28 +403,22 @@ group_recoverconcurrent() {
   local before records first second
   reset_store
   plant 40 30
-  python3 - >"$drive_c/tree.reg" <<'PY'
-print("REGEDIT4\r\n\r")
-for i in range(300):
-    print("[HKEY_CURRENT_USER\\Software\\VtrFaultTree\\K%d\\Leaf]\r\n\r" % i)
-PY
-  vtr_wine 120 regedit /s 'C:\tree.reg'
+  plant_tree
   before=$(registry_snapshot)
   local out
   driver clean "${categories[@]}"
   records=$(record_count)
   check "two recovers at once: the clean left records" [ "$records" -ge 70 ]
-  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" recover >"$drive_c/first.out") &
-  local first_pid=$!
-  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" recover >"$drive_c/second.out") &
-  wait "$first_pid" $!
-  first=$(tr -d '\r' <"$drive_c/first.out") second=$(tr -d '\r' <"$drive_c/second.out")
-  check "two recovers at once: neither failed" lacks "$first$second" $'FAILED\t'
+  twice_at_once recover
+  check "two recovers at once: neither failed" lacks "$first"$'\n'"$second" $'FAILED\t'
   check "two recovers at once: every record put back once" \
-    [ "$(count_of "$first$second" $'^RECOVERED\t')" -eq "$records" ]
+    [ "$(count_of "$first"$'\n'"$second" $'^RECOVERED\t')" -eq "$records" ]
+  local nothing=$'RESULT\t0\t0'
+  check "two recovers at once: the one that waited found nothing left" \
+    eval '[ "$first" = "$nothing" ] || [ "$second" = "$nothing" ]'
   check "two recovers at once: the registry is as it was" same "$before" "$(registry_snapshot)"
   driver recover
-  check "two recovers at once: a third has nothing left" same $'RESULT\t0\t0' "$out"
+  check "two recovers at once: a third has nothing left" same "$nothing" "$out"
 }
 
 "group_$group" "$@"
