@@ -53,6 +53,13 @@ std::vector<Profile> ChromiumProfiles(const std::wstring& userData)
     return profiles;
 }
 
+// A site's storage folder: "https+++example.com" (Firefox), "https_example.com_0.indexeddb.leveldb" (Chromium).
+bool IsSiteFolder(const std::wstring& folder)
+{
+    const size_t slash = folder.rfind(L'\\');
+    return _wcsnicmp(folder.c_str() + (slash == std::wstring::npos ? 0 : slash + 1), L"http", 4) == 0;
+}
+
 } // namespace
 
 void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
@@ -65,10 +72,29 @@ void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
             sweep.File(Join(base, file));
         for (LPCWSTR folder : traces.folders)
             sweep.FolderContents(Join(base, folder));
+        for (LPCWSTR folder : traces.siteFolders)
+            for (const std::wstring& site : shellfolders::Subfolders(Join(base, folder)))
+                if (IsSiteFolder(site))
+                    sweep.Folder(site);
+        for (const DatabaseRows* rows : traces.inside)
+            SweepRows(sweep, Join(base, rows->file), *rows);
         for (LPCWSTR file : traces.kept)
             if (shellfolders::IsFile(Join(base, file)))
                 sweep.Note(L"Left alone, " + std::wstring(traces.keptBecause) + L": " + Join(base, file));
     }
+}
+
+Traces Joined(const Traces& first, const Traces& second)
+{
+    Traces joined = first;
+    joined.files.insert(joined.files.end(), second.files.begin(), second.files.end());
+    joined.folders.insert(joined.folders.end(), second.folders.begin(), second.folders.end());
+    joined.siteFolders.insert(joined.siteFolders.end(), second.siteFolders.begin(), second.siteFolders.end());
+    joined.inside.insert(joined.inside.end(), second.inside.begin(), second.inside.end());
+    joined.kept.insert(joined.kept.end(), second.kept.begin(), second.kept.end());
+    if (!joined.keptBecause)
+        joined.keptBecause = second.keptBecause;
+    return joined;
 }
 
 Profile WithLocalTwin(const std::wstring& roaming)
