@@ -16,11 +16,17 @@ std::string Utf8(const std::wstring& text)
     return narrow;
 }
 
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 } // namespace
 
 CSqliteDatabase::CSqliteDatabase(const std::wstring& path, Mode mode)
 {
-    const int flags = (mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    // A read-only connection keeps a log or journal that is there as it is,
+    // but would leave behind the empty log and index it makes where there is
+    // none; a connection that may write, and only reads, takes them away.
+    const bool keepAsItIs = mode == ReadOnly && (Exists(path + L"-wal") || Exists(path + L"-journal"));
+    const int flags = (keepAsItIs ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     m_error = sqlite3_open_v2(Utf8(path).c_str(), &db, flags, nullptr);
     if (m_error != SQLITE_OK) {
@@ -29,7 +35,7 @@ CSqliteDatabase::CSqliteDatabase(const std::wstring& path, Mode mode)
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, kBusyWaitMs);
-    if (mode == ReadOnly)
+    if (keepAsItIs)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // Opening reads nothing yet: the header tells whether this is a database.
     if (Number("PRAGMA schema_version") < 0) {

@@ -1,7 +1,9 @@
 // One connection to an SQLite database file that a browser keeps, for the
-// length of one option's work on it. It never makes a file: a database that
-// is not there does not open. Opened to read, it neither writes the file nor
-// folds its write-ahead log into it.
+// length of one option's work on it. It never makes a database: one that is
+// not there does not open. Opened to read, it leaves every file as it was: it
+// neither folds a write-ahead log into the database nor rolls a journal back,
+// and the log and index that SQLite makes to read a log-mode database whose
+// log is gone go again when it closes.
 #pragma once
 #include <windows.h>
 #include <string>

@@ -4,6 +4,7 @@
 // step is left as it was.
 #include "privacy/servers/tests/PlacesFixture.h"
 #include "privacy/servers/tests/ServerTestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <algorithm>
@@ -102,7 +103,14 @@ TEST_F(FirefoxPlaces, WhatWasTypedInTheAddressBarIsErasedAndTheHistoryStays)
 {
     const std::wstring reported =
         L"FILENAME " + places + L" (4 entries typed in the address bar, 4 typed addresses)";
+    // As Firefox leaves it when it closes: the log folded in and gone.
+    ASSERT_TRUE(Execute(places, "PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_FALSE(Exists(places + L"-wal"));
+    std::vector<std::pair<std::wstring, std::vector<BYTE>>> filesBefore, filesAfter;
+    Snapshot(profile, filesBefore);
     EXPECT_TRUE(Contains(Run(kAddressBar, 0), reported));
+    Snapshot(profile, filesAfter);
+    EXPECT_EQ(filesBefore, filesAfter) << "a scan writes no file and makes none";
     EXPECT_EQ(allBefore, AllRows(places));
     const std::vector<std::string> visitsBefore =
         Rows(places, "SELECT id, visit_count, last_visit_date FROM moz_places ORDER BY id");
@@ -143,6 +151,49 @@ TEST_F(FirefoxPlaces, ADatabaseHeldOrRefusingIsLeftAsItWas)
     EXPECT_EQ(withTrigger, AllRows(places)) << "not one step of the erase stays";
     EXPECT_EQ(contents.visits, Number(places, "SELECT count(*) FROM moz_historyvisits"));
     PrintOnFailure(clean);
+}
+
+// Killed in the middle of its erase (a trigger of the database's own makes
+// the erase slow enough to be killed during it), a clean leaves every row as
+// it was; the next clean erases the history.
+TEST_F(FirefoxPlaces, ACleanKilledOnTheWayLeavesEveryRowAsItWas)
+{
+    ASSERT_TRUE(Execute(places, "CREATE TRIGGER vtr_slow AFTER DELETE ON moz_places BEGIN SELECT count(*) FROM "
+                                "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 50000000) "
+                                "SELECT x FROM c); END;"));
+    const std::vector<std::string> withTrigger = AllRows(places);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    SetEnvironmentVariableW(L"VTR_PLACES_CHILD", L"1");
+    testsupport::RunningProgram child((L"\"" + std::wstring(self) + L"\" --gtest_filter=FirefoxPlacesChild.*").c_str());
+    SetEnvironmentVariableW(L"VTR_PLACES_CHILD", nullptr);
+    ASSERT_TRUE(child.Started());
+    bool writing = false;
+    for (int wait = 0; wait < 600 && !writing && child.IsRunning(); ++wait) {
+        Sleep(50);
+        writing = BeingWritten(places);
+    }
+    ASSERT_TRUE(writing) << "the child's erase began";
+    Sleep(300);
+    TerminateProcess(child.Handle(), 9);
+    child.WaitForExit(10000);
+
+    EXPECT_EQ(withTrigger, AllRows(places));
+    EXPECT_EQ("3:ok|", Rows(places, "PRAGMA integrity_check").at(0));
+    ASSERT_TRUE(Execute(places, "DROP TRIGGER vtr_slow"));
+    const auto clean = Run(kVisited, 1);
+    EXPECT_TRUE(Contains(clean, L"FILENAME " + places + L" (15 visits, 6 pages)"));
+    EXPECT_EQ(0, Number(places, "SELECT count(*) FROM moz_historyvisits"));
+    EXPECT_EQ(keptBefore, KeptRows(places));
+    PrintOnFailure(clean);
+}
+
+// The clean that the test above kills: it runs only as that test's child.
+TEST(FirefoxPlacesChild, CleansTheVisitedHistory)
+{
+    if (!GetEnvironmentVariableW(L"VTR_PLACES_CHILD", nullptr, 0))
+        return;
+    RunBrowser(kProgIdTWFirefox, IID_ITWFirefox, kVisited, 1);
 }
 
 } // namespace

@@ -254,6 +254,19 @@ bool Execute(const std::wstring& path, const std::string& sql)
     return done;
 }
 
+bool BeingWritten(const std::wstring& path)
+{
+    sqlite3* db = Open(path, SQLITE_OPEN_READWRITE);
+    if (!db)
+        return false;
+    sqlite3_busy_timeout(db, 0);
+    const int result = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (result == SQLITE_OK)
+        Run(db, "ROLLBACK");
+    sqlite3_close(db);
+    return (result & 0xFF) == SQLITE_BUSY;
+}
+
 CHeldDatabase::CHeldDatabase(const std::wstring& path)
 {
     m_db = Open(path, SQLITE_OPEN_READWRITE);

@@ -39,6 +39,10 @@ long long Number(const std::wstring& path, const std::string& query);
 // Runs statements on the database; false when they failed.
 bool Execute(const std::wstring& path, const std::string& sql);
 
+// Whether another connection is writing to the database now (its write
+// lock is taken), asked without waiting.
+bool BeingWritten(const std::wstring& path);
+
 // A connection that holds the database locked (an open write transaction),
 // as a running browser does, until it goes.
 class CHeldDatabase {
