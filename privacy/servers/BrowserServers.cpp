@@ -3,6 +3,7 @@
 // saved passwords, settings and extensions stay: no option names their files,
 // and a file that holds them beside a trace is left alone (the option says so).
 #include "privacy/servers/BrowserProfiles.h"
+#include "privacy/servers/ChromiumHistory.h"
 #include "privacy/servers/FirefoxPlaces.h"
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
@@ -27,8 +28,9 @@ const Traces kChromiumVisited = {
               L"Current Session", L"Current Tabs", L"Last Session", L"Last Tabs", L"Top Sites", L"Top Sites-journal",
               L"History Provider Cache"},
     .folders = {L"Sessions"}};
-// Chromium lists the downloads in History, which the visited history option takes.
-const Traces kChromiumDownloads = {.files = {L"DownloadMetadata"}};
+// Chromium lists the downloads in History, which the visited history option
+// takes whole; the downloads option erases the list inside it.
+const Traces kChromiumDownloads = {.files = {L"DownloadMetadata"}, .inside = {&chromium::kDownloadList}};
 const Traces kChromiumCache = {
     .folders = {L"Cache", L"Code Cache", L"GPUCache", L"Media Cache", L"Application Cache"}};
 // The cookies and what the sites keep beside them: their local and session

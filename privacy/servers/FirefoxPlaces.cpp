@@ -38,12 +38,6 @@ std::wstring Describe(LPCWSTR format, long long first, long long second)
     return text;
 }
 
-bool Erase(CSqliteDatabase& db, const std::string& statements)
-{
-    // Erased rows are overwritten, not left in the file's free pages.
-    return db.Execute("PRAGMA secure_delete = ON") && db.ExecuteAtomically(statements);
-}
-
 std::wstring DescribeVisits(CSqliteDatabase& db)
 {
     if (!IsPlaces(db))
@@ -80,7 +74,7 @@ bool EraseVisits(CSqliteDatabase& db)
         sql += "DELETE FROM moz_places_extra WHERE place_id NOT IN (SELECT id FROM moz_places);";
     if (db.HasTable("moz_origins") && db.HasColumn("moz_places", "origin_id"))
         sql += "DELETE FROM moz_origins WHERE id NOT IN (SELECT origin_id FROM moz_places WHERE origin_id IS NOT NULL);";
-    return Erase(db, sql);
+    return db.Erase(sql);
 }
 
 std::wstring DescribeTyped(CSqliteDatabase& db)
@@ -103,7 +97,7 @@ bool EraseTyped(CSqliteDatabase& db)
         sql += "DELETE FROM moz_inputhistory;";
     if (db.HasColumn("moz_places", "typed"))
         sql += "UPDATE moz_places SET typed = 0 WHERE typed <> 0;";
-    return Erase(db, sql);
+    return db.Erase(sql);
 }
 
 } // namespace

@@ -58,9 +58,9 @@ bool CSqliteDatabase::Execute(const std::string& sql)
     return m_error == SQLITE_OK;
 }
 
-bool CSqliteDatabase::ExecuteAtomically(const std::string& sql)
+bool CSqliteDatabase::Erase(const std::string& sql)
 {
-    if (!Execute("BEGIN IMMEDIATE"))
+    if (!Execute("PRAGMA secure_delete = ON") || !Execute("BEGIN IMMEDIATE"))
         return false;
     if (Execute(sql) && Execute("COMMIT"))
         return true;

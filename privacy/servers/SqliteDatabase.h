@@ -22,8 +22,10 @@ public:
     // Runs statements that give no rows; false (and the error kept) on the
     // first that fails.
     bool Execute(const std::string& sql);
-    // The same in one transaction: all of them or, after a failure, none.
-    bool ExecuteAtomically(const std::string& sql);
+    // Statements that erase rows, in one transaction: all of them or, after
+    // a failure, none. What they erase is overwritten in the file, not left
+    // in its free pages.
+    bool Erase(const std::string& sql);
     // The first column of the first row as a number; -1 on an error.
     long long Number(const std::string& sql);
     bool HasTable(const char* table);

@@ -4,7 +4,7 @@
 // local cache, write-ahead logs and journals): every option's scan reports
 // each of its traces, its clean removes exactly what the scan reported, and
 // every file the user keeps keeps its bytes (places.sqlite its kept rows).
-#include "privacy/servers/tests/PlacesFixture.h"
+#include "privacy/servers/tests/DatabaseFixture.h"
 #include "privacy/servers/tests/ServerTestSupport.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>

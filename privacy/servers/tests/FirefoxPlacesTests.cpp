@@ -2,7 +2,7 @@
 // inside places.sqlite, where the bookmarks and annotations stay row for row;
 // a scan changes nothing, a database another program holds or that refuses a
 // step is left as it was.
-#include "privacy/servers/tests/PlacesFixture.h"
+#include "privacy/servers/tests/DatabaseFixture.h"
 #include "privacy/servers/tests/ServerTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "privacy/servers/tests/PlacesFixture.h"
+#include "privacy/servers/tests/DatabaseFixture.h"
 #include <windows.h>
 #include <shlobj.h>
 #include <sqlite3.h>
@@ -203,6 +203,18 @@ std::vector<std::string> Rows(const std::wstring& path, const std::string& query
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+bool MakeDatabase(const std::wstring& path, const char* sql)
+{
+    SHCreateDirectoryExW(nullptr, path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
+    DeleteFileW(path.c_str());
+    sqlite3* db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db)
+        return false;
+    const bool made = Run(db, sql);
+    sqlite3_close(db);
+    return made;
 }
 
 std::vector<std::string> KeptRows(const std::wstring& path)

@@ -1,8 +1,9 @@
-// A Firefox places.sqlite of the tests' own, made by SQLite in Firefox's
-// schema (history, input history, bookmarks, keywords, page and bookmark
-// annotations, origins, the history's metadata) and in its write-ahead log
-// mode, with some of its rows still in the log; and the reading of its rows
-// to compare them.
+// Browser databases of the tests' own, made by SQLite: a Firefox
+// places.sqlite in Firefox's schema (history, input history, bookmarks,
+// keywords, page and bookmark annotations, origins, the history's metadata)
+// in its write-ahead log mode, with some of its rows still in the log, or any
+// other database from its statements; and the reading of their rows to
+// compare them.
 #pragma once
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ bool MakePlaces(const std::wstring& path, PlacesContents* contents = nullptr);
 std::vector<std::string> KeptRows(const std::wstring& path);
 // Every row of every table, for a database that must not change at all.
 std::vector<std::string> AllRows(const std::wstring& path);
+
+// A new database at path (its folder made) from statements; false when
+// SQLite failed.
+bool MakeDatabase(const std::wstring& path, const char* sql);
 
 // Every row of a query, each as one line of its columns' types and values.
 std::vector<std::string> Rows(const std::wstring& path, const std::string& query);
