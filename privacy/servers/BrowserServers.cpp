@@ -1,7 +1,8 @@
 // "CTWOpera.CTWOpera", "TWChrome.TWChrome", "TWFirefox.TWFirefox": the same
 // five options, each taken from the browser's own profile layout. Bookmarks,
 // saved passwords, settings and extensions stay: no option names their files,
-// and a file that holds them beside a trace is left alone (the option says so).
+// and where a database holds a trace beside them, the option erases the
+// trace's rows inside it.
 #include "privacy/servers/BrowserProfiles.h"
 #include "privacy/servers/ChromiumHistory.h"
 #include "privacy/servers/FirefoxPlaces.h"

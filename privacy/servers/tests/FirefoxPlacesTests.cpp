@@ -188,6 +188,46 @@ TEST_F(FirefoxPlaces, ACleanKilledOnTheWayLeavesEveryRowAsItWas)
     PrintOnFailure(clean);
 }
 
+// A Firefox profile named by profiles.ini on a drive of the test's own
+// (VTR_WIPE_DRIVE, a small tmpfs the test script mounts), filled to the last
+// byte: the erase cannot write, and every row stays as it was; with room
+// again, the next clean erases the history.
+TEST_F(FirefoxPlaces, ACleanOnAFullDriveLeavesEveryRowAsItWas)
+{
+    wchar_t drive[8] = {};
+    if (!GetEnvironmentVariableW(L"VTR_WIPE_DRIVE", drive, 8))
+        GTEST_SKIP() << "no drive of the test's own (VTR_WIPE_DRIVE)";
+    const std::wstring folder = std::wstring(drive) + L"\\vtr-full-profile";
+    const std::wstring full = folder + L"\\places.sqlite";
+    ASSERT_TRUE(MakePlaces(full));
+    const std::string ini = "[Profile0]\r\nName=full\r\nIsRelative=0\r\nPath=" +
+                            std::string(folder.begin(), folder.end()) + "\r\n";
+    testsupport::WriteFileBytes((ShellFolder(CSIDL_APPDATA) + L"\\Mozilla\\Firefox\\profiles.ini").c_str(),
+                                std::vector<BYTE>(ini.begin(), ini.end()));
+    const std::vector<std::string> before = AllRows(full);
+    const std::wstring filler = std::wstring(drive) + L"\\vtr-filler.bin";
+    HANDLE fill = CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, fill);
+    std::vector<BYTE> chunk(65536, 0x5A);
+    for (DWORD size : {65536u, 4096u, 512u, 1u}) {
+        DWORD written = 0;
+        while (WriteFile(fill, chunk.data(), size, &written, nullptr) && written == size)
+            ;
+    }
+    const auto clean = Run(kVisited, 1);
+    CloseHandle(fill);
+    DeleteFileW(filler.c_str());
+
+    EXPECT_TRUE(Contains(clean, L"Skipped, not removable: " + full + L" (15 visits, 6 pages)"));
+    EXPECT_EQ(before, AllRows(full));
+    const auto again = Run(kVisited, 1);
+    EXPECT_TRUE(Contains(again, L"FILENAME " + full + L" (15 visits, 6 pages)"));
+    EXPECT_EQ(0, Number(full, "SELECT count(*) FROM moz_historyvisits"));
+    EXPECT_EQ(keptBefore, KeptRows(full));
+    testsupport::RemoveTree(folder.c_str());
+    PrintOnFailure(clean);
+}
+
 // The clean that the test above kills: it runs only as that test's child.
 TEST(FirefoxPlacesChild, CleansTheVisitedHistory)
 {
