@@ -86,12 +86,18 @@ void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
 
 Traces Joined(const Traces& first, const Traces& second)
 {
+    // A name both give ("cache" and "Cache") is one folder: taken once.
+    const auto add = [](std::vector<LPCWSTR>& names, const std::vector<LPCWSTR>& more) {
+        for (LPCWSTR name : more)
+            if (std::none_of(names.begin(), names.end(), [&](LPCWSTR known) { return lstrcmpiW(known, name) == 0; }))
+                names.push_back(name);
+    };
     Traces joined = first;
-    joined.files.insert(joined.files.end(), second.files.begin(), second.files.end());
-    joined.folders.insert(joined.folders.end(), second.folders.begin(), second.folders.end());
-    joined.siteFolders.insert(joined.siteFolders.end(), second.siteFolders.begin(), second.siteFolders.end());
+    add(joined.files, second.files);
+    add(joined.folders, second.folders);
+    add(joined.siteFolders, second.siteFolders);
+    add(joined.kept, second.kept);
     joined.inside.insert(joined.inside.end(), second.inside.begin(), second.inside.end());
-    joined.kept.insert(joined.kept.end(), second.kept.begin(), second.kept.end());
     if (!joined.keptBecause)
         joined.keptBecause = second.keptBecause;
     return joined;

@@ -30,7 +30,7 @@ struct Traces {
     LPCWSTR keptBecause = nullptr;
 };
 
-// The traces of both, first's first.
+// The traces of both, first's first, each name once.
 Traces Joined(const Traces& first, const Traces& second);
 
 void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces);

@@ -169,6 +169,7 @@ TEST_F(CurrentLayouts, EachOptionTakesItsTracesAndNothingTheUserKeeps)
                                             << option.name);
             const auto scan = RunBrowser(browser->progId, *browser->iid, option.option, 0);
             const std::set<std::wstring> scanned = Named(scan);
+            EXPECT_EQ(LinesStarting(scan, L"FILENAME ").size(), scanned.size()) << "each trace once";
             for (const ProfileFile& file : kFiles)
                 if (file.browser == browser && file.option == option.option)
                     EXPECT_TRUE(scanned.count(Lower(PathOf(file))))
