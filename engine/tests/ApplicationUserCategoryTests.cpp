@@ -338,6 +338,10 @@ TEST(ApplicationUserCategories, DeepScanReportsValuesNamingMissingPathsInTheUser
     user.SetString(L"", f.present, f.missing);            // a present name makes the value valid
     user.SetString(L"", L"words", f.u + L" is no path");
     user.SetString(L"Sub\\Deeper", L"gone", f.missing + L",1");
+    // Resource strings: the file before the comma, the number no path.
+    user.SetString(L"Type", L"FriendlyTypeName", L"@" + f.missing + L",-200");
+    user.SetString(L"Type", L"InfoTip", L"@\"" + f.missing + L"\",-201");
+    user.SetString(L"Type", L"Here", L"@" + f.present + L",-202");
     user.SetString(L"Installer", L"gone", f.missing);     // passed over
     user.SetString(L"Sub\\installer", L"gone", f.missing);
     user.SetString(L"VirtualStore", L"gone", f.missing);
@@ -345,6 +349,8 @@ TEST(ApplicationUserCategories, DeepScanReportsValuesNamingMissingPathsInTheUser
     expected.push_back(Found(userKey, L"(Default)", f.missing, 0, id));
     expected.push_back(Found(userKey, f.missing, L"", 0, id));
     expected.push_back(Found(userKey + L"\\Sub\\Deeper", L"gone", f.missing + L",1", 0, id));
+    expected.push_back(Found(userKey + L"\\Type", L"FriendlyTypeName", L"@" + f.missing + L",-200", 0, id));
+    expected.push_back(Found(userKey + L"\\Type", L"InfoTip", L"@\"" + f.missing + L"\",-201", 0, id));
     f.plant.Raw(HKEY_LOCAL_MACHINE, machine, L"gone", REG_EXPAND_SZ, f.missing.GetString(),
                 DWORD((f.missing.GetLength() + 1) * sizeof(wchar_t)));
     expected.push_back(Found(kHKLM + machine, L"gone", f.missing, 0, id));
