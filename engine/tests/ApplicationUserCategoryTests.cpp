@@ -174,9 +174,20 @@ TEST(ApplicationUserCategories, ApplicationInfoJudgesUninstallEntriesByEitherUni
         {L"-both gone", f.missing, f.missing + L" /S", true},
     };
     std::vector<std::string> expected;
-    for (const CString& key : {kUninstall, kUninstallWow64}) {
+    // The machine's entries, native and 32-bit, and the user's own (a
+    // program installed for this user alone).
+    const struct {
+        HKEY root;
+        LPCWSTR shown;
+        CString key;
+    } uninstallKeys[] = {
+        {HKEY_LOCAL_MACHINE, kHKLM, kUninstall},
+        {HKEY_LOCAL_MACHINE, kHKLM, kUninstallWow64},
+        {HKEY_CURRENT_USER, kHKCU, kUninstall},
+    };
+    for (const auto& [root, shown, key] : uninstallKeys) {
         // A command that is no text cannot be judged: the entry is kept.
-        f.plant.Dword(HKEY_LOCAL_MACHINE, key + L"\\" + f.u + L"-number", L"UninstallString", 1);
+        f.plant.Dword(root, key + L"\\" + f.u + L"-number", L"UninstallString", 1);
         for (const Case& c : cases) {
             const CString sub = key + L"\\" + f.u + c.name;
             TextValues values = {{L"DisplayName", f.u}};
@@ -185,9 +196,9 @@ TEST(ApplicationUserCategories, ApplicationInfoJudgesUninstallEntriesByEitherUni
             if (c.quiet != none)
                 values.push_back({L"QuietUninstallString", c.quiet});
             for (const auto& [name, text] : values)
-                f.plant.Text(HKEY_LOCAL_MACHINE, sub, name, text);
+                f.plant.Text(root, sub, name, text);
             if (c.reported)
-                Append(expected, WholeKey(kHKLM + sub, id, {}, values));
+                Append(expected, WholeKey(shown + sub, id, {}, values));
         }
     }
     ExpectFindings(id, f.u, expected);
