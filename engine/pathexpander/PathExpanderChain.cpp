@@ -66,7 +66,7 @@ bool EndsInDriveLetter(const CString& part)
     const int length = part.GetLength();
     if (length == 0 || !std::iswalpha(part[length - 1]))
         return false;
-    return length == 1 || !std::iswalnum(part[length - 2]);
+    return length == 1 || !(std::iswalpha(part[length - 2]) || std::iswdigit(part[length - 2]));
 }
 
 // Texts with one of these are never paths to test.
