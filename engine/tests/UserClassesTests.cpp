@@ -22,7 +22,7 @@ namespace {
 
 const CString kClasses = L"Software\\Classes\\";
 
-// Where a test plants a registration: the machine's classes, the user's, or both.
+// Where a test plants a registration: the machine's classes or the user's.
 enum Side { Machine, User };
 
 // One test's marker, a present and a missing file, and the two class roots
@@ -52,25 +52,31 @@ struct Planted {
     bool gone;
 };
 
+// The registrations of one name on each side, and the sides whose
+// registration is reported: the user's hides the machine's, and only it is
+// judged.
+struct ShadowCase {
+    LPCWSTR tag;
+    std::vector<Planted> planted;
+    std::vector<Side> reported;
+};
+
+const ShadowCase kShadowCases[] = {
+    {L"user gone", {{User, true}}, {User}},
+    {L"user here", {{User, false}}, {}},
+    {L"machine gone", {{Machine, true}}, {Machine}},
+    {L"user gone over machine here", {{Machine, false}, {User, true}}, {User}},
+    {L"user here over machine gone", {{Machine, true}, {User, false}}, {}},
+};
+
 } // namespace
 
 TEST(UserClasses, FileTypesOfTheUserAreJudgedWhereTheyLiveAndHideTheMachinesOfTheirName)
 {
     Fixture f(L"vtruc", CATEGORY_FILE_EXTENSION, L".exe");
-    struct Case {
-        LPCWSTR tag;
-        std::vector<Planted> planted;   // the extension and its program identifier, on each side
-        std::vector<Side> reported;     // the sides whose registration is reported
-    } cases[] = {
-        {L"user gone", {{User, true}}, {User}},
-        {L"user here", {{User, false}}, {}},
-        {L"machine gone", {{Machine, true}}, {Machine}},
-        // The user's registration hides the machine's: only it is judged.
-        {L"user gone over machine here", {{Machine, false}, {User, true}}, {User}},
-        {L"user here over machine gone", {{Machine, true}, {User, false}}, {}},
-    };
     std::vector<std::string> expected;
-    for (const Case& c : cases) {
+    // The extension and its program identifier, on each side.
+    for (const ShadowCase& c : kShadowCases) {
         const CString ext = L"." + f.u + L"-" + c.tag, progId = f.u + L"." + c.tag;
         for (const Planted& p : c.planted) {
             f.On(p.side).Text(ext, L"", progId);
@@ -99,19 +105,9 @@ TEST(UserClasses, FileTypesOfTheUserAreJudgedWhereTheyLiveAndHideTheMachinesOfTh
 TEST(UserClasses, ClassesOfTheUserAreJudgedWhereTheyLiveAndHideTheMachinesOfTheirName)
 {
     Fixture f(L"VtrUc", CATEGORY_COM, L".dll");
-    struct Case {
-        LPCWSTR tag;
-        std::vector<Planted> planted;   // the class and its program identifier, on each side
-        std::vector<Side> reported;
-    } cases[] = {
-        {L"user gone", {{User, true}}, {User}},
-        {L"user here", {{User, false}}, {}},
-        {L"machine gone", {{Machine, true}}, {Machine}},
-        {L"user gone over machine here", {{Machine, false}, {User, true}}, {User}},
-        {L"user here over machine gone", {{Machine, true}, {User, false}}, {}},
-    };
     std::vector<std::string> expected;
-    for (const Case& c : cases) {
+    // The class and its program identifier, on each side.
+    for (const ShadowCase& c : kShadowCases) {
         const CString id = L"{" + f.u + L"-" + c.tag + L"}", classKey = L"CLSID\\" + id;
         const CString progId = f.u + L"." + c.tag;
         for (const Planted& p : c.planted) {
