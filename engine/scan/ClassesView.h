@@ -1,7 +1,7 @@
+// Windows shows HKCU\Software\Classes merged over HKEY_CLASSES_ROOT; Wine 8 does not: this view merges them.
+//
 // The classes a user sees, for the categories that judge file types and COM
-// registrations. Windows shows HKEY_CURRENT_USER\Software\Classes merged over
-// the machine's HKEY_CLASSES_ROOT; Wine 8 shows the machine's classes only,
-// so the engine merges the two itself, the same way on both.
+// registrations, read the same way on Windows and on Wine.
 //
 // A key of the view lives in the user's classes when the user has a key of
 // that path, else among the machine's; the subkeys of a key are the user's and
