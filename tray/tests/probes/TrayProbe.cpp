@@ -1,0 +1,259 @@
+// TrayProbe.exe: what a test sees of the running tray program from outside,
+// and real input at the screen (SendInput).
+//   windows            every top-level window: WIN, handle, class, title,
+//                      rectangle, visible, process id
+//   tray               TRAY, process id, title, width, height, tool window
+//                      (0/1), the process's image path and command line;
+//                      NOTRAY when no window carries the tray's property
+//   icon               ICON, the centre of the tray's icon on the screen; NOICON
+//   menu               MENU, left, top, right, bottom, item count, and per
+//                      item ITEM, id, top, bottom, separator, default; NOMENU
+//   click <x> <y> [right|double]   the mouse there, clicked
+//   key <virtual key>  one key pressed and let go
+//   shot <picture.bmp> the open menu copied from the screen
+//   end                ends the tray's process (for a test's clean-up)
+// GetModuleFileNameExW of psapi.dll, as on Windows XP.
+#define PSAPI_VERSION 1
+#include <windows.h>
+#include <psapi.h>
+#include <winternl.h>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kTrayProperty[] = L"VTRSYSTRAY_ICON";
+
+HWND FindTray()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM result) -> BOOL {
+            if (!GetPropW(window, kTrayProperty))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        LPARAM(&found));
+    return found;
+}
+
+std::wstring ImagePath(HANDLE process)
+{
+    wchar_t path[MAX_PATH * 2] = {};
+    GetModuleFileNameExW(process, nullptr, path, ARRAYSIZE(path));
+    return path;
+}
+
+// The command line the process was started with, read from its process
+// parameters.
+std::wstring CommandLineOf(HANDLE process)
+{
+    PROCESS_BASIC_INFORMATION basic{};
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0)
+        return L"?";
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof(peb), nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof(parameters), nullptr))
+        return L"?";
+    std::wstring line(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!ReadProcessMemory(process, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length,
+                           nullptr))
+        return L"?";
+    return line;
+}
+
+void PrintWindow(LPCWSTR kind, HWND window)
+{
+    wchar_t className[256] = {}, title[256] = {};
+    GetClassNameW(window, className, 256);
+    GetWindowTextW(window, title, 256);
+    RECT r{};
+    GetWindowRect(window, &r);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wprintf(L"%ls\t%p\t%ls\t%ls\t%ld,%ld,%ld,%ld\t%d\t%lu\n", kind, (void*)window, className, title, r.left, r.top,
+            r.right, r.bottom, IsWindowVisible(window) ? 1 : 0, pid);
+}
+
+BOOL CALLBACK PrintChild(HWND window, LPARAM)
+{
+    PrintWindow(L"CHILD", window);
+    return TRUE;
+}
+
+// Without a notification area of the X desktop, Wine's shows each icon as a
+// child window of its own "Wine System Tray" window.
+HWND FindIconWindow()
+{
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
+}
+
+void Mouse(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+}
+
+void MoveTo(int x, int y)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG((x * 65536LL + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = LONG((y * 65536LL + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+}
+
+HWND FindMenuWindow()
+{
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+bool SaveScreenPart(const RECT& rect, LPCWSTR path)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, picture);
+    bool copied = BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != FALSE;
+    SelectObject(memory, old);
+    BITMAPINFOHEADER info{sizeof(info), width, height, 1, 24, BI_RGB};
+    const DWORD stride = (width * 3 + 3) & ~3u;
+    std::vector<BYTE> pixels(stride * height);
+    copied = copied && GetDIBits(memory, picture, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                                 DIB_RGB_COLORS) == height;
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!copied)
+        return false;
+    BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(file) + sizeof(info) + pixels.size()), 0, 0,
+                          DWORD(sizeof(file) + sizeof(info))};
+    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(out, &file, sizeof(file), &written, nullptr) &&
+              WriteFile(out, &info, sizeof(info), &written, nullptr) &&
+              WriteFile(out, pixels.data(), DWORD(pixels.size()), &written, nullptr);
+    CloseHandle(out);
+    return ok;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"windows") {
+        EnumWindows(
+            [](HWND window, LPARAM) -> BOOL {
+                PrintWindow(L"WIN", window);
+                EnumChildWindows(window, PrintChild, 0);
+                return TRUE;
+            },
+            0);
+        return 0;
+    }
+    if (command == L"tray" || command == L"end") {
+        HWND tray = FindTray();
+        if (!tray) {
+            wprintf(L"NOTRAY\n");
+            return 1;
+        }
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tray, &pid);
+        if (command == L"end") {
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+            return 0;
+        }
+        wchar_t title[256] = {};
+        GetWindowTextW(tray, title, 256);
+        RECT r{};
+        GetWindowRect(tray, &r);
+        const bool tool = (GetWindowLongW(tray, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        wprintf(L"TRAY\t%lu\t%ls\t%ld\t%ld\t%d\t%ls\t%ls\n", pid, title, r.right - r.left, r.bottom - r.top,
+                tool ? 1 : 0, ImagePath(process).c_str(), CommandLineOf(process).c_str());
+        CloseHandle(process);
+        return 0;
+    }
+    if (command == L"icon") {
+        HWND icon = FindIconWindow();
+        RECT r{};
+        if (!icon || !GetWindowRect(icon, &r) || !IsWindowVisible(icon)) {
+            wprintf(L"NOICON\n");
+            return 1;
+        }
+        wprintf(L"ICON\t%ld\t%ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return 0;
+    }
+    if (command == L"menu") {
+        HWND menuWindow = FindMenuWindow();
+        if (!menuWindow) {
+            wprintf(L"NOMENU\n");
+            return 1;
+        }
+        RECT r{};
+        GetWindowRect(menuWindow, &r);
+        HMENU menu = HMENU(SendMessageW(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        const int count = menu ? GetMenuItemCount(menu) : 0;
+        wprintf(L"MENU\t%ld\t%ld\t%ld\t%ld\t%d\n", r.left, r.top, r.right, r.bottom, count);
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
+            GetMenuItemInfoW(menu, i, TRUE, &info);
+            RECT item{};
+            GetMenuItemRect(nullptr, menu, i, &item);
+            wprintf(L"ITEM\t%u\t%ld\t%ld\t%d\t%d\n", info.wID, item.top, item.bottom,
+                    (info.fType & MFT_SEPARATOR) ? 1 : 0, (info.fState & MFS_DEFAULT) ? 1 : 0);
+        }
+        return 0;
+    }
+    if (command == L"click" && argc > 3) {
+        MoveTo(_wtoi(argv[2]), _wtoi(argv[3]));
+        Sleep(100);
+        const std::wstring how = argc > 4 ? argv[4] : L"";
+        const DWORD down = how == L"right" ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+        const DWORD up = how == L"right" ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        for (int i = 0; i < (how == L"double" ? 2 : 1); ++i) {
+            Mouse(down);
+            Sleep(30);
+            Mouse(up);
+            Sleep(30);
+        }
+        return 0;
+    }
+    if (command == L"key" && argc > 2) {
+        INPUT keys[2]{};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = WORD(wcstoul(argv[2], nullptr, 0));
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, keys, sizeof(INPUT));
+        return 0;
+    }
+    if (command == L"shot" && argc > 2) {
+        HWND menuWindow = FindMenuWindow();
+        RECT r{};
+        if (!menuWindow || !GetWindowRect(menuWindow, &r) || !SaveScreenPart(r, argv[2])) {
+            wprintf(L"NOMENU\n");
+            return 1;
+        }
+        return 0;
+    }
+    fwprintf(stderr, L"usage: TrayProbe.exe windows|tray|icon|menu|click <x> <y> [right|double]|key <vk>|shot <bmp>|end\n");
+    return 2;
+}
