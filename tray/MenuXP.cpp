@@ -119,6 +119,24 @@ void CMenuXP::MeasureItem(LPMEASUREITEMSTRUCT measure)
     });
 }
 
+LRESULT CMenuXP::MenuChar(wchar_t key) const
+{
+    const int count = m_hMenu ? ::GetMenuItemCount(m_hMenu) : 0;
+    for (int position = 0; position < count; ++position) {
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_DATA;
+        const CMenuXPItem* item = ::GetMenuItemInfoW(m_hMenu, position, TRUE, &info) ? OwnItem(info.dwItemData) : nullptr;
+        if (!item || item->m_bSeparator)
+            continue;
+        const int mark = item->m_strText.Find(L'&');
+        if (mark >= 0 && mark + 1 < item->m_strText.GetLength() &&
+            ::CharUpperW(LPWSTR(ULONG_PTR(item->m_strText[mark + 1]))) == ::CharUpperW(LPWSTR(ULONG_PTR(key))))
+            return MAKELRESULT(position, MNC_EXECUTE);
+    }
+    return 0;
+}
+
 COLORREF CMenuXP::GradientStep(COLORREF start, COLORREF end, int index, int steps)
 {
     if (steps <= 1)

@@ -53,6 +53,10 @@ public:
 
     virtual void MeasureItem(LPMEASUREITEMSTRUCT measure);
     virtual void DrawItem(LPDRAWITEMSTRUCT draw);
+    // The answer to WM_MENUCHAR for a key pressed in the open menu: the item
+    // whose text marks that letter with "&" is chosen (MNC_EXECUTE); 0 when
+    // none does. The system cannot see the texts of owner-drawn items.
+    LRESULT MenuChar(wchar_t key) const;
 
     // The record of an item's data when it is one of this menu's, else null.
     const CMenuXPItem* OwnItem(ULONG_PTR data) const;

@@ -57,6 +57,17 @@ void CheckTimeOfDaySchedule(const SchedulerSetup& setup, const CScheduleRecord& 
 
 } // namespace
 
+DWORD SchedulerPeriodMs()
+{
+    wchar_t text[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"VTR_TEST_SCHEDULER_PERIOD_MS", text, 16);
+    if (length == 0 || length >= 16)
+        return SchedulerSetup::kPeriodMs;
+    wchar_t* end = nullptr;
+    const unsigned long ms = wcstoul(text, &end, 10);
+    return end && *end == L'\0' && ms > 0 && ms < SchedulerSetup::kPeriodMs ? DWORD(ms) : SchedulerSetup::kPeriodMs;
+}
+
 void CheckScheduleTime(const SchedulerSetup& setup)
 {
     TrayGuarded({L"CheckScheduleTime"}, [&] {

@@ -32,6 +32,10 @@ struct SchedulerSetup {
     DWORD periodMs = kPeriodMs;
 };
 
+// The period of the program's scheduler: 58 s, or for tests a shorter one in
+// milliseconds from VTR_TEST_SCHEDULER_PERIOD_MS.
+DWORD SchedulerPeriodMs();
+
 // One check of the schedule (the scheduler thread's work each period).
 void CheckScheduleTime(const SchedulerSetup& setup);
 

@@ -26,6 +26,7 @@ public:
     static bool StartRegistryCleaner();
 
     CMenuXP& Menu() { return m_menu; }
+    const NOTIFYICONDATAW& IconData() const { return m_tnd; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -11,6 +11,7 @@ BEGIN_MESSAGE_MAP(CVantorelSystemTrayDlg, CJpegDialog)
     ON_MESSAGE(WM_QUERYDRAGICON, &CVantorelSystemTrayDlg::OnQueryDragIcon)
     ON_WM_MEASUREITEM()
     ON_WM_DRAWITEM()
+    ON_MESSAGE(WM_MENUCHAR, &CVantorelSystemTrayDlg::OnMenuChar)
     ON_COMMAND(ID_TRAY_START_MAIN, &CVantorelSystemTrayDlg::OnRegistryCleanerClick)
     ON_COMMAND(ID_TRAY_HELP, &CVantorelSystemTrayDlg::OnHelpClick)
     ON_COMMAND(ID_TRAY_ABOUT, &CVantorelSystemTrayDlg::OnAboutClick)
@@ -43,6 +44,7 @@ BOOL CVantorelSystemTrayDlg::OnInitDialog()
         m_TrayIcon.Create(this, kTrayCallbackMessage, L"", m_hIcon);
         SchedulerSetup setup;
         setup.programFolder = TrayProgramFolder();
+        setup.periodMs = SchedulerPeriodMs();
         m_scheduler.Start(setup);
         ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
         ShowSplash();
@@ -99,6 +101,13 @@ void CVantorelSystemTrayDlg::OnDrawItem(int, LPDRAWITEMSTRUCT draw)
 {
     if (draw->CtlType == ODT_MENU)
         m_TrayIcon.Menu().DrawItem(draw);
+}
+
+LRESULT CVantorelSystemTrayDlg::OnMenuChar(WPARAM wParam, LPARAM lParam)
+{
+    if (HMENU(lParam) == m_TrayIcon.Menu().m_hMenu)
+        return m_TrayIcon.Menu().MenuChar(wchar_t(LOWORD(wParam)));
+    return Default();
 }
 
 void CVantorelSystemTrayDlg::OnRegistryCleanerClick()

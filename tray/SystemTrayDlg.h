@@ -30,6 +30,7 @@ private:
     LRESULT OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_hIcon); }
     void OnMeasureItem(int, LPMEASUREITEMSTRUCT measure);
     void OnDrawItem(int, LPDRAWITEMSTRUCT draw);
+    LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     void OnRegistryCleanerClick();
     void OnHelpClick();
     void OnAboutClick();
