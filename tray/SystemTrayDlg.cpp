@@ -119,7 +119,7 @@ void CVantorelSystemTrayDlg::OnRegistryCleanerClick()
         if (::GetFileAttributesW(program) != INVALID_FILE_ATTRIBUTES)
             return;
         CMessageBox box(this);
-        box.m_strMessage.Format(L"File Not Found : \n\n %s", program.GetString());
+        box.m_strMessage.Format(L"\n\n\nFile Not Found : \n\n %s", program.GetString());
         box.DoModal();
     });
 }
@@ -145,7 +145,9 @@ void CVantorelSystemTrayDlg::OnAboutClick()
             return;
         m_bAboutOpen = true;
         CAbout about(nullptr);
+        m_pAbout = &about;
         about.DoModal();
+        m_pAbout = nullptr;
         m_bAboutOpen = false;
     });
 }
@@ -156,6 +158,9 @@ void CVantorelSystemTrayDlg::OnExitClick()
         m_TrayIcon.Remove();
         m_scheduler.Stop();
         EndDialog(IDOK);
+        // An open about box would hold the program in its own loop.
+        if (m_pAbout)
+            m_pAbout->EndDialog(IDCANCEL);
     });
 }
 

@@ -43,4 +43,5 @@ private:
     UINT_PTR m_nTimer = 0;
     CSchedulerThread m_scheduler;
     bool m_bAboutOpen = false;
+    CDialog* m_pAbout = nullptr;  // the open about box
 };

@@ -8,17 +8,28 @@
 //   icon               ICON, the centre of the tray's icon on the screen; NOICON
 //   menu               MENU, left, top, right, bottom, item count, and per
 //                      item ITEM, id, top, bottom, separator, default; NOMENU
-//   click <x> <y> [right|double]   the mouse there, clicked
-//   key <virtual key>  one key pressed and let go
-//   shot <picture.bmp> the open menu copied from the screen
+//   dialogs            DIALOG, title, width, height, left, top of each
+//                      visible dialog window of the tray's process but its
+//                      hidden one
+//   hideicon           takes the tray's icon out of the notification area, as
+//                      a restarted Explorer loses it
+//   taskbarcreated     tells every top-level window "TaskbarCreated", as a
+//                      restarted Explorer does
+//   tip                TIP when the icon's tool tip shows; NOTIP
+//   click <x> <y> [right|double|move]   the mouse there, clicked (or not)
+//   key <virtual key> [alt]  one key pressed and let go (with Alt held)
+//   shot menu|tip <picture.bmp>  the open menu or the tool tip, copied
+//                      from the screen
 //   end                ends the tray's process (for a test's clean-up)
 // GetModuleFileNameExW of psapi.dll, as on Windows XP.
 #define PSAPI_VERSION 1
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 #include <winternl.h>
 #include <cstdio>
 #include <cwchar>
+#include <shellapi.h>
 #include <string>
 #include <vector>
 
@@ -115,6 +126,51 @@ HWND FindMenuWindow()
 {
     HWND menu = FindWindowW(L"#32768", nullptr);
     return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// The tool tip the notification area shows over its icons.
+HWND FindTipWindow()
+{
+    HWND icon = FindIconWindow();
+    DWORD areaPid = 0;
+    GetWindowThreadProcessId(icon, &areaPid);
+    for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+         tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tip, &pid);
+        if (icon && pid == areaPid && IsWindowVisible(tip))
+            return tip;
+    }
+    return nullptr;
+}
+
+DWORD TrayProcessId()
+{
+    DWORD pid = 0;
+    if (HWND tray = FindTray())
+        GetWindowThreadProcessId(tray, &pid);
+    return pid;
+}
+
+struct ProcessWindows {
+    DWORD pid;
+    std::vector<HWND> windows;
+};
+
+std::vector<HWND> WindowsOf(DWORD pid)
+{
+    ProcessWindows found{pid, {}};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* found = reinterpret_cast<ProcessWindows*>(param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == found->pid)
+                found->windows.push_back(window);
+            return TRUE;
+        },
+        LPARAM(&found));
+    return found.windows;
 }
 
 bool SaveScreenPart(const RECT& rect, LPCWSTR path)
@@ -223,10 +279,50 @@ int wmain(int argc, wchar_t** argv)
         }
         return 0;
     }
+    if (command == L"dialogs") {
+        const DWORD pid = TrayProcessId();
+        if (!pid)
+            return 1;
+        for (HWND window : WindowsOf(pid)) {
+            wchar_t className[64] = {}, title[256] = {};
+            GetClassNameW(window, className, 64);
+            GetWindowTextW(window, title, 256);
+            RECT r{};
+            GetWindowRect(window, &r);
+            if (wcscmp(className, L"#32770") == 0 && IsWindowVisible(window) && !GetPropW(window, kTrayProperty))
+                wprintf(L"DIALOG\t%ls\t%ld\t%ld\t%ld\t%ld\n", title, r.right - r.left, r.bottom - r.top, r.left,
+                        r.top);
+        }
+        return 0;
+    }
+    if (command == L"hideicon") {
+        const DWORD pid = TrayProcessId();
+        bool removed = false;
+        for (HWND window : WindowsOf(pid)) {
+            NOTIFYICONDATAW data{};
+            data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+            data.hWnd = window;
+            data.uID = 1;
+            removed |= Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+        }
+        return removed ? 0 : 1;
+    }
+    if (command == L"taskbarcreated") {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 10000,
+                            &answer);
+        return 0;
+    }
+    if (command == L"tip") {
+        wprintf(FindTipWindow() ? L"TIP\n" : L"NOTIP\n");
+        return 0;
+    }
     if (command == L"click" && argc > 3) {
         MoveTo(_wtoi(argv[2]), _wtoi(argv[3]));
         Sleep(100);
         const std::wstring how = argc > 4 ? argv[4] : L"";
+        if (how == L"move")
+            return 0;
         const DWORD down = how == L"right" ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
         const DWORD up = how == L"right" ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
         for (int i = 0; i < (how == L"double" ? 2 : 1); ++i) {
@@ -238,18 +334,29 @@ int wmain(int argc, wchar_t** argv)
         return 0;
     }
     if (command == L"key" && argc > 2) {
-        INPUT keys[2]{};
-        keys[0].type = keys[1].type = INPUT_KEYBOARD;
-        keys[0].ki.wVk = keys[1].ki.wVk = WORD(wcstoul(argv[2], nullptr, 0));
-        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, keys, sizeof(INPUT));
+        const bool alt = argc > 3 && std::wstring(argv[3]) == L"alt";
+        std::vector<INPUT> keys;
+        auto key = [&](WORD vk, DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.dwFlags = flags;
+            keys.push_back(input);
+        };
+        if (alt)
+            key(VK_MENU, 0);
+        key(WORD(wcstoul(argv[2], nullptr, 0)), 0);
+        key(WORD(wcstoul(argv[2], nullptr, 0)), KEYEVENTF_KEYUP);
+        if (alt)
+            key(VK_MENU, KEYEVENTF_KEYUP);
+        SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
         return 0;
     }
-    if (command == L"shot" && argc > 2) {
-        HWND menuWindow = FindMenuWindow();
+    if (command == L"shot" && argc > 3) {
+        HWND window = std::wstring(argv[2]) == L"tip" ? FindTipWindow() : FindMenuWindow();
         RECT r{};
-        if (!menuWindow || !GetWindowRect(menuWindow, &r) || !SaveScreenPart(r, argv[2])) {
-            wprintf(L"NOMENU\n");
+        if (!window || !GetWindowRect(window, &r) || !SaveScreenPart(r, argv[3])) {
+            wprintf(L"NOWINDOW\n");
             return 1;
         }
         return 0;
