@@ -96,7 +96,8 @@ void CMenuXP::DrawSideBar(CDC* dc, CRect rect, HICON, const CString& text)
 {
     TrayGuarded({L"CMenuXP::DrawSideBar"}, [&] {
         rect.right += 3;
-        HBITMAP gradient = CreateGradientBMP(m_clrSideBarEnd, m_clrSideBarStart, rect.Width(), rect.Height(), 0, 256);
+        // Bottom-up rows: the start colour at the bottom, the end colour at the top.
+        HBITMAP gradient = CreateGradientBMP(m_clrSideBarStart, m_clrSideBarEnd, rect.Width(), rect.Height(), 0, 256);
         if (gradient) {
             HDC memory = ::CreateCompatibleDC(dc->m_hDC);
             HGDIOBJ before = ::SelectObject(memory, gradient);

@@ -111,8 +111,9 @@ bool ParseNextScheduleTime(const CString& text, CTime& moment)
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59)
         return false;
+    // A moment the clock cannot hold (before 1970) is no moment.
     moment = CTime(year, month, day, hour, minute, 0);
-    return true;
+    return moment.GetTime() != -1;
 }
 
 CString TimeIn12HourFormat(int hour, int minute)

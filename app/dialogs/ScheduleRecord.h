@@ -55,8 +55,8 @@ CString NextScheduleTimeText(CTime moment);
 CString ScanDateText(CTime moment);
 // NextScheduleTime read back as the local moment it names (seconds 0): five
 // fields split at ":", each trimmed, the last the whole rest. False for fewer
-// fields or one out of range (year below 1900, month 1-12, day 1-31, hour
-// 0-23, minute 0-59).
+// fields, one out of range (year below 1900, month 1-12, day 1-31, hour
+// 0-23, minute 0-59) or a moment the clock cannot hold (before 1970).
 bool ParseNextScheduleTime(const CString& text, CTime& moment);
 
 // The 12-hour text of a time of day: 0:05 reads "12:05 AM", 13:40 "1:40 PM",

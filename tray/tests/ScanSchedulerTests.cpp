@@ -188,6 +188,8 @@ TEST(ScanScheduler, StartsWhatIsDueAndWritesWhenItRan)
          false, L"14:5:7:3", nullptr, true},
         {"an interval whose next month is 13", {9, L"0:0", 3, L"14:5:7:13:2013", nullptr},
          CTime(2013, 3, 7, 15, 0, 0), false, L"14:5:7:13:2013", nullptr, true},
+        {"an interval whose next moment the clock cannot hold (1900)", {9, L"0:0", 3, L"14:5:7:3:1900", nullptr},
+         CTime(2013, 3, 7, 15, 0, 0), false, L"14:5:7:3:1900", nullptr, true},
         {"daily without a time", {8, nullptr, 0, nullptr, L""}, CTime(2013, 3, 7, 15, 0, 0), false, nullptr, L"",
          true},
         {"no kind of schedule (Day 0)", {0, L"9:30", 0, nullptr, L""}, CTime(2013, 3, 7, 15, 0, 0), false, nullptr,
