@@ -86,11 +86,7 @@ int CJpegDialog::PrepareDC(int width, int height)
                 ::DeleteDC(memory);
             return 0;
         }
-        if (m_memoryDC) {
-            ::SelectObject(m_memoryDC, m_oldBitmap);
-            ::DeleteDC(m_memoryDC);
-            ::DeleteObject(m_bitmap);
-        }
+        ReleaseMemoryDC();
         m_memoryDC = memory;
         m_bitmap = bitmap;
         m_oldBitmap = ::SelectObject(memory, bitmap);
@@ -134,6 +130,18 @@ BOOL CJpegDialog::OnEraseBkgnd(CDC* dc)
     });
 }
 
+void CJpegDialog::ReleaseMemoryDC()
+{
+    if (!m_memoryDC)
+        return;
+    ::SelectObject(m_memoryDC, m_oldBitmap);
+    ::DeleteDC(m_memoryDC);
+    ::DeleteObject(m_bitmap);
+    m_memoryDC = nullptr;
+    m_bitmap = nullptr;
+    m_oldBitmap = nullptr;
+}
+
 void CJpegDialog::UnLoad()
 {
     TrayGuarded({L"CJpegDialog::UnLoad"}, [&] {
@@ -141,14 +149,7 @@ void CJpegDialog::UnLoad()
             m_pPicture->Release();
             m_pPicture = nullptr;
         }
-        if (m_memoryDC) {
-            ::SelectObject(m_memoryDC, m_oldBitmap);
-            ::DeleteDC(m_memoryDC);
-            ::DeleteObject(m_bitmap);
-            m_memoryDC = nullptr;
-            m_bitmap = nullptr;
-            m_oldBitmap = nullptr;
-        }
+        ReleaseMemoryDC();
         m_bPrepared = 0;
     });
 }

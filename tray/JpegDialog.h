@@ -29,6 +29,8 @@ protected:
     LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
 
 private:
+    void ReleaseMemoryDC();
+
     IPicture* m_pPicture = nullptr;
     int m_nWidth = 0, m_nHeight = 0;
     DWORD m_nSize = 0;

@@ -53,7 +53,7 @@ choose() {
   local i; for ((i = 0; i < $1; i++)); do key 0x28; done
   key 0x0D
 }
-shot_menu() { run_probe 30 "$probe" shot menu "C:\\shots\\$1.bmp" >/dev/null; }
+shot_menu() { shot_window "class:#32768" "$1"; }
 # The splash, the icon and the menu's picture at the screen's DPI.
 pictures_at() {
   local dpi=$1
@@ -71,7 +71,8 @@ pictures_at() {
   key 0x0D
   mv "$VTR_APP_DIR/Veltrix.away" "$VTR_APP_DIR/Veltrix.exe"
 }
-tip_shot() { run_probe 30 "$probe" shot tip 'C:\shots\tip.bmp' >/dev/null; }
+tip_shown() { run_probe 30 "$probe" tip | grep -q '^TIP'; }
+tip_shot() { tip_shown && shot_window "class:tooltips_class32" tip; }
 # Ends the tray as a person does: Exit, the mnemonic "E" of "&Exit".
 exit_tray() { open_menu && key 0x45; eventually 20 no_tray; }
 shot_window() { vtr_wine 60 "$shot" "$1" "C:\\shots\\$2.bmp" 300 10000 >/dev/null 2>&1; }

@@ -18,8 +18,6 @@
 //   tip                TIP when the icon's tool tip shows; NOTIP
 //   click <x> <y> [right|double|move]   the mouse there, clicked (or not)
 //   key <virtual key> [alt]  one key pressed and let go (with Alt held)
-//   shot menu|tip <picture.bmp>  the open menu or the tool tip, copied
-//                      from the screen
 //   end                ends the tray's process (for a test's clean-up)
 // GetModuleFileNameExW of psapi.dll, as on Windows XP.
 #define PSAPI_VERSION 1
@@ -173,38 +171,6 @@ std::vector<HWND> WindowsOf(DWORD pid)
     return found.windows;
 }
 
-bool SaveScreenPart(const RECT& rect, LPCWSTR path)
-{
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, picture);
-    bool copied = BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != FALSE;
-    SelectObject(memory, old);
-    BITMAPINFOHEADER info{sizeof(info), width, height, 1, 24, BI_RGB};
-    const DWORD stride = (width * 3 + 3) & ~3u;
-    std::vector<BYTE> pixels(stride * height);
-    copied = copied && GetDIBits(memory, picture, 0, height, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-                                 DIB_RGB_COLORS) == height;
-    DeleteObject(picture);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (!copied)
-        return false;
-    BITMAPFILEHEADER file{0x4D42, DWORD(sizeof(file) + sizeof(info) + pixels.size()), 0, 0,
-                          DWORD(sizeof(file) + sizeof(info))};
-    HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (out == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(out, &file, sizeof(file), &written, nullptr) &&
-              WriteFile(out, &info, sizeof(info), &written, nullptr) &&
-              WriteFile(out, pixels.data(), DWORD(pixels.size()), &written, nullptr);
-    CloseHandle(out);
-    return ok;
-}
-
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -352,15 +318,6 @@ int wmain(int argc, wchar_t** argv)
         SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
         return 0;
     }
-    if (command == L"shot" && argc > 3) {
-        HWND window = std::wstring(argv[2]) == L"tip" ? FindTipWindow() : FindMenuWindow();
-        RECT r{};
-        if (!window || !GetWindowRect(window, &r) || !SaveScreenPart(r, argv[3])) {
-            wprintf(L"NOWINDOW\n");
-            return 1;
-        }
-        return 0;
-    }
-    fwprintf(stderr, L"usage: TrayProbe.exe windows|tray|icon|menu|click <x> <y> [right|double]|key <vk>|shot <bmp>|end\n");
+    fwprintf(stderr, L"usage: TrayProbe.exe windows|tray|icon|menu|click <x> <y> [right|double]|key <vk> [alt]|dialogs|hideicon|taskbarcreated|tip|end\n");
     return 2;
 }
