@@ -13,6 +13,7 @@
 #include "classlib/Time.h"
 #include "classlib/Thread.h"
 #include "foundation/KernelHandle.h"
+#include "foundation/ProductKeys.h"
 #include <memory>
 
 // The scheduler's clock: the local time, or a test's.
@@ -25,7 +26,7 @@ public:
 struct SchedulerSetup {
     static constexpr DWORD kPeriodMs = 58000;
     // Below HKEY_LOCAL_MACHINE: SystemTrayFlag in it, Schedule_Info below it.
-    CString productKey = L"SOFTWARE\\Veltrix";
+    CString productKey = CSTR_PRODUCT_KEY;
     // The folder Veltrix.exe is started from, ending with a backslash.
     CString programFolder;
     const CSchedulerClock* clock = nullptr;  // null: the local clock

@@ -1,5 +1,6 @@
 #include "tray/SystemTrayDlg.h"
 #include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/SettingsRecord.h"
 #include "controls/MessageBox.h"
 #include "foundation/Registry.h"
 #include "tray/TrayIds.h"
@@ -54,12 +55,12 @@ BOOL CVantorelSystemTrayDlg::OnInitDialog()
 
 void CVantorelSystemTrayDlg::ShowSplash()
 {
+    // Without the key no splash (where the settings dialog would show all on).
+    const CSettingsRecord settings;
     CRegistry registry;
     registry.Set64BitView(TRUE);
-    DWORD splash = 0;
-    if (registry.KeyExists(L"SOFTWARE\\Veltrix\\Settings"))
-        registry.Get(L"SOFTWARE\\Veltrix\\Settings", L"SplashSettings", splash);
-    if (splash == 0) {
+    const bool splash = registry.KeyExists(settings.SettingsKey()) && settings.IsOn(SettingsSwitch::Splash);
+    if (!splash) {
         MoveWindow(0, 0, 0, 0);
         return;
     }

@@ -205,19 +205,22 @@ TEST(ScanScheduler, StartsWhatIsDueAndWritesWhenItRan)
         place.CheckAt(c.now);
         const auto starts = place.Starts(c.started ? 1 : 0);
         ASSERT_EQ(starts.size(), c.started ? 1u : 0u);
-        if (c.started)
+        if (c.started) {
             EXPECT_EQ(starts[0], place.ExpectedStart());
+        }
         EXPECT_EQ(place.Flag(), std::optional<DWORD>(c.started ? 1 : 0));
         for (auto [name, expected] : {std::pair{L"NextScheduleTime", c.next}, std::pair{L"LastScanDate", c.lastScan}}) {
             const auto value = place.Text(name);
             EXPECT_EQ(value.has_value(), expected != nullptr) << Narrow(name);
-            if (value && expected)
+            if (value && expected) {
                 EXPECT_EQ(Narrow(*value), Narrow(expected)) << Narrow(name);
+            }
         }
         const auto log = place.LogLines();
         EXPECT_EQ(log.size(), c.logged ? 1u : 0u);
-        if (c.logged && !log.empty())
+        if (c.logged && !log.empty()) {
             EXPECT_TRUE(std::regex_match(log[0], std::regex(kCaughtLine))) << log[0];
+        }
     }
 }
 
