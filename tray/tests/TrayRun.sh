@@ -162,7 +162,9 @@ check "and the tray runs on" tray_runs
 check "nothing was started" starts_are 2
 mv "$VTR_APP_DIR/Veltrix.away" "$VTR_APP_DIR/Veltrix.exe"
 
-echo "== Exit ends the tray program"
+echo "== Exit ends the tray program, also with its about box open"
+choose 3
+check "the about box is open" eventually 20 dialog_shown "About - Kel Veltrix"
 open_menu && key 0x45   # E, the mnemonic of "&Exit"
 check "Exit ends it" eventually 20 no_tray
 check "and its icon goes" eventually 10 no_icon
