@@ -286,3 +286,34 @@ TEST(ScanScheduler, TheThreadChecksEachPeriodAndEndsOnStop)
     ::Sleep(300);
     EXPECT_EQ(place.Starts(1).size(), 1u);
 }
+
+// Values of another type than the record's read as missing: a Day or an
+// interval stored as text is no schedule, a Time stored as a number none.
+TEST(ScanScheduler, ValuesOfAnotherTypeReadAsMissing)
+{
+    const struct {
+        const char* what;
+        Schedule schedule;
+        LPCWSTR name;
+        bool text;  // stored as text, else as a number
+        bool logged;
+    } cases[] = {
+        {"Day as text", {std::nullopt, L"9:30", 0, nullptr, L""}, L"Day", true, false},
+        {"HoursOrMins as text", {9, L"0:0", std::nullopt, L"14:0:7:3:2013", nullptr}, L"HoursOrMins", true, false},
+        {"Time as a number", {8, nullptr, 0, nullptr, L""}, L"Time", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SchedulerPlace place;
+        place.Store(c.schedule);
+        if (c.text)
+            place.Key().SetString(L"Schedule_Info", c.name, L"8");
+        else
+            place.Key().SetDword(L"Schedule_Info", c.name, 930);
+        place.SetFlag(0);
+        place.CheckAt(CTime(2013, 3, 7, 15, 0, 0));
+        EXPECT_TRUE(place.Starts(0).empty());
+        EXPECT_EQ(place.Flag(), std::optional<DWORD>(0));
+        EXPECT_EQ(place.LogLines().size(), c.logged ? 1u : 0u);
+    }
+}
