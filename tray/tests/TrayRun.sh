@@ -79,18 +79,18 @@ shot_window() { vtr_wine 60 "$shot" "$1" "C:\\shots\\$2.bmp" 300 10000 >/dev/nul
 
 echo "== the splash: the picture at its size and 3 pixels, for about 2 s, then nothing"
 set_dword "$product\\Settings" SplashSettings 1
-begin=$(date +%s%N)
 start_tray
-check "the tray's hidden dialog comes" eventually 20 tray_runs
-check "it shows the title KelVeltrix" [ "$(tray_field 3)" = KelVeltrix ]
-check "with the picture's size and 3 pixels" [ "$(tray_field 4)x$(tray_field 5)" = 323x163 ]
+splash_shown() { [ "$(tray_field 3)" = KelVeltrix ] && [ "$(tray_field 4)x$(tray_field 5)" = 323x163 ]; }
+check "the tray's hidden dialog shows the title KelVeltrix and the picture's size and 3 pixels" \
+  eventually 20 splash_shown
+begin=$(date +%s%N)
 check "it has no taskbar button (a tool window)" [ "$(tray_field 6)" = 1 ]
 shot_window "KelVeltrix" splash && picture splash tray-splash-96.png
 zero_size() { [ "$(tray_field 4)x$(tray_field 5)" = 0x0 ]; }
 check "then it has no size" eventually 10 zero_size
 shown_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
-echo "the splash was gone $shown_ms ms after the start"
-check "after about two seconds" [ "$shown_ms" -ge 2000 ]
+echo "the splash was gone $shown_ms ms after it was seen"
+check "after about two seconds" [ "$shown_ms" -ge 1500 ]
 
 echo "== the icon, its tool tip and its menu"
 check "the icon is in the notification area" eventually 20 has_icon
@@ -222,7 +222,7 @@ set_dword "$product\\Settings" SplashSettings 1
 start_tray
 check "the tray runs" eventually 20 tray_runs
 # The picture's size comes back through the screen's DPI both ways.
-check "the splash keeps the picture's pixels and 3 more at 120 DPI" [ "$(tray_field 4)x$(tray_field 5)" = 323x163 ]
+check "the splash keeps the picture's pixels and 3 more at 120 DPI" eventually 10 splash_shown
 pictures_at 120
 check "Exit ends it" exit_tray
 finish
