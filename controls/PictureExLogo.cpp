@@ -43,6 +43,24 @@ const BYTE* ResourceBytes(LPCWSTR resourceName, LPCWSTR resourceType, DWORD& siz
     return size ? static_cast<const BYTE*>(bytes) : nullptr;
 }
 
+// use(block, size) on a movable copy of a resource's bytes, freed afterwards;
+// FALSE when the resource is missing or empty.
+template <class Use>
+BOOL WithResourceCopy(LPCWSTR resourceName, LPCWSTR resourceType, Use use)
+{
+    DWORD size = 0;
+    const BYTE* bytes = ResourceBytes(resourceName, resourceType, size);
+    if (!bytes)
+        return FALSE;
+    GlobalBlock block(size);
+    LockedBlock copy(block.Get());
+    if (!copy.Data())
+        return FALSE;
+    memcpy(copy.Data(), bytes, size);
+    copy.Unlock();
+    return use(block.Get(), size);
+}
+
 bool IsGif(const BYTE* bytes, DWORD size)
 {
     return size >= 6 && memcmp(bytes, "GIF", 3) == 0 &&
@@ -55,17 +73,8 @@ BOOL CPictureExLogo::Load(LPCWSTR resourceName, LPCWSTR resourceType)
 {
     return Guarded({L"CPictureExLogo::Load"}, FALSE, [&] {
         UnLoad();
-        DWORD size = 0;
-        const BYTE* bytes = ResourceBytes(resourceName, resourceType, size);
-        if (!bytes)
-            return FALSE;
-        GlobalBlock block(size);
-        LockedBlock copy(block.Get());
-        if (!copy.Data())
-            return FALSE;
-        memcpy(copy.Data(), bytes, size);
-        copy.Unlock();
-        return Load(block.Get(), size);
+        return WithResourceCopy(resourceName, resourceType,
+                                [&](HGLOBAL block, DWORD size) { return Load(block, size); });
     });
 }
 
@@ -93,17 +102,8 @@ BOOL CPictureExLogo::LoadWhenShown(UINT resourceId, LPCWSTR resourceType)
 // window as it is (Draw may run on another thread than the window's).
 BOOL CPictureExLogo::DecodeResource(UINT resourceId, LPCWSTR resourceType)
 {
-    DWORD size = 0;
-    const BYTE* bytes = ResourceBytes(MAKEINTRESOURCEW(resourceId), resourceType, size);
-    if (!bytes)
-        return FALSE;
-    GlobalBlock block(size);
-    LockedBlock copy(block.Get());
-    if (!copy.Data())
-        return FALSE;
-    memcpy(copy.Data(), bytes, size);
-    copy.Unlock();
-    return LoadFromData(block.Get(), size);
+    return WithResourceCopy(MAKEINTRESOURCEW(resourceId), resourceType,
+                            [&](HGLOBAL block, DWORD size) { return LoadFromData(block, size); });
 }
 
 BOOL CPictureExLogo::Load(LPCWSTR fileName)

@@ -27,43 +27,12 @@ const DWORD kEndMs = 10000;
 
 CString Lower(CString text) { return text.MakeLower(); }
 
-// The module paths of a process, read with plain tool help calls.
-std::vector<CString> PlainModulePaths(DWORD processId)
-{
-    std::vector<CString> paths;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return paths;
-    MODULEENTRY32W module{};
-    module.dwSize = sizeof(module);
-    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
-        paths.push_back(module.szExePath);
-    CloseHandle(snapshot);
-    return paths;
-}
-
-// The thread ids of a process, read with plain tool help calls.
-std::vector<DWORD> PlainThreadIds(DWORD processId)
-{
-    std::vector<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    THREADENTRY32 thread{};
-    thread.dwSize = sizeof(thread);
-    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
-        if (thread.th32OwnerProcessID == processId)
-            ids.push_back(thread.th32ThreadID);
-    CloseHandle(snapshot);
-    return ids;
-}
-
 // How many times each thread of the process is suspended (its suspend count),
 // found by suspending it once more and resuming it at once.
 std::vector<DWORD> SuspendCounts(DWORD processId)
 {
     std::vector<DWORD> counts;
-    for (DWORD id : PlainThreadIds(processId)) {
+    for (DWORD id : plain::ThreadIds(processId)) {
         KernelHandle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, id));
         if (!thread)
             continue;
@@ -78,7 +47,7 @@ class SleepingProbe {
 public:
     SleepingProbe() : m_program(m_copy.Command(L"sleep 60000"))
     {
-        for (int tries = 0; tries < 100 && PlainModulePaths(m_program.Id()).size() < 2; ++tries)
+        for (int tries = 0; tries < 100 && plain::ModulePaths(m_program.Id()).size() < 2; ++tries)
             Sleep(100);
     }
     DWORD Id() const { return m_program.Id(); }
@@ -207,12 +176,12 @@ TEST(ProcessToolkit, GetProcIdFindsTheProcessByItsFullPathIgnoringCase)
 TEST(ProcessToolkit, ModuleListPassesEveryModuleButTheProgramUnlessAskedFor)
 {
     SleepingProbe probe;
-    std::vector<CString> plainPaths = PlainModulePaths(probe.Id());
+    std::vector<std::wstring> plainPaths = plain::ModulePaths(probe.Id());
     ASSERT_GE(plainPaths.size(), 2u);
     std::set<CString> libraries;
-    for (const CString& path : plainPaths)
-        if (Lower(path).Right(4) != L".exe")
-            libraries.insert(Lower(path));
+    for (const std::wstring& path : plainPaths)
+        if (Lower(path.c_str()).Right(4) != L".exe")
+            libraries.insert(Lower(path.c_str()));
 
     struct Case {
         BYTE withProgram;
@@ -250,7 +219,7 @@ TEST(ProcessToolkit, ModuleListPassesEveryModuleButTheProgramUnlessAskedFor)
 TEST(ProcessToolkit, ModuleNamesGiveEachModulesNameBeforeItsPath)
 {
     SleepingProbe probe;
-    const size_t modules = PlainModulePaths(probe.Id()).size();
+    const size_t modules = plain::ModulePaths(probe.Id()).size();
     CEnumProcess processes;
     CStringArray names;
     names.Add(L"kept");
@@ -281,7 +250,7 @@ TEST(ProcessToolkit, ThreadWalkReportsEveryThreadWithItsOwnersPath)
             seen.push_back(call.threadId);
             EXPECT_EQ(Lower(probe.Copy().Path()), Lower(call.path));
         }
-    std::vector<DWORD> expected = PlainThreadIds(probe.Id());
+    std::vector<DWORD> expected = plain::ThreadIds(probe.Id());
     std::sort(seen.begin(), seen.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_FALSE(expected.empty());
