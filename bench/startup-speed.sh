@@ -3,6 +3,8 @@
 # of their own with the suite installed, FirstPaint.exe times start to first
 # paint, round by round, of
 #   trivial   TrivialWindow.exe, a window program of ten lines: the floor
+#   libraries the same window importing the system libraries Veltrix.exe
+#             imports (what loading them costs, for reference)
 #   veltrix   the installed Veltrix.exe
 #   baseline  with VTR_BENCH_BASELINE=<another build's Veltrix.exe>, that one,
 #             laid beside the installed one
@@ -18,10 +20,12 @@ source "$root/scripts/common.sh"
 rounds=${1:-5}
 bench=$WINEPREFIX/drive_c/bench
 mkdir -p "$bench"
-cp "$VTR_BUILD/bench/TrivialWindow.exe" "$VTR_BUILD/bench/FirstPaint.exe" "$bench/"
+cp "$VTR_BUILD/bench/TrivialWindow.exe" "$VTR_BUILD/bench/TrivialWindowLibraries.exe" "$VTR_BUILD/bench/FirstPaint.exe" \
+  "$bench/"
 app_win=${VTR_APP_DIR_WIN:-'C:\Program Files\Kel Veltrix\'}
 app=$WINEPREFIX/drive_c/Program\ Files/Kel\ Veltrix
-programs=(trivial 'C:\bench\TrivialWindow.exe' veltrix "${app_win}Veltrix.exe")
+programs=(trivial 'C:\bench\TrivialWindow.exe' libraries 'C:\bench\TrivialWindowLibraries.exe'
+  veltrix "${app_win}Veltrix.exe")
 if [ -n "${VTR_BENCH_BASELINE:-}" ]; then
   cp "$VTR_BENCH_BASELINE" "$app/VeltrixBaseline.exe"
   programs+=(baseline "${app_win}VeltrixBaseline.exe")
@@ -47,7 +51,7 @@ done
 best() { printf '%s\n' $1 | sort -g | head -1; }
 trivial=$(best "${times[trivial]}")
 summary="best: trivial $trivial ms"
-for name in veltrix baseline; do
+for name in libraries veltrix baseline; do
   [ -n "${times[$name]:-}" ] || continue
   b=$(best "${times[$name]}")
   summary+=", $name $b ms ($(echo "scale=2; $b / $trivial" | bc -l) times the trivial window)"
