@@ -239,6 +239,46 @@ TEST(ProcessToolkit, ModuleNamesGiveEachModulesNameBeforeItsPath)
     EXPECT_EQ(static_cast<INT_PTR>(modules - 1), libraries.GetSize()) << "paths alone, the program left out";
 }
 
+// The module walk of Windows NT 4.0 and 2000 (PSAPI), in a probe copy under
+// Windows 2000, against the tool help walk of a probe copy under Windows 7:
+// PSAPI passes over the program's first module whatever the flag and names
+// the modules in lower case.
+TEST(ProcessToolkit, ModuleNamesThroughPsapiLeaveOutTheProgramInEitherMode)
+{
+    SleepingProbe probe;
+    std::set<CString> libraries;
+    for (const std::wstring& path : plain::ModulePaths(probe.Id()))
+        if (Lower(path.c_str()).Right(4) != L".exe")
+            libraries.insert(Lower(path.c_str()));
+    ProbeCopy walker;
+    ProgramWindowsVersion windows2000(walker.Name(), L"win2k");
+    for (int withProgram : {0, 1}) {
+        CString arguments;
+        arguments.Format(L"modules %lu %d", probe.Id(), withProgram);
+        ProbeAnswer answer = RunProbe(walker.Path(), arguments);
+        EXPECT_EQ("1", answer["RESULT"]) << "a PSAPI walk that ran";
+        std::set<CString> paths;
+        std::vector<CString> entries;
+        CString all(answer["MODULES"].c_str());
+        for (int start = 0; start <= all.GetLength();) {
+            int bar = all.Find(L'|', start);
+            if (bar < 0)
+                bar = all.GetLength();
+            entries.push_back(all.Mid(start, bar - start));
+            start = bar + 1;
+        }
+        for (size_t i = withProgram ? 1 : 0; i < entries.size(); i += withProgram ? 2 : 1)
+            paths.insert(Lower(entries[i]));
+        EXPECT_EQ(libraries, paths) << "with the program " << withProgram;
+        if (!withProgram)
+            continue;
+        for (size_t i = 0; i + 1 < entries.size(); i += 2) {
+            EXPECT_EQ(Lower(entries[i + 1]).Mid(entries[i + 1].ReverseFind(L'\\') + 1), entries[i])
+                << "the name in lower case before its path";
+        }
+    }
+}
+
 TEST(ProcessToolkit, ThreadWalkReportsEveryThreadWithItsOwnersPath)
 {
     SleepingProbe probe;
