@@ -7,6 +7,7 @@
 #include "testsupport/TestSupport.h"
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace picturetests {
 namespace {
@@ -252,6 +253,18 @@ TEST_F(PictureTest, LoadWhenShownDecodesAtTheFirstDraw)
     EXPECT_FALSE(m_picture.LoadWhenShown(3199, L"GIF")) << "a missing resource";
     EXPECT_FALSE(m_picture.LoadWhenShown(IDR_TEST_STILL_BMP, RT_RCDATA)) << "no GIF";
     EXPECT_FALSE(m_picture.Draw());
+
+    // The boost run shows its pictures from its worker thread: the first Draw
+    // there decodes and shows the picture.
+    ASSERT_TRUE(m_picture.LoadWhenShown(IDR_TEST_STILL_GIF, L"GIF"));
+    BOOL drawn = FALSE;
+    std::thread([&] { drawn = m_picture.Draw(); }).join();
+    EXPECT_TRUE(drawn);
+    WindowPixels shown = WaitForPixels(m_picture, [](const WindowPixels& p) {
+        return p.At(2, 5) == kOrange && p.At(17, 5) == kTeal;
+    });
+    EXPECT_EQ(kOrange, shown.At(2, 5)) << "drawn from another thread";
+    EXPECT_EQ(kTeal, shown.At(17, 5)) << "drawn from another thread";
 
     // A later Load replaces the picture still waiting to be decoded.
     ASSERT_TRUE(m_picture.LoadWhenShown(IDR_TEST_FRAMES, L"GIF"));
