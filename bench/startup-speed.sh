@@ -46,7 +46,8 @@ for ((round = 0; round <= rounds; ++round)); do
     # Round 0 warms the prefix (first starts, fonts, the tray program): not counted.
     [ "$round" -eq 0 ] || [ -z "$ms" ] || times[${programs[i]}]+="$ms "
   done
-  echo "$line${round:+}$([ "$round" -eq 0 ] && echo ' (warm-up, not counted)')"
+  [ "$round" -ne 0 ] || line+=" (warm-up, not counted)"
+  echo "$line"
 done
 best() { printf '%s\n' $1 | sort -g | head -1; }
 trivial=$(best "${times[trivial]}")
