@@ -25,3 +25,31 @@ void AddLogEntry(LPCWSTR text1, LPCWSTR text2 = nullptr, LPCWSTR text3 = nullptr
 CString LogFolder();
 
 }  // namespace freshline
+
+namespace freshline {
+
+// The updater's catch-all guard: any exception the body lets out ends it with
+// the neutral result and the exception log's line "Exception caught in " +
+// where (for example "CFreshlineDlg::OnInitDialog").
+template <class R, class Body>
+R Guarded(LPCWSTR where, R neutral, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        AddLogEntry(L"Exception caught in %s", where);
+        return neutral;
+    }
+}
+
+template <class Body>
+void Guarded(LPCWSTR where, Body&& body) noexcept
+{
+    try {
+        body();
+    } catch (...) {
+        AddLogEntry(L"Exception caught in %s", where);
+    }
+}
+
+}  // namespace freshline

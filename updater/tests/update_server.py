@@ -65,7 +65,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name == "ServerVersion.txt":
             if scenario == "missing":
                 return self.send_body(b"<html>404</html>", 404)
-            if scenario == "uptodate":
+            if scenario == "slowuptodate":
+                time.sleep(10)
+            if scenario in ("uptodate", "slowuptodate"):
                 return self.send_body(index("VeltrixSetup.exe", len(good), self.server.installed))
             if scenario in ("auth", "authalways") and not (scenario == "auth" and self.authorised()):
                 return self.send_body(b"denied", 401, headers=[("WWW-Authenticate", 'Basic realm="updates"')])
