@@ -4,6 +4,7 @@
 #include <wininet.h>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace freshline {
 
@@ -174,10 +175,13 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
     }
     ULONGLONG received = 0;
     bool lastChunkMarked = false;
+    // The index is read in chunks of 512 bytes, the unit of its error-page
+    // check; a package, which no marker judges, in blocks of 64 KB.
+    std::vector<BYTE> buffer(package ? 65536 : 512);
     for (;;) {
-        BYTE chunk[512];
+        BYTE* chunk = buffer.data();
         DWORD read = 0;
-        if (!::InternetReadFile(http, chunk, sizeof chunk, &read)) {
+        if (!::InternetReadFile(http, chunk, static_cast<DWORD>(buffer.size()), &read)) {
             LogError(L"Failed in call to InternetReadFile, Error:%d", ::GetLastError());
             return Failed(request, file, true);
         }
@@ -189,7 +193,7 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
             WriteToLog(L"The answer is longer than expected: " + request.url);
             return Failed(request, file, true);
         }
-        lastChunkMarked = ChunkHasErrorMarker(chunk, read);
+        if (!package) lastChunkMarked = ChunkHasErrorMarker(chunk, read);
         DWORD written = 0;
         if (!::WriteFile(file, chunk, read, &written, nullptr) || written != read) {
             WriteToLog(L"Error occured while downloading the file!" + request.url);

@@ -2,6 +2,7 @@
 //   FreshlineProbe trust-root <certificate.cer>   adds it to the machine's Root store
 //   FreshlineProbe signer <file>                  prints the verified signer's thumbprint
 //   FreshlineProbe check <file> <thumbprint>      prints Verified, NotVerified or OtherPublisher
+//   FreshlineProbe download <url> <file> <size>    one package download; prints its milliseconds
 //   FreshlineProbe window                         "WINDOW" TAB visible TAB width TAB height TAB ex-style
 //   FreshlineProbe lines                          "LINE" TAB each row's three cells
 //   FreshlineProbe text <control id>              the control's text
@@ -14,6 +15,7 @@
 // The window is the updater's, "Freshline - Kel Veltrix"; exit 1 without it.
 // Exit 0 done, 1 failed, 2 wrong arguments.
 #include "controls/tests/probes/ForeignWindows.h"
+#include "updater/Downloader.h"
 #include "updater/PackageSignature.h"
 #include <wincrypt.h>
 #include <string>
@@ -159,6 +161,16 @@ int wmain(int argc, wchar_t** argv)
         const auto result = freshline::CheckPackageSignature(argv[2], argv[3]);
         std::printf("%s\n", names[static_cast<int>(result)]);
         return 0;
+    }
+    if (argc == 5 && wcscmp(argv[1], L"download") == 0) {
+        freshline::DownloadRequest request;
+        request.url = argv[2];
+        request.localPath = argv[3];
+        request.expectedSize = _wtoi64(argv[4]);
+        const ULONGLONG start = ::GetTickCount64();
+        const int stored = freshline::DownloadFile(request, freshline::ProxyCredentials());
+        std::printf("%llu\n", ::GetTickCount64() - start);
+        return stored ? 0 : 1;
     }
     if (argc >= 2) return WindowCommand(argc, argv);
     return 2;
