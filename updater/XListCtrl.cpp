@@ -1,12 +1,20 @@
 #include "updater/XListCtrl.h"
 #include "updater/FreshlineLog.h"
+#include "updater/XComboList.h"
 #include <shellapi.h>
 
 IMPLEMENT_DYNAMIC(CXListCtrl, CListCtrl)
 
 const UINT CXListCtrl::WM_XLISTCTRL_CHECKBOX_CLICKED = ::RegisterWindowMessageW(L"WM_XLISTCTRL_CHECKBOX_CLICKED");
 
+const UINT CXListCtrl::WM_XLISTCTRL_COMBO_SELECTION = ::RegisterWindowMessageW(L"WM_XLISTCTRL_COMBO_SELECTION");
+
 BEGIN_MESSAGE_MAP(CXListCtrl, CListCtrl)
+    ON_WM_TIMER()
+    ON_REGISTERED_MESSAGE(CXComboList::WM_XCOMBOLIST_VK_ESCAPE, &CXListCtrl::OnComboEscape)
+    ON_REGISTERED_MESSAGE(CXComboList::WM_XCOMBOLIST_VK_RETURN, &CXListCtrl::OnComboReturn)
+    ON_REGISTERED_MESSAGE(CXComboList::WM_XCOMBOLIST_KEYDOWN, &CXListCtrl::OnComboKeydown)
+    ON_REGISTERED_MESSAGE(CXComboList::WM_XCOMBOLIST_LBUTTONUP, &CXListCtrl::OnComboLButtonUp)
     ON_NOTIFY_REFLECT_EX(NM_CLICK, &CXListCtrl::OnClick)
     ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, &CXListCtrl::OnColumnClick)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CXListCtrl::OnCustomDraw)
@@ -26,7 +34,10 @@ CXListCtrl::CXListCtrl()
     ReadColours();
 }
 
-CXListCtrl::~CXListCtrl() = default;
+CXListCtrl::~CXListCtrl()
+{
+    delete m_pListBox;
+}
 
 void CXListCtrl::ReadColours()
 {
@@ -90,6 +101,7 @@ int CXListCtrl::OnCreate(LPCREATESTRUCTW cs)
 
 void CXListCtrl::OnDestroy()
 {
+    CancelComboList();
     for (int row = 0; row < GetItemCount(); ++row) FreeRow(row);
     Default();
 }
@@ -575,8 +587,11 @@ void CXListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result)
         rect.bottom -= 2;
         CDC* dc = CDC::FromHandle(draw->nmcd.hdc);
         GetDrawColors(row, column, text, background);
+        const bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
         if (cell && cell->bProgress) {
             DrawProgress(dc, rect, cell, text, background);
+        } else if (cell && cell->bCombo && selected) {
+            DrawComboBox(dc, row, column, rect, CellOf(row, column));
         } else if (cell && cell->nCheckedState != -1) {
             DrawCheckbox(dc, row, rect, cell, GetItemText(row, column), text, background);
         } else {
@@ -598,11 +613,31 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point)
         hit.pt = point;
         const int row = static_cast<int>(::SendMessageW(m_hWnd, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
         if (row < 0 || hit.iItem < 0) {
+            CancelComboList();
             Default();
             return;
         }
         if (!RowOf(hit.iItem) || !GetEnabled(hit.iItem)) return;  // a disabled row keeps its selection
         XListCellRecord* cell = CellOf(hit.iItem, hit.iSubItem);
+        if (cell && cell->bCombo) {
+            CancelComboList();
+            CRect rect;
+            GetSubItemRect(hit.iItem, hit.iSubItem, LVIR_BOUNDS, rect);
+            if (point.x >= rect.right - rect.Height() && point.x <= rect.right) {
+                cell->bComboPressed = TRUE;
+                m_bComboIsClicked = TRUE;
+                m_nComboItem = hit.iItem;
+                m_nComboSubItem = hit.iSubItem;
+                // The row is selected and the cell drawn pressed now, which
+                // opens the drop-down: the list's own press handling waits
+                // for the release, whose click releases the button again.
+                SetCurSel(hit.iItem);
+                UpdateSubItem(hit.iItem, hit.iSubItem);
+                SetTimer(1, 100);
+            }
+        } else if (m_pListBox) {
+            CancelComboList();
+        }
         if (cell && cell->nCheckedState != -1) {
             cell->nCheckedState = cell->nCheckedState == 0 ? 1 : 0;
             UpdateSubItem(hit.iItem, hit.iSubItem);
@@ -623,6 +658,7 @@ BOOL CXListCtrl::OnClick(NMHDR* header, LRESULT* result)
         const XListCellRecord* cell = Cell(click->iItem, click->iSubItem);
         if (cell && cell->bLink && !m_strLinkAddress.IsEmpty())
             ::ShellExecuteW(m_hWnd, nullptr, m_strLinkAddress, nullptr, nullptr, SW_SHOWNORMAL);
+        UnpressComboButton();
     } catch (...) {
         LogException(L"OnClick");
     }
@@ -676,4 +712,235 @@ void CXListCtrl::OnPaint()
     } catch (...) {
         LogException(L"OnPaint");
     }
+}
+
+BOOL CXListCtrl::SetComboBox(int row, int column, BOOL combo, CStringArray* choices, int listRows, int initialChoice)
+{
+    XListCellRecord* cell = CellOf(row, column);
+    if (!cell || !choices) return FALSE;
+    if (initialChoice < 0 || initialChoice >= choices->GetSize()) initialChoice = 0;
+    cell->bCombo = combo;
+    if (combo) {
+        cell->pChoices = choices;
+        cell->nListRows = listRows;
+        cell->nInitialChoice = initialChoice;
+        if (initialChoice < choices->GetSize()) CListCtrl::SetItemText(row, column, choices->GetAt(initialChoice));
+    }
+    UpdateSubItem(row, column);
+    return TRUE;
+}
+
+CString CXListCtrl::GetComboText(int row, int column)
+{
+    return CellOf(row, column) ? GetItemText(row, column) : CString();
+}
+
+void CXListCtrl::UnpressComboButton()
+{
+    if (m_bUnpressing) return;
+    m_bUnpressing = TRUE;
+    if (m_bComboIsClicked) {
+        if (XListCellRecord* cell = CellOf(m_nComboItem, m_nComboSubItem)) {
+            cell->bComboPressed = FALSE;
+            UpdateSubItem(m_nComboItem, m_nComboSubItem);
+        }
+    }
+    m_bComboIsClicked = FALSE;
+    m_bUnpressing = FALSE;
+}
+
+void CXListCtrl::CancelComboList()
+{
+    if (!m_pListBox) return;
+    if (m_pListBox->m_hWnd) m_pListBox->DestroyWindow();
+    delete m_pListBox;
+    m_pListBox = nullptr;
+}
+
+void CXListCtrl::DrawComboBox(CDC* dc, int row, int column, CRect rect, XListCellRecord* cell)
+{
+    freshline::Guarded(L"CXListCtrl::DrawComboBox", [&] {
+        CRect r = rect;
+        r.left += 1;
+        r.right -= 2;
+        r.bottom += 1;
+        HPEN frame = ::CreatePen(PS_SOLID, 1, m_crBtnShadow);
+        HGDIOBJ oldPen = ::SelectObject(*dc, frame);
+        dc->MoveTo(r.left, r.bottom - 2);
+        dc->LineTo(r.right, r.bottom - 2);
+        dc->MoveTo(r.left, r.top);
+        dc->LineTo(r.right, r.top);
+        dc->MoveTo(r.left, r.top);
+        dc->LineTo(r.left, r.bottom - 2);
+        dc->MoveTo(r.right, r.top);
+        dc->LineTo(r.right, r.bottom - 1);
+        ::SelectObject(*dc, oldPen);
+        ::DeleteObject(frame);
+        CRect inside = r;
+        inside.DeflateRect(2, 2);
+        dc->FillSolidRect(&inside, RGB(255, 255, 255));
+        CRect button(r.right + 1 - r.Height(), r.top, r.right + 1, r.bottom);
+        button.DeflateRect(2, 2);
+        CString text = GetItemText(row, column);
+        if (text.IsEmpty() && cell->pChoices && cell->nInitialChoice < cell->pChoices->GetSize()) {
+            text = cell->pChoices->GetAt(cell->nInitialChoice);
+            CListCtrl::SetItemText(row, column, text);
+        }
+        if (!text.IsEmpty()) {
+            CRect textRect(r.left + 2, r.top - 1, button.left - 1, r.bottom);
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(GetEnabled(row) ? m_crWindowText : m_crGrayText);
+            ::DrawTextW(*dc, text, -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        }
+        const auto arrow = [&](int x, int y) {
+            for (int width = 5; width > 0; width -= 2, ++x, ++y) {
+                dc->MoveTo(x, y);
+                dc->LineTo(x + width, y);
+            }
+        };
+        HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+        if (!cell->bComboPressed) {
+            dc->DrawEdge(&button, EDGE_RAISED, BF_RECT);
+            CRect face = button;
+            face.DeflateRect(2, 2);
+            dc->FillSolidRect(&face, m_crBtnFace);
+            HGDIOBJ old = ::SelectObject(*dc, black);
+            arrow(button.left + 1 + (button.Width() - 7) / 2, button.top + 2 + (button.Height() - 5) / 2);
+            ::SelectObject(*dc, old);
+        } else {
+            m_rectComboButton = button;
+            HBRUSH shadow = ::CreateSolidBrush(m_cr3DShadow);
+            ::FrameRect(*dc, &button, shadow);
+            ::DeleteObject(shadow);
+            CRect face = button;
+            face.DeflateRect(1, 1);
+            dc->FillSolidRect(&face, m_crBtnFace);
+            HGDIOBJ old = ::SelectObject(*dc, black);
+            arrow(button.left + 3 + (button.Width() - 9) / 2, button.top + 4 + (button.Height() - 7) / 2);
+            ::SelectObject(*dc, old);
+            if (!m_pListBox) OpenComboList(dc, row, column, r, cell);
+        }
+        ::DeleteObject(black);
+    });
+}
+
+void CXListCtrl::OpenComboList(CDC* dc, int row, int column, const CRect& cell, XListCellRecord* record)
+{
+    m_pListBox = new CXComboList(this);
+    m_nComboItem = row;
+    m_nComboSubItem = column;
+    m_rectComboList = cell;
+    m_rectComboList.right -= 1;
+    const int height = (cell.Height() - 2) * (record->nListRows > 0 ? record->nListRows : 10);
+    m_rectComboList.top = cell.top + cell.Height() - 1;
+    m_rectComboList.bottom = m_rectComboList.top + height;
+    ClientToScreen(&m_rectComboList);
+    static const LPCWSTR className =
+        AfxRegisterWndClass(CS_SAVEBITS | CS_CLASSDC, ::LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr);
+    if (!m_pListBox->CreateEx(0, className, L"", WS_POPUP | WS_VISIBLE | WS_BORDER, m_rectComboList, this, 0)) {
+        CancelComboList();
+        return;
+    }
+    m_strInitialComboString.Empty();
+    if (!m_bFontIsCreated) {
+        LOGFONTW font{};
+        ::GetObjectW(::GetCurrentObject(*dc, OBJ_FONT), sizeof font, &font);
+        m_ListboxFont.CreateFontIndirect(&font);
+        m_bFontIsCreated = TRUE;
+    }
+    m_pListBox->m_ListBox.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_ListboxFont)), FALSE);
+    if (record->pChoices)
+        for (int i = 0; i < record->pChoices->GetSize(); ++i)
+            if (!record->pChoices->GetAt(i).IsEmpty()) m_pListBox->m_ListBox.AddString(record->pChoices->GetAt(i));
+    CString text = GetItemText(row, column);
+    int selection = 0;
+    if (text.IsEmpty()) {
+        if (m_pListBox->m_ListBox.GetCount() > 0) {
+            m_pListBox->m_ListBox.GetText(0, text);
+            CListCtrl::SetItemText(row, column, text);
+        }
+    } else {
+        const int found = m_pListBox->m_ListBox.FindStringExact(-1, text);
+        selection = found == LB_ERR ? 0 : found;
+    }
+    m_pListBox->m_ListBox.SetCurSel(selection);
+    m_pListBox->m_ListBox.GetText(selection, m_strInitialComboString);
+    m_pListBox->SetActive(11);
+}
+
+void CXListCtrl::OnTimer(UINT_PTR id)
+{
+    freshline::Guarded(L"CXListCtrl::OnTimer", [&] {
+        switch (id) {
+        case 1: {
+            if (m_bComboIsClicked) {
+                POINT cursor{};
+                ::GetCursorPos(&cursor);
+                ScreenToClient(&cursor);
+                if (!m_rectComboButton.PtInRect(cursor)) UnpressComboButton();
+            } else if (m_pListBox) {
+                m_pListBox->SetActive(11);
+            } else {
+                KillTimer(1);
+            }
+            break;
+        }
+        case 2:
+            KillTimer(2);
+            CancelComboList();
+            break;
+        case 3:
+        case 4: {
+            KillTimer(id);
+            if (m_pListBox && m_pListBox->m_ListBox.m_hWnd) {
+                const int selection = m_pListBox->m_ListBox.GetCurSel();
+                if (selection != LB_ERR && CellOf(m_nComboItem, m_nComboSubItem)) {
+                    CString text;
+                    m_pListBox->m_ListBox.GetText(selection, text);
+                    CListCtrl::SetItemText(m_nComboItem, m_nComboSubItem, text);
+                    UpdateSubItem(m_nComboItem, m_nComboSubItem);
+                    if (id == 3) {
+                        HWND target = ::GetParent(m_hWnd) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+                        if (target) ::SendMessageW(target, WM_XLISTCTRL_COMBO_SELECTION, m_nComboItem, m_nComboSubItem);
+                    }
+                }
+            }
+            if (id == 3) CancelComboList();
+            break;
+        }
+        default:
+            Default();
+        }
+    });
+}
+
+LRESULT CXListCtrl::OnComboEscape(WPARAM, LPARAM)
+{
+    KillTimer(1);
+    SetTimer(2, 50);
+    if (CellOf(m_nComboItem, m_nComboSubItem)) {
+        CListCtrl::SetItemText(m_nComboItem, m_nComboSubItem, m_strInitialComboString);
+        UpdateSubItem(m_nComboItem, m_nComboSubItem);
+    }
+    return 0;
+}
+
+LRESULT CXListCtrl::OnComboReturn(WPARAM, LPARAM)
+{
+    KillTimer(1);
+    SetTimer(3, 50);
+    return 0;
+}
+
+LRESULT CXListCtrl::OnComboKeydown(WPARAM, LPARAM)
+{
+    SetTimer(4, 50);
+    return 0;
+}
+
+LRESULT CXListCtrl::OnComboLButtonUp(WPARAM, LPARAM)
+{
+    KillTimer(1);
+    SetTimer(3, 50);
+    return 0;
 }

@@ -39,6 +39,9 @@ public:
     // Sent to the parent (or owner) when a cell's check box was clicked:
     // wParam the row, lParam the column.
     static const UINT WM_XLISTCTRL_CHECKBOX_CLICKED;
+    // Sent to the parent (or owner) when a choice of a combo cell's drop-down
+    // was accepted: wParam the row, lParam the column.
+    static const UINT WM_XLISTCTRL_COMBO_SELECTION;
 
     CXListCtrl();
     ~CXListCtrl() override;
@@ -64,6 +67,13 @@ public:
     BOOL SetBold(int row, int column, BOOL bold);
     BOOL GetBold(int row, int column) const;
     BOOL SetHyperLink(int row, int column, BOOL link);
+    // A combo cell: its choices (the caller's, kept by reference), the rows
+    // of its drop-down and the choice an empty cell shows.
+    BOOL SetComboBox(int row, int column, BOOL combo, CStringArray* choices, int listRows, int initialChoice);
+    CString GetComboText(int row, int column);
+    void UnpressComboButton();
+    // The open drop-down, or none.
+    class CXComboList* ComboList() const { return m_pListBox; }
     BOOL SetCurSel(int row);
     int GetCurSel() const;
     void UpdateSubItem(int row, int column);
@@ -95,6 +105,11 @@ protected:
     BOOL OnClick(NMHDR* header, LRESULT* result);
     BOOL OnColumnClick(NMHDR* header, LRESULT* result);
     LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnComboEscape(WPARAM, LPARAM);
+    LRESULT OnComboReturn(WPARAM, LPARAM);
+    LRESULT OnComboKeydown(WPARAM, LPARAM);
+    LRESULT OnComboLButtonUp(WPARAM, LPARAM);
 
 private:
     struct Row { std::vector<XListCellRecord> cells; };
@@ -109,6 +124,9 @@ private:
                   COLORREF background);
     int DrawImage(CDC* dc, int row, int column, CRect rect, const XListCellRecord* cell, COLORREF background);
     void DrawProgress(CDC* dc, CRect rect, const XListCellRecord* cell, COLORREF text, COLORREF background);
+    void DrawComboBox(CDC* dc, int row, int column, CRect rect, XListCellRecord* cell);
+    void OpenComboList(CDC* dc, int row, int column, const CRect& cell, XListCellRecord* record);
+    void CancelComboList();
     void DrawCheckbox(CDC* dc, int row, CRect rect, const XListCellRecord* cell, const CString& label,
                       COLORREF text, COLORREF background);
 
@@ -117,4 +135,13 @@ private:
     COLORREF m_cr3DShadow = 0, m_crBtnFace = 0, m_crBtnShadow = 0, m_crGrayText = 0, m_crHighLight = 0,
              m_crHighLightText = 0, m_crWindow = 0, m_crWindowText = 0;
     CString m_strLinkAddress;
+    // The combo cell in use and its drop-down.
+    BOOL m_bComboIsClicked = FALSE;
+    BOOL m_bUnpressing = FALSE;
+    int m_nComboItem = -1, m_nComboSubItem = -1;
+    CRect m_rectComboButton, m_rectComboList;
+    class CXComboList* m_pListBox = nullptr;
+    CFont m_ListboxFont;
+    BOOL m_bFontIsCreated = FALSE;
+    CString m_strInitialComboString;
 };
