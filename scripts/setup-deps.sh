@@ -6,6 +6,8 @@ packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine64 xvfb xauth
           imagemagick x11-apps python3 nsis fp-utils)
 # The duplicate finder's real-tree test and benchmark compare with fdupes.
 packages+=(fdupes)
+# The updater's tests sign packages and answer through an authenticating proxy.
+packages+=(openssl osslsigncode tinyproxy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
