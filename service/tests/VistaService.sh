@@ -19,6 +19,9 @@
 #               a changed copy refused
 #   network     network settings optimised and restored through the
 #               service's Netbriskx64.dll: the keys come back exactly
+#   otherusers  a second user's hive and profile beside the console user's:
+#               quarantine requests for that user's keys and files refused,
+#               the console user's own served
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
 source "$(dirname "$0")/../../scripts/testlib.sh"
@@ -404,8 +407,63 @@ regmodule() {
   stop_service
 }
 
+# A second user of the machine: a hive of Wine's format under a made-up SID
+# in a profile folder of its own, listed in the profile list, which every
+# scan loads. The console user's SID and profile come from the prefix.
+profile_list='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\ProfileList'
+other_sid=S-1-5-21-0-0-0-1999
+console_sid() {
+  vtr_wine 60 reg query "$profile_list" </dev/null | tr -d '\r' | sed -n 's/.*\\\(S-1-5-21-[0-9-]*\)$/\1/p' |
+    grep -v -x -F "$other_sid" | head -1
+}
+plant_other_user() {
+  local profile=$drive_c/users/vtrother
+  mkdir -p "$profile/AppData/Local/Temp"
+  printf 'WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\%s\n\n#arch=win64\n\n' "$other_sid" >"$profile/NTUSER.DAT"
+  printf '[Software\\\\VtrOther] 1766800000\n"VtrOtherGone"="C:\\\\nowhere\\\\VtrOtherGone.exe"\n\n' >>"$profile/NTUSER.DAT"
+  printf '[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run] 1766800000\n"VtrOtherRun"="C:\\\\nowhere\\\\VtrOtherRun.exe"\n\n' >>"$profile/NTUSER.DAT"
+  echo other >"$profile/AppData/Local/Temp/vtr-other.tmp"
+  vtr_wine 60 reg add "$profile_list\\$other_sid" /v ProfileImagePath /t REG_EXPAND_SZ /d 'C:\users\vtrother' /f >/dev/null
+}
+
+otherusers() {
+  as_standard_user
+  plant_other_user
+  local own; own=$(console_sid)
+  check "the console user's SID is in the profile list" grep -q '^S-1-5-21-' <<<"$own"
+  vtr_wine 60 reg add 'HKCU\Software\VtrOwn' /v VtrOwnGone /d 'C:\nowhere\VtrOwnGone.exe' /f >/dev/null
+  local scan; scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 13 </dev/null | tr -d '\r')
+  check "a deep scan finds the other user's planted value" grep -q -F "HKEY_USERS\\$other_sid\\Software\\VtrOther" <<<"$scan"
+  create_service
+  start_service
+  local refused; refused=$(log_count "Refused quarantine request: an entry of another user's registry or files")
+  local other="HKEY_USERS\\$other_sid" case key value data category
+  # key | value | data | category: each an entry of the other user.
+  while IFS='|' read -r key value data category; do
+    check "refused: $category $key $value" \
+      equal 0 "$(field RESULT quarantine "$key" "$value" "$data" "$category" 'other index')"
+  done <<CASES
+$other\\Software\\VtrOther|VtrOtherGone|C:\\nowhere\\VtrOtherGone.exe|Deep Scan
+$other\\Software\\Microsoft\\Windows\\CurrentVersion\\Run|VtrOtherRun|C:\\nowhere\\VtrOtherRun.exe|Deep Scan
+$other\\Software\\Microsoft\\Windows\\CurrentVersion\\Run|VtrOtherRun|C:\\nowhere\\VtrOtherRun.exe|Startup Program
+$other\\Software\\VtrOther|||Empty Registry Key
+C:\\users\\vtrother\\AppData\\Local\\Temp\\vtr-other.tmp|||Temporary File
+C:\\users\\vtrother|||Temporary File
+CASES
+  check "... each refusal logged as another user's" \
+    equal $((refused + 6)) "$(log_count "Refused quarantine request: an entry of another user's registry or files")"
+  check "... the other user's file stays" test -s "$drive_c/users/vtrother/AppData/Local/Temp/vtr-other.tmp"
+  scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 13 </dev/null | tr -d '\r')
+  check "... a deep scan still finds the other user's value" grep -q -F "HKEY_USERS\\$other_sid\\Software\\VtrOther" <<<"$scan"
+  check "the console user's own value under its SID is served" \
+    equal 1 "$(field RESULT quarantine "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnGone 'C:\nowhere\VtrOwnGone.exe' 'Deep Scan' 'other index')"
+  check "... and gone" eval '! reg_value "HKCU\Software\VtrOwn" VtrOwnGone'
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
 case $group in
-  life | oldservice | hostile | endtoend | regmodule | restore | network) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule | restore | network | otherusers) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish
