@@ -34,7 +34,9 @@ CString PathForm(const CString& path)
 
 bool IsIn(const CString& path, const CString& folder)
 {
-    return !folder.IsEmpty() && IsInsideFolder(path, folder + L"\\");
+    if (folder.IsEmpty())
+        return false;
+    return IsInsideFolder(path, folder[folder.GetLength() - 1] == L'\\' ? folder : folder + L"\\");
 }
 
 bool StartsWithNoCase(const CString& text, LPCWSTR start)
@@ -63,20 +65,20 @@ bool CConsoleUserScope::Load()
     const CString list = CSTR_PROFILE_LIST_KEY + L"\\";
     CString text;
     if (registry.Get(list, L"ProfilesDirectory", text, HKEY_LOCAL_MACHINE))
-        m_profilesRoot = FolderForm(text);
+        m_folders.root = FolderForm(text);
     if (registry.Get(list, L"Public", text, HKEY_LOCAL_MACHINE))
-        m_sharedProfiles.push_back(FolderForm(text));
-    if (registry.Get(list, L"AllUsersProfile", text, HKEY_LOCAL_MACHINE) && !m_profilesRoot.IsEmpty())
-        m_sharedProfiles.push_back(FolderForm(m_profilesRoot + L"\\" + text));
+        m_folders.shared.push_back(FolderForm(text));
+    if (registry.Get(list, L"AllUsersProfile", text, HKEY_LOCAL_MACHINE) && !m_folders.root.IsEmpty())
+        m_folders.shared.push_back(FolderForm(m_folders.root + L"\\" + text));
     CStringArray sids;
     registry.EnumSubKeys(CSTR_PROFILE_LIST_KEY, sids, HKEY_LOCAL_MACHINE);
     for (INT_PTR i = 0; i < sids.GetSize(); ++i) {
         if (!registry.Get(list + sids[i], L"ProfileImagePath", text, HKEY_LOCAL_MACHINE) || text.IsEmpty())
             continue;
         if (sids[i].CompareNoCase(m_sid) == 0)
-            m_profile = FolderForm(text);
+            m_folders.own = FolderForm(text);
         else
-            m_otherProfiles.push_back(FolderForm(text));
+            m_folders.others.push_back(FolderForm(text));
     }
     return true;
 }
@@ -88,7 +90,7 @@ bool CConsoleUserScope::IsOtherUsersEntry(const CString& entry) const
 
 bool CConsoleUserScope::IsInOwnProfile(const CString& path) const
 {
-    return IsIn(PathForm(path), m_profile);
+    return IsIn(PathForm(path), m_folders.own);
 }
 
 bool CConsoleUserScope::IsOtherUsersKey(const CString& key) const
@@ -107,12 +109,12 @@ bool CConsoleUserScope::IsOtherUsersKey(const CString& key) const
 
 bool CConsoleUserScope::IsOtherUsersFile(const CString& path) const
 {
-    if (IsIn(path, m_profile))
+    if (IsIn(path, m_folders.own))
         return false;
     // A folder holding the profiles folder holds every user's files.
-    if (IsIn(m_profilesRoot, path))
+    if (IsIn(m_folders.root, path))
         return true;
-    for (const CString& other : m_otherProfiles)
+    for (const CString& other : m_folders.others)
         if (IsIn(path, other) || IsIn(other, path))
             return true;
     // Each SID's recycle bin folder on a drive: "X:\$Recycle.Bin\<SID>",
@@ -125,9 +127,9 @@ bool CConsoleUserScope::IsOtherUsersFile(const CString& path) const
                 return true;
         }
     }
-    if (!IsIn(path, m_profilesRoot))
+    if (!IsIn(path, m_folders.root))
         return false;
-    for (const CString& shared : m_sharedProfiles)
+    for (const CString& shared : m_folders.shared)
         if (IsIn(path, shared))
             return false;
     return true;

@@ -6,8 +6,19 @@
 #include "classlib/String.h"
 #include <vector>
 
+// The folders of the profile list, long form, without a final backslash.
+struct ProfileFolders {
+    CString own;                  // the console user's profile
+    CString root;                 // the folder of the profiles
+    std::vector<CString> shared;  // the profiles every user shares
+    std::vector<CString> others;  // every other user's profile
+};
+
 class CConsoleUserScope {
 public:
+    CConsoleUserScope() = default;
+    CConsoleUserScope(const CString& sid, const ProfileFolders& folders) : m_sid(sid), m_folders(folders) {}
+
     // Reads the console user's SID and the profile folders of the profile
     // list; false when nobody is logged on at the console.
     bool Load();
@@ -15,7 +26,7 @@ public:
     const CString& Sid() const { return m_sid; }
     // The console user's profile folder, long form, without a final
     // backslash; empty when the profile list does not name it.
-    const CString& ProfileFolder() const { return m_profile; }
+    const CString& ProfileFolder() const { return m_folders.own; }
 
     // Whether the entry (a registry key with its root's name, or a file
     // path) belongs to another user: a key of another hive under HKEY_USERS
@@ -32,8 +43,5 @@ private:
     bool IsOtherUsersFile(const CString& path) const;
 
     CString m_sid;
-    CString m_profile;
-    CString m_profilesRoot;
-    std::vector<CString> m_sharedProfiles;
-    std::vector<CString> m_otherProfiles;
+    ProfileFolders m_folders;
 };
