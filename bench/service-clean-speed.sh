@@ -49,14 +49,16 @@ clean() {
 }
 
 work=$(mktemp -d)
+cp "$app/Calderin.dll" "$work/Calderin.dll"
 (vtr_wine 3600 "${VTR_APP_DIR_WIN}ServiceClientProbe.exe" hold 3500 </dev/null >/dev/null 2>&1 &)
 vtr_wine 60 sc create VLXVistaSvc binPath= "\"${VTR_APP_DIR_WIN}VTRVistaService.exe\"" >/dev/null
 vtr_wine 60 sc start VLXVistaSvc >/dev/null
 sleep 3
 for round in $(seq 1 "$rounds"); do
   echo "round $round, $entries entries"
-  rm -f "$app/Calderin.dll"
+  cp "$work/Calderin.dll" "$app/Calderin.dll"
   clean "$work/admin" "in process as an administrator"
+  # The administrator-rights check's double that answers "standard user".
   cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$app/Calderin.dll"
   clean "$work/service" "through the service as a standard user"
 done

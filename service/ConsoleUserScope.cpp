@@ -57,9 +57,22 @@ CString FirstName(const CString& text)
 bool CConsoleUserScope::Load()
 {
     ConsoleUser user;
-    if (!OpenConsoleUser(user))
+    if (!OpenConsoleUser(user)) {
+        m_sid.Empty();
         return false;
-    m_sid = user.sid;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (user.sid.CompareNoCase(m_sid) != 0 || !m_foldersReadAt || now - m_foldersReadAt >= kProfilesLifetimeMs) {
+        m_sid = user.sid;
+        LoadProfileFolders();
+        m_foldersReadAt = now;
+    }
+    return true;
+}
+
+void CConsoleUserScope::LoadProfileFolders()
+{
+    m_folders = ProfileFolders();
     CRegistry registry;
     registry.Set64BitView(TRUE);
     const CString list = CSTR_PROFILE_LIST_KEY + L"\\";
@@ -80,7 +93,6 @@ bool CConsoleUserScope::Load()
         else
             m_folders.others.push_back(FolderForm(text));
     }
-    return true;
 }
 
 bool CConsoleUserScope::IsOtherUsersEntry(const CString& entry) const

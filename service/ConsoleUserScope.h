@@ -19,9 +19,11 @@ public:
     CConsoleUserScope() = default;
     CConsoleUserScope(const CString& sid, const ProfileFolders& folders) : m_sid(sid), m_folders(folders) {}
 
-    // Reads the console user's SID and the profile folders of the profile
-    // list; false when nobody is logged on at the console.
+    // Reads the console user's SID and, when that changed or they are older
+    // than kProfilesLifetimeMs, the profile folders of the profile list;
+    // false when nobody is logged on at the console.
     bool Load();
+    static constexpr ULONGLONG kProfilesLifetimeMs = 2000;
 
     const CString& Sid() const { return m_sid; }
     // The console user's profile folder, long form, without a final
@@ -42,6 +44,9 @@ private:
     bool IsOtherUsersKey(const CString& key) const;
     bool IsOtherUsersFile(const CString& path) const;
 
+    void LoadProfileFolders();
+
     CString m_sid;
     ProfileFolders m_folders;
+    ULONGLONG m_foldersReadAt = 0;
 };

@@ -56,7 +56,7 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     if (LooksLikeFilePath(key) && HasLinkOnPath(key))
         return RefuseRequest(kQuarantine, L"a link on the entry's path");
 
-    CConsoleUserScope user;
+    CConsoleUserScope& user = m_consoleUser;
     if (!user.Load())
         return RefuseRequest(kQuarantine, L"nobody is logged on at the console");
     if (user.IsOtherUsersEntry(key))
@@ -66,13 +66,14 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
         !user.IsInOwnProfile(key))
         return RefuseRequest(kQuarantine, L"a temporary file outside the console user's own folders");
 
-    CSystemScannerServiceWrapper scanner;
-    scanner.SetShowAdminIgnoreDb(CSystemScanner::ReadShowAdminIgnoreDb());
+    const BYTE showAdmin = CSystemScanner::ReadShowAdminIgnoreDb();
     CachedFinding finding;
-    if (!m_findings.Find(scanner, id, user.Sid(), key, CurrentUserForm(key, user.Sid()), value, data, finding))
+    if (!m_findings.Find(id, user.Sid(), showAdmin, key, CurrentUserForm(key, user.Sid()), value, data, finding))
         return RefuseRequest(kQuarantine, L"the category does not find this entry now");
     if (!IsStillThere(finding.key, finding.value))
         return RefuseRequest(kQuarantine, L"the entry is no longer there");
+    CSystemScannerServiceWrapper& scanner = m_findings.Remover();
+    scanner.SetShowAdminIgnoreDb(showAdmin);
     if (!IsStillInvalid(scanner.GetPathExpander(), finding))
         return RefuseRequest(kQuarantine, L"a path the entry names exists now");
 

@@ -37,26 +37,47 @@ bool CScanFindings::IsCurrent(const CategoryScan& scan, const CString& userSid, 
            scan.userSid.CompareNoCase(userSid) == 0 && scan.showAdmin == showAdmin && scan.ignoreStamp == stamp;
 }
 
-void CScanFindings::Rescan(CSystemScannerServiceWrapper& scanner, int categoryId, CategoryScan& scan)
+void CScanFindings::Rescan(int categoryId, CategoryScan& scan)
 {
     scan.findings.clear();
     scan.scannedAt = 0;
+    m_remover.reset();
+    CSystemScannerServiceWrapper scanner;
+    scanner.SetShowAdminIgnoreDb(scan.showAdmin);
     std::vector<FoundEntry> found;
     if (!scanner.ScanCategory(categoryId, found))
         return;
+    // The paths as the scan saw them: the disk taken as unchanged meanwhile.
+    CPathExpander& expander = scanner.GetPathExpander();
+    expander.OpenAnswerScope();
     for (FoundEntry& entry : found) {
-        CachedFinding finding{entry.key, entry.value, entry.data, MissingPaths(scanner.GetPathExpander(), entry)};
+        CachedFinding finding{entry.key, entry.value, entry.data, MissingPaths(expander, entry)};
         scan.findings.emplace(LookupText(entry.key, entry.value, entry.data), std::move(finding));
     }
+    expander.CloseAnswerScope();
     scan.scannedAt = GetTickCount64();
 }
 
-bool CScanFindings::Find(CSystemScannerServiceWrapper& scanner, int categoryId, const CString& userSid,
-                         const CString& key, const CString& otherKeyForm, const CString& value, const CString& data,
-                         CachedFinding& found)
+CSystemScannerServiceWrapper& CScanFindings::Remover()
+{
+    const ULONGLONG now = GetTickCount64();
+    if (!m_remover) {
+        m_remover = std::make_unique<CSystemScannerServiceWrapper>();
+        m_remover->GetPathExpander().OpenAnswerScope();
+        m_answersSince = now;
+    } else if (now - m_answersSince >= kAnswersLifetimeMs) {
+        // Reopened: every answer forgotten.
+        m_remover->GetPathExpander().CloseAnswerScope();
+        m_remover->GetPathExpander().OpenAnswerScope();
+        m_answersSince = now;
+    }
+    return *m_remover;
+}
+
+bool CScanFindings::Find(int categoryId, const CString& userSid, BYTE showAdmin, const CString& key,
+                         const CString& otherKeyForm, const CString& value, const CString& data, CachedFinding& found)
 {
     CategoryScan& scan = m_scans[categoryId];
-    const BYTE showAdmin = scanner.GetShowAdminIgnoreDb();
     // Taken before the scan: a change while it runs makes the next request scan again.
     const CString stamp = IgnoreStamp(categoryId);
     bool scanned = false;
@@ -64,7 +85,7 @@ bool CScanFindings::Find(CSystemScannerServiceWrapper& scanner, int categoryId, 
         scan.userSid = userSid;
         scan.showAdmin = showAdmin;
         scan.ignoreStamp = stamp;
-        Rescan(scanner, categoryId, scan);
+        Rescan(categoryId, scan);
         scanned = true;
     }
     if (Lookup(scan, key, otherKeyForm, value, data, found))
@@ -73,7 +94,7 @@ bool CScanFindings::Find(CSystemScannerServiceWrapper& scanner, int categoryId, 
     // A request for one that is not there costs no scan.
     if (scanned || !IsStillThere(key, value))
         return false;
-    Rescan(scanner, categoryId, scan);
+    Rescan(categoryId, scan);
     return Lookup(scan, key, otherKeyForm, value, data, found);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 #include "service/ScannerServiceWrapper.h"
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -32,10 +33,18 @@ public:
     // read has changed since; and again when the findings lack an entry that
     // is there now. False when not found, or when the scan could not read
     // the category's ignore list.
-    bool Find(CSystemScannerServiceWrapper& scanner, int categoryId, const CString& userSid, const CString& key,
-              const CString& otherKeyForm, const CString& value, const CString& data, CachedFinding& found);
+    bool Find(int categoryId, const CString& userSid, BYTE showAdmin, const CString& key, const CString& otherKeyForm,
+              const CString& value, const CString& data, CachedFinding& found);
     // Drops a finding the service removed.
     void Forget(int categoryId, const CachedFinding& finding);
+    // The scanner that removes the findings and tests their paths: made
+    // afresh with each scan, and never scanning itself (a scan loads other
+    // users' hives, which only the end of its scanner unloads). Its path
+    // expander remembers what it found on the disk for kAnswersLifetimeMs,
+    // as a scan's walk does, so that a clean's requests test the folders
+    // they share once.
+    CSystemScannerServiceWrapper& Remover();
+    static constexpr ULONGLONG kAnswersLifetimeMs = 2000;
 
 private:
     struct CategoryScan {
@@ -51,9 +60,11 @@ private:
     // category reads.
     static CString IgnoreStamp(int categoryId);
     bool IsCurrent(const CategoryScan& scan, const CString& userSid, BYTE showAdmin, const CString& stamp) const;
-    void Rescan(CSystemScannerServiceWrapper& scanner, int categoryId, CategoryScan& scan);
+    void Rescan(int categoryId, CategoryScan& scan);
     static bool Lookup(const CategoryScan& scan, const CString& key, const CString& otherKeyForm,
                        const CString& value, const CString& data, CachedFinding& found);
 
     std::map<int, CategoryScan> m_scans;
+    std::unique_ptr<CSystemScannerServiceWrapper> m_remover;
+    ULONGLONG m_answersSince = 0;
 };

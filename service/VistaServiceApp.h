@@ -20,6 +20,7 @@
 #include "engine/defrag/Defragger.h"
 #include "foundation/QRDIPCMgr.h"
 #include "foundation/RCIPCMgr.h"
+#include "service/ConsoleUserScope.h"
 #include "service/ScanFindings.h"
 #include "service/options/ServiceBackupSteps.h"
 #include "service/options/InternetOptimizer.h"
@@ -69,6 +70,8 @@ private:
     CDefragger m_defragger;
     CBackup m_backup{ServiceBackupSteps()};
     CInternetOptimizer m_network;
-    // The quarantine worker's: its latest scan of each category.
+    // The quarantine worker's: its latest scan of each category and the
+    // console user it acts for.
     CScanFindings m_findings;
+    CConsoleUserScope m_consoleUser;
 };
