@@ -21,7 +21,7 @@
 #               service's Netbriskx64.dll: the keys come back exactly
 #   otherusers  a second user's hive and profile beside the console user's:
 #               quarantine requests for that user's keys and files refused,
-#               the console user's own served
+#               the console user's own served, temporary files among them
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
 source "$(dirname "$0")/../../scripts/testlib.sh"
@@ -190,6 +190,18 @@ endtoend() {
   check "a quarantine of an entry the user ignores is refused" \
     equal 0 "$(field RESULT quarantine "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' 'Startup Program' 'e2e index')"
   check "... the value stays" eval 'reg_value "$run_key" VtrE2EIgnored'
+  # Two entries of one scan: the second's program comes after the scan. The
+  # service's answers on the disk live two seconds.
+  vtr_wine 60 reg add "$run_key" /v VtrE2EFirst /d 'C:\vtr-later\VtrE2EFirst.exe' /f >/dev/null
+  vtr_wine 60 reg add "$run_key" /v VtrE2ELater /d 'C:\vtr-later\VtrE2ELater.exe' /f >/dev/null
+  check "the first of two entries of one scan is removed" \
+    equal 1 "$(field RESULT quarantine "$key" VtrE2EFirst 'C:\vtr-later\VtrE2EFirst.exe' 'Startup Program' 'e2e index')"
+  mkdir -p "$drive_c/vtr-later"; echo program >"$drive_c/vtr-later/VtrE2ELater.exe"
+  sleep 3
+  check "the second, whose program is there now, is refused" \
+    equal 0 "$(field RESULT quarantine "$key" VtrE2ELater 'C:\vtr-later\VtrE2ELater.exe' 'Startup Program' 'e2e index')"
+  check "... logged" log_has "a path the entry names exists now"
+  check "... and stays" eval 'reg_value "$run_key" VtrE2ELater'
   vtr_wine 60 reg add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
   check "a quarantine carrying a window of another program succeeds" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EWindow 'C:\nowhere\VtrE2EWindow.exe' 'Startup Program' 'e2e index' foreignwindow)"
@@ -458,6 +470,30 @@ CASES
   check "the console user's own value under its SID is served" \
     equal 1 "$(field RESULT quarantine "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnGone 'C:\nowhere\VtrOwnGone.exe' 'Deep Scan' 'other index')"
   check "... and gone" eval '! reg_value "HKCU\Software\VtrOwn" VtrOwnGone'
+
+  # The temporary files: the console user's own served, the service's scan
+  # of them removing nothing; the Windows folder's refused.
+  local temp_win temp
+  temp_win=$(vtr_wine 60 cmd /c echo %TEMP% </dev/null | tr -d '\r')
+  temp=$drive_c/${temp_win#C:\\}
+  temp=${temp//\\//}
+  mkdir -p "$temp" "$drive_c/windows/temp"
+  echo own >"$temp/vtr-own-1.tmp"; echo own >"$temp/vtr-own-2.tmp"; echo machine >"$drive_c/windows/temp/vtr-machine.tmp"
+  scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 20 </dev/null | tr -d '\r')
+  local own_key machine_key
+  own_key=$(awk -F'\t' '$1 == "FOUND" && $3 ~ /vtr-own-1\.tmp$/ { print $3 }' <<<"$scan")
+  machine_key=$(awk -F'\t' '$1 == "FOUND" && $3 ~ /vtr-machine\.tmp$/ { print $3 }' <<<"$scan")
+  check "the console driver's scan finds the user's temporary file" test -n "$own_key"
+  check "... and the Windows folder's" test -n "$machine_key"
+  check "... and leaves them" test -s "$temp/vtr-own-1.tmp" -a -s "$drive_c/windows/temp/vtr-machine.tmp"
+  check "the user's own temporary file is removed through the service" \
+    equal 1 "$(field RESULT quarantine "$own_key" '' '' 'Temporary File' 'other index')"
+  check "... it is gone" test ! -e "$temp/vtr-own-1.tmp"
+  check "... and the service's scan removed no other" test -s "$temp/vtr-own-2.tmp"
+  check "a temporary file of the Windows folder is refused" \
+    equal 0 "$(field RESULT quarantine "$machine_key" '' '' 'Temporary File' 'other index')"
+  check "... logged as outside the user's folders" log_has "a temporary file outside the console user's own folders"
+  check "... and stays" test -s "$drive_c/windows/temp/vtr-machine.tmp"
   echo "--- the refusals"; grep -F Refused "$log"
   stop_service
 }
