@@ -4,9 +4,17 @@
 
 namespace {
 
+// Whether the text can name a missing path at all: the expander counts a
+// bare name (no folder, no drive) as present, after looking for it in the
+// library folders, which costs more than the rest of a clean's request.
+bool CanNamePath(const CString& text)
+{
+    return text.FindOneOf(L"\\/:") >= 0;
+}
+
 bool IsMissingPath(CPathExpander& expander, const CString& text)
 {
-    if (text.IsEmpty())
+    if (!CanNamePath(text))
         return false;
     return !expander.CheckPath(text) && expander.WasPathRecognised();
 }
