@@ -8,7 +8,8 @@
 #
 #   bench/service-clean-speed.sh [entries [rounds]]      (default 1000 3)
 # Settings: VTR_BUILD (the build folder), VTR_BENCH_SERVICE=<another build's
-# VTRVistaService.exe> times that service instead (for a before-and-after).
+# VTRVistaService.exe> and VTR_BENCH_DRIVER=<another build's
+# RegistryModuleDriver.exe> time those instead (for a before-and-after).
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" >/dev/null || exit 1
 source "$root/scripts/testlib.sh"
@@ -20,6 +21,7 @@ own_prefix bench-service-clean
 app=$WINEPREFIX/drive_c/Program\ Files/Kel\ Veltrix
 cp "$VTR_BUILD/tests/drivers/RegistryModuleDriver.exe" "$VTR_BUILD/tests/probes/service/ServiceClientProbe.exe" "$app/"
 [ -z "${VTR_BENCH_SERVICE:-}" ] || cp "$VTR_BENCH_SERVICE" "$app/VTRVistaService.exe"
+[ -z "${VTR_BENCH_DRIVER:-}" ] || cp "$VTR_BENCH_DRIVER" "$app/RegistryModuleDriver.exe"
 vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0 /f >/dev/null
 vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\bench-report' /f >/dev/null
 
