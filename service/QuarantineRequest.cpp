@@ -1,16 +1,18 @@
 // Quarantine: one entry the registry module found, removed with its backup.
-// The service removes only what the category itself finds at this moment,
+// The service removes only what its own scan of the category finds (the
+// clean's first request scans, CScanFindings), for the console user alone,
 // with the backups in its own folder.
 #include "service/VistaServiceApp.h"
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/scan/CategoryTable.h"
 #include "foundation/ProductInfo.h"
+#include "service/ConsoleUserScope.h"
 #include "service/ConsoleWindow.h"
+#include "service/FoundEntryChecks.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
 #include "service/ServiceLog.h"
-#include "service/options/ConsoleUser.h"
 
 namespace {
 
@@ -20,12 +22,9 @@ const LPCWSTR kQuarantine = L"quarantine";
 // reaches the user's registry through the service names it under
 // "HKEY_USERS\<SID>", the scan of the user's own view under
 // "HKEY_CURRENT_USER". Any other key comes back unchanged.
-CString CurrentUserForm(const CString& key)
+CString CurrentUserForm(const CString& key, const CString& sid)
 {
-    ConsoleUser user;
-    if (!OpenConsoleUser(user))
-        return key;
-    CString userRoot = L"HKEY_USERS\\" + user.sid + L"\\";
+    CString userRoot = L"HKEY_USERS\\" + sid + L"\\";
     if (key.Left(userRoot.GetLength()).CompareNoCase(userRoot) != 0)
         return key;
     return L"HKEY_CURRENT_USER\\" + key.Mid(userRoot.GetLength());
@@ -49,9 +48,6 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     int id = CSystemScanner::_GetCategoryId(category);
     if (id < 0)
         return RefuseRequest(kQuarantine, L"no category of that name");
-    // Their scans remove what they report: testing an entry would empty them.
-    if (id == CATEGORY_TEMP_FILE || id == CATEGORY_TEMP_INTERNET_FILE)
-        return RefuseRequest(kQuarantine, L"a category whose scan removes what it finds");
     CString folder = CProductInfo::GetInstallPath();
     if (!IsFileDirectlyInside(indexFile, folder + L"NewBackupDB\\") || HasLinkOnPath(indexFile))
         return RefuseRequest(kQuarantine, L"the backup index file is not in the service's NewBackupDB folder");
@@ -60,10 +56,26 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     if (LooksLikeFilePath(key) && HasLinkOnPath(key))
         return RefuseRequest(kQuarantine, L"a link on the entry's path");
 
-    CSystemScannerServiceWrapper scanner;
-    scanner.SetShowAdminIgnoreDb(CSystemScanner::ReadShowAdminIgnoreDb());
-    if (!scanner.FindsNow(id, key, CurrentUserForm(key), value, data))
+    CConsoleUserScope& user = m_consoleUser;
+    if (!user.Load())
+        return RefuseRequest(kQuarantine, L"nobody is logged on at the console");
+    if (user.IsOtherUsersEntry(key))
+        return RefuseRequest(kQuarantine, L"an entry of another user's registry or files");
+    // The console user's own temporary folders lie in the user's profile.
+    if ((id == CATEGORY_TEMP_FILE || id == CATEGORY_TEMP_INTERNET_FILE) && LooksLikeFilePath(key) &&
+        !user.IsInOwnProfile(key))
+        return RefuseRequest(kQuarantine, L"a temporary file outside the console user's own folders");
+
+    const BYTE showAdmin = CSystemScanner::ReadShowAdminIgnoreDb();
+    CachedFinding finding;
+    if (!m_findings.Find(id, user.Sid(), showAdmin, key, CurrentUserForm(key, user.Sid()), value, data, finding))
         return RefuseRequest(kQuarantine, L"the category does not find this entry now");
+    if (!IsStillThere(finding.key, finding.value))
+        return RefuseRequest(kQuarantine, L"the entry is no longer there");
+    CSystemScannerServiceWrapper& scanner = m_findings.Remover();
+    scanner.SetShowAdminIgnoreDb(showAdmin);
+    if (!IsStillInvalid(scanner.GetPathExpander(), finding))
+        return RefuseRequest(kQuarantine, L"a path the entry names exists now");
 
     HWND window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(request.ullMainWindow));
     if (window && !IsWindowOfConsoleProgram(window, folder + L"Veltrix.exe")) {
@@ -74,5 +86,7 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     scanner.m_strBackupDBFile = indexFile;
     BYTE result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag);
     CClipboardWormList::SetOwnerWindow(nullptr);
+    if (result)
+        m_findings.Forget(id, finding);
     return result;
 }

@@ -1,7 +1,7 @@
 // CSystemScannerServiceWrapper: the scan engine as the service uses it. It
 // reports nothing to anyone; what the engine hands to its notifications is
-// kept only to test a request against it: the entries a fresh scan of a
-// category finds now.
+// kept only to test requests against it: the entries a scan of a category
+// finds (CScanFindings, ScanFindings.h, keeps them for a clean's requests).
 #pragma once
 #include "engine/scan/SystemScanner.h"
 #include <vector>
@@ -29,10 +29,10 @@ public:
     void OnRecoverEntry(const CString&, const CString&, const CString&, int, int, const CString&) override {}
     void OnScanProgress(int) override {}
 
-    // Scans the category again (its ignore lists read afresh) and tells
-    // whether it still finds exactly this entry, its key in either form.
-    bool FindsNow(int categoryId, const CString& key, const CString& otherKeyForm, const CString& value,
-                  const CString& data);
+    // Scans the category (its ignore lists read afresh) into found: false,
+    // found empty, when the scan did not run or could not read the
+    // category's ignore list.
+    bool ScanCategory(int categoryId, std::vector<FoundEntry>& found);
 
 private:
     std::vector<FoundEntry> m_found;

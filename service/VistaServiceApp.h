@@ -12,13 +12,16 @@
 //
 // Source files: VistaServiceApp.cpp (start and end), OldServiceRemoval.cpp,
 // SessionLaunch.cpp (launches), LinkWorker.cpp (the request loop),
-// QuarantineRequest.cpp, RecoverRequest.cpp, DefraggerRequest.cpp,
+// QuarantineRequest.cpp (with ConsoleUserScope.cpp, ScanFindings.cpp and
+// FoundEntryChecks.cpp), RecoverRequest.cpp, DefraggerRequest.cpp,
 // OptionsRequest.cpp, QRDRequests.cpp.
 #pragma once
 #include "classlib/WinApp.h"
 #include "engine/defrag/Defragger.h"
 #include "foundation/QRDIPCMgr.h"
 #include "foundation/RCIPCMgr.h"
+#include "service/ConsoleUserScope.h"
+#include "service/ScanFindings.h"
 #include "service/options/ServiceBackupSteps.h"
 #include "service/options/InternetOptimizer.h"
 
@@ -67,4 +70,8 @@ private:
     CDefragger m_defragger;
     CBackup m_backup{ServiceBackupSteps()};
     CInternetOptimizer m_network;
+    // The quarantine worker's: its latest scan of each category and the
+    // console user it acts for.
+    CScanFindings m_findings;
+    CConsoleUserScope m_consoleUser;
 };

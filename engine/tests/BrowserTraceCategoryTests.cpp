@@ -5,6 +5,7 @@
 // as its item says, without a backup.
 #include "engine/categories/traces/BrowserTraceLists.h"
 #include "engine/categories/traces/InternetCacheWalk.h"
+#include "engine/scan/CategoryTable.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/CPUInfo.h"
 #include <gtest/gtest.h>
@@ -288,7 +289,7 @@ private:
 
 } // namespace
 
-TEST(BrowserTraceCategories, TemporaryInternetFilesAreReportedAndRemovedAtOnce)
+TEST(BrowserTraceCategories, TemporaryInternetFilesAreOnlyReportedAndTheCleanRemovesThem)
 {
     const CString u = UniqueName(L"vtrtemp");
     CacheEntries cache;
@@ -296,6 +297,7 @@ TEST(BrowserTraceCategories, TemporaryInternetFilesAreReportedAndRemovedAtOnce)
     cache.Commit(page, NORMAL_CACHE_ENTRY);
     cache.Commit(cookie, COOKIE_CACHE_ENTRY);
     Profile roaming(L"Mozilla", u), local(L"Mozilla", u, true), netscape(L"Netscape", u);
+    const LPCWSTR cacheEntries[] = {L"p\\Cache\\0A\\entry", L"p\\Cache\\0A", L"p\\Cache\\_CACHE_MAP_"};
     for (Profile* profile : {&roaming, &local, &netscape}) {
         profile->Folder(L"p");
         profile->Folder(L"p\\Cache");
@@ -316,15 +318,28 @@ TEST(BrowserTraceCategories, TemporaryInternetFilesAreReportedAndRemovedAtOnce)
         Found(L"http://" + u + L".example/page#@#a=1", L"Internet Explorer", L"", CATEGORY_TEMP_INTERNET_FILE, 1)};
     for (Profile* profile : {&roaming, &local, &netscape}) {
         const CString browser = profile == &netscape ? L"Netscape" : L"Mozilla";
-        for (LPCWSTR entry : {L"p\\Cache\\0A\\entry", L"p\\Cache\\0A", L"p\\Cache\\_CACHE_MAP_"})
+        for (LPCWSTR entry : cacheEntries) {
             expected.push_back(Found(*profile / entry, browser, L"", CATEGORY_TEMP_INTERNET_FILE, 1));
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(*profile / entry)) << "the scan left it";
+        }
+    }
+    EXPECT_EQ(Sorted(expected), MarkedRows(scanner.found, u));
+    EXPECT_TRUE(InCache(page)) << "the scan left the cache entry";
+
+    // The user's clean, in the order of the findings.
+    const CString& name = *ScanCategories().Find(CATEGORY_TEMP_INTERNET_FILE)->name;
+    EXPECT_EQ(1, scanner.Quarantine(L"http://" + u + L".example/page#@#a=1", L"Internet Explorer", L"", 0, name, 1));
+    for (Profile* profile : {&roaming, &local, &netscape})
+        for (LPCWSTR entry : cacheEntries)
+            EXPECT_EQ(1, scanner.Quarantine(*profile / entry, profile == &netscape ? L"Netscape" : L"Mozilla", L"", 0,
+                                            name, 1))
+                << ToUtf8(*profile / entry);
+    for (Profile* profile : {&roaming, &local, &netscape}) {
         EXPECT_EQ((std::vector<CString>{L"INFO", L"info2"}),
                   Sorted(testsupport::FileNames(*profile / L"p\\Cache")))
             << "only the index files stay";
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(*profile / L"p\\Cache\\0A"));
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(*profile / L"p\\cache.txt"));
     }
-    EXPECT_EQ(Sorted(expected), MarkedRows(scanner.found, u));
     EXPECT_FALSE(InCache(page));
     EXPECT_TRUE(InCache(cookie)) << "cookies are not temporary files";
 

@@ -405,7 +405,7 @@ TEST(SystemTraceCategories, TempFileFoldersAreTheUsersTempTheInternetCacheAndWin
     EXPECT_EQ(windowsTemp, folders[1]);
 }
 
-TEST(SystemTraceCategories, TempFileIsRemovedAsItIsReportedUnlessInUseOrIgnored)
+TEST(SystemTraceCategories, TempFileScanOnlyReportsAndTheCleanRemovesAllButAFileInUse)
 {
     UndoStore store;
     ScratchFolder folder;
@@ -420,23 +420,31 @@ TEST(SystemTraceCategories, TempFileIsRemovedAsItIsReportedUnlessInUseOrIgnored)
 
     CRecordingScanner scanner;
     scanner.SetShowAdminIgnoreDb(1);
-    CTempFileWormList list(&scanner);
-    list.AddNewWormToIgnoreList(ignored, L"", L"", 0, 1);
-    for (const CString& path : {plain, readOnly, busy, ignored})
-        list.__CheckEnumeratedFile(path);
+    {
+        CTempFileWormList list(&scanner);
+        list.AddNewWormToIgnoreList(ignored, L"", L"", 0, 1);
+        for (const CString& path : {plain, readOnly, busy, ignored})
+            list.__CheckEnumeratedFile(path);
+    }
     const int id = CATEGORY_TEMP_FILE;
     std::vector<std::string> expected = {TraceRow(plain, id), TraceRow(readOnly, id), TraceRow(busy, id)};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, MarkedRows(scanner.found, u));
+    for (const CString& path : {plain, readOnly, busy, ignored})
+        EXPECT_TRUE(Exists(path)) << "the scan left " << ToUtf8(path);
+
+    // The user's clean after the scan.
+    const CString& name = *ScanCategories().Find(id)->name;
+    EXPECT_EQ(1, scanner.Quarantine(plain, L"", L"", 0, name, 1));
+    EXPECT_EQ(1, scanner.Quarantine(readOnly, L"", L"", 0, name, 1));
+    EXPECT_EQ(0, scanner.Quarantine(busy, L"", L"", 0, name, 1)) << "a file another program holds open";
     EXPECT_FALSE(Exists(plain));
     EXPECT_FALSE(Exists(readOnly));
     EXPECT_TRUE(Exists(busy));
-    EXPECT_TRUE(Exists(ignored));
     CloseHandle(open);
-
-    // The user's clean after the scan: the file is gone already.
-    EXPECT_EQ(0, scanner.Quarantine(plain, L"", L"", 0, *ScanCategories().Find(id)->name, 1));
-    EXPECT_EQ(1, scanner.Quarantine(busy, L"", L"", 0, *ScanCategories().Find(id)->name, 1));
+    EXPECT_EQ(1, scanner.Quarantine(busy, L"", L"", 0, name, 1));
     EXPECT_FALSE(Exists(busy));
+    EXPECT_EQ(0, scanner.Quarantine(plain, L"", L"", 0, name, 1)) << "a file that is gone";
+    EXPECT_TRUE(Exists(ignored));
     EXPECT_TRUE(store.BackupFiles().empty());
 }

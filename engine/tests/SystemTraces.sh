@@ -3,7 +3,7 @@
 # (what they find is printed), then on traces planted where Windows keeps
 # them: the recycle bins of two drives in the layout of Vista and later and of
 # XP, files the shell deleted into the recycle bin, the clipboard, and the
-# temporary folders, whose files the scan deletes as it reports them.
+# temporary folders, whose files the scan only reports and the clean removes.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 own_prefix engine-system-traces
 probe_exe=$(lay "$VTR_FILE_SystemTraceProbe")
@@ -91,18 +91,27 @@ mkdir -p "$temp/sub" "$cache" "$wintemp" "$drive_c/keep"
 for f in "$temp/A.tmp" "$temp/sub/b.tmp" "$cache/c.dat" "$wintemp/d.tmp" "$wintemp/busy.tmp" "$drive_c/keep/e.tmp"; do
   echo x >"$f"
 done
+files=("$temp/A.tmp" "$temp/sub/b.tmp" "$cache/c.dat" "$wintemp/d.tmp" "$wintemp/busy.tmp" "$drive_c/keep/e.tmp")
+all_there() { local f; for f in "${files[@]}"; do [ -e "$f" ] || { echo "gone: $f"; return 1; }; done; }
+lower_user=${user,,}
+# path on drive C: | the finding's key
+findings="$temp/A.tmp|c:\\users\\$lower_user\\temp\\a.tmp
+$temp/sub/b.tmp|c:\\users\\$lower_user\\temp\\sub\\b.tmp
+$cache/c.dat|c:\\users\\$lower_user\\appdata\\local\\microsoft\\windows\\inetcache\\c.dat
+$wintemp/d.tmp|c:\\windows\\temp\\d.tmp"
 out=$(probe scan 20 hold 'C:\windows\temp\busy.tmp')
-check "the user's temporary file is found, in lower case" found "$out" "c:\\users\\${user,,}\\temp\\a.tmp"
-check "and removed" missing "$temp/A.tmp"
-check "a file in a subfolder is found and removed" bash -c 'grep -qxF "$1" <<<"$2" && [ ! -e "$3" ]' _ \
-  "FOUND	c:\\users\\${user,,}\\temp\\sub\\b.tmp" "$out" "$temp/sub/b.tmp"
+while IFS='|' read -r path key; do
+  check "the scan finds $key, in lower case" found "$out" "$key"
+done <<<"$findings"
+check "... and a file in use" found "$out" 'c:\windows\temp\busy.tmp'
+check "the scan leaves every file" all_there
+out=$(probe scan 20 hold 'C:\windows\temp\busy.tmp' clean)
+while IFS='|' read -r path key; do
+  check "the clean removes $key" bash -c 'grep -qxF "$1" <<<"$2" && [ ! -e "$3" ]' _ "REMOVED	1	$key" "$out" "$path"
+done <<<"$findings"
+check "the clean refuses the file in use" grep -qxF 'REMOVED	0	c:\windows\temp\busy.tmp' <<<"$out"
+check "... which stays" exists "$wintemp/busy.tmp"
 check "the folder stays" exists "$temp/sub"
-check "the Internet cache's file is found and removed" bash -c 'grep -qxF "$1" <<<"$2" && [ ! -e "$3" ]' _ \
-  "FOUND	c:\\users\\${user,,}\\appdata\\local\\microsoft\\windows\\inetcache\\c.dat" "$out" "$cache/c.dat"
-check "the Windows Temp file is found and removed" bash -c 'grep -qxF "$1" <<<"$2" && [ ! -e "$3" ]' _ \
-  'FOUND	c:\windows\temp\d.tmp' "$out" "$wintemp/d.tmp"
-check "a file in use is found" found "$out" 'c:\windows\temp\busy.tmp'
-check "and stays" exists "$wintemp/busy.tmp"
 check "nothing else is touched" exists "$drive_c/keep/e.tmp"
 echo x >"$drive_c/rootfile.tmp"
 out=$(probe scan 20 tmp 'C:\')

@@ -10,6 +10,7 @@
 #include "foundation/Registry.h"
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -32,15 +33,17 @@ LPCWSTR SeparatorOf(CRecoverDatabase::Format format, const CString& file)
     return database || format == CRecoverDatabase::Format::Old5Lines ? L"\n" : L"\r\n";
 }
 
-// What this process knows of a file it last found whole or wrote itself: as
-// long as its length and time are the same, it still ends on a whole record.
-// Used under the database lock only.
+// What this process knows of the files it last found whole or wrote itself
+// (a removal writes two by turns, the recover database and the clean's backup
+// index): as long as a file's length and time are the same, it still ends on
+// a whole record. Used under the database lock only.
 struct KnownWhole {
     CString path;
     LONGLONG size = -1;
     FILETIME written{};
 };
-KnownWhole g_knownWhole;
+constexpr size_t kKnownWholeFiles = 4;
+std::vector<KnownWhole> g_knownWhole;
 std::vector<CString> g_setAsideThisRun;
 
 bool SameTime(const FILETIME& a, const FILETIME& b)
@@ -50,18 +53,26 @@ bool SameTime(const FILETIME& a, const FILETIME& b)
 
 bool IsKnownWhole(const CString& path, LONGLONG size, const FILETIME& written)
 {
-    return g_knownWhole.path.CompareNoCase(path) == 0 && g_knownWhole.size == size &&
-           SameTime(g_knownWhole.written, written);
+    for (const KnownWhole& known : g_knownWhole)
+        if (known.path.CompareNoCase(path) == 0)
+            return known.size == size && SameTime(known.written, written);
+    return false;
 }
 
-void RememberWhole(const CString& path, HANDLE file)
+// The file's length now, remembered as whole; -1 when it cannot be read.
+LONGLONG RememberWhole(const CString& path, HANDLE file)
 {
+    g_knownWhole.erase(std::remove_if(g_knownWhole.begin(), g_knownWhole.end(),
+                                      [&](const KnownWhole& known) { return known.path.CompareNoCase(path) == 0; }),
+                       g_knownWhole.end());
     LARGE_INTEGER size{};
     FILETIME written{};
-    if (GetFileSizeEx(file, &size) && GetFileTime(file, nullptr, nullptr, &written))
-        g_knownWhole = {path, size.QuadPart, written};
-    else
-        g_knownWhole = {};
+    if (!GetFileSizeEx(file, &size) || !GetFileTime(file, nullptr, nullptr, &written))
+        return -1;
+    if (g_knownWhole.size() >= kKnownWholeFiles)
+        g_knownWhole.erase(g_knownWhole.begin());
+    g_knownWhole.push_back({path, size.QuadPart, written});
+    return size.QuadPart;
 }
 
 // Whether the open file holds nothing but whole records (read through the
@@ -160,14 +171,14 @@ bool AppendRecordText(const CString& path, CRecoverDatabase::Format format, cons
         engine::AddLogEntry(cut ? L"Failed to write a recover record to %s, error %s"
                                 : L"Failed to write a recover record to %s, error %s; the file could not be cut back",
                             path, ErrorText(error));
-        g_knownWhole = {};
+        g_knownWhole.clear();
         return false;
     }
-    RememberWhole(path, file.Get());
+    const LONGLONG sizeAfter = RememberWhole(path, file.Get());
     if (receipt) {
         receipt->file = path;
         receipt->sizeBefore = size.QuadPart;
-        receipt->sizeAfter = g_knownWhole.size;
+        receipt->sizeAfter = sizeAfter;
     }
     return true;
 }
@@ -301,7 +312,7 @@ BYTE CRecoverDatabase::TakeBack(const AppendReceipt& receipt)
             LARGE_INTEGER size{};
             if (file && GetFileSizeEx(file.Get(), &size) && size.QuadPart == receipt.sizeAfter) {
                 bool cut = CutBack(file.Get(), receipt.sizeBefore);
-                g_knownWhole = {};
+                g_knownWhole.clear();
                 if (cut)
                     RememberWhole(receipt.file, file.Get());
                 if (cut && receipt.sizeBefore == 0) {
@@ -317,7 +328,7 @@ BYTE CRecoverDatabase::TakeBack(const AppendReceipt& receipt)
             return 0;
         if (!stored.RemoveLastEqual(receipt.record))
             return 1;
-        g_knownWhole = {};
+        g_knownWhole.clear();
         return stored.Save();
     });
 }
@@ -419,7 +430,7 @@ BYTE CRecoverDatabase::RemoveRecords(const std::vector<CRecoverRecord>& removed)
             ok = older.Save() && ok;
         size_t droppedNew = newer.RemoveRecords(drop);
         if (convert || droppedNew > 0) {
-            g_knownWhole = {};
+            g_knownWhole.clear();
             if (!newer.Save()) {
                 engine::AddLogEntry(L"Failed to rewrite %s, error %s", NewDatabasePath(), ErrorText(GetLastError()));
                 return 0;
@@ -454,7 +465,7 @@ BYTE CRecoverDatabase::ReplaceAll(const std::vector<CRecoverRecord>& records)
         }
         CRecoverFile fresh(NewDatabasePath(), Format::New6Lines, L"\n");
         fresh.Prepend(records);
-        g_knownWhole = {};
+        g_knownWhole.clear();
         if (!fresh.Save()) {
             engine::AddLogEntry(L"Failed to rewrite %s", NewDatabasePath());
             return 0;

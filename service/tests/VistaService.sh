@@ -19,6 +19,9 @@
 #               a changed copy refused
 #   network     network settings optimised and restored through the
 #               service's Netbriskx64.dll: the keys come back exactly
+#   otherusers  a second user's hive and profile beside the console user's:
+#               quarantine requests for that user's keys and files refused,
+#               the console user's own served, temporary files among them
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
 source "$(dirname "$0")/../../scripts/testlib.sh"
@@ -187,6 +190,18 @@ endtoend() {
   check "a quarantine of an entry the user ignores is refused" \
     equal 0 "$(field RESULT quarantine "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' 'Startup Program' 'e2e index')"
   check "... the value stays" eval 'reg_value "$run_key" VtrE2EIgnored'
+  # Two entries of one scan: the second's program comes after the scan. The
+  # service's answers on the disk live two seconds.
+  vtr_wine 60 reg add "$run_key" /v VtrE2EFirst /d 'C:\vtr-later\VtrE2EFirst.exe' /f >/dev/null
+  vtr_wine 60 reg add "$run_key" /v VtrE2ELater /d 'C:\vtr-later\VtrE2ELater.exe' /f >/dev/null
+  check "the first of two entries of one scan is removed" \
+    equal 1 "$(field RESULT quarantine "$key" VtrE2EFirst 'C:\vtr-later\VtrE2EFirst.exe' 'Startup Program' 'e2e index')"
+  mkdir -p "$drive_c/vtr-later"; echo program >"$drive_c/vtr-later/VtrE2ELater.exe"
+  sleep 3
+  check "the second, whose program is there now, is refused" \
+    equal 0 "$(field RESULT quarantine "$key" VtrE2ELater 'C:\vtr-later\VtrE2ELater.exe' 'Startup Program' 'e2e index')"
+  check "... logged" log_has "a path the entry names exists now"
+  check "... and stays" eval 'reg_value "$run_key" VtrE2ELater'
   vtr_wine 60 reg add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
   check "a quarantine carrying a window of another program succeeds" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EWindow 'C:\nowhere\VtrE2EWindow.exe' 'Startup Program' 'e2e index' foreignwindow)"
@@ -404,8 +419,87 @@ regmodule() {
   stop_service
 }
 
+# A second user of the machine: a hive of Wine's format under a made-up SID
+# in a profile folder of its own, listed in the profile list, which every
+# scan loads. The console user's SID and profile come from the prefix.
+profile_list='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\ProfileList'
+other_sid=S-1-5-21-0-0-0-1999
+console_sid() {
+  vtr_wine 60 reg query "$profile_list" </dev/null | tr -d '\r' | sed -n 's/.*\\\(S-1-5-21-[0-9-]*\)$/\1/p' |
+    grep -v -x -F "$other_sid" | head -1
+}
+plant_other_user() {
+  local profile=$drive_c/users/vtrother
+  mkdir -p "$profile/AppData/Local/Temp"
+  printf 'WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\%s\n\n#arch=win64\n\n' "$other_sid" >"$profile/NTUSER.DAT"
+  printf '[Software\\\\VtrOther] 1766800000\n"VtrOtherGone"="C:\\\\nowhere\\\\VtrOtherGone.exe"\n\n' >>"$profile/NTUSER.DAT"
+  printf '[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run] 1766800000\n"VtrOtherRun"="C:\\\\nowhere\\\\VtrOtherRun.exe"\n\n' >>"$profile/NTUSER.DAT"
+  echo other >"$profile/AppData/Local/Temp/vtr-other.tmp"
+  vtr_wine 60 reg add "$profile_list\\$other_sid" /v ProfileImagePath /t REG_EXPAND_SZ /d 'C:\users\vtrother' /f >/dev/null
+}
+
+otherusers() {
+  as_standard_user
+  plant_other_user
+  local own; own=$(console_sid)
+  check "the console user's SID is in the profile list" grep -q '^S-1-5-21-' <<<"$own"
+  vtr_wine 60 reg add 'HKCU\Software\VtrOwn' /v VtrOwnGone /d 'C:\nowhere\VtrOwnGone.exe' /f >/dev/null
+  local scan; scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 13 </dev/null | tr -d '\r')
+  check "a deep scan finds the other user's planted value" grep -q -F "HKEY_USERS\\$other_sid\\Software\\VtrOther" <<<"$scan"
+  create_service
+  start_service
+  local refused; refused=$(log_count "Refused quarantine request: an entry of another user's registry or files")
+  local other="HKEY_USERS\\$other_sid" case key value data category
+  # key | value | data | category: each an entry of the other user.
+  while IFS='|' read -r key value data category; do
+    check "refused: $category $key $value" \
+      equal 0 "$(field RESULT quarantine "$key" "$value" "$data" "$category" 'other index')"
+  done <<CASES
+$other\\Software\\VtrOther|VtrOtherGone|C:\\nowhere\\VtrOtherGone.exe|Deep Scan
+$other\\Software\\Microsoft\\Windows\\CurrentVersion\\Run|VtrOtherRun|C:\\nowhere\\VtrOtherRun.exe|Deep Scan
+$other\\Software\\Microsoft\\Windows\\CurrentVersion\\Run|VtrOtherRun|C:\\nowhere\\VtrOtherRun.exe|Startup Program
+$other\\Software\\VtrOther|||Empty Registry Key
+C:\\users\\vtrother\\AppData\\Local\\Temp\\vtr-other.tmp|||Temporary File
+C:\\users\\vtrother|||Temporary File
+CASES
+  check "... each refusal logged as another user's" \
+    equal $((refused + 6)) "$(log_count "Refused quarantine request: an entry of another user's registry or files")"
+  check "... the other user's file stays" test -s "$drive_c/users/vtrother/AppData/Local/Temp/vtr-other.tmp"
+  scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 13 </dev/null | tr -d '\r')
+  check "... a deep scan still finds the other user's value" grep -q -F "HKEY_USERS\\$other_sid\\Software\\VtrOther" <<<"$scan"
+  check "the console user's own value under its SID is served" \
+    equal 1 "$(field RESULT quarantine "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnGone 'C:\nowhere\VtrOwnGone.exe' 'Deep Scan' 'other index')"
+  check "... and gone" eval '! reg_value "HKCU\Software\VtrOwn" VtrOwnGone'
+
+  # The temporary files: the console user's own served, the service's scan
+  # of them removing nothing; the Windows folder's refused.
+  local temp_win temp
+  temp_win=$(vtr_wine 60 cmd /c echo %TEMP% </dev/null | tr -d '\r')
+  temp=$drive_c/${temp_win#C:\\}
+  temp=${temp//\\//}
+  mkdir -p "$temp" "$drive_c/windows/temp"
+  echo own >"$temp/vtr-own-1.tmp"; echo own >"$temp/vtr-own-2.tmp"; echo machine >"$drive_c/windows/temp/vtr-machine.tmp"
+  scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 20 </dev/null | tr -d '\r')
+  local own_key machine_key
+  own_key=$(awk -F'\t' '$1 == "FOUND" && $3 ~ /vtr-own-1\.tmp$/ { print $3 }' <<<"$scan")
+  machine_key=$(awk -F'\t' '$1 == "FOUND" && $3 ~ /vtr-machine\.tmp$/ { print $3 }' <<<"$scan")
+  check "the console driver's scan finds the user's temporary file" test -n "$own_key"
+  check "... and the Windows folder's" test -n "$machine_key"
+  check "... and leaves them" test -s "$temp/vtr-own-1.tmp" -a -s "$drive_c/windows/temp/vtr-machine.tmp"
+  check "the user's own temporary file is removed through the service" \
+    equal 1 "$(field RESULT quarantine "$own_key" '' '' 'Temporary File' 'other index')"
+  check "... it is gone" test ! -e "$temp/vtr-own-1.tmp"
+  check "... and the service's scan removed no other" test -s "$temp/vtr-own-2.tmp"
+  check "a temporary file of the Windows folder is refused" \
+    equal 0 "$(field RESULT quarantine "$machine_key" '' '' 'Temporary File' 'other index')"
+  check "... logged as outside the user's folders" log_has "a temporary file outside the console user's own folders"
+  check "... and stays" test -s "$drive_c/windows/temp/vtr-machine.tmp"
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
 case $group in
-  life | oldservice | hostile | endtoend | regmodule | restore | network) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule | restore | network | otherusers) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish

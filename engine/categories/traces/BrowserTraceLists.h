@@ -76,7 +76,7 @@ public:
 
 // Temporary Internet File: the Internet cache's other entries (key: the URL
 // with each "?" as "#@#") and every file and folder of the browsers' cache
-// folders. Each finding is removed as it is reported.
+// folders. The scan only reports them; the clean removes them.
 class CInternetTempFileWorm : public TCategoryWorm<CInternetTempFileWorm, CATEGORY_TEMP_INTERNET_FILE> {
 public:
     using TCategoryWorm::TCategoryWorm;
@@ -91,8 +91,7 @@ class CInternetTempFileWormList : public TCategoryWormList<CInternetTempFileWorm
 public:
     using TCategoryWormList::TCategoryWormList;
     void Scan() override;
-    // The key with each "?" as "#@#"; a reported item is removed at once. 1
-    // in any case.
+    // The key with each "?" as "#@#".
     BYTE ReportNewWorm(const CString& key, const CString& value, const CString& data, BYTE flag1,
                        BYTE flag2) override;
 

@@ -1,6 +1,6 @@
 // The temporary Internet file category: the Internet cache's entries other
-// than cookies and the contents of the browsers' cache folders, each removed
-// as it is reported.
+// than cookies and the contents of the browsers' cache folders, reported; the
+// clean removes them.
 #include "engine/categories/traces/BrowserProfileFiles.h"
 #include "engine/categories/traces/BrowserTraceLists.h"
 #include "engine/categories/traces/InternetCacheWalk.h"
@@ -41,12 +41,7 @@ void CInternetTempFileWormList::Scan()
 BYTE CInternetTempFileWormList::ReportNewWorm(const CString& key, const CString& value, const CString& data,
                                               BYTE flag1, BYTE flag2)
 {
-    CWorm* item = MakeWorm(internetcache::MaskQueries(key), value, data, flag1, flag2);
-    IncreaseWormCount();
-    // The list holds a reported item, as the record of what went; a dropped one is gone.
-    if (__ReportInvalidEntry(item))
-        item->Quarantine();
-    return 1;
+    return TCategoryWormList::ReportNewWorm(internetcache::MaskQueries(key), value, data, flag1, flag2);
 }
 
 BYTE CInternetTempFileWormList::EnumerateIECache()

@@ -1,8 +1,7 @@
 // The categories of what Windows itself accumulates: the recycle bins' files,
 // the clipboard's contents, the Application event log's records and the
 // temporary files. Nothing is judged invalid: every trace is reported, and
-// its removal takes no backup. The temporary files go at the moment they are
-// reported.
+// its removal takes no backup.
 //
 // Source files: RecycleBinWormList.cpp, ClipboardWormList.cpp,
 // WinAppLogWormList.cpp, TempFileWormList.cpp, SystemTraceWorms.cpp (the
@@ -86,8 +85,8 @@ public:
 };
 
 // Temporary File: every file in the user's temporary folder, the Internet
-// cache folder and the Windows Temp folder, removed as it is reported (a file
-// in use is reported and stays).
+// cache folder and the Windows Temp folder. The scan only reports them; the
+// removal refuses a file another program holds open.
 class CTempFileWorm : public TCategoryWorm<CTempFileWorm, CATEGORY_TEMP_FILE> {
 public:
     using TCategoryWorm::TCategoryWorm;
@@ -100,12 +99,9 @@ public:
     void Scan() override;
     // Reports the file found by the folder walk.
     void __CheckEnumeratedFile(const CString& path) override;
-    // Reports the entry and, when it was reported, removes it: 1 in any case.
-    BYTE ReportNewWorm(const CString& key, const CString& value, const CString& data, BYTE flag1,
-                       BYTE flag2) override;
 
     // The folders walked, in order: the user's temporary folder (long form),
     // the Internet cache folder and the Windows folder's Temp. A folder that
-    // is a drive's root is left out: the walk deletes what it finds.
+    // is a drive's root is left out: a clean removes what the walk finds.
     CStringArray _TempFolders();
 };

@@ -1,5 +1,5 @@
-// The temporary files: every file of the temporary folders, removed as it is
-// reported.
+// The temporary files: every file of the temporary folders, reported; the
+// clean removes them.
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "foundation/Guard.h"
@@ -45,15 +45,4 @@ CStringArray CTempFileWormList::_TempFolders()
 void CTempFileWormList::__CheckEnumeratedFile(const CString& path)
 {
     _ReportWalked(path, L"", L"", 0);
-}
-
-BYTE CTempFileWormList::ReportNewWorm(const CString& key, const CString& value, const CString& data, BYTE flag1,
-                                      BYTE flag2)
-{
-    CWorm* item = MakeWorm(key, value, data, flag1, flag2);
-    IncreaseWormCount();
-    // The list holds a reported item; a dropped one is gone.
-    if (__ReportInvalidEntry(item))
-        item->Quarantine();
-    return 1;
 }

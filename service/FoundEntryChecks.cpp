@@ -1,0 +1,58 @@
+#include "service/FoundEntryChecks.h"
+#include "foundation/Registry.h"
+#include "service/RequestChecks.h"
+
+namespace {
+
+// Whether the text can name a missing path at all: the expander counts a
+// bare name (no folder, no drive) as present, after looking for it in the
+// library folders, which costs more than the rest of a clean's request.
+bool CanNamePath(const CString& text)
+{
+    return text.FindOneOf(L"\\/:") >= 0;
+}
+
+bool IsMissingPath(CPathExpander& expander, const CString& text)
+{
+    if (!CanNamePath(text))
+        return false;
+    return !expander.CheckPath(text) && expander.WasPathRecognised();
+}
+
+} // namespace
+
+std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& entry)
+{
+    std::vector<CString> missing;
+    for (const CString& text : {entry.value, entry.data})
+        if (IsMissingPath(expander, text))
+            missing.push_back(text);
+    return missing;
+}
+
+bool IsStillThere(const CString& key, const CString& value)
+{
+    if (LooksLikeFilePath(key))
+        return GetFileAttributesW(key) != INVALID_FILE_ATTRIBUTES;
+    CRegistry registry;
+    int slash = key.Find(L'\\');
+    HKEY root = registry.GetHiveByName(slash < 0 ? key : key.Left(slash));
+    if (!root)
+        return true;
+    CString subKey = slash < 0 ? CString() : key.Mid(slash + 1);
+    if (value.IsEmpty())
+        return registry.KeyExists(subKey, root) != FALSE;
+    // "(Default)" names the unnamed value, unless a value is really named so.
+    return registry.ValueExists(subKey, value, root) ||
+           (value == L"(Default)" && registry.ValueExists(subKey, L"", root));
+}
+
+bool IsStillInvalid(CPathExpander& expander, const CachedFinding& finding)
+{
+    if (finding.missingPaths.empty())
+        return true;
+    for (const CString& text : finding.missingPaths)
+        if (IsMissingPath(expander, text))
+            return true;
+    return false;
+}

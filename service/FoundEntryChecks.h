@@ -1,0 +1,20 @@
+// The checks of a found entry as it is now, against what a scan saw earlier:
+// still there, and still invalid as far as the paths it names tell.
+#pragma once
+#include "engine/pathexpander/PathExpander.h"
+#include "service/ScanFindings.h"
+
+// The texts of the entry's value and data that name a path the expander
+// recognises and finds missing.
+std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& entry);
+
+// Whether the entry is there: a file or folder that exists, a registry key
+// (with the value, when one is named: "(Default)" the unnamed one) that
+// exists. An entry that is neither (an Internet cache address, a message)
+// counts as there.
+bool IsStillThere(const CString& key, const CString& value);
+
+// Whether the finding is still invalid: one of the paths it named missing is
+// missing still. A finding that named no missing path was found on other
+// grounds, which the scan's findings stand for.
+bool IsStillInvalid(CPathExpander& expander, const CachedFinding& finding);
