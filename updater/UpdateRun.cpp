@@ -127,6 +127,15 @@ void CUpdateRun::AddDownloadPageLine()
     m_view.AddLine(m_settings.downloadPage, L"", L"", true);
 }
 
+void CUpdateRun::ShowPackageError()
+{
+    m_view.RemoveProgressBar();
+    m_view.SetCell(0, 2, L"Error");
+    m_view.AddLine(kDownloadError, L"", L"", false);
+    m_view.AddLine(L"Please Download updates from ", L"", L"", false);
+    AddDownloadPageLine();
+}
+
 bool CUpdateRun::UpdateFilesWithLastDownload(const CString& workFolder)
 {
     WriteToLog(CString(L"UpdateFilesWithLastDownload: ") + kIndexSection);
@@ -219,11 +228,7 @@ RunEnd CUpdateRun::Run()
     if (!downloaded) {
         if (IsPlainFileName(index.fileName)) ::DeleteFileW(work + L"\\" + index.fileName);
         GetEmptyTempFolder();
-        m_view.RemoveProgressBar();
-        m_view.SetCell(0, 2, L"Error");
-        m_view.AddLine(kDownloadError, L"", L"", false);
-        m_view.AddLine(L"Please Download updates from ", L"", L"", false);
-        AddDownloadPageLine();
+        ShowPackageError();
         WriteToLog(L"Error occured while downloading updates! Please contact the site admin in this regards!");
         return RunEnd::PackageFailed;
     }
@@ -236,11 +241,7 @@ RunEnd CUpdateRun::Run()
     if (!m_view.ConfirmInstall(question)) return RunEnd::NotConfirmed;
     if (UpdateFilesWithLastDownload(work)) return RunEnd::InstallerStarted;
 
-    m_view.RemoveProgressBar();
-    m_view.SetCell(0, 2, L"Error");
-    m_view.AddLine(kDownloadError, L"", L"", false);
-    m_view.AddLine(L"Please Download updates from ", L"", L"", false);
-    AddDownloadPageLine();
+    ShowPackageError();
     WriteToLog(L"Error occured while updating Product!");
     return RunEnd::InstallFailed;
 }

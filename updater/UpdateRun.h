@@ -60,6 +60,8 @@ public:
 private:
     void OnProgress(ULONGLONG before, ULONGLONG received, ULONGLONG expected) override;
     void AddDownloadPageLine();
+    // The package's row says "Error", then the lines that point to the download page.
+    void ShowPackageError();
     int Download(const CString& url, const CString& path, LONGLONG expected);
 
     UpdateRunView& m_view;

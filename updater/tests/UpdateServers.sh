@@ -35,6 +35,13 @@ start_update_servers() {
   sign publisher packages/VeltrixSetup.exe
   sign other packages/otherpublisher.exe
   cp "$VTR_FILE_VeltrixSetup" packages/unsigned.exe
+  # Signed by the publisher, but for a processor no Windows here runs: the
+  # system cannot start it.
+  cp "$VTR_FILE_VeltrixSetup" badformat.in
+  pe=$(od -An -t u4 -j 60 -N 4 badformat.in | tr -d ' ')
+  printf '\xc4\x01' | dd of=badformat.in bs=1 seek=$((pe + 4)) conv=notrunc 2>/dev/null
+  osslsigncode sign -certs publisher.pem -key publisher.key -n "Veltrix Setup" -in badformat.in \
+    -out packages/badformat.exe >/dev/null
   cp packages/VeltrixSetup.exe packages/damaged.exe
   printf '\x90' | dd of=packages/damaged.exe bs=1 seek=4096 conv=notrunc 2>/dev/null
 

@@ -61,6 +61,11 @@ for dpi in 96 120; do
   check "$dpi: Finished is enabled after the run" eventually 10 text_is 1008 "&Finished"
   check "$dpi: picture of the finished run" picture "updater-uptodate-$dpi"
   check "$dpi: IsUpdating is 1 while the updater runs" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x1
+  ask sysabout >/dev/null
+  sleep 1
+  check "$dpi: picture of the about box" picture "updater-about-$dpi"
+  ask aboutok >/dev/null
+  sleep 1
   ask click 1008 >/dev/null
   check "$dpi: a click on Finished ends the updater" eventually 20 gone "$started"
   check "$dpi: IsUpdating is 0 after it" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x0
@@ -88,11 +93,6 @@ ask answer cancel >/dev/null
 check "declined: Finished is enabled" eventually 20 text_is 1008 "&Finished"
 check "declined: the package stays in the work folder" test -f "$work/VeltrixSetup.exe"
 check "declined: nothing was started" test ! -e "$work/VeltrixSetup.starts.txt"
-ask sysabout >/dev/null
-sleep 1
-check "declined: picture of the about box" picture "updater-about-120"
-ask aboutok >/dev/null
-sleep 1
 ask click 1000 >/dev/null
 check "declined: the close button ends it" eventually 20 gone "$started"
 

@@ -79,7 +79,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                      "noname": ""}
             if scenario in names:
                 return self.send_body(index(names[scenario], len(good)))
-            if scenario in ("unsigned", "otherpublisher", "damaged"):
+            if scenario in ("unsigned", "otherpublisher", "damaged", "badformat"):
                 package = scenario + ".exe"
                 return self.send_body(index(package, len(package_bytes(package))))
             if scenario == "bytetoolong":

@@ -181,6 +181,8 @@ TEST_F(UpdateRunNet, HostileAnswersEndWithTheirLogLineAndNoPackage)
         {L"unsigned", "", RunEnd::InstallFailed, "signature does not verify", 30000},
         {L"damaged", "", RunEnd::InstallFailed, "signature does not verify", 30000},
         {L"otherpublisher", "", RunEnd::InstallFailed, "not signed by the product's publisher", 30000},
+        // Signed and whole, but no program the system can start.
+        {L"badformat", "", RunEnd::InstallFailed, "The installer could not be started", 30000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.scenario));
