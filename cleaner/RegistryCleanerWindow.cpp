@@ -153,6 +153,7 @@ BOOL CRegistryCleanerDlg::OnEraseBkgnd(CDC* dc)
 {
     return Guarded({L"CRegistryCleanerDlg::OnEraseBkgnd"}, FALSE, [&] {
         m_pSkin->DoGradientFill(dc, 1);
+        m_pSkin->PaintCaptionBand(dc, IDB_CLEANER_BAND, m_pTabDialog);
         return FALSE;
     });
 }
@@ -162,6 +163,7 @@ void CRegistryCleanerDlg::OnPaint()
     Guarded({L"CRegistryCleanerDlg::OnPaint"}, [&] {
         CPaintDC dc(this);
         m_pSkin->DoGradientFill(&dc, 1);
+        m_pSkin->PaintCaptionBand(&dc, IDB_CLEANER_BAND, m_pTabDialog);
         AdjustControls();
     });
 }

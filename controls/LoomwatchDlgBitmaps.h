@@ -35,6 +35,14 @@ public:
     // The same look with a 2-pixel top edge in place of the caption band (the
     // pages that draw their own heading).
     void DoGradientFillForVeltrixPrivacyCleaner(CDC* dc, int mode);
+    // The band picture bitmapId (of the resource handle's module) across the
+    // client area inside the side frames, from top down to bottom at most;
+    // the picture is cut where the dialog is narrower. Nothing when it does
+    // not load.
+    void PaintBand(CDC* dc, UINT bitmapId, int top, int bottom);
+    // The band under the caption band, down to the top of the child window
+    // below it (null or not yet made: as far as the picture goes).
+    void PaintCaptionBand(CDC* dc, UINT bitmapId, CWnd* below);
     // The string-table entry base + id of module (null: this program) into
     // text, cut to kMaxStringLength characters; false when it is missing or empty.
     bool LoadStringFromTable(HMODULE module, int base, int id, CString& text);
@@ -48,5 +56,7 @@ private:
 
     CDialog* m_pDialog;
     int m_frameIds[10];
+    CBitmap m_band;          // the last band painted, kept for the next paint
+    UINT m_bandId = 0;
     RECT m_screenRect{};
 };

@@ -1,5 +1,5 @@
-"""The optimizer windows' pictures: the close and help buttons of the caption
-band (shared by every window of the suite), the internet optimizer's Scan and
+"""The optimizer windows' pictures: the close, minimise and help buttons of
+the caption band (shared by every window of the suite), the internet optimizer's Scan and
 Rollback faces (a picture above the caption; 85 x 75, the shared picture-button
 mask's size), the three status pictures (not scanned, optimized,
 not optimized, 20 x 20) and the small hidden frame pictures of the pages."""
@@ -28,6 +28,12 @@ def close_button(hover):
     for offset in range(2):
         canvas.line(5 + offset, 5, 14 + offset, 14, theme.WHITE)
         canvas.line(14 + offset, 5, 5 + offset, 14, theme.WHITE)
+    return canvas
+
+
+def minimise_button(pressed):
+    canvas = Canvas(16, 16, mix(BAND, theme.WHITE, 0.25) if pressed else BAND)
+    canvas.fill(4, 10, 12, 12, theme.WHITE)
     return canvas
 
 
@@ -108,6 +114,8 @@ def files():
     pictures = {
         "window-close": close_button(False),
         "window-close-over": close_button(True),
+        "window-minimise": minimise_button(False),
+        "window-minimise-down": minimise_button(True),
         "window-help": help_button(False),
         "window-help-down": help_button(True),
         "window-help-mask": round_mask(20),
