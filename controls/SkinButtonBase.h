@@ -39,6 +39,9 @@ public:
     void SetSkin(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
                  short drawMode = 1, short border = 0, short focusMargin = 0);
 
+    // Gives the window the size of its normal face (for buttons without a mask).
+    void SizeToFace();
+
     void DrawItem(LPDRAWITEMSTRUCT draw) override;
 
     // Written by the windows after SetSkin.
