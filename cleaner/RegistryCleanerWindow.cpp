@@ -63,7 +63,7 @@ BOOL CRegistryCleanerDlg::OnInitDialog()
         m_caption.SetTextColor(kCaptionText);
         m_caption.SetBkColor(kCaptionBack);
         m_helpButton.SetSkin(IDB_CLEANER_HELP, IDB_CLEANER_HELP_PRESSED, IDB_CLEANER_HELP_PRESSED, 0, 0,
-                             IDB_CLEANER_HELP_MASK, 1, 0, 0);
+                             IDB_CLEANER_HELP_MASK, 0, 0, 0);
         InitTabDialog();
         return TRUE;
     });

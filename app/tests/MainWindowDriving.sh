@@ -48,12 +48,14 @@ no_box() { [ "$(ask box)" = NOBOX ]; }
 # skins_are <ask command...> -- <id normal down over disabled focus mask>...:
 # each button of that id (probe's skin or skinowned) was given exactly those
 # bitmap ids, each names a bitmap of the program and the button has its
-# mask's size; the lines that differ are printed.
+# mask's size (buttons sharing an id: a line each); the lines that differ
+# are printed.
 skins_are() {
   local command=() ids=() want got line
   while [ "$1" != -- ]; do command+=("$1"); shift; done
   shift
   for line; do ids+=("${line%% *}"); done
+  ids=($(printf '%s\n' "${ids[@]}" | sort -u))
   want=$(for line; do printf 'SKIN\t%s\t1\t1\n' "${line// /$'\t'}"; done | sort)
   got=$(ask "${command[@]}" "${ids[@]}" | tr -d '\r' | sort)
   [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got") | grep '^[<>]'; return 1; }

@@ -1,5 +1,6 @@
-"""The optimizer windows' pictures: the close, minimise and help buttons of
-the caption band (shared by every window of the suite), the internet optimizer's Scan and
+"""The optimizer windows' pictures: the close (with the about box's mask),
+minimise and help buttons of the caption band (shared by every window of
+the suite), the internet optimizer's Scan and
 Rollback faces (a picture above the caption; 85 x 75, the shared picture-button
 mask's size), the three status pictures (not scanned, optimized,
 not optimized, 20 x 20) and the small hidden frame pictures of the pages."""
@@ -48,6 +49,12 @@ def help_button(down):
                            (13, 8, 10, 10), (10, 10, 10, 12)):
         canvas.line(x0, y0, x1, y1, theme.WHITE, width=2)
     canvas.fill(9, 14, 12, 16, theme.WHITE)
+    return canvas
+
+
+def rounded_mask(size, radius):
+    canvas = Canvas(size, size, theme.WHITE)
+    canvas.rounded(0, 0, size, size, radius, lambda x, y: canvas.put(x, y, (0, 0, 0)))
     return canvas
 
 
@@ -119,6 +126,7 @@ def files():
         "window-help": help_button(False),
         "window-help-down": help_button(True),
         "window-help-mask": round_mask(20),
+        "window-close-mask": rounded_mask(20, 4),
         "io-scan": action_face(False, magnifier),
         "io-scan-down": action_face(True, magnifier),
         "io-rollback": action_face(False, rollback_arrow),

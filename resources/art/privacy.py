@@ -9,7 +9,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from buttons import face, mask  # noqa: E402
-from imaging import Canvas, rgb, write_bmp  # noqa: E402
+from imaging import Canvas, rgb, write_bmp, write_ico  # noqa: E402
 import icons  # noqa: E402
 from shapes import box, paint  # noqa: E402
 from registrycleaner import band  # noqa: E402
@@ -40,6 +40,18 @@ def tab_face(name, pressed):
     return canvas
 
 
+def drive_icon(size):
+    canvas = Canvas(size, size, alpha=0)
+    before = [row[:] for row in canvas.pixels]
+    icons.drive(icons.Grid(canvas, 0, 0, size), theme.FRAME)
+    # What the pictogram painted is opaque, the rest stays clear.
+    for y in range(size):
+        for x in range(size):
+            if canvas.pixels[y][x] != before[y][x]:
+                canvas.alpha[y][x] = 255
+    return canvas
+
+
 def flat(width, height, colour):
     return Canvas(width, height, colour)
 
@@ -61,5 +73,7 @@ def pictures():
 
 
 def files():
-    return {f"{name}.bmp": (lambda canvas: lambda path: write_bmp(path, canvas))(canvas)
-            for name, canvas in pictures().items()}
+    out = {f"{name}.bmp": (lambda canvas: lambda path: write_bmp(path, canvas))(canvas)
+           for name, canvas in pictures().items()}
+    out["privacy-drive.ico"] = lambda path: write_ico(path, [drive_icon(16), drive_icon(32)])
+    return out
