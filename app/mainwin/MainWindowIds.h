@@ -60,6 +60,13 @@
 #define IDB_LINK_DETAIL 614
 #define IDB_LINK_DETAIL_MASK 615
 #define IDB_MAIN_HEADER 233
+// The duplicate page's folder buttons (browse, add an exclude folder).
+#define IDB_FOLDER_BUTTON 217
+#define IDB_FOLDER_BUTTON_MASK 1500
+// The boost page's picture beside the issue count, the duplicate page's two.
+#define IDB_ISSUES_BADGE 1152
+#define IDB_DUPLICATE_MARK 619
+#define IDB_DUPLICATE_DROP_ZONE 622
 
 // The boost run's pictures (GIF): a module's progress, done and stopped
 // marks, the scan and clean animations.

@@ -249,6 +249,12 @@ def secure_delete(g, c):
         g.fill(g.line([(x, 14.5), (x, 25.5)], 1.8), light(c))
 
 
+def folder(g, c):
+    """A folder, its tab on the left."""
+    g.fill(union(g.box(3, 7, 15, 13, 2), g.box(3, 10, 29, 27, 2.5)), light(c))
+    g.fill(g.box(3, 13, 29, 27, 2.5), c)
+
+
 # -- the drive ----------------------------------------------------------------
 
 def drive(g, c):

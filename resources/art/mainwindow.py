@@ -2,11 +2,14 @@
 button its own pair with its pictogram at the left, one shared mask), the
 Scan, Stop and Clean pictures (140 x 40 pills carrying their word, one
 shared mask), the module buttons' faces (a pictogram above the caption), the
-caption button's face, the detail links' faces, the header band under the
-caption, the program icon, the five health levels of the home page (a gauge of 220 x 150
-whose filled share and colour grow with the invalid entries left: green,
-yellow-green, yellow, orange, red) and the line that joins a boost result
-row. Its check boxes are the shared picture check boxes (pictureoptions.py)."""
+caption button's face, the detail links' faces, the duplicate page's folder
+buttons' face and its two pictures (a drop zone and a duplicate mark), the
+boost page's issues badge, the header band behind the caption, the program
+icon, the
+five health levels of the home page (a gauge of 220 x 150 whose filled share
+and colour grow with the invalid entries left: green, yellow-green, yellow,
+orange, red) and the line that joins a boost result row. Its check boxes are
+the shared picture check boxes (pictureoptions.py)."""
 import math
 import pathlib
 import sys
@@ -38,6 +41,8 @@ RUN_LOOKS = {
 MODULE_SIZE = (85, 75)
 MODULE_PICTOGRAMS = {"registry": icons.registry, "internet": icons.internet, "ram": icons.ram,
                      "privacy": icons.privacy}
+FOLDER_SIZE = (70, 24)
+DROP_SIZE = (490, 100)
 HEADER_SIZE = (1000, 70)
 HEADER = rgb(0xEEF3FB)   # the header's face, behind the title
 LINK_FACE = theme.WHITE
@@ -137,6 +142,55 @@ def boost_face(pressed):
     return canvas
 
 
+def folder_face():
+    """The duplicate page's browse and add buttons: a light face with a
+    folder at the left of the caption."""
+    canvas = face(FOLDER_SIZE, theme.FACE_TOP, theme.FACE_BOTTOM, theme.FRAME, 4)
+    icons.folder(icons.Grid(canvas, 5, 4, 16), theme.FRAME)
+    return canvas
+
+
+def issues_badge():
+    """The boost page's heading picture beside the issue count: a red
+    round badge with an exclamation mark."""
+    canvas = Canvas(28, 28, theme.WHITE)
+    g = icons.Grid(canvas, 0, 0, 28)
+    g.fill(g.disc(16, 16, 14.5), rgb(0xC0392B))
+    g.fill(g.line([(16, 8), (16, 18)], 4.2), theme.WHITE)
+    g.fill(g.disc(16, 24, 2.4), theme.WHITE)
+    return canvas
+
+
+def drop_zone():
+    """The duplicate page's picture under the folder row: a dashed drop
+    zone with a folder that files fall into."""
+    width, height = DROP_SIZE
+    canvas = Canvas(width, height, theme.WHITE)
+    pale = mix(theme.FACE_BOTTOM, theme.WHITE, 0.4)
+    paint(canvas, box(1, 1, width - 1, height - 1, 10), pale)
+    edge = mix(theme.FRAME, theme.WHITE, 0.45)
+    for x in range(12, width - 12, 12):
+        for y in (1, height - 2):
+            canvas.fill(x, y, x + 6, y + 1, edge)
+    for y in range(12, height - 12, 12):
+        for x in (1, width - 2):
+            canvas.fill(x, y, x + 1, y + 6, edge)
+    centre = width // 2
+    icons.folder(icons.Grid(canvas, centre - 28, height - 62, 56), theme.FRAME)
+    for dx, top in ((-58, 14), (38, 22)):
+        icons.reports(icons.Grid(canvas, centre + dx, top, 22), mix(theme.FRAME, theme.WHITE, 0.35))
+    g = icons.Grid(canvas, centre - 12, 6, 24)
+    g.fill(g.line([(16, 2), (16, 20)], 3.4), theme.CAPTION_TOP)
+    g.fill(g.poly([(8, 17), (24, 17), (16, 27)]), theme.CAPTION_TOP)
+    return canvas
+
+
+def duplicate_mark():
+    canvas = Canvas(48, 48, theme.WHITE)
+    icons.duplicate(icons.Grid(canvas, 0, 0, 48), theme.FRAME)
+    return canvas
+
+
 def link_face(size):
     """The detail links: white, so that only their underlined caption shows."""
     return Canvas(*size, LINK_FACE)
@@ -189,6 +243,11 @@ def files():
         "link-mask-show-details.bmp": lambda path: write_bmp(path, Canvas(110, 24, (0, 0, 0))),
         "link-mask-detail.bmp": lambda path: write_bmp(path, Canvas(64, 24, (0, 0, 0))),
         "main-header.bmp": lambda path: write_bmp(path, header_band()),
+        "folder-button.bmp": lambda path: write_bmp(path, folder_face()),
+        "issues-badge.bmp": lambda path: write_bmp(path, issues_badge()),
+        "duplicate-drop-zone.bmp": lambda path: write_bmp(path, drop_zone()),
+        "duplicate-mark.bmp": lambda path: write_bmp(path, duplicate_mark()),
+        "folder-button-mask.bmp": lambda path: write_bmp(path, mask(FOLDER_SIZE, 4)),
     }
     for name, pictogram in NAV_PICTOGRAMS.items():
         for pressed in (False, True):
