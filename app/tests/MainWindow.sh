@@ -153,6 +153,7 @@ check "its heading is the run's date and time" \
 check "two categories with three entries make five tree rows" [ "$(cut -f3 <<< "$viewer")" = 5 ]
 check "the privacy rows: spacer, OPTION, spacer, SUBOPTION, two FILENAME" \
   [ "$(cut -f4- <<< "$viewer")" = $'6\t /|Windows/OPTION| /|Recent Documents/SUBOPTION|C:\\a.txt/FILENAME|C:\\b.txt/FILENAME' ]
+check "picture of the run report viewer" picture main-viewer-96 'Reports - Kel Veltrix'
 check "the viewer's caption buttons have the suite's caption pictures" \
   skins_are skinowned 'Reports - Kel Veltrix' -- "${viewer_skins[@]}"
 launches=$VTR_APP_DIR/KelLauncher.starts.txt

@@ -60,10 +60,11 @@ skins_are() {
   got=$(ask "${command[@]}" "${ids[@]}" | tr -d '\r' | sort)
   [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got") | grep '^[<>]'; return 1; }
 }
-# picture <name>: the main window's picture as build/screenshots/<name>.png
+# picture <name> [title]: the picture of the main window (or the window of
+# that title) as build/screenshots/<name>.png
 picture() {
   rm -f "$WINEPREFIX/drive_c/shot.bmp"
-  vtr_wine 60 "$shot" 'Kel Veltrix' 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
+  vtr_wine 60 "$shot" "${2:-Kel Veltrix}" 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
     convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
 }
 # pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.
