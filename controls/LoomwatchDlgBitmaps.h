@@ -1,7 +1,8 @@
 // CLoomwatchDlgBitmaps: the skin painter that each of the suite's dialogs
 // owns. It paints the dialog's background in the suite's look (white client
 // area, a blue caption band 35 pixels high or a thin top edge, a 2-pixel blue
-// frame), moves the dialog's optional frame pictures to its edges, offers
+// frame) and the band picture under its caption, moves the dialog's optional
+// frame pictures to its edges, offers
 // three fonts for the dialog's own headings and loads string-table texts.
 #pragma once
 #include "classlib/Dialog.h"

@@ -59,7 +59,7 @@ constexpr ModuleButtonFaces kModuleButtonFaces[] = {
     {IDC_BTN_PRIVACY, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
 };
 
-// A face for every state but the disabled one, which shows the normal face.
+// The same face for every state.
 void OneFaceSkin(CxSkinButton& button, UINT face, UINT mask)
 {
     button.SetSkin(face, face, face, face, face, mask, 0, 0, 0);

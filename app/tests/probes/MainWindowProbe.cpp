@@ -42,6 +42,8 @@
 //   denydelete <HKCU subkey>   gives the key to the system account and leaves
 //                  everyone only the right to read it (an entry the registry
 //                  cleaner finds and cannot remove)
+// psapi.dll's GetModuleFileNameExW, as Windows XP has it.
+#define PSAPI_VERSION 1
 #include "controls/SkinIdsProperty.h"
 #include "controls/tests/probes/ForeignWindows.h"
 #include <psapi.h>
