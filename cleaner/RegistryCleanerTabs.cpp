@@ -14,6 +14,7 @@
 #include "foundation/Guard.h"
 #include "resources/RegistryCleanerIds.h"
 #include "tools/startuppage/StartupListDlg.h"
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,17 @@ bool IsWindows9x()
 {
     const CString tag = CCPUInfo().GetOSVerTag();
     return tag == L"Windows 98" || tag == L"Windows ME";
+}
+
+// A tab button's normal and pressed faces: Startup Entries has its own on
+// Windows 98 and ME, Defrag its own in the suite edition.
+std::pair<UINT, UINT> TabFaces(CRegistryCleanerDlg::Tab tab, const TabRow& row, bool suiteEdition)
+{
+    if (tab == CRegistryCleanerDlg::kStartupTab && IsWindows9x())
+        return {IDB_CLEANER_TAB_STARTUP_OLDER, IDB_CLEANER_TAB_STARTUP_OLDER_PRESSED};
+    if (tab == CRegistryCleanerDlg::kDefragTab && suiteEdition)
+        return {IDB_CLEANER_TAB_DEFRAG_SUITE, IDB_CLEANER_TAB_DEFRAG_SUITE_PRESSED};
+    return {row.normal, row.pressed};
 }
 
 }
@@ -105,7 +117,8 @@ BOOL CRegistryCleanerDlg::AddPagesToTabDialog()
                 style |= BS_MULTILINE;
             button->Create(row.caption, style, CRect(0, 0, kTabButtonWidth, kTabButtonHeight), m_pTabDialog,
                            row.buttonId);
-            button->SetSkin(row.normal, row.pressed, row.pressed, 0, row.pressed, IDB_CLEANER_TAB_MASK, 1, 0, 0);
+            const auto [normal, pressed] = TabFaces(tab, row, m_bSuiteEdition);
+            button->SetSkin(normal, pressed, pressed, 0, pressed, IDB_CLEANER_TAB_MASK, 1, 0, 0);
             button->SetTextColorA(kTabCaptionColor, kTabCaptionColor, kTabCaptionColor);
             button->SetCaptionBelow(TRUE);
             button->SetFont(&m_pSkin->m_fontHeading);

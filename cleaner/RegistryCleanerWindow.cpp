@@ -63,7 +63,7 @@ BOOL CRegistryCleanerDlg::OnInitDialog()
         m_caption.SetTextColor(kCaptionText);
         m_caption.SetBkColor(kCaptionBack);
         m_helpButton.SetSkin(IDB_CLEANER_HELP, IDB_CLEANER_HELP_PRESSED, IDB_CLEANER_HELP_PRESSED, 0, 0,
-                             IDB_CLEANER_HELP_MASK, 1, 0, 0);
+                             IDB_CLEANER_HELP_MASK, 0, 0, 0);
         InitTabDialog();
         return TRUE;
     });
@@ -153,6 +153,7 @@ BOOL CRegistryCleanerDlg::OnEraseBkgnd(CDC* dc)
 {
     return Guarded({L"CRegistryCleanerDlg::OnEraseBkgnd"}, FALSE, [&] {
         m_pSkin->DoGradientFill(dc, 1);
+        m_pSkin->PaintCaptionBand(dc, IDB_CLEANER_BAND, m_pTabDialog);
         return FALSE;
     });
 }
@@ -162,6 +163,7 @@ void CRegistryCleanerDlg::OnPaint()
     Guarded({L"CRegistryCleanerDlg::OnPaint"}, [&] {
         CPaintDC dc(this);
         m_pSkin->DoGradientFill(&dc, 1);
+        m_pSkin->PaintCaptionBand(&dc, IDB_CLEANER_BAND, m_pTabDialog);
         AdjustControls();
     });
 }

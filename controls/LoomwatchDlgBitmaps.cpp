@@ -1,6 +1,8 @@
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -31,7 +33,13 @@ CLoomwatchDlgBitmaps::CLoomwatchDlgBitmaps(CDialog* dialog, int topLeft, int cap
     Guarded({L"CLoomwatchDlgBitmaps::CLoomwatchDlgBitmaps"}, [&] {
         int dpi = CCPUInfo().GetDpiValue();
         ::GetWindowRect(::GetDesktopWindow(), &m_screenRect);
-        CreateHeadingFont(m_fontTitle, L"Ms Sans Serif", FW_BOLD, dpi > 96 ? 8 : 12, 8);
+        // "Ms Sans Serif" is a raster face: above 96 DPI its smallest size,
+        // 13 pixels at 96 DPI scaled, is what a request of 8 gets; a
+        // scalable stand-in is given that size itself.
+        if (dpi > 96)
+            CreateHeadingFont(m_fontTitle, L"Ms Sans Serif", FW_BOLD, MulDiv(13, dpi, 96), MulDiv(8, dpi, 96));
+        else
+            CreateHeadingFont(m_fontTitle, L"Ms Sans Serif", FW_BOLD, 12, 8);
         CreateHeadingFont(m_fontHeading, L"Microsoft Sans Serif", FW_BOLD, 14, 0);
         CreateHeadingFont(m_fontSmall, L"Ms Sans Serif", FW_NORMAL, 8, 6);
     });
@@ -98,6 +106,46 @@ void CLoomwatchDlgBitmaps::DoGradientFillForVeltrixPrivacyCleaner(CDC* dc, int m
 {
     Guarded({L"CLoomwatchDlgBitmaps::DoGradientFillForVeltrixPrivacyCleaner"},
             [&] { PaintSkin(dc, mode, kThinTopHeight); });
+}
+
+void CLoomwatchDlgBitmaps::PaintBand(CDC* dc, UINT bitmapId, int top, int bottom)
+{
+    Guarded({L"CLoomwatchDlgBitmaps::PaintBand"}, [&] {
+        if (!dc || !m_pDialog || !m_pDialog->m_hWnd)
+            return;
+        if (m_bandId != bitmapId) {
+            m_band.DeleteObject();
+            m_bandId = m_band.LoadBitmap(bitmapId) ? bitmapId : 0;
+        }
+        BITMAP info{};
+        if (!m_bandId || !::GetObjectW((HBITMAP)m_band.m_hObject, sizeof(info), &info))
+            return;
+        CRect client;
+        m_pDialog->GetClientRect(&client);
+        const int width = std::min<int>(client.Width() - 2 * kFrameWidth, info.bmWidth);
+        const int height = std::min<int>(bottom - top, info.bmHeight);
+        if (width <= 0 || height <= 0)
+            return;
+        HDC source = ::CreateCompatibleDC(dc->GetSafeHdc());
+        HGDIOBJ old = ::SelectObject(source, m_band.m_hObject);
+        ::BitBlt(dc->GetSafeHdc(), kFrameWidth, top, width, height, source, 0, 0, SRCCOPY);
+        ::SelectObject(source, old);
+        ::DeleteDC(source);
+    });
+}
+
+void CLoomwatchDlgBitmaps::PaintCaptionBand(CDC* dc, UINT bitmapId, CWnd* below)
+{
+    Guarded({L"CLoomwatchDlgBitmaps::PaintCaptionBand"}, [&] {
+        int bottom = INT_MAX;
+        if (below && below->m_hWnd && m_pDialog && m_pDialog->m_hWnd) {
+            CRect rect;
+            below->GetWindowRect(&rect);
+            m_pDialog->ScreenToClient(&rect);
+            bottom = rect.top;
+        }
+        PaintBand(dc, bitmapId, kCaptionBandHeight, bottom);
+    });
 }
 
 bool CLoomwatchDlgBitmaps::LoadStringFromTable(HMODULE module, int base, int id, CString& text)

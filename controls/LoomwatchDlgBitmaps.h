@@ -1,7 +1,8 @@
 // CLoomwatchDlgBitmaps: the skin painter that each of the suite's dialogs
 // owns. It paints the dialog's background in the suite's look (white client
 // area, a blue caption band 35 pixels high or a thin top edge, a 2-pixel blue
-// frame), moves the dialog's optional frame pictures to its edges, offers
+// frame) and the band picture under its caption, moves the dialog's optional
+// frame pictures to its edges, offers
 // three fonts for the dialog's own headings and loads string-table texts.
 #pragma once
 #include "classlib/Dialog.h"
@@ -35,6 +36,14 @@ public:
     // The same look with a 2-pixel top edge in place of the caption band (the
     // pages that draw their own heading).
     void DoGradientFillForVeltrixPrivacyCleaner(CDC* dc, int mode);
+    // The band picture bitmapId (of the resource handle's module) across the
+    // client area inside the side frames, from top down to bottom at most;
+    // the picture is cut where the dialog is narrower. Nothing when it does
+    // not load.
+    void PaintBand(CDC* dc, UINT bitmapId, int top, int bottom);
+    // The band under the caption band, down to the top of the child window
+    // below it (null or not yet made: as far as the picture goes).
+    void PaintCaptionBand(CDC* dc, UINT bitmapId, CWnd* below);
     // The string-table entry base + id of module (null: this program) into
     // text, cut to kMaxStringLength characters; false when it is missing or empty.
     bool LoadStringFromTable(HMODULE module, int base, int id, CString& text);
@@ -48,5 +57,7 @@ private:
 
     CDialog* m_pDialog;
     int m_frameIds[10];
+    CBitmap m_band;          // the last band painted, kept for the next paint
+    UINT m_bandId = 0;
     RECT m_screenRect{};
 };

@@ -1,4 +1,5 @@
 #include "controls/SkinButtonBase.h"
+#include "controls/SkinIdsProperty.h"
 #include <commctrl.h>
 #include <algorithm>
 #include <cstring>
@@ -68,6 +69,10 @@ void CSkinButtonBase::LoadSkin(HINSTANCE module, bool stopOnFailure, UINT normal
                                short focusMargin)
 {
     FreeFaces();
+    if (m_hWnd) {
+        ::SetPropW(m_hWnd, kSkinFacesProperty, PackSkinIds(normal, down, over, disabled));
+        ::SetPropW(m_hWnd, kSkinFocusMaskProperty, PackSkinIds(focus, mask));
+    }
     const UINT disabledId = disabled ? disabled : normal;
     const std::pair<CBitmap*, UINT> faces[] = {{&m_bNormal, normal}, {&m_bDown, down}, {&m_bOver, over},
                                                {&m_bFocus, focus}, {&m_bDisabled, disabledId}, {&m_bMask, mask}};
@@ -90,6 +95,15 @@ void CSkinButtonBase::LoadSkin(HINSTANCE module, bool stopOnFailure, UINT normal
     if (m_nDrawMode == 0)
         SetWindowPos(nullptr, 0, 0, GetBitmapWidth(m_bMask), GetBitmapHeight(m_bMask),
                      SWP_NOMOVE | SWP_NOZORDER);
+}
+
+void CSkinButtonBase::SizeToFace()
+{
+    Guard(L"SizeToFace", [&] {
+        if (m_hWnd && m_bNormal.m_hObject)
+            SetWindowPos(nullptr, 0, 0, GetBitmapWidth(m_bNormal), GetBitmapHeight(m_bNormal),
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
 }
 
 int CSkinButtonBase::GetBitmapWidth(HBITMAP bitmap)

@@ -36,8 +36,12 @@ public:
     // that does not load stays empty (drawing falls back). Draw mode is clamped
     // to 0-2 and a negative focus margin is 0. A mask (white: transparent)
     // becomes the window's region; in draw mode 0 the window takes its size.
+    // The ids given stay on the window for a test to read (SkinIdsProperty.h).
     void SetSkin(UINT normal, UINT down, UINT over, UINT disabled, UINT focus, UINT mask,
                  short drawMode = 1, short border = 0, short focusMargin = 0);
+
+    // Gives the window the size of its normal face (for buttons without a mask).
+    void SizeToFace();
 
     void DrawItem(LPDRAWITEMSTRUCT draw) override;
 

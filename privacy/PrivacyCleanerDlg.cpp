@@ -231,6 +231,7 @@ HBRUSH CPrivacyCleanerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 BOOL CPrivacyCleanerDlg::OnEraseBkgnd(CDC* dc)
 {
     m_pDlgBitmaps->DoGradientFill(dc, 1);
+    m_pDlgBitmaps->PaintCaptionBand(dc, IDB_PRIVACY_BAND, m_pTabDialog);
     return FALSE;
 }
 
@@ -238,6 +239,7 @@ void CPrivacyCleanerDlg::OnPaint()
 {
     CPaintDC dc(this);
     m_pDlgBitmaps->DoGradientFill(&dc, 1);
+    m_pDlgBitmaps->PaintCaptionBand(&dc, IDB_PRIVACY_BAND, m_pTabDialog);
     AdjustControls(&dc);
 }
 

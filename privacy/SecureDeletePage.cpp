@@ -106,8 +106,16 @@ BOOL CSecureDeletePage::InitDriveListbox()
         const CStringArray drives = server_call::GetStrings(m_pDriveOps, slot::kDriveGetDrives);
         m_driveList.SetExtendedStyle(m_driveList.GetExtendedStyle() | LVS_EX_CHECKBOXES);
         m_driveList.InsertColumn(0, L"Drives", LVCFMT_LEFT, 128);
+        if (!m_driveIcons.m_hImageList && m_driveIcons.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0)) {
+            if (HICON drive = (HICON)::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_PRIVACY_DRIVE),
+                                                  IMAGE_ICON, 16, 16, 0)) {
+                m_driveIcons.Add(drive);
+                ::DestroyIcon(drive);
+            }
+            m_driveList.SetImageList(&m_driveIcons, LVSIL_SMALL);
+        }
         for (INT_PTR i = drives.GetSize() - 1; i >= 0; --i)
-            m_driveList.InsertItem(0, drives[i]);
+            m_driveList.InsertItem(0, drives[i], 0);
         return TRUE;
     });
 }

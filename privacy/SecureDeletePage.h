@@ -6,6 +6,7 @@
 #pragma once
 #include "classlib/CommonControls.h"
 #include "classlib/Dialog.h"
+#include "classlib/ImageList.h"
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
 #include "controls/DialogRectHolder.h"
@@ -32,6 +33,7 @@ public:
 
     IUnknown* Server() const { return m_pDriveOps; }
     CListCtrl m_driveList;
+    CImageList m_driveIcons;    // the drive's picture of every row
     // The "select a drive" box shows and waits unless the tests turn it off.
     static bool s_bShowMessages;
 

@@ -1,5 +1,5 @@
 // Resource ids of the pictures that several windows name by the same id: the
-// small close and help buttons of the title bands, the frame pieces the skin
+// small close, minimise and help buttons of the title bands, the frame pieces the skin
 // painter places, the mask of the large picture buttons (85 x 75) and the
 // face of the standard button whose pressed face doubles as its disabled
 // one. A program holds one resource per id, so each has one definition
@@ -8,6 +8,8 @@
 
 #define IDB_WINDOW_CLOSE 149
 #define IDB_WINDOW_CLOSE_OVER 150
+#define IDB_WINDOW_MINIMISE 536
+#define IDB_WINDOW_MINIMISE_DOWN 535
 #define IDB_WINDOW_HELP 543
 #define IDB_WINDOW_HELP_DOWN 542
 #define IDB_WINDOW_HELP_MASK 541

@@ -63,11 +63,11 @@ BOOL CAbout::OnInitDialog()
 
         m_title.SetFont(m_pSize12BoldFont.get());
         m_title.SetTextColor(RGB(255, 255, 255));
-        m_close.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0,
-                        0, 0);
+        m_close.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER,
+                        IDB_ABOUT_CLOSE_MASK, 0, 0, 0);
         m_close.m_bDrawText = FALSE;
         m_ok.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_PRESSED, 0,
-                     IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
+                     IDB_DIALOG_BUTTON_PRESSED, IDB_ABOUT_OK_MASK, 0, 0, 0);
         m_ok.SetFont(m_pSize13Font.get());
         m_ok.SetTextColorA(kButtonTextColor, kButtonTextColor, kButtonTextColor);
         m_version.SetFont(m_pSize15Font.get());

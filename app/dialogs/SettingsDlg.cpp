@@ -76,7 +76,7 @@ BOOL CSettings::OnInitDialog()
         for (CxSkinButton& button : m_moduleButtons) {
             button.SetSkin(IDB_SETTINGS_MODULE_BUTTON, IDB_SETTINGS_MODULE_BUTTON_DOWN,
                            IDB_SETTINGS_MODULE_BUTTON_DOWN, IDB_SETTINGS_MODULE_BUTTON_DOWN,
-                           IDB_SETTINGS_MODULE_BUTTON_DOWN, IDB_SETTINGS_MODULE_BUTTON_MASK);
+                           IDB_SETTINGS_MODULE_BUTTON_DOWN, IDB_SETTINGS_MODULE_BUTTON_MASK, 0);
             button.m_bDrawText = FALSE;
         }
         SkinCloseButton(m_close);

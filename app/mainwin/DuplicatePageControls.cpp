@@ -30,12 +30,19 @@ constexpr ColumnSpec kResultColumnSpecs[CDuplicatePage::kResultColumns] = {
     {L"", 50}, {L"FILE NAME", 250}, {L"FILE PATH", 500}, {L"FILE SIZE", 100}, {L"CREATION DATE", 160}, {L"MD5", 230},
 };
 
-// The page's push buttons; the small ones (browse, add) are stretched to their
-// place, the others take the face's size and shape.
-void PlainSkin(CxSkinButton& button, CFont* font, bool small)
+// The page's push buttons take their face's size and shape: the folder
+// buttons (browse, add) the folder face, the others the plain face.
+void PlainSkin(CxSkinButton& button, CFont* font)
 {
     button.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED, IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0,
-                   IDB_DIALOG_BUTTON_PLAIN_PRESSED, small ? 0 : IDB_DIALOG_BUTTON_PLAIN_MASK, small ? 1 : 0, 0, 0);
+                   IDB_DIALOG_BUTTON_PLAIN_PRESSED, IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
+    button.SetFont(font);
+    button.SetTextColor(RGB(95, 95, 95));
+}
+
+void FolderSkin(CxSkinButton& button, CFont* font)
+{
+    button.SetSkin(IDB_FOLDER_BUTTON, IDB_FOLDER_BUTTON, IDB_FOLDER_BUTTON, 0, 0, IDB_FOLDER_BUTTON_MASK, 0, 0, 0);
     button.SetFont(font);
     button.SetTextColor(RGB(95, 95, 95));
 }
@@ -97,9 +104,9 @@ void CDuplicatePage::Init()
     Label(IDC_DUP_HINT_CLEAN).SetTextColor(RGB(255, 0, 0));
     Label(IDC_DUP_HINT_CLEAN).SetWindowText(L"Clicking on Clean button will send them to Recycle Bin.");
     for (CxSkinButton* button : {&m_browseButton, &m_addExcludeButton})
-        PlainSkin(*button, theApp.m_pSize13Font, true);
+        FolderSkin(*button, theApp.m_pSize13Font);
     for (CxSkinButton* button : {&m_deleteFileButton, &m_recoverButton})
-        PlainSkin(*button, theApp.m_pSize13Font, false);
+        PlainSkin(*button, theApp.m_pSize13Font);
     m_recoverButton.SetWindowText(L" Recover");
     Label(IDC_DUP_DROP_HINT).SetFont(theApp.m_pSize08Font);
     Label(IDC_DUP_DROP_HINT).SetWindowText(L"Drag and Drop Folder for scan");
@@ -210,8 +217,8 @@ void CDuplicatePage::ShowMessage(LPCWSTR text)
 
 void CDuplicatePage::AdjustControls()
 {
-    // A width of 0 keeps the control's own size. The labels and small buttons
-    // get theirs in pixels, so that no text wraps at any resolution.
+    // A width of 0 keeps the control's own size (the buttons: their face's).
+    // The labels get theirs in pixels, so that no text wraps at any resolution.
     struct Place {
         int id, x, y, width, height;
     };
@@ -222,13 +229,13 @@ void CDuplicatePage::AdjustControls()
         {IDC_DUP_RESULT_LIST, 190, 165, 491, 281},
         {IDC_DUP_DRIVE_LIST, 190, 130, 0, 0},
         {IDC_DUP_EXCLUDE_LIST, 370, 130, 0, 0},
-        {IDC_DUP_ADD_EXCLUDE, 620, 130, 60, 24},
+        {IDC_DUP_ADD_EXCLUDE, 620, 130, 0, 0},
         {IDC_DUP_EXCLUDE_SELECT_ALL, 370, 245, 0, 0},
         {IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, 390, 245, 100, 18},
         {IDC_DUP_RECOVER_EXCLUDE, 500, 245, 0, 0},
         {IDC_DUP_FOLDER_HEADING, 190, 300, 248, 20},
         {IDC_DUP_FOLDER_EDIT, 440, 300, 0, 0},
-        {IDC_DUP_BROWSE, 620, 297, 40, 24},
+        {IDC_DUP_BROWSE, 620, 297, 0, 0},
         {IDC_DUP_SELECT_ALL, 189, 455, 0, 0},
         {IDC_DUP_SELECT_ALL_LABEL, 209, 455, 100, 18},
         {IDC_DUP_DELETE_FILE, 500, 390, 0, 0},

@@ -5,6 +5,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "resources/DialogButtonIds.h"
+#include "resources/SharedPictureIds.h"
 #include <iterator>
 
 namespace {
@@ -14,6 +15,7 @@ constexpr COLORREF kLabelGrey = RGB(116, 116, 116);
 constexpr COLORREF kModuleGrey = RGB(143, 143, 143);
 constexpr COLORREF kNearBlack = RGB(9, 8, 8);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kHeaderFace = RGB(0xEE, 0xF3, 0xFB); // the header band behind the title
 
 void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"Calibri (Body)",
               bool underline = false)
@@ -27,27 +29,48 @@ void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"C
     font.CreateFontIndirect(&description);
 }
 
-void NavigationSkin(CxSkinButton& button, CFont* font)
+// Each navigation button's own faces: normal (also disabled) and pressed
+// (also hover and focus); one mask for all.
+struct NavigationFaces {
+    int id;
+    UINT normal, pressed;
+};
+constexpr NavigationFaces kNavigationFaces[] = {
+    {IDC_BTN_SCHEDULER, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
+    {IDC_BTN_FRESHLINE, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
+    {IDC_BTN_EXPORT, IDB_NAV_EXPORT, IDB_NAV_EXPORT_PRESSED},
+    {IDC_BTN_DUPLICATE, IDB_NAV_DUPLICATE, IDB_NAV_DUPLICATE_PRESSED},
+    {IDC_BTN_SETTINGS, IDB_NAV_SETTINGS, IDB_NAV_SETTINGS_PRESSED},
+    {IDC_BTN_HOME, IDB_NAV_HOME, IDB_NAV_HOME_PRESSED},
+    {IDC_BTN_REPORTS, IDB_NAV_REPORTS, IDB_NAV_REPORTS_PRESSED},
+    {IDC_BTN_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO_PRESSED},
+};
+
+// The module buttons' faces (hidden buttons; the settings dialog opens the modules).
+struct ModuleButtonFaces {
+    int id;
+    UINT normal, pressed;
+    COLORREF caption;
+};
+constexpr ModuleButtonFaces kModuleButtonFaces[] = {
+    {IDC_BTN_REGISTRY, IDB_MODULE_REGISTRY, IDB_MODULE_REGISTRY_PRESSED, RGB(204, 0, 0)},
+    {IDC_BTN_INTERNET, IDB_MODULE_INTERNET, IDB_MODULE_INTERNET_PRESSED, RGB(255, 255, 255)},
+    {IDC_BTN_RAM, IDB_MODULE_RAM, IDB_MODULE_RAM_PRESSED, RGB(255, 255, 255)},
+    {IDC_BTN_PRIVACY, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
+};
+
+// The same face for every state.
+void OneFaceSkin(CxSkinButton& button, UINT face, UINT mask)
 {
-    button.SetSkin(IDB_NAV_NORMAL, IDB_NAV_PRESSED, IDB_NAV_PRESSED, IDB_NAV_NORMAL, IDB_NAV_PRESSED, IDB_NAV_MASK, 0,
-                   0, 0);
-    button.SetFont(font);
-    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+    button.SetSkin(face, face, face, face, face, mask, 0, 0, 0);
 }
 
-void PushSkin(CxSkinButton& button, CFont* font)
+void DetailLinkSkin(CxSkinButton& button, UINT face, UINT mask, CFont* font)
 {
-    button.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_PRESSED,
-                   IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
+    OneFaceSkin(button, face, mask);
     button.SetFont(font);
-    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
-}
-
-void SmallSkin(CxSkinButton& button)
-{
-    button.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                   0, IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, 1, 0, 0);
-    button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+    button.SetTextColorA(RGB(159, 183, 250), RGB(159, 183, 250), RGB(204, 0, 0));
+    button.m_bOffsetWhenPressed = FALSE;
 }
 
 CSize SizeOf(CWnd* control)
@@ -84,41 +107,86 @@ private:
 
 void CVantorelDlg::SetUpSkinsAndFonts()
 {
-    MakeFont(m_fontNavButton, 18, 8, 700);
-    MakeFont(m_fontDetailLink, 18, 7, 900, L"Calibri (Body)", true);
-    MakeFont(m_fontScanResult, 21, 10, 900);
-    MakeFont(m_fontIssueCount, 18, 7, 900);
+    MakeFont(m_fontModuleButton, 12, 0, 700, L"Verdana");
     MakeFont(m_fontModuleName, 18, 7, 800);
     MakeFont(m_fontModuleResult, 15, 6, 500);
+    MakeFont(m_fontScanResult, 21, 10, 900);
+    MakeFont(m_fontIssueCount, 18, 7, 900);
+    MakeFont(m_fontDetailLink, 18, 7, 900, L"Calibri (Body)", true);
+    MakeFont(m_fontDescription, 16, 6, 500);
+    MakeFont(m_fontRowHeading, 14, 6, 900);
+    MakeFont(m_fontHelpLabel, 15, 6, 900);
+    MakeFont(m_fontNavButton, 18, 8, 700);
 
-    m_title.SetFont(theApp.m_pSize12BoldFont);
-    m_title.SetTextColor(kWhite);
-    m_title.SetBkColor(CLoomwatchDlgBitmaps::kSkinBlue);
-    m_title.SetWindowText(L"Kel Veltrix");
-    SmallSkin(m_btnHelp);
-    SmallSkin(m_btnMinimize);
-    SmallSkin(m_btnClose);
-
-    for (CxSkinButton* button : {&m_btnScan, &m_btnStop, &m_btnClean, &m_btnDeleteLog})
-        PushSkin(*button, &m_fontNavButton);
-    m_btnScan.SetWindowText(L"Scan");
-    m_btnStop2.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, 0, 0, 0, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
-    m_btnClean2.SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, 0, 0, 0, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
-    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
-    m_btnBoost.SetWindowText(L"Click To Scan And Speed UP Your PC!");
-
-    for (int id : kNavigationIds)
-        NavigationSkin(*BoundButton(*this, id), &m_fontNavButton);
     for (int id : kLabelIds)
         BoundLabel(*this, id)->SetBkColor(kWhite);
+    // The title in the painter's title font, black on the header band.
+    m_title.SetFont(&m_pDlgBitmaps->m_fontTitle);
+    m_title.SetTextColor(RGB(0, 0, 0));
+    m_title.SetBkColor(kHeaderFace);
+    m_title.SetWindowText(L"Kel Veltrix");
+    m_btnMinimize.SetSkin(IDB_WINDOW_MINIMISE, IDB_WINDOW_MINIMISE_DOWN, IDB_WINDOW_MINIMISE_DOWN, 0,
+                          IDB_WINDOW_MINIMISE_DOWN, 0, 0, 0, 0);
+    m_btnClose.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0,
+                       0, 0, 0);
+    m_btnHelp.SetSkin(IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP, IDB_WINDOW_HELP, 0, 0, IDB_WINDOW_HELP_MASK, 0, 0, 0);
+    m_btnHelp.m_bOffsetWhenPressed = FALSE;
+    for (CxSkinButton* button : {&m_btnMinimize, &m_btnClose, &m_btnHelp}) {
+        button->m_bDrawText = FALSE;
+        button->SizeToFace();
+    }
+
+    // Scan, Clean and Stop are pictures with their word; their captions are not drawn.
+    OneFaceSkin(m_btnScan, IDB_RUN_SCAN, IDB_RUN_MASK);
+    m_btnClean.SetSkin(IDB_RUN_CLEAN, IDB_RUN_CLEAN, 0, 0, 0, IDB_RUN_MASK, 0, 0, 0);
+    m_btnClean2.SetSkin(IDB_RUN_CLEAN, IDB_RUN_CLEAN, 0, 0, 0, IDB_RUN_MASK, 0, 0, 0);
+    m_btnStop.SetSkin(IDB_RUN_STOP, 0, 0, 0, 0, IDB_RUN_MASK, 0, 0, 0);
+    m_btnStop2.SetSkin(IDB_RUN_STOP, 0, 0, 0, 0, IDB_RUN_MASK, 0, 0, 0);
+    for (CxSkinButton* button : {&m_btnScan, &m_btnClean, &m_btnStop})
+        button->m_bDrawText = FALSE;
+    m_btnClean2.m_bDrawText = FALSE;
+    m_btnStop2.m_bDrawText = FALSE;
+
+    for (const ModuleButtonFaces& faces : kModuleButtonFaces) {
+        CxSkinButton& button = *BoundButton(*this, faces.id);
+        button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.pressed, faces.pressed, IDB_MODULE_MASK, 0,
+                       0, 0);
+        button.SetFont(&m_fontModuleButton);
+        button.SetTextColorA(faces.caption, faces.caption, faces.caption);
+        button.SetCaptionBelow(TRUE);
+    }
+    BoundButton(*this, IDC_BTN_REGISTRY)->SetTextFormat(DT_RIGHT | DT_VCENTER | DT_WORDBREAK);
+    BoundButton(*this, IDC_BTN_PRIVACY)->SetTextFormat(DT_LEFT | DT_TOP);
+    m_btnBoost.SetSkin(IDB_BOOST_BUTTON, IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_PRESSED,
+                       IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_MASK, 0, 0, 0);
+    m_btnBoost.SetWindowText(L"Click To Scan And Speed UP Your PC!");
+    m_btnBoost.SetFont(&m_fontNavButton);
+    m_btnBoost.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+    m_btnBoost.SetTextFormat(DT_BOTTOM);
+    m_btnBoost.SetRaiseText(TRUE);
+    for (int id : {IDC_ROW_HEADING_1, IDC_ROW_HEADING_2, IDC_ROW_HEADING_3}) {
+        BoundLabel(*this, id)->SetFont(&m_fontRowHeading);
+        BoundLabel(*this, id)->SetTextColor(kModuleGrey);
+    }
+    BoundLabel(*this, IDC_DESCRIPTION)->SetFont(&m_fontDescription);
+    BoundLabel(*this, IDC_HELP_LABEL)->SetFont(&m_fontHelpLabel);
+
+    for (const NavigationFaces& faces : kNavigationFaces) {
+        CxSkinButton& button = *BoundButton(*this, faces.id);
+        button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.normal, faces.pressed, IDB_NAV_MASK, 0, 0,
+                       0);
+        button.SetFont(&m_fontNavButton);
+        button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+    }
+    m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                           IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                           IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
+    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
+    m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     for (const ModuleControls& module : kModules) {
-        for (int id : {module.detail, module.moduleDetail}) {
-            CxSkinButton* button = BoundButton(*this, id);
-            SmallSkin(*button);
-            button->SetFont(&m_fontDetailLink);
-            button->SetTextColorA(RGB(159, 183, 250), RGB(159, 183, 250), RGB(204, 0, 0));
-            button->m_bOffsetWhenPressed = FALSE;
-        }
+        DetailLinkSkin(*BoundButton(*this, module.moduleDetail), IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK,
+                       &m_fontDetailLink);
+        DetailLinkSkin(*BoundButton(*this, module.detail), IDB_LINK_DETAIL, IDB_LINK_DETAIL_MASK, &m_fontDetailLink);
         BoundLabel(*this, module.moduleName)->SetFont(&m_fontModuleName);
         BoundLabel(*this, module.moduleResult)->SetFont(&m_fontModuleResult);
         for (int id : {module.moduleName, module.moduleResult})
@@ -248,6 +316,7 @@ void CVantorelDlg::OnPaint()
         const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
         m_pDlgBitmaps->DoGradientFill(&dc, 1);
         m_pDlgBitmaps->OnSize();
+        m_pDlgBitmaps->PaintBand(&dc, IDB_MAIN_HEADER, CLoomwatchDlgBitmaps::kFrameWidth, 70);
         CPen pen(PS_SOLID, 1, RGB(143, 143, 143));
         CPen* old = dc.SelectObject(&pen);
         dc.MoveTo(0, 70);

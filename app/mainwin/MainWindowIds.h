@@ -18,9 +18,55 @@
 #define IDB_BITMAP_HIGH 1603
 #define IDB_BITMAP_VERYHIGH 1604
 #define IDB_BITMAP_LINE1 1605
-#define IDB_NAV_NORMAL 1606
-#define IDB_NAV_PRESSED 1607
-#define IDB_NAV_MASK 1608
+
+// The skins: each navigation button's normal and pressed faces (one mask),
+// Scan, Stop and Clean (one mask), the module buttons (one mask), the caption
+// button, the detail links, and the header band behind the caption.
+#define IDB_NAV_HOME 586
+#define IDB_NAV_HOME_PRESSED 587
+#define IDB_NAV_SETTINGS 262
+#define IDB_NAV_SETTINGS_PRESSED 263
+#define IDB_NAV_DUPLICATE 267
+#define IDB_NAV_DUPLICATE_PRESSED 268
+#define IDB_NAV_SCHEDULER 493
+#define IDB_NAV_SCHEDULER_PRESSED 473
+#define IDB_NAV_FRESHLINE 275
+#define IDB_NAV_FRESHLINE_PRESSED 276
+#define IDB_NAV_REPORTS 589
+#define IDB_NAV_REPORTS_PRESSED 588
+#define IDB_NAV_EXPORT 271
+#define IDB_NAV_EXPORT_PRESSED 272
+#define IDB_NAV_PRODUCT_INFO 560
+#define IDB_NAV_PRODUCT_INFO_PRESSED 559
+#define IDB_NAV_MASK 474
+#define IDB_RUN_SCAN 594
+#define IDB_RUN_CLEAN 591
+#define IDB_RUN_STOP 346
+#define IDB_RUN_MASK 592
+#define IDB_MODULE_REGISTRY 484
+#define IDB_MODULE_REGISTRY_PRESSED 483
+#define IDB_MODULE_INTERNET 481
+#define IDB_MODULE_INTERNET_PRESSED 480
+#define IDB_MODULE_RAM 257
+#define IDB_MODULE_RAM_PRESSED 261
+#define IDB_MODULE_PRIVACY 252
+#define IDB_MODULE_PRIVACY_PRESSED 256
+#define IDB_MODULE_MASK 482
+#define IDB_BOOST_BUTTON 490
+#define IDB_BOOST_BUTTON_PRESSED 489
+#define IDB_BOOST_BUTTON_MASK 491
+#define IDB_LINK_SHOW_DETAILS 322
+#define IDB_LINK_SHOW_DETAILS_MASK 323
+#define IDB_LINK_DETAIL 614
+#define IDB_LINK_DETAIL_MASK 615
+#define IDB_MAIN_HEADER 233
+// The duplicate page's folder buttons (browse, add an exclude folder).
+#define IDB_FOLDER_BUTTON 217
+#define IDB_FOLDER_BUTTON_MASK 1500
+// The boost page's picture beside the issue count, the duplicate page's two.
+#define IDB_ISSUES_BADGE 1152
+#define IDB_DUPLICATE_MARK 619
+#define IDB_DUPLICATE_DROP_ZONE 622
 
 // The boost run's pictures (GIF): a module's progress, done and stopped
 // marks, the scan and clean animations.
@@ -147,6 +193,10 @@
 // Always hidden.
 #define IDC_DESCRIPTION 1112
 #define IDC_DESCRIPTION_2 1156
+#define IDC_HELP_LABEL 1150
+#define IDC_ROW_HEADING_1 1160
+#define IDC_ROW_HEADING_2 1162
+#define IDC_ROW_HEADING_3 1163
 
 // Run report viewer (template 600).
 #define IDC_REPORT_TITLE 1198

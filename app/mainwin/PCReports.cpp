@@ -8,6 +8,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/UserContext.h"
+#include "resources/SharedPictureIds.h"
 #include "resources/DialogButtonIds.h"
 #include <shellapi.h>
 
@@ -82,9 +83,17 @@ BOOL CPCReports::OnInitDialog()
     return Guarded({L" CPCReports::OnInitDialog"}, FALSE, [&] {
         CDialog::OnInitDialog();
         SetWindowText(L"Reports - Kel Veltrix");
-        for (CxSkinButton* button : {&m_btnHelp, &m_btnMinimize, &m_btnClose})
-            button->SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                            IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, 1, 0, 0);
+        // The caption band's buttons, as every window of the suite has them.
+        m_btnHelp.SetSkin(IDB_WINDOW_HELP, IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP_DOWN, 0, 0, IDB_WINDOW_HELP_MASK, 0,
+                          0, 0);
+        m_btnMinimize.SetSkin(IDB_WINDOW_MINIMISE, IDB_WINDOW_MINIMISE_DOWN, IDB_WINDOW_MINIMISE_DOWN, 0,
+                              IDB_WINDOW_MINIMISE_DOWN, 0, 0, 0, 0);
+        m_btnClose.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0,
+                           0);
+        for (CxSkinButton* button : {&m_btnHelp, &m_btnMinimize, &m_btnClose}) {
+            button->m_bDrawText = FALSE;
+            button->SizeToFace();
+        }
         m_title.SetFont(theApp.m_pSize12BoldFont);
         m_heading.SetFont(theApp.m_pSize12BoldFont);
         m_title.SetTextColor(RGB(255, 255, 255));

@@ -249,7 +249,7 @@ private:
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CToolTipCtrlEx> m_pToolTip;
     CFont m_fontNavButton, m_fontDetailLink, m_fontScanResult, m_fontIssueCount, m_fontModuleName,
-        m_fontModuleResult;
+        m_fontModuleResult, m_fontModuleButton, m_fontDescription, m_fontRowHeading, m_fontHelpLabel;
     CBrush m_whiteBrush;
     CBrush m_controlBrush;
     HANDLE m_hWorker = nullptr;

@@ -19,6 +19,25 @@ rect_is() {   # width height, centred on the screen
   awk -F'\t' -v w="$1" -v h="$2" '$1 == "RECT" && $4 == w && $5 == h &&
     ($2 - int(($6 - w) / 2))^2 <= 1 && ($3 - int(($7 - h) / 2))^2 <= 1 { ok = 1 } END { exit !ok }' <<< "$r"
 }
+# The main window's skinned buttons and the bitmap ids each is given:
+# control, then normal, down, over, disabled, focus and mask (0: none).
+main_skins=(
+  "1262 586 587 587 586 587 474" "1010 262 263 263 262 263 474" "1011 267 268 268 267 268 474"
+  "1007 493 473 473 493 473 474" "1008 275 276 276 275 276 474" "1263 589 588 588 589 588 474"
+  "1009 271 272 272 271 272 474" "1169 560 559 559 560 559 474"
+  "1000 594 594 594 594 594 592" "1281 591 591 0 0 0 592" "1282 591 591 0 0 0 592"
+  "1001 346 0 0 0 0 592" "1006 346 0 0 0 0 592"
+  "1002 484 483 483 483 483 482" "1003 481 480 480 480 480 482" "1004 257 261 261 261 261 482"
+  "1005 252 256 256 256 256 482" "1148 490 489 489 489 489 491"
+  "1021 536 535 535 0 535 0" "1030 149 150 150 0 150 0" "1026 542 543 543 0 0 541"
+  "1072 322 322 322 322 322 323" "1074 322 322 322 322 322 323" "1080 322 322 322 322 322 323"
+  "1081 322 322 322 322 322 323" "1210 614 614 614 614 614 615" "1028 614 614 614 614 614 615"
+  "1170 614 614 614 614 614 615" "1264 614 614 614 614 614 615" "1301 546 545 545 0 545 547"
+  "1319 217 217 217 0 0 1500" "1335 217 217 217 0 0 1500" "1320 546 545 545 0 545 547"
+  "1339 546 545 545 0 545 547"
+)
+# The run report viewer's caption buttons: help, minimise, close.
+viewer_skins=("1026 543 542 542 0 0 541" "1021 536 535 535 0 535 0" "1030 149 149 150 0 150 0")
 rows_are() { [ "$(ask rows | grep -c '^ROW')" = "$1" ]; }
 rows_listed() { [ "$(ask rows | grep -c '^ROW')" -gt 0 ]; }
 smaller_than() { [ "$(stat -c %s "$1")" -lt "$2" ]; }
@@ -68,6 +87,7 @@ for dpi in 96 120; do
   check "the window opens at $dpi DPI once more" start
   check "50 entries left: the first health picture alone" [ "$(shown "${health[@]}")" = $'1\t0\t0\t0\t0' ]
   check "picture of the home page at $dpi DPI" picture "main-home-$dpi"
+  check "every skinned button has its own bitmaps at $dpi DPI" skins_are skin -- "${main_skins[@]}"
   ask click 1263 >/dev/null
   check "the Reports page shows" eventually 30 shown_are $'1\t1\t0' 1065 1301 1164
   check "picture of the Reports page at $dpi DPI" picture "main-reports-$dpi"
@@ -133,6 +153,9 @@ check "its heading is the run's date and time" \
 check "two categories with three entries make five tree rows" [ "$(cut -f3 <<< "$viewer")" = 5 ]
 check "the privacy rows: spacer, OPTION, spacer, SUBOPTION, two FILENAME" \
   [ "$(cut -f4- <<< "$viewer")" = $'6\t /|Windows/OPTION| /|Recent Documents/SUBOPTION|C:\\a.txt/FILENAME|C:\\b.txt/FILENAME' ]
+check "picture of the run report viewer" picture main-viewer-96 'Reports - Kel Veltrix'
+check "the viewer's caption buttons have the suite's caption pictures" \
+  skins_are skinowned 'Reports - Kel Veltrix' -- "${viewer_skins[@]}"
 launches=$VTR_APP_DIR/KelLauncher.starts.txt
 rm -f "$launches"
 ask viewerhelp >/dev/null

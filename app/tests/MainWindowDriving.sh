@@ -45,10 +45,26 @@ box_is() { [ "$(box_text)" = "$1" ]; }
 box_has() { box_text | grep -qF "$1"; }
 has_box() { ask box | grep -q '^BOX'; }
 no_box() { [ "$(ask box)" = NOBOX ]; }
-# picture <name>: the main window's picture as build/screenshots/<name>.png
+# skins_are <ask command...> -- <id normal down over disabled focus mask>...:
+# each button of that id (probe's skin or skinowned) was given exactly those
+# bitmap ids, each names a bitmap of the program and the button has its
+# mask's size (buttons sharing an id: a line each); the lines that differ
+# are printed.
+skins_are() {
+  local command=() ids=() want got line
+  while [ "$1" != -- ]; do command+=("$1"); shift; done
+  shift
+  for line; do ids+=("${line%% *}"); done
+  ids=($(printf '%s\n' "${ids[@]}" | sort -u))
+  want=$(for line; do printf 'SKIN\t%s\t1\t1\n' "${line// /$'\t'}"; done | sort)
+  got=$(ask "${command[@]}" "${ids[@]}" | tr -d '\r' | sort)
+  [ "$got" = "$want" ] || { diff <(echo "$want") <(echo "$got") | grep '^[<>]'; return 1; }
+}
+# picture <name> [title]: the picture of the main window (or the window of
+# that title) as build/screenshots/<name>.png
 picture() {
   rm -f "$WINEPREFIX/drive_c/shot.bmp"
-  vtr_wine 60 "$shot" 'Kel Veltrix' 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
+  vtr_wine 60 "$shot" "${2:-Kel Veltrix}" 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
     convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
 }
 # pixel <picture> <x> <y>: "r,g,b" of a pixel of a picture.

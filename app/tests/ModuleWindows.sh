@@ -47,6 +47,17 @@ windows=(
   "internet-details|click 1170|Internet Optimizer Details - Kel Veltrix|1030"
 )
 
+# The bitmap ids the windows give their skinned buttons (control, then
+# normal, down, over, disabled, focus and mask; 0: none). The registry
+# cleaner's last two tabs share their id; the privacy cleaner's browser
+# page holds a hidden button with the id of the Browsers tab.
+declare -A window_skins=(
+  [registry-cleaner]="1111 178 179 179 0 179 180|1112 166 169 169 0 169 180|1113 176 177 177 0 177 180|1114 168 170 170 0 170 180|1115 167 171 171 0 171 180|1116 172 173 173 0 173 180|1116 174 175 175 0 175 180|3 149 149 150 0 150 0|1026 543 542 542 0 0 541"
+  [privacy-cleaner]="1117 558 549 549 549 549 617|1118 293 294 294 294 294 617|1119 550 551 551 551 551 617|1120 289 290 290 290 290 617|1121 291 292 292 292 292 617|1119 299 300 300 301 302 303|1030 149 149 150 0 150 0|1021 536 535 535 0 535 0"
+  [settings]="1169 528 529 529 529 529 544|1189 528 529 529 529 529 544|1190 528 529 529 529 529 544|1191 528 529 529 529 529 544|1030 149 149 150 0 150 0|1026 543 542 542 0 0 541"
+  [about]="2 149 150 150 0 150 607|1 522 521 521 0 521 606"
+)
+
 # open_and_close <how> <title> <close id> [picture name]
 open_and_close() {
   local how=$1 title=$2 close=$3 name=${4:-}
@@ -54,6 +65,11 @@ open_and_close() {
   check "$title: opens" eventually 60 is_open "$title"
   check "$title: the main window waits under it" main_disabled
   [ -z "$name" ] || check "$title: picture" picture "$title" "module-$name"
+  local skins=${window_skins[${name%-*}]:-}
+  if [ -n "$name" ] && [ -n "$skins" ]; then
+    local lines; IFS='|' read -ra lines <<< "$skins"
+    check "$title: its buttons have their own bitmaps" skins_are skinowned "$title" -- "${lines[@]}"
+  fi
   ask pressowned "$title" "$close" >/dev/null
   check "$title: its close button closes it" eventually 30 is_closed "$title"
   check "$title: the main window takes input again" eventually 30 main_enabled

@@ -9,3 +9,5 @@
 #define IDS_TEST_SHORT 3420         // "Scan finished"
 #define IDS_TEST_LONG 3421          // 1100 characters: "0123456789" 110 times
 #define IDS_TEST_MISSING 3499       // no entry
+#define IDB_TEST_BAND 3430          // 4 x 3, every pixel its own colour: (40 x + 20, 60 y + 30, 200)
+#define IDB_TEST_NO_BAND 3498       // no bitmap

@@ -1,12 +1,14 @@
 // The dialog skin painter: the band, thin and banded-page looks on the
-// pixels of a dialog's client area, the frame pictures placed at the edges,
-// its heading fonts and its string-table texts.
+// pixels of a dialog's client area, the band picture under a caption, the
+// frame pictures placed at the edges, its heading fonts and its string-table
+// texts.
 #include "PaintCanvas.h"
 #include "SkinPainterTestIds.h"
 #include "controls/DialogRectHolder.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "foundation/CPUInfo.h"
 #include <gtest/gtest.h>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -137,6 +139,32 @@ TEST_F(SkinPainterTest, ADialogWithoutFramePicturesHasNothingMovedAndIsPaintedWh
     }
 }
 
+TEST_F(SkinPainterTest, BandPictureLiesInsideTheSideFramesCutToTheDialogAndToItsBottom)
+{
+    const COLORREF first = RGB(20, 30, 200), last = RGB(140, 150, 200), second = RGB(60, 30, 200);
+    struct Case {
+        const char* what;
+        int width;
+        UINT bitmap;
+        int bottom;
+        std::vector<Pixel> pixels;
+    } cases[] = {
+        {"whole", 100, IDB_TEST_BAND, INT_MAX,
+         {{1, 35, kUnpainted}, {2, 35, first}, {5, 37, last}, {6, 35, kUnpainted}, {2, 38, kUnpainted},
+          {2, 34, kUnpainted}}},
+        {"down to its bottom", 100, IDB_TEST_BAND, 37, {{2, 36, RGB(20, 90, 200)}, {2, 37, kUnpainted}}},
+        {"cut to the dialog", 6, IDB_TEST_BAND, INT_MAX, {{3, 35, second}, {4, 35, kUnpainted}}},
+        {"no such picture", 100, IDB_TEST_NO_BAND, INT_MAX, {{2, 35, kUnpainted}}},
+    };
+    for (const Case& c : cases) {
+        Resize(c.width, 60);
+        CLoomwatchDlgBitmaps painter(&m_dialog, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        PaintCanvas canvas(c.width, 60, 32, kUnpainted);
+        painter.PaintBand(&canvas.dc, c.bitmap, 35, c.bottom);
+        ExpectPixels(canvas, c.pixels, c.what);
+    }
+}
+
 TEST_F(SkinPainterTest, HeadingFontsHaveTheirFacesWeightsAndSizes)
 {
     CLoomwatchDlgBitmaps painter(&m_dialog, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -147,7 +175,9 @@ TEST_F(SkinPainterTest, HeadingFontsHaveTheirFacesWeightsAndSizes)
         LPCWSTR face;
         int weight, height, width;
     } cases[] = {
-        {"title", painter.m_fontTitle, L"Ms Sans Serif", 700, dpi > 96 ? 8 : 12, 8},
+        // Above 96 DPI the raster face's smallest size.
+        {"title", painter.m_fontTitle, L"Ms Sans Serif", 700, dpi > 96 ? MulDiv(13, dpi, 96) : 12,
+         dpi > 96 ? MulDiv(8, dpi, 96) : 8},
         {"heading", painter.m_fontHeading, L"Microsoft Sans Serif", 700, 14, 0},
         {"small", painter.m_fontSmall, L"Ms Sans Serif", 400, 8, 6},
     };

@@ -1,5 +1,6 @@
-"""The optimizer windows' pictures: the close and help buttons of the caption
-band (shared by every window of the suite), the internet optimizer's Scan and
+"""The optimizer windows' pictures: the close (with the about box's mask),
+minimise and help buttons of the caption band (shared by every window of
+the suite), the internet optimizer's Scan and
 Rollback faces (a picture above the caption; 85 x 75, the shared picture-button
 mask's size), the three status pictures (not scanned, optimized,
 not optimized, 20 x 20) and the small hidden frame pictures of the pages."""
@@ -31,6 +32,12 @@ def close_button(hover):
     return canvas
 
 
+def minimise_button(pressed):
+    canvas = Canvas(16, 16, mix(BAND, theme.WHITE, 0.25) if pressed else BAND)
+    canvas.fill(4, 10, 12, 12, theme.WHITE)
+    return canvas
+
+
 def help_button(down):
     canvas = Canvas(20, 20, BAND)
     ring = theme.WHITE
@@ -42,6 +49,12 @@ def help_button(down):
                            (13, 8, 10, 10), (10, 10, 10, 12)):
         canvas.line(x0, y0, x1, y1, theme.WHITE, width=2)
     canvas.fill(9, 14, 12, 16, theme.WHITE)
+    return canvas
+
+
+def rounded_mask(size, radius):
+    canvas = Canvas(size, size, theme.WHITE)
+    canvas.rounded(0, 0, size, size, radius, lambda x, y: canvas.put(x, y, (0, 0, 0)))
     return canvas
 
 
@@ -108,9 +121,12 @@ def files():
     pictures = {
         "window-close": close_button(False),
         "window-close-over": close_button(True),
+        "window-minimise": minimise_button(False),
+        "window-minimise-down": minimise_button(True),
         "window-help": help_button(False),
         "window-help-down": help_button(True),
         "window-help-mask": round_mask(20),
+        "window-close-mask": rounded_mask(20, 4),
         "io-scan": action_face(False, magnifier),
         "io-scan-down": action_face(True, magnifier),
         "io-rollback": action_face(False, rollback_arrow),

@@ -1,6 +1,7 @@
-"""The privacy cleaner's artwork: the window's minimise button (its close and
-help buttons are the shared pictures of optimizers.py), its five tab faces
-with a picture above the caption (normal and pressed, one shared mask), the
+"""The privacy cleaner's artwork (its caption buttons are the shared
+pictures of optimizers.py): its five tab faces
+with a pictogram above the caption (normal and pressed, one shared mask), the
+band under its caption, the
 small frame pictures of its dialogs, and the hidden skinned buttons' down and
 focus faces (their normal and disabled faces are the shared 299 and 301)."""
 import pathlib
@@ -8,34 +9,46 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from buttons import face, mask  # noqa: E402
-from imaging import Canvas, mix, rgb, write_bmp  # noqa: E402
+from imaging import Canvas, rgb, write_bmp, write_ico  # noqa: E402
+import icons  # noqa: E402
+from shapes import box, paint  # noqa: E402
+from registrycleaner import band  # noqa: E402
 import theme  # noqa: E402
 
 BAND = rgb(0x2B6CC3)          # the caption band the buttons sit on
 TAB_SIZE = (116, 70)
-GLYPH_COLOURS = {
-    "windows": rgb(0x2F6FC8),
-    "start": rgb(0x3C9D4E),
-    "browsers": rgb(0xE8A317),
-    "messenger": rgb(0x8E44AD),
-    "secure": rgb(0xD03B2F),
+# Each tab's pictogram and its colour.
+TABS = {
+    "windows": (icons.windows_area, rgb(0x2F6FC8)),
+    "start": (icons.start_menu, rgb(0x2E8F45)),
+    "browsers": (icons.browsers, rgb(0xD98C0F)),
+    "messenger": (icons.messenger, rgb(0x7D3C98)),
+    "secure": (icons.secure_delete, rgb(0xC0392B)),
 }
-
-
-def minimise_button(pressed):
-    canvas = Canvas(16, 16, mix(BAND, theme.WHITE, 0.25) if pressed else BAND)
-    canvas.fill(4, 10, 12, 12, theme.WHITE)
-    return canvas
+BAND_HEIGHT = 30
 
 
 def tab_face(name, pressed):
     top, bottom = (theme.DOWN_TOP, theme.DOWN_BOTTOM) if pressed else (theme.FACE_TOP, theme.FACE_BOTTOM)
     canvas = face(TAB_SIZE, top, bottom, theme.FRAME, 6)
-    colour = GLYPH_COLOURS[name]
-    cx = TAB_SIZE[0] / 2 - 0.5
-    canvas.disc(cx, 22, 13, theme.WHITE)
-    canvas.disc(cx, 22, 11, colour)
-    canvas.fill(int(cx) - 5, 17, int(cx) + 6, 28, mix(colour, theme.WHITE, 0.6))
+    pictogram, colour = TABS[name]
+    left = (TAB_SIZE[0] - 30) // 2
+    if pressed:
+        # On the dark selected face the pictogram sits on a white tile.
+        paint(canvas, box(left - 4, 3, left + 34, 41, 7), theme.WHITE)
+    pictogram(icons.Grid(canvas, left, 7, 30), colour)
+    return canvas
+
+
+def drive_icon(size):
+    canvas = Canvas(size, size, alpha=0)
+    before = [row[:] for row in canvas.pixels]
+    icons.drive(icons.Grid(canvas, 0, 0, size), theme.FRAME)
+    # What the pictogram painted is opaque, the rest stays clear.
+    for y in range(size):
+        for x in range(size):
+            if canvas.pixels[y][x] != before[y][x]:
+                canvas.alpha[y][x] = 255
     return canvas
 
 
@@ -45,21 +58,22 @@ def flat(width, height, colour):
 
 def pictures():
     result = {
-        "privacy-minimise": minimise_button(False),
-        "privacy-minimise-pressed": minimise_button(True),
         "privacy-tab-mask": mask(TAB_SIZE, 6),
         "privacy-frame-top": flat(8, 8, BAND),
         "privacy-frame-edge": flat(2, 8, BAND),
         "privacy-frame-corner": flat(8, 8, BAND),
         "privacy-hidden-down": face((115, 28), theme.DOWN_TOP, theme.DOWN_BOTTOM, theme.FRAME, 4),
         "privacy-hidden-focus": face((115, 28), theme.HOVER_TOP, theme.HOVER_BOTTOM, theme.FRAME, 4),
+        "privacy-band": band(BAND_HEIGHT),
     }
-    for name in GLYPH_COLOURS:
+    for name in TABS:
         result[f"privacy-tab-{name}"] = tab_face(name, False)
         result[f"privacy-tab-{name}-pressed"] = tab_face(name, True)
     return result
 
 
 def files():
-    return {f"{name}.bmp": (lambda canvas: lambda path: write_bmp(path, canvas))(canvas)
-            for name, canvas in pictures().items()}
+    out = {f"{name}.bmp": (lambda canvas: lambda path: write_bmp(path, canvas))(canvas)
+           for name, canvas in pictures().items()}
+    out["privacy-drive.ico"] = lambda path: write_ico(path, [drive_icon(16), drive_icon(32)])
+    return out

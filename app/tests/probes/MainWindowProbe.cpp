@@ -33,10 +33,20 @@
 //   hover <id>     brings the window forward and moves the mouse onto the control; "TIP" TAB <text>
 //                  once a tool tip of the window shows (within 5 s), else "NOTIP" and 1
 //   enabled        "1" when the main window takes input, "0" while a modal window disables it
+//   skin <id>...   per skinned button of that id (any depth below the window): "SKIN" TAB <id> TAB
+//                  the bitmap ids it was given, TAB-separated (normal, down, over, disabled, focus,
+//                  mask; 0 none) TAB <1 when each names a bitmap of the window's program, else 0>
+//                  TAB <1 when the button has its mask's size (or no mask), else 0>; "NOSKIN" TAB <id>
+//                  for an id without one
+//   skinowned <title> <id>...   the same for the owned window of that title
 //   denydelete <HKCU subkey>   gives the key to the system account and leaves
 //                  everyone only the right to read it (an entry the registry
 //                  cleaner finds and cannot remove)
+// psapi.dll's GetModuleFileNameExW, as Windows XP has it.
+#define PSAPI_VERSION 1
+#include "controls/SkinIdsProperty.h"
 #include "controls/tests/probes/ForeignWindows.h"
+#include <psapi.h>
 #include <commctrl.h>
 #include <sddl.h>
 #include <shlobj.h>
@@ -144,6 +154,77 @@ std::vector<std::pair<HWND, std::wstring>> OwnedWindows(HWND main)
     return owned;
 }
 
+// The skinned buttons of that id at any depth below window.
+std::vector<HWND> SkinnedDescendants(HWND window, int id)
+{
+    std::pair<int, std::vector<HWND>> search(id, {});
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* found = reinterpret_cast<std::pair<int, std::vector<HWND>>*>(data);
+            if (GetDlgCtrlID(child) == found->first && GetPropW(child, kSkinFacesProperty))
+                found->second.push_back(child);
+            return TRUE;
+        },
+        (LPARAM)&search);
+    return search.second;
+}
+
+// The program file of the window's process, loaded for its resources only.
+HMODULE ProgramOf(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+    wchar_t path[MAX_PATH] = {};
+    if (process) {
+        GetModuleFileNameExW(process, nullptr, path, MAX_PATH);
+        CloseHandle(process);
+    }
+    return path[0] ? LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE) : nullptr;
+}
+
+int PrintSkins(HWND window, int argc, wchar_t** argv, int first)
+{
+    HMODULE program = ProgramOf(window);
+    int status = program ? 0 : 1;
+    for (int at = first; at < argc; ++at) {
+        const int id = _wtoi(argv[at]);
+        const std::vector<HWND> buttons = SkinnedDescendants(window, id);
+        if (buttons.empty()) {
+            wprintf(L"NOSKIN\t%d\n", id);
+            status = 1;
+        }
+        for (HWND button : buttons) {
+            const HANDLE faces = GetPropW(button, kSkinFacesProperty);
+            const HANDLE focusMask = GetPropW(button, kSkinFocusMaskProperty);
+            const UINT ids[] = {UnpackSkinId(faces, 0), UnpackSkinId(faces, 1), UnpackSkinId(faces, 2),
+                                UnpackSkinId(faces, 3), UnpackSkinId(focusMask, 0), UnpackSkinId(focusMask, 1)};
+            bool loads = program != nullptr;
+            for (UINT bitmap : ids)
+                loads = loads && (bitmap == 0 || FindResourceW(program, MAKEINTRESOURCEW(bitmap), RT_BITMAP));
+            bool sized = true;
+            if (ids[5] && program) {
+                BITMAP mask = {};
+                HBITMAP picture = (HBITMAP)LoadImageW(program, MAKEINTRESOURCEW(ids[5]), IMAGE_BITMAP, 0, 0, 0);
+                RECT rect = {};
+                GetWindowRect(button, &rect);
+                sized = picture && GetObjectW(picture, sizeof(mask), &mask) &&
+                        mask.bmWidth == rect.right - rect.left && mask.bmHeight == rect.bottom - rect.top;
+                if (picture)
+                    DeleteObject(picture);
+            }
+            wprintf(L"SKIN\t%d", id);
+            for (UINT bitmap : ids)
+                wprintf(L"\t%u", bitmap);
+            wprintf(L"\t%d\t%d\n", loads ? 1 : 0, sized ? 1 : 0);
+        }
+    }
+    if (program)
+        FreeLibrary(program);
+    return status;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -237,6 +318,14 @@ int wmain(int argc, wchar_t** argv)
         for (const auto& [w, title] : OwnedWindows(window))
             if (title == argv[2])
                 PostMessageW(w, WM_COMMAND, MAKEWPARAM(id(3), BN_CLICKED), (LPARAM)GetDlgItem(w, id(3)));
+    } else if (command == L"skin") {
+        return PrintSkins(window, argc, argv, 2);
+    } else if (command == L"skinowned" && argc > 2) {
+        for (const auto& [w, title] : OwnedWindows(window))
+            if (title == argv[2])
+                return PrintSkins(w, argc, argv, 3);
+        wprintf(L"NOOWNED\n");
+        return 1;
     } else if (command == L"keyowned" && argc > 3) {
         for (const auto& [w, title] : OwnedWindows(window)) {
             if (title == argv[2]) {

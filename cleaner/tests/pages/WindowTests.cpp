@@ -1,8 +1,10 @@
 // The registry cleaner window: its tabs (captions, ids, the page each one
-// shows, its help topic), the suite edition's six tabs, its size and place at
+// shows, its help topic), the suite edition's six tabs and its own Defrag
+// faces, its size and place at
 // 96 DPI, Esc and WM_CLOSE.
 #include "cleaner/tests/pages/PageTestSupport.h"
 #include "cleaner/RecoverIgnoreList.h"
+#include "controls/SkinIdsProperty.h"
 #include "controls/TabDialog.h"
 #include "foundation/CPUInfo.h"
 #include "tools/startuppage/StartupListDlg.h"
@@ -49,6 +51,16 @@ protected:
             EXPECT_EQ(rows[index].help, m_window->LastHelpTopic()) << index;
         }
     }
+    // The normal and pressed bitmap ids the Defrag tab's button was given.
+    std::pair<UINT, UINT> DefragFaces()
+    {
+        CWnd* defrag = nullptr;
+        m_window->TabDialog()->m_mapTabButtons.Lookup(5, defrag);
+        if (!defrag)
+            return {0, 0};
+        const HANDLE faces = ::GetPropW(defrag->m_hWnd, kSkinFacesProperty);
+        return {UnpackSkinId(faces, 0), UnpackSkinId(faces, 1)};
+    }
 };
 
 } // namespace
@@ -66,6 +78,7 @@ TEST_F(RegistryCleanerWindow, SevenTabsEachWithItsPageAndHelpTopic)
     m_window->TabDialog()->m_mapTabButtons.Lookup(6, backup);
     EXPECT_EQ(1116, defrag->GetDlgCtrlID());
     EXPECT_EQ(1116, backup->GetDlgCtrlID());
+    EXPECT_EQ(std::make_pair(172u, 173u), DefragFaces());
     EXPECT_NE(nullptr, dynamic_cast<CStartupListDlg*>(m_window->Page(CRegistryCleanerDlg::kStartupTab)));
     EXPECT_NE(nullptr, dynamic_cast<CRecoverIgnoreList*>(m_window->Page(CRegistryCleanerDlg::kIgnoreListTab)));
 
@@ -93,6 +106,7 @@ TEST_F(RegistryCleanerWindow, SuiteEditionHasNoRegistryBackupTab)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(nullptr, m_window->Page(CRegistryCleanerDlg::kRegistryBackupTab));
+    EXPECT_EQ(std::make_pair(623u, 624u), DefragFaces());
 }
 
 TEST_F(RegistryCleanerWindow, EscapeKeepsItOpenWmCloseClosesOnlyWithTheCloseButtonEnabled)
