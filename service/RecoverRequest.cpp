@@ -1,5 +1,6 @@
 // Recover: one removed entry put back, only as the service's own recover
-// database records it, from a backup file in the service's own Backup folder.
+// database records it, from a backup file in the service's own Backup folder,
+// and only an entry of the machine or of the console user.
 // A request holds the recover databases from its check to the drop of its
 // record, as a recover of the console driver holds them for its run: an entry
 // a recover ended before its rewrite put back (its backup spent, the entry
@@ -8,6 +9,7 @@
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "engine/undo/RecoverDatabaseLock.h"
+#include "service/ConsoleUserScope.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
@@ -49,6 +51,11 @@ BYTE CVTRVistaServiceApp::ServeRecover(const SERVICE_SHARED_BLOCK& request)
         return RefuseRequest(kRecover, L"a path with \"..\"");
     if (LooksLikeFilePath(record.key) && HasLinkOnPath(record.key))
         return RefuseRequest(kRecover, L"a link on the entry's path");
+    CConsoleUserScope user;
+    if (!user.Load())
+        return RefuseRequest(kRecover, L"nobody is logged on at the console");
+    if (user.IsOtherUsersEntry(record.key))
+        return RefuseRequest(kRecover, L"an entry of another user's registry or files");
 
     CRecoverDatabaseLock databases(CRecoverDatabase::MutexName());
     if (!databases.Held())

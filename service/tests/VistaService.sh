@@ -20,8 +20,9 @@
 #   network     network settings optimised and restored through the
 #               service's Netbriskx64.dll: the keys come back exactly
 #   otherusers  a second user's hive and profile beside the console user's:
-#               quarantine requests for that user's keys and files refused,
-#               the console user's own served, temporary files among them
+#               quarantine and recover requests for that user's keys and
+#               files refused, the console user's own served, temporary
+#               files among them
 #   recoverkill a standard user's clean through the service, a recover of
 #               the console driver killed between its restores and its
 #               rewrite, then a recover through the service: every entry
@@ -442,6 +443,20 @@ plant_other_user() {
   vtr_wine 60 reg add "$profile_list\\$other_sid" /v ProfileImagePath /t REG_EXPAND_SZ /d 'C:\users\vtrother' /f >/dev/null
 }
 
+# recover_records <key> <value> ...: appends to the service's recover
+# database a record per pair of a value (its data C:\nowhere\<value>.exe,
+# kept in the record's text) under the key.
+recover_records() {
+  python3 - "$app/NewRecoverDB.db" "$@" <<'PY'
+import os, sys
+path, pairs = sys.argv[1], sys.argv[2:]
+records = ["\n".join([key, value, "C:\\nowhere\\%s.exe" % value, "13", "1", "-"])
+           for key, value in zip(pairs[0::2], pairs[1::2])]
+old = open(path, "rb").read().decode("utf-16-le") if os.path.exists(path) else ""
+open(path, "wb").write("\n".join(([old] if old else []) + records).encode("utf-16-le"))
+PY
+}
+
 otherusers() {
   as_standard_user
   plant_other_user
@@ -474,6 +489,20 @@ CASES
   check "the console user's own value under its SID is served" \
     equal 1 "$(field RESULT quarantine "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnGone 'C:\nowhere\VtrOwnGone.exe' 'Deep Scan' 'other index')"
   check "... and gone" eval '! reg_value "HKCU\Software\VtrOwn" VtrOwnGone'
+
+  # Recover requests of records in the service's own database: the other
+  # user's refused and kept, the console user's served and dropped.
+  recover_records "HKEY_USERS\\$other_sid\\Software\\VtrOther" VtrOtherBack \
+    "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnBack
+  refused=$(log_count "Refused recover request: an entry of another user's registry or files")
+  check "the recover of the other user's record is refused" equal 0 "$(field RESTORED recover VtrOtherBack)"
+  check "... logged as another user's" \
+    equal $((refused + 1)) "$(log_count "Refused recover request: an entry of another user's registry or files")"
+  check "... its record kept" eval 'iconv -f UTF-16LE -t UTF-8 "$app/NewRecoverDB.db" | grep -q -x VtrOtherBack'
+  check "the recover of the console user's own record under its SID is served" \
+    equal 1 "$(field RESTORED recover VtrOwnBack)"
+  check "... the value is back" eval 'reg_value "HKCU\Software\VtrOwn" VtrOwnBack | grep -q -F "C:\nowhere\VtrOwnBack.exe"'
+  check "... its record dropped" eval '! iconv -f UTF-16LE -t UTF-8 "$app/NewRecoverDB.db" | grep -q -x VtrOwnBack'
 
   # The temporary files: the console user's own served, the service's scan
   # of them removing nothing; the Windows folder's refused.
