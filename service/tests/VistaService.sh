@@ -26,7 +26,8 @@
 #   recoverkill a standard user's clean through the service, a recover of
 #               the console driver killed between its restores and its
 #               rewrite, then a recover through the service: every entry
-#               counts as back and every record goes
+#               counts as back and every record goes; a recover through the
+#               service and one of the console driver at once
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
 source "$(dirname "$0")/../../scripts/testlib.sh"
@@ -541,14 +542,17 @@ print((d.count("\n") + 1) // 6 if d else 0)' "$app/NewRecoverDB.db"
 
 # Entries of the three kinds a record restores: values kept in their
 # record's text (startup values), values kept in value files (shared DLL
-# counts) and a key tree kept in a hive backup (empty keys).
+# counts) and a key tree kept in a hive backup (empty keys); [runs] more
+# startup values.
 plant_removals() {
+  local i
   {
     echo 'REGEDIT4'
     echo
     echo '[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run]'
     echo '"VtrSvcRun1"="C:\\nowhere\\VtrSvcRun1.exe"'
     echo '"VtrSvcRun2"="C:\\nowhere\\VtrSvcRun2.exe /quiet"'
+    for ((i = 1; i <= ${1:-0}; ++i)); do echo "\"VtrSvcMore$i\"=\"C:\\\\nowhere\\\\more$i.exe\""; done
     echo
     echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\SharedDlls]'
     echo '"C:\\nowhere\\vtrsvc1.dll"=dword:00000001'
@@ -609,6 +613,31 @@ recoverkill() {
     check "killed after $n: a second recover through the service has nothing to send" \
       equal "SENT=0" "$(client recover | grep '^SENT=')"
   done
+
+  # A recover through the service and one of the console driver at once:
+  # each record is put back by one of them, and every record goes.
+  rm -rf "$app"/NewRecoverDB.db* "$app/RecoverDB.db" "$app/Backup" "$app/NewBackupDB"
+  mkdir -p "$app/Backup" "$app/NewBackupDB"
+  plant_removals 200
+  before=$(planted_keys)
+  run_probe 300 "${VTR_APP_DIR_WIN}RegistryModuleDriver.exe" clean >/dev/null
+  records=$(record_count)
+  check "at once: the clean left records" [ "$records" -ge 5 ]
+  vtr_wine 300 "$client_exe" recover </dev/null >"$drive_c/service-recover.txt" 2>&1 &
+  local through_service=$!
+  sleep 0.2
+  vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" recover </dev/null >"$drive_c/driver-recover.txt" 2>&1 &
+  local console=$!
+  wait "$through_service" "$console"
+  local restored recovered
+  restored=$(sed -n 's/^RESTORED=//p' "$drive_c/service-recover.txt" | tr -d '\r')
+  recovered=$(grep -c $'^RECOVERED\t' "$drive_c/driver-recover.txt")
+  echo "at once: $restored through the service, $recovered by the console driver"
+  check "at once: the console driver failed nowhere" eval '! grep -q $"^FAILED\t" "$drive_c/driver-recover.txt"'
+  check "at once: each record put back once" equal "$records" "$((restored + recovered))"
+  check "at once: every record went" equal 0 "$(record_count)"
+  check "at once: the planted entries are as they were" \
+    eval '[ "$before" = "$(planted_keys)" ] || diff <(printf "%s\n" "$before") <(planted_keys)'
   echo "--- the refusals"; grep -F Refused "$log"
   stop_service
 }
