@@ -1,8 +1,15 @@
 // Recover: one removed entry put back, only as the service's own recover
-// database records it, from a backup file in the service's own Backup folder.
+// database records it, from a backup file in the service's own Backup folder,
+// and only an entry of the machine or of the console user.
+// A request holds the recover databases from its check to the drop of its
+// record, as a recover of the console driver holds them for its run: an entry
+// a recover ended before its rewrite put back (its backup spent, the entry
+// there) counts as recovered, and its record goes.
 #include "service/VistaServiceApp.h"
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/RecoverDatabase.h"
+#include "engine/undo/RecoverDatabaseLock.h"
+#include "service/ConsoleUserScope.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
@@ -12,12 +19,16 @@ namespace {
 
 const LPCWSTR kRecover = L"recover";
 
-bool IsRecorded(const CRecoverRecord& wanted)
+// The stored record the request names (its category as recorded); false when
+// the databases hold none.
+bool FindRecorded(const CRecoverRecord& wanted, CRecoverRecord& recorded)
 {
     for (const CRecoverRecord& record : CRecoverDatabase::ReadAll())
         if (record.key == wanted.key && record.value == wanted.value && record.data == wanted.data &&
-            record.valueType == wanted.valueType && record.backupFile == wanted.backupFile)
+            record.valueType == wanted.valueType && record.backupFile == wanted.backupFile) {
+            recorded = record;
             return true;
+        }
     return false;
 }
 
@@ -40,10 +51,26 @@ BYTE CVTRVistaServiceApp::ServeRecover(const SERVICE_SHARED_BLOCK& request)
         return RefuseRequest(kRecover, L"a path with \"..\"");
     if (LooksLikeFilePath(record.key) && HasLinkOnPath(record.key))
         return RefuseRequest(kRecover, L"a link on the entry's path");
-    if (!IsRecorded(record))
+    CConsoleUserScope user;
+    if (!user.Load())
+        return RefuseRequest(kRecover, L"nobody is logged on at the console");
+    if (user.IsOtherUsersEntry(record.key))
+        return RefuseRequest(kRecover, L"an entry of another user's registry or files");
+
+    CRecoverDatabaseLock databases(CRecoverDatabase::MutexName());
+    if (!databases.Held())
+        return RefuseRequest(kRecover, L"the recover databases are held by another program");
+    CRecoverRecord recorded;
+    if (!FindRecorded(record, recorded))
         return RefuseRequest(kRecover, L"no such record in the service's recover database");
-    if (record.backupFile != L"-" && !CBackupFiles::IsBackupOf(record))
+    if (record.backupFile != L"-" && CBackupFiles::StateOfBackup(record) == CBackupFiles::BackupState::Refused)
         return RefuseRequest(kRecover, L"the backup file is not the record's backup in the service's Backup folder");
     CSystemScannerServiceWrapper scanner;
-    return scanner.Recover(record.key, record.value, record.data, record.valueType, record.backupFile);
+    if (!scanner.Recover(record.key, record.value, record.data, record.valueType, record.backupFile))
+        return 0;
+    // What is back leaves the databases: the console user's programs may not
+    // write the program folder that holds them.
+    if (!CRecoverDatabase::RemoveRecords({recorded}))
+        AddServiceLogEntry(L"Recover: the entry is back, its record could not be dropped");
+    return 1;
 }

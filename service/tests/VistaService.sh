@@ -20,8 +20,14 @@
 #   network     network settings optimised and restored through the
 #               service's Netbriskx64.dll: the keys come back exactly
 #   otherusers  a second user's hive and profile beside the console user's:
-#               quarantine requests for that user's keys and files refused,
-#               the console user's own served, temporary files among them
+#               quarantine and recover requests for that user's keys and
+#               files refused, the console user's own served, temporary
+#               files among them
+#   recoverkill a standard user's clean through the service, a recover of
+#               the console driver killed between its restores and its
+#               rewrite, then a recover through the service: every entry
+#               counts as back and every record goes; a recover through the
+#               service and one of the console driver at once
 # A Wine service lives only while an ordinary process keeps the session
 # alive: the client's "hold" runs for the whole test.
 source "$(dirname "$0")/../../scripts/testlib.sh"
@@ -438,6 +444,20 @@ plant_other_user() {
   vtr_wine 60 reg add "$profile_list\\$other_sid" /v ProfileImagePath /t REG_EXPAND_SZ /d 'C:\users\vtrother' /f >/dev/null
 }
 
+# recover_records <key> <value> ...: appends to the service's recover
+# database a record per pair of a value (its data C:\nowhere\<value>.exe,
+# kept in the record's text) under the key.
+recover_records() {
+  python3 - "$app/NewRecoverDB.db" "$@" <<'PY'
+import os, sys
+path, pairs = sys.argv[1], sys.argv[2:]
+records = ["\n".join([key, value, "C:\\nowhere\\%s.exe" % value, "13", "1", "-"])
+           for key, value in zip(pairs[0::2], pairs[1::2])]
+old = open(path, "rb").read().decode("utf-16-le") if os.path.exists(path) else ""
+open(path, "wb").write("\n".join(([old] if old else []) + records).encode("utf-16-le"))
+PY
+}
+
 otherusers() {
   as_standard_user
   plant_other_user
@@ -471,6 +491,20 @@ CASES
     equal 1 "$(field RESULT quarantine "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnGone 'C:\nowhere\VtrOwnGone.exe' 'Deep Scan' 'other index')"
   check "... and gone" eval '! reg_value "HKCU\Software\VtrOwn" VtrOwnGone'
 
+  # Recover requests of records in the service's own database: the other
+  # user's refused and kept, the console user's served and dropped.
+  recover_records "HKEY_USERS\\$other_sid\\Software\\VtrOther" VtrOtherBack \
+    "HKEY_USERS\\$own\\Software\\VtrOwn" VtrOwnBack
+  refused=$(log_count "Refused recover request: an entry of another user's registry or files")
+  check "the recover of the other user's record is refused" equal 0 "$(field RESTORED recover VtrOtherBack)"
+  check "... logged as another user's" \
+    equal $((refused + 1)) "$(log_count "Refused recover request: an entry of another user's registry or files")"
+  check "... its record kept" eval 'iconv -f UTF-16LE -t UTF-8 "$app/NewRecoverDB.db" | grep -q -x VtrOtherBack'
+  check "the recover of the console user's own record under its SID is served" \
+    equal 1 "$(field RESTORED recover VtrOwnBack)"
+  check "... the value is back" eval 'reg_value "HKCU\Software\VtrOwn" VtrOwnBack | grep -q -F "C:\nowhere\VtrOwnBack.exe"'
+  check "... its record dropped" eval '! iconv -f UTF-16LE -t UTF-8 "$app/NewRecoverDB.db" | grep -q -x VtrOwnBack'
+
   # The temporary files: the console user's own served, the service's scan
   # of them removing nothing; the Windows folder's refused.
   local temp_win temp
@@ -498,8 +532,118 @@ CASES
   stop_service
 }
 
+# The records of NewRecoverDB.db (0 when there is none).
+record_count() {
+  python3 -c 'import os, sys
+p = sys.argv[1]
+d = open(p, "rb").read().decode("utf-16-le") if os.path.exists(p) else ""
+print((d.count("\n") + 1) // 6 if d else 0)' "$app/NewRecoverDB.db"
+}
+
+# Entries of the three kinds a record restores: values kept in their
+# record's text (startup values), values kept in value files (shared DLL
+# counts) and a key tree kept in a hive backup (empty keys); [runs] more
+# startup values.
+plant_removals() {
+  local i
+  {
+    echo 'REGEDIT4'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run]'
+    echo '"VtrSvcRun1"="C:\\nowhere\\VtrSvcRun1.exe"'
+    echo '"VtrSvcRun2"="C:\\nowhere\\VtrSvcRun2.exe /quiet"'
+    for ((i = 1; i <= ${1:-0}; ++i)); do echo "\"VtrSvcMore$i\"=\"C:\\\\nowhere\\\\more$i.exe\""; done
+    echo
+    echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\SharedDlls]'
+    echo '"C:\\nowhere\\vtrsvc1.dll"=dword:00000001'
+    echo '"C:\\nowhere\\vtrsvc2.dll"=dword:00000002'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\VtrSvcEmpty\Below\Deeper]'
+    echo
+  } | sed 's/$/\r/' >"$drive_c/removals.reg"
+  vtr_wine 120 regedit /s 'C:\removals.reg'
+}
+planted_keys() {
+  vtr_export_registry 'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run'
+  vtr_export_registry 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\SharedDlls'
+  vtr_export_registry 'HKEY_CURRENT_USER\Software\VtrSvcEmpty'
+}
+
+# A recover that ended between its restores and its rewrite left records
+# whose backups it spent; the service counts their entries as back, puts
+# back the rest, and drops every record.
+recoverkill() {
+  as_standard_user
+  cp "$VTR_FILE_RegistryModuleDriver" "$app/"
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0,2,11 /f >/dev/null
+  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
+  create_service
+  start_service
+  local n before records out cleaned refused
+  for n in 1 all; do
+    rm -rf "$app"/NewRecoverDB.db* "$app/RecoverDB.db" "$app/Backup" "$app/NewBackupDB"
+    mkdir -p "$app/Backup" "$app/NewBackupDB"
+    plant_removals
+    before=$(planted_keys)
+    check "killed after $n: the planted entries export" grep -q VtrSvcEmpty <<<"$before"
+    cleaned=$(run_probe 300 "${VTR_APP_DIR_WIN}RegistryModuleDriver.exe" clean | grep '^CLEANED')
+    check "killed after $n: the clean through the service removed every finding" \
+      grep -q $'^CLEANED\t[1-9][0-9]*\t0$' <<<"$cleaned"
+    records=$(record_count)
+    check "killed after $n: ... recording texts, value files and a key tree" [ "$records" -ge 5 ]
+    check "killed after $n: ... with their backups" test -n "$(ls "$app/Backup")"
+    if [ "$n" = all ]; then
+      # Every entry put back, the rewrite lost: the database as it was.
+      cp "$app/NewRecoverDB.db" "$drive_c/kept.db"
+      vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" recover </dev/null >/dev/null 2>&1
+      cp "$drive_c/kept.db" "$app/NewRecoverDB.db"
+    else
+      VTR_TEST_STOP_AT="recovered:$n" vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" recover </dev/null >/dev/null 2>&1
+      check "killed after $n: the console driver's recover ended there" equal 86 "$?"
+    fi
+    check "killed after $n: ... leaving every record" equal "$records" "$(record_count)"
+    refused=$(log_count 'Refused recover')
+    out=$(client recover)
+    check "killed after $n: the service is asked for every record" equal "SENT=$records" "$(grep '^SENT=' <<<"$out")"
+    check "killed after $n: ... and answers each as back" equal "RESTORED=$records" "$(grep '^RESTORED=' <<<"$out")"
+    check "killed after $n: ... refusing none" equal "$refused" "$(log_count 'Refused recover')"
+    check "killed after $n: the service dropped every record" equal 0 "$(record_count)"
+    check "killed after $n: the planted entries are as they were" \
+      eval '[ "$before" = "$(planted_keys)" ] || diff <(printf "%s\n" "$before") <(planted_keys)'
+    check "killed after $n: a second recover through the service has nothing to send" \
+      equal "SENT=0" "$(client recover | grep '^SENT=')"
+  done
+
+  # A recover through the service and one of the console driver at once:
+  # each record is put back by one of them, and every record goes.
+  rm -rf "$app"/NewRecoverDB.db* "$app/RecoverDB.db" "$app/Backup" "$app/NewBackupDB"
+  mkdir -p "$app/Backup" "$app/NewBackupDB"
+  plant_removals 200
+  before=$(planted_keys)
+  run_probe 300 "${VTR_APP_DIR_WIN}RegistryModuleDriver.exe" clean >/dev/null
+  records=$(record_count)
+  check "at once: the clean left records" [ "$records" -ge 5 ]
+  vtr_wine 300 "$client_exe" recover </dev/null >"$drive_c/service-recover.txt" 2>&1 &
+  local through_service=$!
+  sleep 0.2
+  vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" recover </dev/null >"$drive_c/driver-recover.txt" 2>&1 &
+  local console=$!
+  wait "$through_service" "$console"
+  local restored recovered
+  restored=$(sed -n 's/^RESTORED=//p' "$drive_c/service-recover.txt" | tr -d '\r')
+  recovered=$(grep -c $'^RECOVERED\t' "$drive_c/driver-recover.txt")
+  echo "at once: $restored through the service, $recovered by the console driver"
+  check "at once: the console driver failed nowhere" eval '! grep -q $"^FAILED\t" "$drive_c/driver-recover.txt"'
+  check "at once: each record put back once" equal "$records" "$((restored + recovered))"
+  check "at once: every record went" equal 0 "$(record_count)"
+  check "at once: the planted entries are as they were" \
+    eval '[ "$before" = "$(planted_keys)" ] || diff <(printf "%s\n" "$before") <(planted_keys)'
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
 case $group in
-  life | oldservice | hostile | endtoend | regmodule | restore | network | otherusers) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule | restore | network | otherusers | recoverkill) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish

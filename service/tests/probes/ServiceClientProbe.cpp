@@ -9,7 +9,9 @@
 //   running <program name>              RUNNING=1 when a process of that name runs
 //   isadmin                             ADMIN as the administrator-rights library answers
 //   quarantine <key> <value> <data> <category> <index name>
-//   recover <value name>                every recorded removal of that value name
+//   recover [<value name>]              every recorded removal (of that value
+//                                       name), the last recorded first: SENT,
+//                                       RESTORED
 //   defrag <mode>                       RESULT, BEFORE, AFTER, PERCENT
 //   launch <text>                       sets the launch event with the text
 //   options <code> <text>               an options request with one text (1-3, 9-11)
@@ -55,11 +57,14 @@ int Status(LPCWSTR name)
     return 0;
 }
 
+// valueName null: every record.
 int Recover(RCIPCMgr& link, LPCWSTR valueName)
 {
     int sent = 0, restored = 0;
-    for (const CRecoverRecord& record : CRecoverDatabase::ReadAll()) {
-        if (record.value != valueName)
+    const std::vector<CRecoverRecord> records = CRecoverDatabase::ReadAll();
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const CRecoverRecord& record = *it;
+        if (valueName && record.value != valueName)
             continue;
         ++sent;
         restored += link.RecoverUsingService(record.key, record.value, record.data, record.valueType,
@@ -143,8 +148,8 @@ int wmain(int argc, wchar_t** argv)
         Print(L"RESULT", result);
         return result == 1 ? 0 : 1;
     }
-    if (command == L"recover" && argc == 3)
-        return Recover(link, argv[2]);
+    if (command == L"recover" && (argc == 2 || argc == 3))
+        return Recover(link, argc == 3 ? argv[2] : nullptr);
     if (command == L"defrag" && argc == 3) {
         UINT64 before = 0, after = 0, percent = 0;
         BYTE result = link.DefragUsingService(&before, &after, &percent, static_cast<BYTE>(_wtoi(argv[2])));
