@@ -210,6 +210,14 @@ TEST_F(RecoverDialogsTest, ThePopUpKeepsStoresWithEntriesStillToRestoreAndRowsTh
 
 // Findings not yet cleaned, or those of a run the user stopped, are shown for
 // display only.
+TEST_F(RecoverDialogsTest, TheDetailsRunTimeClassNamesItsRealBase)
+{
+    CRCDetailsDlg details(&scanner, &host);
+    EXPECT_TRUE(details.IsKindOf(RUNTIME_CLASS(CRecoverListDialog)));
+    EXPECT_EQ(RUNTIME_CLASS(CRecoverListDialog), RUNTIME_CLASS(CRCDetailsDlg)->m_pBaseClass);
+    EXPECT_EQ(RUNTIME_CLASS(CDialog), RUNTIME_CLASS(CRecoverListDialog)->m_pBaseClass);
+}
+
 TEST_F(RecoverDialogsTest, TheDetailsShowAScansFindingsWithTheActionsDisabled)
 {
     const CString key = planted.Key(L"Found"), value = L"text", data = L"C:\\missing\\text.exe",
