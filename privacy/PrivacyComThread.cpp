@@ -1,5 +1,6 @@
 #include "privacy/PrivacyComThread.h"
 #include "app/state/ProgramState.h"
+#include "classlib/HandleMap.h"
 #include "foundation/Guard.h"
 #include <objbase.h>
 #include <memory>
@@ -49,6 +50,8 @@ void CPrivacyComThread::Loop()
         if (job) {
             // One job's exception ends that job, not the thread.
             Guarded({L"CPrivacyComThread::Loop"}, [&] { job(); });
+            // Between jobs the thread is idle: its temporary window objects go.
+            AfxDeleteTempMaps();
             continue;
         }
         if (ending)

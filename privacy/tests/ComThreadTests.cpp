@@ -49,4 +49,20 @@ TEST(PrivacyComThread, JobsExceptionIsLoggedAndTheThreadGoesOn)
     EXPECT_NE(std::string::npos, added.find("Exception caught in CPrivacyComThread::Loop")) << added;
 }
 
+TEST(PrivacyComThread, AJobsTemporaryWindowObjectsGoWhenItEnds)
+{
+    CPrivacyComThread com;
+    HWND desktop = ::GetDesktopWindow();
+    CWnd::DeleteTempMap();
+    const size_t before = CWnd::GetTempCount();
+    size_t during = 0;
+    com.Run([&] {
+        CWnd::FromHandle(desktop);
+        during = CWnd::GetTempCount();
+    });
+    EXPECT_EQ(before + 1, during);
+    com.Run([] {});
+    EXPECT_EQ(before, CWnd::GetTempCount());
+}
+
 } // namespace
