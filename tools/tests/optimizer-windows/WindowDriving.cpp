@@ -86,7 +86,12 @@ void PressKey(HWND window, UINT key)
     ::PostMessageW(target, WM_KEYDOWN, key, 1);
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
     ::PostMessageW(target, kAfterKey, 0, 0);
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(handled, 10000)) << "key " << key << " was not handled";
+    // A key that closes the window is handled once the window has gone.
+    const DWORD start = ::GetTickCount();
+    bool done = false;
+    while (!done && ::GetTickCount() - start < 10000)
+        done = ::WaitForSingleObject(handled, 20) == WAIT_OBJECT_0 || !::IsWindow(window) || !::IsWindowVisible(window);
+    EXPECT_TRUE(done) << "key " << key << " was not handled";
     if (hook)
         ::UnhookWindowsHookEx(hook);
     g_keyHandled = nullptr;
