@@ -28,3 +28,11 @@ class CUserException : public CException {
 };
 
 [[noreturn]] void AfxThrowUserException();
+
+// The class library's own boundaries (the window procedure, a worker thread's
+// entry) survive an exception that reaches them and report where it was
+// caught to the reporter the program set (the program's log sets its own);
+// with none set nothing is written.
+using AfxExceptionReporter = void (*)(LPCWSTR where) noexcept;
+void AfxSetExceptionReporter(AfxExceptionReporter reporter);
+void AfxReportCaughtException(LPCWSTR where) noexcept;

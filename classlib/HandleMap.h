@@ -3,7 +3,8 @@
 // lists). An object attached to a handle is its permanent object, the same
 // one for every thread. Asked for a handle without one, FromHandle makes a
 // temporary object for the asking thread; it lives until DeleteTemp runs on
-// that thread (the application's idle time) and never destroys the handle.
+// that thread (the application's idle time, a worker's end) and never
+// destroys the handle.
 #pragma once
 #include "classlib/Types.h"
 #include <map>
@@ -105,6 +106,16 @@ public:
         }
     }
 
+    // The temporary objects of every thread.
+    size_t TemporaryCount()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        size_t count = 0;
+        for (const auto& thread : m_temporary)
+            count += thread.second.size();
+        return count;
+    }
+
 private:
     T* (*m_newTemp)(H);
     std::mutex m_lock;
@@ -113,5 +124,6 @@ private:
 };
 
 // Deletes the calling thread's temporary objects of every kind (called by the
-// application at idle time and by a dialog's modal loop when it ends).
+// application at idle time, by a dialog's modal loop when it ends and at the
+// end of every thread AfxBeginThread started).
 void AfxDeleteTempMaps();

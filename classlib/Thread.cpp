@@ -1,13 +1,17 @@
 #include "classlib/Thread.h"
+#include "classlib/Exception.h"
+#include "classlib/HandleMap.h"
 #include <process.h>
 
 namespace {
 
 thread_local CWinThread* t_currentThread = nullptr;
 
-// Forgets the calling thread's object, deleting it when asked.
+// Frees the calling thread's temporary objects and forgets its object,
+// deleting it when asked.
 void ReleaseCurrentThread(BOOL deleteThread)
 {
+    AfxDeleteTempMaps();
     CWinThread* thread = t_currentThread;
     t_currentThread = nullptr;
     if (thread && deleteThread)
@@ -32,7 +36,16 @@ unsigned __stdcall CWinThread::ThreadEntry(void* thread)
 {
     auto* self = static_cast<CWinThread*>(thread);
     t_currentThread = self;
-    UINT exitCode = self->m_pfnThreadProc(self->m_pThreadParams);
+    // The thread's boundary: an exception ends the procedure, not the process.
+    UINT exitCode = 0;
+    try {
+        exitCode = self->m_pfnThreadProc(self->m_pThreadParams);
+    } catch (CException* e) {
+        e->Delete();
+        AfxReportCaughtException(L"CWinThread::ThreadEntry");
+    } catch (...) {
+        AfxReportCaughtException(L"CWinThread::ThreadEntry");
+    }
     ReleaseCurrentThread(TRUE);
     return exitCode;
 }
@@ -64,6 +77,22 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
     if (!(flags & CREATE_SUSPENDED))
         thread->ResumeThread();
     return thread;
+}
+
+HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority)
+{
+    CWinThread* thread = AfxBeginThread(proc, param, priority, 0, CREATE_SUSPENDED);
+    if (!thread)
+        return nullptr;
+    HANDLE handle = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), thread->m_hThread, ::GetCurrentProcess(), &handle, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS)) {
+        // Nobody could wait for it: the thread ends without running proc.
+        thread->m_pfnThreadProc = [](LPVOID) -> UINT { return 0; };
+        handle = nullptr;
+    }
+    thread->ResumeThread();
+    return handle;
 }
 
 void AfxEndThread(UINT exitCode, BOOL deleteThread)

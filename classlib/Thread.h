@@ -44,8 +44,16 @@ private:
 // A new thread running proc(param), its exit code proc's result. The
 // priority is set before the thread runs; with CREATE_SUSPENDED in flags the
 // thread waits for ResumeThread. Null when the thread cannot be started.
+// An exception proc lets out is reported (AfxReportCaughtException) and ends
+// the thread with exit code 0; the thread's temporary objects (CWnd::FromHandle
+// and the like) are freed when it ends.
 CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
                            UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
+
+// A worker: a new thread running proc(param) at priority, and a handle of it
+// the caller owns (waits on and closes). Null when proc does not run: then
+// no thread is left running it.
+HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL);
 
 // Ends the calling thread at once with exitCode (no destructors of its frames
 // run), deleting its CWinThread when deleteThread and m_bAutoDelete.

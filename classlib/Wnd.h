@@ -39,6 +39,8 @@ public:
     // which is not offered; TRUE when one took it.
     static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
     static void DeleteTempMap();
+    // How many temporary window objects the map holds, of every thread.
+    static size_t GetTempCount();
     BOOL Attach(HWND hwnd);
     HWND Detach();
 

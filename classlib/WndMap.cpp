@@ -42,6 +42,8 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg)
 
 void CWnd::DeleteTempMap() { Map().DeleteTemp(); }
 
+size_t CWnd::GetTempCount() { return Map().TemporaryCount(); }
+
 void AfxDeleteTempMaps()
 {
     CWnd::DeleteTempMap();
@@ -87,7 +89,9 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         result = wnd->WindowProc(message, wParam, lParam);
     } catch (CException* e) {
         e->Delete();
+        AfxReportCaughtException(L"AfxWndProc");
     } catch (...) {
+        AfxReportCaughtException(L"AfxWndProc");
     }
     t_current = saved;
 

@@ -14,7 +14,7 @@
 
 using namespace pagelook;
 
-IMPLEMENT_DYNAMIC(CRCDetailsDlg, CDialog)
+IMPLEMENT_DYNAMIC(CRCDetailsDlg, CRecoverListDialog)
 
 BEGIN_MESSAGE_MAP(CRCDetailsDlg, CRecoverListDialog)
     ON_BN_CLICKED(IDC_RC_DETAILS_RECOVER, &CRCDetailsDlg::OnBnClickedBtnRecover)

@@ -8,6 +8,8 @@
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"
 
+IMPLEMENT_DYNAMIC(CRecoverListDialog, CDialog)
+
 BEGIN_MESSAGE_MAP(CRecoverListDialog, CDialog)
     ON_WM_TIMER()
     ON_WM_NCHITTEST()

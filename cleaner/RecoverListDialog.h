@@ -19,6 +19,7 @@
 class CVantorelScannerWrapper;
 
 class CRecoverListDialog : public CDialog {
+    DECLARE_DYNAMIC(CRecoverListDialog)
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr UINT_PTR kFillTimer = 999;

@@ -1,11 +1,33 @@
-# The layers of the source tree: foundation <- engine, controls, tools, with no
-# way back up: a folder's files (its tests included) include no header of a layer
-# above it. Run as a script: cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
+# The layers of the source tree, from the bottom:
+#   classlib <- foundation <- engine, controls <- the modules (tools,
+#   privacy, cleaner), the network library netopt, the service and the
+#   terminator <- app (the main program),
+# with no way back up: a folder's files (its tests included) include no header
+# of a layer above it, the service none of the windows' modules, and no product
+# folder a header of standins/ (the stand-ins of outside programs include the
+# product's interface headers, never the other way).
+# Run as a script: cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
+cmake_policy(SET CMP0057 NEW)
 #
 # Each rule: "<folder>:<folder it must not include>,...".
+set(windows_modules "tools,privacy,cleaner")
+set(upper "netopt,service,terminator,app")
 set(rules
-  "foundation:engine,controls,tools"
-  "engine:controls,tools")
+  "classlib:foundation,engine,controls,${windows_modules},${upper},standins"
+  "foundation:engine,controls,${windows_modules},${upper},standins"
+  "engine:controls,${windows_modules},${upper},standins"
+  "controls:engine,${windows_modules},${upper},standins"
+  "tools:app,standins"
+  "privacy:app,standins"
+  "cleaner:app,standins"
+  "service:app,cleaner,privacy,controls,standins"
+  "netopt:app,standins"
+  "terminator:app,standins"
+  "app:standins"
+  "testsupport:standins")
+# Headers a rule lets through for now: the program-wide state still lies in
+# app/ and is read by the windows' modules.
+set(allowed "app/state/ProgramState.h")
 
 set(breaches "")
 foreach(rule IN LISTS rules)
@@ -17,6 +39,10 @@ foreach(rule IN LISTS rules)
   foreach(path IN LISTS files)
     file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${above})/")
     foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*).*$" "\\1" header "${line}")
+      if(header IN_LIST allowed)
+        continue()
+      endif()
       file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
       string(STRIP "${line}" line)
       list(APPEND breaches "${shown}: ${line}")
@@ -25,6 +51,7 @@ foreach(rule IN LISTS rules)
 endforeach()
 
 if(breaches)
+  list(SORT breaches)
   list(JOIN breaches "\n  " text)
   message(FATAL_ERROR "Includes from a layer above:\n  ${text}")
 endif()

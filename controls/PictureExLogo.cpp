@@ -12,13 +12,6 @@ BEGIN_MESSAGE_MAP(CPictureExLogo, CStatic)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-namespace {
-
-// How long Stop waits for the animation thread.
-const DWORD kStopWaitMs = 5000;
-
-} // namespace
-
 using namespace gif;
 
 CPictureExLogo::CPictureExLogo() = default;
@@ -322,9 +315,11 @@ void CPictureExLogo::Stop()
         m_bExitThread = TRUE;
         m_evExit.SetEvent();
         if (m_pThread) {
-            // A thread still running past the wait keeps its object.
-            if (::WaitForSingleObject(m_pThread->m_hThread, kStopWaitMs) == WAIT_OBJECT_0)
-                delete m_pThread;
+            // The frames and surfaces may be freed once Stop returns: the
+            // thread must have ended, however long it takes. It waits only on
+            // the exit event and the surface lock, which no caller holds here.
+            ::WaitForSingleObject(m_pThread->m_hThread, INFINITE);
+            delete m_pThread;
             m_pThread = nullptr;
         }
         m_evExit.ResetEvent();

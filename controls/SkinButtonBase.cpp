@@ -12,6 +12,8 @@ bool PushedOn(const CButton& button) { return (button.GetState() & BST_PUSHED) !
 
 } // namespace
 
+IMPLEMENT_DYNAMIC(CSkinButtonBase, CButton)
+
 BEGIN_MESSAGE_MAP(CSkinButtonBase, CButton)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()

@@ -26,6 +26,7 @@ struct SkinButtonVariant {
 };
 
 class CSkinButtonBase : public CButton {
+    DECLARE_DYNAMIC(CSkinButtonBase)
 public:
     enum Kind { kPush = 0, kCheckBox = 2, kRadio = 4 };
 

@@ -14,7 +14,7 @@ void Reload(CBitmap& face, UINT id)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CxSkinButton, CButton)
+IMPLEMENT_DYNAMIC(CxSkinButton, CSkinButtonBase)
 
 BEGIN_MESSAGE_MAP(CxSkinButton, CSkinButtonBase)
     ON_WM_MOUSEMOVE()

@@ -1,4 +1,5 @@
 #include "foundation/Guard.h"
+#include "classlib/Exception.h"
 #include "foundation/Log.h"
 #include <string>
 
@@ -36,3 +37,13 @@ void LogCaughtException(GuardLog log, const GuardSite& site) noexcept
         OutputDebugStringW(L"Exception caught while logging a caught exception\n");
     }
 }
+
+namespace {
+
+// The class library's boundaries (the window procedure, a worker's entry)
+// write the guard's line to the program log too.
+void ReportToProgramLog(LPCWSTR where) noexcept { LogCaughtException(GuardLog::Program, {where}); }
+
+const bool g_classLibraryReports = (AfxSetExceptionReporter(&ReportToProgramLog), true);
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "privacy/PrivacyComThread.h"
 #include "app/state/ProgramState.h"
+#include "classlib/HandleMap.h"
+#include "foundation/Guard.h"
 #include <objbase.h>
 #include <memory>
 
@@ -26,7 +28,7 @@ CPrivacyComThread::~CPrivacyComThread()
 DWORD WINAPI CPrivacyComThread::ThreadMain(LPVOID self)
 {
     ::CoInitialize(nullptr);
-    static_cast<CPrivacyComThread*>(self)->Loop();
+    Guarded({L"CPrivacyComThread::ThreadMain"}, [&] { static_cast<CPrivacyComThread*>(self)->Loop(); });
     ::CoUninitialize();
     return 0;
 }
@@ -46,7 +48,10 @@ void CPrivacyComThread::Loop()
             }
         }
         if (job) {
-            job();
+            // One job's exception ends that job, not the thread.
+            Guarded({L"CPrivacyComThread::Loop"}, [&] { job(); });
+            // Between jobs the thread is idle: its temporary window objects go.
+            AfxDeleteTempMaps();
             continue;
         }
         if (ending)
@@ -72,12 +77,35 @@ void CPrivacyComThread::Run(const std::function<void()>& job)
         job();
         return;
     }
-    auto done = std::shared_ptr<void>(::CreateEventW(nullptr, TRUE, FALSE, nullptr), ::CloseHandle);
-    HANDLE doneEvent = done.get();
-    Post([&job, done] {
-        job();
-        ::SetEvent(done.get());
+    // The queued job owns its copy of job and its end: whatever the wait
+    // does, Run returns only once the job has run, and nothing it holds
+    // belongs to Run's frame.
+    struct Pending {
+        std::function<void()> job;
+        std::atomic<bool> done{false};
+        HANDLE doneEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ~Pending()
+        {
+            if (doneEvent)
+                ::CloseHandle(doneEvent);
+        }
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->job = job;
+    Post([pending] {
+        Guarded({L"CPrivacyComThread::Run"}, [&] { pending->job(); });
+        pending->done = true;
+        if (pending->doneEvent)
+            ::SetEvent(pending->doneEvent);
     });
-    while (::MsgWaitForMultipleObjects(1, &doneEvent, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-        DoEvents();
+    while (!pending->done) {
+        // Without an event (or a failed wait) the caller looks again every 10 ms.
+        const DWORD count = pending->doneEvent ? 1 : 0;
+        const DWORD woke = ::MsgWaitForMultipleObjects(count, &pending->doneEvent, FALSE, count ? INFINITE : 10,
+                                                       QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0 + count)
+            DoEvents();
+        else if (woke == WAIT_FAILED)
+            ::Sleep(10);
+    }
 }

@@ -4,8 +4,8 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Constants.h"
 #include "foundation/Guard.h"
-#include "standins/quorvane/Quorvane.h"
 #include "tools/HijackLogTexts.h"
+#include "tools/SignatureLibrary.h"
 
 using namespace hijack_log;
 
@@ -32,13 +32,14 @@ CString CHijackLog::GetSignature(CString path)
             FreeLibrary(library);
             return CString();
         }
-        CString signature;
+        wchar_t signature[kSignatureCapacity] = {};
         try {
-            createSignature(path, signature, 0);
+            createSignature(path, signature, kSignatureCapacity, 0);
         } catch (...) {
             FreeLibrary(library);
             throw;
         }
-        return signature;
+        signature[kSignatureCapacity - 1] = L'\0';
+        return CString(signature);
     });
 }

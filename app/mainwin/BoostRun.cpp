@@ -67,16 +67,13 @@ CBoostRun::~CBoostRun()
 
 bool CBoostRun::StartWorker(AFX_THREADPROC proc, LPVOID param, int priority)
 {
-    CWinThread* thread = AfxBeginThread(proc, param, priority, 0, CREATE_SUSPENDED);
-    if (!thread)
+    // Without a handle to wait on, the worker does not run at all.
+    HANDLE handle = AfxBeginOwnedThread(proc, param, priority);
+    if (!handle)
         return false;
-    HANDLE handle = nullptr;
-    ::DuplicateHandle(::GetCurrentProcess(), thread->m_hThread, ::GetCurrentProcess(), &handle, 0, FALSE,
-                      DUPLICATE_SAME_ACCESS);
     if (m_hWorker)
         ::CloseHandle(m_hWorker);
     m_hWorker = handle;
-    thread->ResumeThread();
     return true;
 }
 

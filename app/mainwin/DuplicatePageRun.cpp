@@ -12,16 +12,12 @@
 bool CDuplicatePage::StartWorker(AFX_THREADPROC proc, int priority)
 {
     EndWorker();
-    CWinThread* thread = AfxBeginThread(proc, this, priority, 0, CREATE_SUSPENDED);
-    if (!thread)
-        return false;
-    HANDLE handle = nullptr;
-    DuplicateHandle(GetCurrentProcess(), thread->m_hThread, GetCurrentProcess(), &handle, SYNCHRONIZE, FALSE, 0);
-    m_hWorker = handle;
-    m_window.SetWorker(m_hWorker);
+    // Without a handle to wait on, the worker does not run at all.
     m_busy = true;
-    thread->ResumeThread();
-    return true;
+    m_hWorker = AfxBeginOwnedThread(proc, this, priority);
+    m_busy = m_hWorker != nullptr;
+    m_window.SetWorker(m_hWorker);
+    return m_busy;
 }
 
 void CDuplicatePage::EndWorker()

@@ -109,3 +109,44 @@ TEST(AfxBeginThread, ExitCodeIsTheResultOrAfxEndThreadsCode)
         CloseHandle(own);
     }
 }
+
+namespace {
+
+std::atomic<LPCWSTR> g_reportedAt{nullptr};
+
+void RecordReport(LPCWSTR where) noexcept { g_reportedAt = where; }
+
+UINT ThrowCException(LPVOID) { AfxThrowNotSupportedException(); }
+UINT ThrowInt(LPVOID) { throw 3; }
+
+} // namespace
+
+TEST(AfxBeginThread, ExceptionEndsTheThreadNotTheProcessAndIsReported)
+{
+    AfxSetExceptionReporter(&RecordReport);
+    for (AFX_THREADPROC proc : {ThrowCException, ThrowInt}) {
+        g_reportedAt = nullptr;
+        HANDLE thread = AfxBeginOwnedThread(proc, nullptr);
+        ASSERT_NE(nullptr, thread);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, WaitMs));
+        EXPECT_EQ(0u, ExitCode(thread));
+        ASSERT_NE(nullptr, g_reportedAt.load());
+        EXPECT_STREQ(L"CWinThread::ThreadEntry", g_reportedAt.load());
+        CloseHandle(thread);
+    }
+    AfxSetExceptionReporter(nullptr);
+}
+
+TEST(AfxBeginOwnedThread, HandleOutlivesTheThreadsOwnObject)
+{
+    Probe probe;
+    probe.result = 9;
+    HANDLE thread = AfxBeginOwnedThread(RecordAndReturn, &probe, THREAD_PRIORITY_BELOW_NORMAL);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, WaitMs));
+    EXPECT_TRUE(probe.ran);
+    EXPECT_EQ(THREAD_PRIORITY_BELOW_NORMAL, probe.priority);
+    // The thread's object deleted itself and closed its handle; ours stays.
+    EXPECT_EQ(9u, ExitCode(thread));
+    EXPECT_TRUE(CloseHandle(thread));
+}

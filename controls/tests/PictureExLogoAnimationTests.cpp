@@ -4,7 +4,9 @@
 // from it; a second Draw starts no second thread; Stop, UnLoad and the
 // window's end leave no thread behind.
 #include "PictureTestSupport.h"
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace picturetests {
 namespace {
@@ -153,6 +155,36 @@ TEST_F(PictureTest, UnLoadLoadAndTheWindowsEndStopTheThread)
     ASSERT_TRUE(WaitUntilPlaying(*picture));
     picture.reset();
     EXPECT_TRUE(WaitForThreads(before)) << ThreadsOfThisProcess() << " threads";
+}
+
+TEST_F(PictureTest, StopWaitsForAnAnimationThreadHeldPastAnyWait)
+{
+    // The animation thread held up for longer than a stop may wait (here it
+    // is suspended for 6 s): Stop returns only once it has ended, so the
+    // UnLoad after it frees no frame the thread still draws from.
+    ASSERT_TRUE(LoadTest(IDR_TEST_FAST));
+    const std::vector<DWORD> before = ThreadIdsOfThisProcess();
+    ASSERT_TRUE(m_picture.Draw());
+    ASSERT_TRUE(WaitUntilPlaying(m_picture));
+    DWORD animationId = 0;
+    for (DWORD id : ThreadIdsOfThisProcess())
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            animationId = id;
+    HANDLE animation = ::OpenThread(THREAD_SUSPEND_RESUME | SYNCHRONIZE, FALSE, animationId);
+    ASSERT_NE(nullptr, animation) << "no new thread found";
+    ASSERT_NE(DWORD(-1), ::SuspendThread(animation));
+    std::thread resumer([animation] {
+        ::Sleep(6000);
+        ::ResumeThread(animation);
+    });
+    m_picture.Stop();
+    const DWORD ended = ::WaitForSingleObject(animation, 0);
+    resumer.join();
+    EXPECT_EQ(DWORD(WAIT_OBJECT_0), ended) << "Stop returned while the animation thread still ran";
+    EXPECT_FALSE(m_picture.IsPlaying());
+    ASSERT_EQ(DWORD(WAIT_OBJECT_0), ::WaitForSingleObject(animation, 10000));
+    m_picture.UnLoad();
+    ::CloseHandle(animation);
 }
 
 TEST_F(PictureTest, UnLoadedControlLoadsAndPlaysAgain)

@@ -28,18 +28,23 @@ BOOL LoadBytes(CPictureExLogo& picture, const std::vector<BYTE>& bytes)
     return loaded;
 }
 
-int ThreadsOfThisProcess()
+std::vector<DWORD> ThreadIdsOfThisProcess()
 {
+    std::vector<DWORD> ids;
     HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return -1;
-    int count = 0;
+        return ids;
     THREADENTRY32 entry{sizeof(entry)};
     for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
         if (entry.th32OwnerProcessID == ::GetCurrentProcessId())
-            ++count;
+            ids.push_back(entry.th32ThreadID);
     ::CloseHandle(snapshot);
-    return count;
+    return ids;
+}
+
+int ThreadsOfThisProcess()
+{
+    return (int)ThreadIdsOfThisProcess().size();
 }
 
 WindowPixels::WindowPixels(HWND window)

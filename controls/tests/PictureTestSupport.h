@@ -20,7 +20,8 @@ std::vector<BYTE> ResourceBytes(UINT id, LPCWSTR type = L"GIF");
 // Loads the bytes from a global block of their own, freed afterwards.
 BOOL LoadBytes(CPictureExLogo& picture, const std::vector<BYTE>& bytes);
 
-// The threads of this process now.
+// The threads of this process now: their ids, and how many.
+std::vector<DWORD> ThreadIdsOfThisProcess();
 int ThreadsOfThisProcess();
 
 // A window's client area as it is painted, read once.

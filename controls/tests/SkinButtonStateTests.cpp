@@ -36,7 +36,10 @@ TEST(SkinButtonTest, KindComesFromTheStyleAndTheTypeBecomesOwnerDrawn)
     }
     CxSkinButton button;
     EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CxSkinButton)));
+    EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CSkinButtonBase)));
     EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CButton)));
+    EXPECT_EQ(RUNTIME_CLASS(CSkinButtonBase), RUNTIME_CLASS(CxSkinButton)->m_pBaseClass);
+    EXPECT_EQ(RUNTIME_CLASS(CButton), RUNTIME_CLASS(CSkinButtonBase)->m_pBaseClass);
 }
 
 template <class Button>

@@ -84,8 +84,8 @@ TEST(TreeListPaintTest, SelectedRowIsFilledWithTheHighlightColour)
     // Right of the columns nothing is filled.
     CRect client;
     tree.GetClientRect(&client);
-    if (client.right > 352)
-        EXPECT_EQ(::GetSysColor(COLOR_WINDOW), PixelAt(tree, CPoint(client.right - 2, inRow.y)));
+    ASSERT_GT(client.right, 352) << "no room right of the columns";
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), PixelAt(tree, CPoint(client.right - 2, inRow.y)));
 }
 
 TEST(TreeListPaintTest, RowsWithTextAreUnderlinedAcrossTheClientArea)

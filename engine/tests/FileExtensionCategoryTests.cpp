@@ -108,6 +108,17 @@ TEST(FileExtensionCategory, ReportsExactlyTheExtensionsThatLeadNowhereWithTheirP
         };
     };
     const CString command = L"\\shell\\open\\command";
+    // An extension naming its identifier only, which has a description, an
+    // icon, an open and a print verb of program.
+    auto namedOnlyRunning = [&](const CString& program) -> Plant {
+        return [&, program](const CString& e, const CString& p) {
+            c.Text(e, L"", p);
+            c.Text(p, L"", L"A document");
+            c.Text(p + L"\\DefaultIcon", L"", L"\"" + program + L"\",1");
+            c.Text(p + command, L"", Fixture::Runs(program));
+            c.Text(p + L"\\shell\\print\\command", L"", L"\"" + program + L"\" /p \"%1\"");
+        };
+    };
     const Case cases[] = {
         // Values of the extension: nothing at all, or a type without its MIME key, is invalid.
         {L"empty", [&](auto& e, auto&) { c.Key(e); }, true, false},
@@ -133,15 +144,10 @@ TEST(FileExtensionCategory, ReportsExactlyTheExtensionsThatLeadNowhereWithTheirP
              c.Text(p + command, L"", Fixture::Runs(f.present));
          },
          false, false},
-        {L"named-only-gone",
-         [&](auto& e, auto& p) {
-             c.Text(e, L"", p);
-             c.Text(p, L"", L"A document");
-             c.Text(p + L"\\DefaultIcon", L"", L"\"" + f.missing + L"\",1");
-             c.Text(p + command, L"", Fixture::Runs(f.missing));
-             c.Text(p + L"\\shell\\print\\command", L"", L"\"" + f.missing + L"\" /p \"%1\"");
-         },
-         true, true},
+        // Its identifier's icon and verbs run one program: present, the two
+        // are kept; missing, both are reported whole.
+        {L"named-only-kept", namedOnlyRunning(f.present), false, false},
+        {L"named-only-gone", namedOnlyRunning(f.missing), true, true},
         // The program identifier: a verb, an icon or a class.
         {L"verb", progIdWith(command, L"", Fixture::Runs(f.present)), false, false},
         {L"verb-gone", progIdWith(command, L"", Fixture::Runs(f.missing)), true, true},

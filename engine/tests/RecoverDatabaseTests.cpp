@@ -3,6 +3,7 @@
 #include "engine/undo/RecoverDatabase.h"
 #include "engine/undo/RecoverDatabaseLock.h"
 #include "engine/undo/RecoverFile.h"
+#include "foundation/KernelHandle.h"
 #include "testsupport/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <aclapi.h>
@@ -430,4 +431,34 @@ TEST(RecoverDatabase, WritersShareOneGlobalMutex)
     LocalFree(interactive);
     LocalFree(descriptor);
     CloseHandle(other);
+}
+
+TEST_F(RecoverDatabases, ReadersReadNothingWithoutTheLock)
+{
+    ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(kKey));
+    std::vector<CRecoverRecord> records;
+    ASSERT_TRUE(CRecoverDatabase::Read(CRecoverDatabase::NewDatabasePath(), CRecoverDatabase::Format::New6Lines,
+                                       records));
+    ASSERT_EQ(1u, records.size());
+
+    // An object of another kind under the lock's name: the lock cannot be
+    // made or opened, at once (a held mutex would cost its whole wait). It
+    // lives only for these calls, since every program of the prefix shares it.
+    records.clear();
+    std::vector<CString> unreadable;
+    std::vector<CRecoverRecord> all;
+    bool read = false;
+    {
+        KernelHandle squatter(CreateEventW(nullptr, TRUE, FALSE, CRecoverDatabase::MutexName()));
+        ASSERT_TRUE(squatter) << GetLastError();
+        read = CRecoverDatabase::Read(CRecoverDatabase::NewDatabasePath(), CRecoverDatabase::Format::New6Lines,
+                                      records);
+        all = CRecoverDatabase::ReadAll(&unreadable);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(records.empty()) << Describe(records);
+    EXPECT_TRUE(all.empty()) << Describe(all);
+    ASSERT_EQ(1u, unreadable.size());
+    EXPECT_EQ(0, unreadable[0].CompareNoCase(CRecoverDatabase::NewDatabasePath()));
+    EXPECT_EQ(1u, CRecoverDatabase::ReadAll().size()) << "the lock back, the record is read again";
 }

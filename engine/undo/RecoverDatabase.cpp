@@ -244,7 +244,7 @@ std::vector<CString> CRecoverDatabase::SetAsidePaths()
 std::vector<CString> CRecoverDatabase::SetAsideThisRun()
 {
     CRecoverDatabaseLock lock(MutexName());
-    return g_setAsideThisRun;
+    return lock.Held() ? g_setAsideThisRun : std::vector<CString>();
 }
 
 bool CRecoverDatabase::IsWritable(const CRecoverRecord& record)
@@ -353,7 +353,7 @@ bool CRecoverDatabase::Read(const CString& file, Format format, std::vector<CRec
         CRecoverFile stored(file, format, SeparatorOf(format, file));
         {
             CRecoverDatabaseLock lock(MutexName());
-            if (stored.Load() != CRecoverFile::State::Loaded)
+            if (!lock.Held() || stored.Load() != CRecoverFile::State::Loaded)
                 return false;
         }
         std::vector<CRecoverRecord> read = stored.Records();
@@ -369,6 +369,15 @@ std::vector<CRecoverRecord> CRecoverDatabase::ReadAll(std::vector<CString>* unre
     EngineGuarded({L"CSystemScanner::LoadRecoverList"}, [&] {
         CRecoverDatabaseLock lock(MutexName());
         auto readOne = [&](const CString& path, Format format) {
+            // Another writer may be halfway through it: it is not read.
+            if (!lock.Held()) {
+                if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
+                    engine::AddLogEntry(L"Not read, the recover database lock was not taken: %s", path);
+                    if (unreadable)
+                        unreadable->push_back(path);
+                }
+                return;
+            }
             CRecoverFile stored(path, format, L"\n");
             CRecoverFile::State state = stored.Load();
             if (state == CRecoverFile::State::Unreadable) {

@@ -66,12 +66,12 @@ public:
     // before the append when nothing came after it, otherwise the last record
     // equal to it is dropped.
     static BYTE TakeBack(const AppendReceipt& receipt);
-    // The files this process set aside as damaged, in order.
+    // The files this process set aside as damaged, in order (none without the lock).
     static std::vector<CString> SetAsideThisRun();
 
     // The records of a file, read past any line that is not part of a record;
     // the backup line gets the old product folder's name rewritten. False when
-    // the file is missing or cannot be read.
+    // the file is missing or cannot be read, or the lock was not taken.
     static bool Read(const CString& file, Format format, std::vector<CRecoverRecord>& records);
     // Where in a database a record begins that could not be read.
     struct UnreadableRecord {
@@ -81,7 +81,8 @@ public:
     // The records of RecoverDB.db, of the set-aside databases, then of
     // NewRecoverDB.db. Each database that exists but could not be read is
     // logged and added to unreadable; each run of lines in them that is no
-    // record (CRecoverFile::UnreadableLines) to unreadableRecords.
+    // record (CRecoverFile::UnreadableLines) to unreadableRecords. Without the
+    // lock no database is read: each one there counts as unreadable.
     static std::vector<CRecoverRecord> ReadAll(std::vector<CString>* unreadable = nullptr,
                                                std::vector<UnreadableRecord>* unreadableRecords = nullptr);
 

@@ -1,7 +1,8 @@
 // The file-signature library: a file's signature is the SHA-256 digest of its
 // contents as 64 upper-case hexadecimal digits, so two paths of one file sign
 // alike and any change of a byte changes the text.
-#include "standins/quorvane/Quorvane.h"
+#include "tools/SignatureLibrary.h"
+#include "classlib/String.h"
 #include <wincrypt.h>
 #include <vector>
 
@@ -83,13 +84,20 @@ CString HexText(const BYTE* bytes, int count)
 
 } // namespace
 
-extern "C" BOOL CreateSignature(CString path, CString& signature, int flags)
+extern "C" BOOL CreateSignature(LPCWSTR path, LPWSTR signature, DWORD capacity, int flags)
 {
-    signature.Empty();
+    if (!signature || !capacity)
+        return FALSE;
+    signature[0] = L'\0';
+    if (!path)
+        return FALSE;
     FileHandle file(path);
     BYTE digest[32] = {};
     if (!file.IsOpen() || !DigestOf(file.Get(), digest))
         return FALSE;
-    signature = HexText(digest, sizeof(digest));
+    const CString text = HexText(digest, sizeof(digest));
+    if (DWORD(text.GetLength()) >= capacity)
+        return FALSE;
+    wmemcpy(signature, text, text.GetLength() + 1);
     return TRUE;
 }

@@ -4,7 +4,10 @@
 // machine's own: each test plants uniquely named values or subkeys there and
 // removes them afterwards.
 #include "testsupport/TestSupport.h"
+#include "foundation/CPUInfo.h"
 #include "tools/HijackLog.h"
+#include "tools/HijackLogTexts.h"
+#include "tools/SignatureLibrary.h"
 #include "tools/tests/ReportTestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -62,6 +65,40 @@ TEST(HijackLogSignature, IsTheLibrarysDigestOfTheFileOrEmpty)
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, log.GetSignature(c.path)) << c.what << ": " << ToUtf8(c.path);
+}
+
+TEST(HijackLogSignature, TheLibraryWritesPlainTextsIntoTheCallersRoom)
+{
+    ScratchFolder folder;
+    WriteTextFile(folder / L"abc.txt", "abc");
+    HMODULE library = LoadLibraryW(CCPUInfo().GetRCInstallPath() + hijack_log::kSignatureLibrary);
+    ASSERT_NE(nullptr, library) << GetLastError();
+    auto createSignature = reinterpret_cast<CREATE_SIGNATURE>(
+        reinterpret_cast<void*>(GetProcAddress(library, hijack_log::kSignatureExport)));
+    ASSERT_NE(nullptr, createSignature);
+    const CString abc = folder / L"abc.txt", missing = folder / L"missing.txt";
+    const struct {
+        const char* what;
+        LPCWSTR path;
+        DWORD capacity;
+        BOOL signedIt;
+        LPCWSTR expected;
+    } cases[] = {
+        {"room enough", abc, kSignatureCapacity, TRUE,
+         L"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+        {"room for the digits and the NUL", abc, 65, TRUE,
+         L"BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
+        {"no room for the NUL", abc, 64, FALSE, L""},
+        {"missing file", missing, kSignatureCapacity, FALSE, L""},
+        {"no path", nullptr, kSignatureCapacity, FALSE, L""},
+    };
+    for (const auto& c : cases) {
+        wchar_t signature[kSignatureCapacity + 1];
+        wmemset(signature, L'x', kSignatureCapacity + 1);
+        EXPECT_EQ(c.signedIt, createSignature(c.path, signature, c.capacity, 0)) << c.what;
+        EXPECT_STREQ(c.expected, signature) << c.what;
+        EXPECT_EQ(L'x', signature[c.capacity]) << c.what << ": written past its room";
+    }
 }
 
 TEST(HijackLog, AppendsAfterWhatTheFileHeldAndNeverTruncates)

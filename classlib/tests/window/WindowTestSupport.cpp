@@ -72,4 +72,33 @@ HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs)
     }
 }
 
+namespace {
+
+// The message sent to the window whose thread is to run a look; its lParam
+// is the look.
+const UINT kRunHere = ::RegisterWindowMessageW(L"Veltrix.Tests.RunHere");
+
+LRESULT CALLBACK RunWhereSent(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == kRunHere)
+        (*reinterpret_cast<const std::function<void()>*>(sent->lParam))();
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+BOOL RunOnWindowThread(HWND window, const std::function<void()>& look)
+{
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+    HHOOK hook = thread ? ::SetWindowsHookExW(WH_CALLWNDPROC, &RunWhereSent, nullptr, thread) : nullptr;
+    if (!hook)
+        return FALSE;
+    DWORD_PTR answer = 0;
+    const BOOL sent = ::SendMessageTimeoutW(window, kRunHere, 0, reinterpret_cast<LPARAM>(&look), SMTO_NORMAL,
+                                            10000, &answer) != 0;
+    ::UnhookWindowsHookEx(hook);
+    return sent;
+}
+
 } // namespace windowtests

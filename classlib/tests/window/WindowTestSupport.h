@@ -22,6 +22,10 @@ void PumpPending();
 // "#32770"), waiting up to timeoutMs for it to be shown (initialised).
 HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
 
+// Runs look on the thread of window (another thread of this process), between
+// two of its messages, and returns once it ran; FALSE when it could not.
+BOOL RunOnWindowThread(HWND window, const std::function<void()>& look);
+
 // The test program's one application object.
 class TestApp : public CWinApp {
 public:

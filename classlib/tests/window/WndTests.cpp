@@ -192,6 +192,75 @@ TEST(WndTest, HandleMapGivesTheObjectBackAndTemporariesForForeignWindows)
     EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(hwnd));
 }
 
+TEST(WndTest, WorkersTemporariesGoWhenTheWorkerEnds)
+{
+    DerivedWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    ASSERT_NE(nullptr, ::CreateWindowExW(0, L"STATIC", L"child", WS_CHILD, 0, 0, 50, 20, wnd.m_hWnd, (HMENU)78,
+                                         nullptr, nullptr));
+    CWnd::DeleteTempMap();
+    const size_t before = CWnd::GetTempCount();
+    struct Work {
+        CWnd* window;
+        CWnd* child = nullptr;
+        size_t whileRunning = 0;
+    } work{&wnd};
+    HANDLE worker = AfxBeginOwnedThread(
+        [](LPVOID param) -> UINT {
+            auto* w = static_cast<Work*>(param);
+            w->child = w->window->GetDlgItem(78);
+            w->whileRunning = CWnd::GetTempCount();
+            return 0;
+        },
+        &work);
+    ASSERT_NE(nullptr, worker);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(worker, 10000));
+    ::CloseHandle(worker);
+    EXPECT_NE(nullptr, work.child);
+    EXPECT_EQ(before + 1, work.whileRunning) << "the worker's GetDlgItem made no temporary";
+    EXPECT_EQ(before, CWnd::GetTempCount()) << "the worker's temporary outlived it";
+}
+
+namespace {
+
+std::vector<std::wstring> g_reports;
+
+void RecordReport(LPCWSTR where) noexcept { g_reports.push_back(where); }
+
+// Throws out of its window procedure for one private message.
+class ThrowingWnd : public CWnd {
+public:
+    static const UINT WM_APP_THROW = WM_APP + 9;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP_THROW) {
+            if (wParam)
+                AfxThrowNotSupportedException();
+            throw 1;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST(WndTest, ExceptionOutOfAHandlerIsReportedAndTheWindowLivesOn)
+{
+    ThrowingWnd wnd;
+    ASSERT_TRUE(CreateTopLevel(wnd));
+    g_reports.clear();
+    AfxSetExceptionReporter(&RecordReport);
+    for (WPARAM kind : {0, 1})
+        EXPECT_EQ(0, wnd.SendMessage(ThrowingWnd::WM_APP_THROW, kind)) << "kind " << kind;
+    AfxSetExceptionReporter(nullptr);
+    EXPECT_EQ((std::vector<std::wstring>{L"AfxWndProc", L"AfxWndProc"}), g_reports);
+    EXPECT_TRUE(::IsWindow(wnd.m_hWnd));
+    wnd.SetWindowText(L"still here");
+    CString text;
+    wnd.GetWindowText(text);
+    EXPECT_STREQ(L"still here", text);
+}
+
 TEST(WndTest, PreCreateWindowCanRefuse)
 {
     struct Refusing : CWnd {

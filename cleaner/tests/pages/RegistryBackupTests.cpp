@@ -29,6 +29,27 @@ bool Exists(const CString& path) { return ::GetFileAttributesW(path) != INVALID_
 // Five backups of the main program's name form, oldest first.
 const LPCWSTR kPlanted[] = {L"1-1-2000_0-1", L"1-1-2000_0-2", L"1-1-2000_0-3", L"1-1-2000_0-4", L"1-1-2000_0-5"};
 
+ULONGLONG Ticks(const FILETIME& time) { return (ULONGLONG(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
+
+// Waits until the clock has passed the creation of folder: with wholeSecond,
+// until the next second has begun after it (a backup started then is newer
+// than it at any resolution of its reference time).
+void WaitUntilClockPasses(const CString& folder, bool wholeSecond)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(::GetFileAttributesExW(folder, GetFileExInfoStandard, &data)) << ToUtf8(folder);
+    const ULONGLONG second = 10000000, created = Ticks(data.ftCreationTime);
+    const ULONGLONG passed = wholeSecond ? (created / second + 1) * second : created + 1;
+    for (int tries = 0; tries < 300; ++tries) {
+        FILETIME now{};
+        ::GetSystemTimeAsFileTime(&now);
+        if (Ticks(now) > passed)
+            return;
+        ::Sleep(10);
+    }
+    FAIL() << "the clock did not move past " << ToUtf8(folder);
+}
+
 class RegistryBackupPage : public CleanerWindowTest {
 protected:
     void SetUp() override
@@ -74,9 +95,9 @@ protected:
             CBackup backup(RecordingSteps(ignored));
             backup.GetRegistryFileList();
             ASSERT_EQ(1, backup.StartBackup(BackupBaseFolder() + L"\\" + name)) << ToUtf8(name);
-            ::Sleep(50);
+            WaitUntilClockPasses(BackupBaseFolder() + L"\\" + name, false);
         }
-        ::Sleep(1100);
+        WaitUntilClockPasses(BackupBaseFolder() + L"\\" + kPlanted[std::size(kPlanted) - 1], true);
     }
     // Clicks Start Backup (answering the question with answer) and waits until
     // the run is over on the window's thread.
@@ -274,7 +295,7 @@ TEST_F(RegistryBackupPage, ABackupSavesTheHivesThenDeletesTheOldestDownToFive)
         backup.GetRegistryFileList();
         ASSERT_EQ(1, backup.StartBackup(BackupBaseFolder() + L"\\" + name));
     }
-    ::Sleep(1100);
+    WaitUntilClockPasses(BackupBaseFolder() + L"\\1-1-1999_0-2", true);
     // Started within the same minute, the backup reuses its folder; either way five are left.
     RunBackup();
     ExpectFinished(kCompleted);

@@ -43,6 +43,18 @@ std::vector<std::string> Values(const std::vector<CRecoverRecord>& records)
     return values;
 }
 
+// Whether the recover dialog of that window has filled its list, looked at
+// on the dialog's own thread.
+bool ShowsRows(HWND dialog)
+{
+    bool rows = false;
+    windowtests::RunOnWindowThread(dialog, [&] {
+        if (auto* shown = dynamic_cast<CRecoverListDialog*>(CWnd::FromHandlePermanent(dialog)))
+            rows = !RowValues(shown->Tree()).empty();
+    });
+    return rows;
+}
+
 class RecoverDialogsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -110,14 +122,14 @@ TEST_F(RecoverDialogsTest, TheBackupListOpensItsStoresInThePopUpWhichRestoresThe
     std::wstring message;
     DialogAnswers answers({{L"Recover Backup", IDC_RECOVER_POPUP_CANCEL, [&](HWND popUp) {
                                 // Filled 20 ms after it opens; then Recover, and its message answered.
-                                ::Sleep(500);
+                                ASSERT_TRUE(windowtests::PumpUntil([&] { return ShowsRows(popUp); }, 10000));
                                 ::PostMessageW(popUp, WM_COMMAND, MAKEWPARAM(IDC_RECOVER_POPUP_RECOVER, BN_CLICKED),
                                                (LPARAM)::GetDlgItem(popUp, IDC_RECOVER_POPUP_RECOVER));
-                                if (HWND box = windowtests::WaitForDialog(L"Kel Veltrix", 10000)) {
-                                    ::Sleep(200);
-                                    message = ControlText(box, IDC_MESSAGE_TEXT);
-                                    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                                }
+                                HWND box = windowtests::WaitForDialog(L"Kel Veltrix", 10000);
+                                ASSERT_NE(nullptr, box) << "no message after Recover";
+                                windowtests::PumpUntil([&] { return !ControlText(box, IDC_MESSAGE_TEXT).empty(); });
+                                message = ControlText(box, IDC_MESSAGE_TEXT);
+                                ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                             }}});
     page.SendMessage(WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), (LPARAM)page.GetDlgItem(1048)->m_hWnd);
     EXPECT_TRUE(answers.Missed().empty());
@@ -210,6 +222,14 @@ TEST_F(RecoverDialogsTest, ThePopUpKeepsStoresWithEntriesStillToRestoreAndRowsTh
 
 // Findings not yet cleaned, or those of a run the user stopped, are shown for
 // display only.
+TEST_F(RecoverDialogsTest, TheDetailsRunTimeClassNamesItsRealBase)
+{
+    CRCDetailsDlg details(&scanner, &host);
+    EXPECT_TRUE(details.IsKindOf(RUNTIME_CLASS(CRecoverListDialog)));
+    EXPECT_EQ(RUNTIME_CLASS(CRecoverListDialog), RUNTIME_CLASS(CRCDetailsDlg)->m_pBaseClass);
+    EXPECT_EQ(RUNTIME_CLASS(CDialog), RUNTIME_CLASS(CRecoverListDialog)->m_pBaseClass);
+}
+
 TEST_F(RecoverDialogsTest, TheDetailsShowAScansFindingsWithTheActionsDisabled)
 {
     const CString key = planted.Key(L"Found"), value = L"text", data = L"C:\\missing\\text.exe",

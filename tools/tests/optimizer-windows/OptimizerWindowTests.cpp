@@ -52,20 +52,23 @@ TEST_F(OptimizerWindows, RamWindowOpensAtHalfThePhysicalMemoryAndItsSliderStores
         EXPECT_EQ(std::optional<DWORD>(1000), settings.Ram(kMemoryToFreeValue));
         EXPECT_EQ(CString(L"Optimize 1000 MB of Physical Memory"), TextOf(window, IDC_RAM_SLIDER_TEXT));
 
-        // The numbers and bars follow the samples, the graph draws both curves.
-        EXPECT_TRUE(windowtests::PumpUntil([&] { return TextOf(window, IDC_RAM_TOTAL_PHYS) == L"4096"; }, 5000));
-        ::Sleep(700);
+        // The numbers and bars follow the samples, the graph draws both curves
+        // (the sample is shown once the graph has them).
+        CRect graph = PlaceOf(window, IDC_RAM_GRAPH);
+        const POINT available{graph.right - 2, graph.top + 1024 / 12 + 10}, used{graph.right - 2, graph.bottom - 3};
+        ASSERT_TRUE(windowtests::PumpUntil(
+            [&] {
+                return TextOf(window, IDC_RAM_TOTAL_PHYS) == L"4096" && PixelAt(window, available) == RGB(0, 153, 51) &&
+                       PixelAt(window, used) == RGB(204, 0, 0);
+            },
+            5000));
         EXPECT_EQ(CString(L"1024"), TextOf(window, IDC_RAM_AVAIL_PHYS));
         EXPECT_EQ(CString(L"8192"), TextOf(window, IDC_RAM_TOTAL_PAGE));
         EXPECT_EQ(CString(L"4096"), TextOf(window, IDC_RAM_AVAIL_PAGE));
         EXPECT_EQ(25, ::SendDlgItemMessageW(window, IDC_RAM_PHYS_BAR, PBM_GETPOS, 0, 0));
         EXPECT_EQ(50, ::SendDlgItemMessageW(window, IDC_RAM_PAGE_BAR, PBM_GETPOS, 0, 0));
-        CRect graph = PlaceOf(window, IDC_RAM_GRAPH);
-        EXPECT_EQ(RGB(0, 153, 51), PixelAt(window, {graph.right - 2, graph.top + 1024 / 12 + 10}));
-        EXPECT_EQ(RGB(204, 0, 0), PixelAt(window, {graph.right - 2, graph.bottom - 3}));
 
         PressKey(window, VK_ESCAPE);
-        ::Sleep(500);
         EXPECT_TRUE(::IsWindowVisible(window)) << "Esc does not close the window";
     });
     EXPECT_EQ(1, result);
@@ -141,7 +144,6 @@ TEST_F(OptimizerWindows, InternetPageChoosesAllNineAndShowsTheirStatus)
             EXPECT_EQ(std::optional<DWORD>(1), settings.Choice(i)) << i;
 
         PressKey(window, VK_ESCAPE);
-        ::Sleep(500);
         EXPECT_TRUE(::IsWindowVisible(window)) << "Esc does not close the page";
     });
 }
@@ -213,7 +215,6 @@ TEST_F(OptimizerWindows, DetailsShowTheStatusAndTheShareTuned)
             EXPECT_EQ(c.pictures, RowPictures(window));
             EXPECT_EQ(c.percent, ::SendDlgItemMessageW(window, IDC_IOD_BAR, PBM_GETPOS, 0, 0));
             PressKey(window, VK_ESCAPE);
-            ::Sleep(300);
             EXPECT_TRUE(::IsWindowVisible(window));
         });
     }

@@ -4,6 +4,7 @@
 #include "resources/MessageBoxIds.h"
 #include "resources/OptimizerIds.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 namespace windowdriving {
@@ -54,13 +55,47 @@ CString PressForMessage(HWND window, int button)
     return AnswerMessageBox();
 }
 
+namespace {
+
+// A message posted after the key: once the window's thread takes it from its
+// queue, it has handled the key.
+const UINT kAfterKey = ::RegisterWindowMessageW(L"Veltrix.Tests.AfterKey");
+std::atomic<HANDLE> g_keyHandled{nullptr};
+
+LRESULT CALLBACK WatchForAfterKey(int code, WPARAM removal, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && message->message == kAfterKey)
+        if (HANDLE handled = g_keyHandled.load())
+            ::SetEvent(handled);
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+} // namespace
+
 void PressKey(HWND window, UINT key)
 {
+    const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
     GUITHREADINFO info{sizeof(info)};
-    ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+    ::GetGUIThreadInfo(thread, &info);
     HWND target = info.hwndFocus ? info.hwndFocus : window;
+    HANDLE handled = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_keyHandled = handled;
+    HHOOK hook = ::SetWindowsHookExW(WH_GETMESSAGE, &WatchForAfterKey, nullptr, thread);
+    EXPECT_NE(nullptr, hook) << ::GetLastError();
     ::PostMessageW(target, WM_KEYDOWN, key, 1);
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    ::PostMessageW(target, kAfterKey, 0, 0);
+    // A key that closes the window is handled once the window has gone.
+    const DWORD start = ::GetTickCount();
+    bool done = false;
+    while (!done && ::GetTickCount() - start < 10000)
+        done = ::WaitForSingleObject(handled, 20) == WAIT_OBJECT_0 || !::IsWindow(window) || !::IsWindowVisible(window);
+    EXPECT_TRUE(done) << "key " << key << " was not handled";
+    if (hook)
+        ::UnhookWindowsHookEx(hook);
+    g_keyHandled = nullptr;
+    ::CloseHandle(handled);
 }
 
 CHTMLListCtrl* ListOf(HWND window)

@@ -22,7 +22,8 @@ INT_PTR RunShown(CDialog& dialog, LPCWSTR title, const std::function<void(HWND)>
 CString AnswerMessageBox();
 // Presses a button of the window and answers the message box it shows.
 CString PressForMessage(HWND window, int button);
-// A key pressed on the window's focused control.
+// A key pressed on the window's focused control; returns once the window's
+// thread has handled it (or the window has closed).
 void PressKey(HWND window, UINT key);
 CHTMLListCtrl* ListOf(HWND window);
 // The pictures of the list's rows.
