@@ -17,7 +17,7 @@ CGradientStatic::CGradientStatic()
 {
     if (m_hinst_msimg32) {
         m_dllfunc_GradientFill =
-            reinterpret_cast<GradientFillFunction>(::GetProcAddress(m_hinst_msimg32, "GradientFill"));
+            reinterpret_cast<GradientFillFunction>(reinterpret_cast<void*>(::GetProcAddress(m_hinst_msimg32, "GradientFill")));
         m_bCanDoGradientFill = m_dllfunc_GradientFill != nullptr;
     }
 }

@@ -1,12 +1,11 @@
 #include "app/startup/StartCommand.h"
-#include "classlib/String.h"
-#include <shellapi.h>
+#include "foundation/CommandArguments.h"
 
 namespace {
 
-CString CommandWord(LPCWSTR argument)
+CString CommandWord(const CString& argument)
 {
-    CString word(argument[0] == L'-' ? argument + 1 : argument);
+    CString word(argument.GetLength() > 0 && argument[0] == L'-' ? argument.Mid(1) : argument);
     word.MakeUpper();
     return word;
 }
@@ -16,21 +15,15 @@ CString CommandWord(LPCWSTR argument)
 StartCommand ParseStartCommand(LPCWSTR commandLine)
 {
     StartCommand command;
-    if (!commandLine || !*commandLine)
-        return command;
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(commandLine, &count);
-    if (!arguments)
-        return command;
-    for (int i = 1; i < count; ++i) {
-        CString word = CommandWord(arguments[i]);
-        if (word == L"SCHEDULAR" && count == 2)
+    const std::vector<CString> arguments = CommandArguments(commandLine);
+    for (const CString& argument : arguments) {
+        CString word = CommandWord(argument);
+        if (word == L"SCHEDULAR" && arguments.size() == 1)
             command.bScheduled = true;
         if (word == L"AUTOSCAN")
             command.bAutoScan = true;
         if (word == L"ORLIDENDB")
             command.bOrlidenDb = true;
     }
-    LocalFree(arguments);
     return command;
 }
