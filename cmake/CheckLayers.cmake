@@ -4,8 +4,11 @@
 #
 # Each rule: "<folder>:<folder it must not include>,...".
 set(rules
-  "foundation:engine,controls,tools"
-  "engine:controls,tools")
+  "foundation:engine,controls,tools,suite"
+  "engine:controls,tools"
+  # The 2016 suite's foundation stands on the class library and on what it
+  # shares with foundation/.
+  "suite/foundation:engine,controls,tools,app,cleaner,privacy,service,netopt,terminator")
 
 set(breaches "")
 foreach(rule IN LISTS rules)
