@@ -270,6 +270,25 @@ bool CBalBSTOpt::RemoveAll()
     return true;
 }
 
+bool CBalBSTOpt::DeleteKeysOf(CBalBSTOpt& other, bool withDataOnly)
+{
+    ForEachInOrder(other.Root(), [&](TreeNode* node) {
+        if (!withDataOnly || node->data)
+            DeleteNode(node->key);
+    });
+    return true;
+}
+
+bool CBalBSTOpt::HoldsKeysOf(CBalBSTOpt& other, bool present)
+{
+    bool result = true;
+    ForEachInOrder(other.Root(), [&](TreeNode* node) {
+        if (result && FindNode(node->key) != present)
+            result = false;
+    });
+    return result;
+}
+
 void CBalBSTOpt::AdoptBlock(uint8_t* block, size_t length, TreeNode* root)
 {
     m_block = block;

@@ -83,10 +83,16 @@ public:
         m_modified = true;
     }
 
-protected:
     // The block a load filled in: the tree owns it from now on.
     void AdoptBlock(uint8_t* block, size_t length, TreeNode* root);
+
+protected:
     void ReleaseBlock();
+    // Removes the keys the other tree holds (its nodes with data only, when
+    // asked); the other tree is only read.
+    bool DeleteKeysOf(CBalBSTOpt& other, bool withDataOnly);
+    // Whether every key of the other tree is here (present) or none is.
+    bool HoldsKeysOf(CBalBSTOpt& other, bool present);
 
     TreeNode* m_root = nullptr;
     bool m_blockOwned = false;

@@ -71,24 +71,9 @@ bool CBufferToStructure::AppendTree(CBalBSTOpt& other)
     return true;
 }
 
-bool CBufferToStructure::DeleteTree(CBalBSTOpt& other)
-{
-    ForEachInOrder(other.Root(), [&](TreeNode* node) {
-        if (node->key)
-            DeleteNode(node->key);
-    });
-    return true;
-}
+bool CBufferToStructure::DeleteTree(CBalBSTOpt& other) { return DeleteKeysOf(other, false); }
 
-bool CBufferToStructure::Search(CBalBSTOpt& other, bool present)
-{
-    bool result = true;
-    ForEachInOrder(other.Root(), [&](TreeNode* node) {
-        if (result && FindNode(node->key) != present)
-            result = false;
-    });
-    return result;
-}
+bool CBufferToStructure::Search(CBalBSTOpt& other, bool present) { return HoldsKeysOf(other, present); }
 
 void CBufferToStructure::SetVersionTag(const char* tag)
 {
@@ -106,42 +91,22 @@ void CBufferToStructure::VersionText(char text[24]) const
 
 bool CBufferToStructure::Load(const wchar_t* name, bool checkVersion)
 {
-    RemoveAll();
     if (!m_keySize)
         return false;
     char version[24];
     VersionText(version);
     const uint32_t keySize = m_keySize, dataSize = m_dataSize;
     auto parse = [keySize, dataSize](TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root) {
-        root = nullptr;
-        uint32_t count = 0;
-        if (!reader.ReadCount(count))
-            return false;
-        TreeNode* previous = nullptr;
-        for (uint32_t i = 0; i < count; ++i) {
-            TreeNode* node = nodes.Next();
+        return ParseNodeList(reader, nodes, root, [&](TreeNode& node) {
             uint8_t *key = nullptr, *data = nullptr;
-            if (!node || !reader.Take(keySize, key) || !reader.Take(dataSize, data))
+            if (!reader.Take(keySize, key) || !reader.Take(dataSize, data))
                 return false;
-            *node = TreeNode{reinterpret_cast<uint64_t>(key), data, nullptr, nullptr};
-            (previous ? previous->right : root) = node;
-            previous = node;
-        }
-        return true;
+            node.key = reinterpret_cast<uint64_t>(key);
+            node.data = data;
+            return true;
+        });
     };
-    uint8_t* block;
-    size_t length;
-    TreeNode* root;
-    const TreeLoad result =
-        LoadTreeFile(name, {version, checkVersion, m_checkSizeAndName}, parse, block, length, root);
-    if (result != TreeLoad::Loaded) {
-        if (result == TreeLoad::Refused)
-            OutputDebugStringW(L"Failed Loading: refused tree file\n");
-        return false;
-    }
-    AdoptBlock(block, length, root);
-    Balance();
-    return true;
+    return LoadIntoTree(*this, name, {version, checkVersion, m_checkSizeAndName}, parse);
 }
 
 bool CBufferToStructure::Save(const wchar_t* name, bool scramble)

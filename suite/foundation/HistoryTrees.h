@@ -180,16 +180,7 @@ public:
 
     bool Load(const wchar_t* name, bool checkVersion) override
     {
-        RemoveAll();
-        uint8_t* block;
-        size_t length;
-        TreeNode* root;
-        if (LoadTreeFile(name, {kFoundItemTreeVersion, checkVersion, true}, ParseList, block, length, root) !=
-            TreeLoad::Loaded)
-            return false;
-        AdoptBlock(block, length, root);
-        Balance();
-        return true;
+        return LoadIntoTree(*this, name, {kFoundItemTreeVersion, checkVersion, true}, ParseList);
     }
 
     bool Save(const wchar_t* name, bool scramble) override
@@ -212,24 +203,13 @@ public:
 
     static bool ParseList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root)
     {
-        root = nullptr;
-        uint32_t count = 0;
-        if (!reader.ReadCount(count))
-            return false;
-        TreeNode* previous = nullptr;
-        for (uint32_t i = 0; i < count; ++i) {
-            TreeNode* node = nodes.Next();
-            if (!node || !Key::Parse(reader, node->key))
-                return false;
-            node->left = node->right = nullptr;
+        return ParseNodeList(reader, nodes, root, [&](TreeNode& node) {
             TreeNode* nested = nullptr;
-            if (!Inner::ParseList(reader, nodes, nested))
+            if (!Key::Parse(reader, node.key) || !Inner::ParseList(reader, nodes, nested))
                 return false;
-            node->data = nested;
-            (previous ? previous->right : root) = node;
-            previous = node;
-        }
-        return true;
+            node.data = nested;
+            return true;
+        });
     }
 
     static void WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count)

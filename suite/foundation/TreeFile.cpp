@@ -221,6 +221,19 @@ TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const T
     return TreeLoad::Refused;
 }
 
+bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse)
+{
+    tree.RemoveAll();
+    uint8_t* block;
+    size_t length;
+    TreeNode* root;
+    if (LoadTreeFile(name, checks, parse, block, length, root) != TreeLoad::Loaded)
+        return false;
+    tree.AdoptBlock(block, length, root);
+    tree.Balance();
+    return true;
+}
+
 bool SaveTreeFile(const wchar_t* name, const char* version, TreeBodyWriter& body, uint64_t nodeCount,
                   bool scramble)
 {

@@ -106,6 +106,32 @@ using TreeBodyParser = std::function<bool(TreeBodyReader&, TreeNodeArea&, TreeNo
 TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
                       uint8_t*& block, size_t& blockLength, TreeNode*& root);
 
+// Loads a file into an emptied tree, which then owns its block, balanced.
+bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse);
+
+// A list of the body: its count, then each entry, read by parseEntry into a
+// node of its own; the nodes form a right chain from root.
+template <class ParseEntry>
+bool ParseNodeList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root, ParseEntry parseEntry)
+{
+    root = nullptr;
+    uint32_t count = 0;
+    if (!reader.ReadCount(count))
+        return false;
+    TreeNode* previous = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        TreeNode* node = nodes.Next();
+        if (!node)
+            return false;
+        *node = TreeNode{};
+        if (!parseEntry(*node))
+            return false;
+        (previous ? previous->right : root) = node;
+        previous = node;
+    }
+    return true;
+}
+
 // Writes body (built behind the header) with the header filled in, through a
 // new file swapped in for the old one, so a failed save keeps the old file.
 bool SaveTreeFile(const wchar_t* name, const char* version, TreeBodyWriter& body, uint64_t nodeCount,

@@ -78,37 +78,16 @@ bool CU2Info::AppendTree(CBalBSTOpt& other)
     return true;
 }
 
-bool CU2Info::DeleteTree(CBalBSTOpt& other)
-{
-    ForEachInOrder(other.Root(), [&](TreeNode* node) {
-        if (node->data)
-            DeleteNode(node->key);
-    });
-    return true;
-}
+bool CU2Info::DeleteTree(CBalBSTOpt& other) { return DeleteKeysOf(other, true); }
 
-bool CU2Info::Search(CBalBSTOpt& other, bool present)
-{
-    bool result = true;
-    ForEachInOrder(other.Root(), [&](TreeNode* node) {
-        if (result && FindNode(node->key) != present)
-            result = false;
-    });
-    return result;
-}
+bool CU2Info::Search(CBalBSTOpt& other, bool present) { return HoldsKeysOf(other, present); }
 
 bool CU2Info::ParseList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root)
 {
-    root = nullptr;
-    uint32_t count = 0;
-    if (!reader.ReadCount(count))
-        return false;
-    TreeNode* previous = nullptr;
-    for (uint32_t i = 0; i < count; ++i) {
-        TreeNode* node = nodes.Next();
+    return ParseNodeList(reader, nodes, root, [&](TreeNode& node) {
         uint32_t key = 0;
         uint8_t* item = nullptr;
-        if (!node || !reader.Read(&key, 4) || !reader.Take(sizeof(FoundItemRecord), item))
+        if (!reader.Read(&key, 4) || !reader.Take(sizeof(FoundItemRecord), item))
             return false;
         auto record = reinterpret_cast<FoundItemRecord*>(item);
         // Each present field must stand exactly where the writer puts it:
@@ -135,13 +114,10 @@ bool CU2Info::ParseList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& 
             }
             std::memcpy(item + 37 + 8 * field, &address, 8);
         }
-        node->key = key;
-        node->data = record;
-        node->left = node->right = nullptr;
-        (previous ? previous->right : root) = node;
-        previous = node;
-    }
-    return true;
+        node.key = key;
+        node.data = record;
+        return true;
+    });
 }
 
 void CU2Info::WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count)
@@ -180,16 +156,7 @@ void CU2Info::WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count)
 
 bool CU2Info::Load(const wchar_t* name, bool checkVersion)
 {
-    RemoveAll();
-    uint8_t* block;
-    size_t length;
-    TreeNode* root;
-    if (LoadTreeFile(name, {kFoundItemTreeVersion, checkVersion, true}, ParseList, block, length, root) !=
-        TreeLoad::Loaded)
-        return false;
-    AdoptBlock(block, length, root);
-    Balance();
-    return true;
+    return LoadIntoTree(*this, name, {kFoundItemTreeVersion, checkVersion, true}, ParseList);
 }
 
 bool CU2Info::Save(const wchar_t* name, bool scramble)
