@@ -1,4 +1,5 @@
 #include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/PathText.h"
 #include "suite/foundation/SuiteLog.h"
 #include <algorithm>
 #include <atomic>
@@ -35,19 +36,6 @@ constexpr wchar_t kResourceLibrary[] = L"KelTQResourceDll.dll";
 
 std::atomic<bool> g_squareCorners{false};
 std::atomic<bool> g_squareCornersLoaded{false};
-
-bool Exists(const std::wstring& path)
-{
-    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::wstring Trimmed(std::wstring text, const wchar_t* blanks = L" \t\r\n")
-{
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::wstring::npos)
-        return L"";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 std::wstring WithBackslash(std::wstring folder)
 {
@@ -169,15 +157,15 @@ int CProductInfo::GetProductNumber(const std::wstring& modulePath)
 {
     for (int product : kFolderOrder)
         if (modulePath.find(L"\\" + std::wstring(kProducts[product].folder) + L"\\") != std::wstring::npos)
-            return Exists(modulePath) ? product : kNoProduct;
+            return PathExists(modulePath) ? product : kNoProduct;
     if (modulePath.find(L"\\" + std::wstring(kProducts[kFirewallProduct].folder) + L"\\") == std::wstring::npos)
         return kNoProduct;
     for (int product : kFirewallProbeOrder) {
         const std::wstring folder = AppFolderOf(SoftwareKey(product).c_str());
-        if (Exists(folder))
+        if (PathExists(folder))
             return product;
     }
-    return Exists(modulePath) ? kFirewallProduct : kNoProduct;
+    return PathExists(modulePath) ? kFirewallProduct : kNoProduct;
 }
 
 std::wstring CProductInfo::GetProductAppFolderPath(int product)
@@ -195,12 +183,12 @@ std::wstring CProductInfo::FindProductByResourceDll(int& product)
 {
     product = kFirewallProduct;
     std::wstring folder = Trimmed(GetFirewallAppFolder());
-    if (!folder.empty() && Exists(WithBackslash(folder) + kResourceLibrary))
+    if (!folder.empty() && PathExists(WithBackslash(folder) + kResourceLibrary))
         return folder;
     for (int candidate : kResourceDllOrder) {
         product = candidate;
         folder = Trimmed(GetProductAppFolderPath(candidate));
-        if (!folder.empty() && Exists(WithBackslash(folder) + kResourceLibrary))
+        if (!folder.empty() && PathExists(WithBackslash(folder) + kResourceLibrary))
             return folder;
     }
     product = kNoProduct;

@@ -1,5 +1,6 @@
 #include "suite/foundation/ResourceManager.h"
 #include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/PathText.h"
 #include <windows.h>
 #include <stdexcept>
 
@@ -12,20 +13,11 @@ const wchar_t* const kLanguageFiles[kLanguageCount] = {
     L"Bengali_Strings.ini", L"ChineseS_Strings.ini", L"ChineseT_Strings.ini", L"Greek_Strings.ini",
 };
 
-namespace {
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-} // namespace
-
 std::wstring LanguageProductFolder()
 {
     CProductInfo product;
     std::wstring folder = product.GetProductAppFolderPath(product.GetProductNumber());
-    if (!folder.empty() && folder != L"-" && Exists(folder)) {
+    if (!folder.empty() && folder != L"-" && PathExists(folder)) {
         if (folder.back() != L'\\')
             folder += L'\\';
         return folder;
@@ -47,18 +39,18 @@ void CResourceManager::Settle(const std::wstring& productFolder)
         m_files.push_back(productFolder + L"setting\\" + file);
     m_settingsFile = productFolder + L"setting\\CurrentSettings.ini";
     wchar_t current[5] = {};
-    if (Exists(m_settingsFile) &&
+    if (PathExists(m_settingsFile) &&
         GetPrivateProfileStringW(L"Language", L"CurrentLanguage", L"", current, 5, m_settingsFile.c_str()) > 0) {
         m_currentLanguage = _wtoi(current);
         return;
     }
     int index = GetDefaultLanguage();
-    if (!Exists(m_settingsFile)) {
+    if (!PathExists(m_settingsFile)) {
         HANDLE file = CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
     }
-    if (!Exists(m_files[index]))
+    if (!PathExists(m_files[index]))
         index = 0;
     SetCurrentLanguage(index);
 }

@@ -1,5 +1,6 @@
 #include "suite/foundation/SystemInfo.h"
 #include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/PathText.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteRegistry.h"
 #include <shlobj.h>
@@ -9,14 +10,6 @@
 namespace suite {
 
 namespace {
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    const size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos)
-        return L"";
-    return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
-}
 
 std::mutex g_tagLock;
 std::wstring g_versionTag;

@@ -155,10 +155,10 @@ TEST(PipeServer, AStopEndsEveryListenerAtOnce)
     }
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(server->StopServer());
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    std::printf("stop of 4 listeners took %lld ms\n", static_cast<long long>(ms));
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    std::printf("stop of 4 listeners (3 reading, 1 waiting for a client) took %lld us\n", static_cast<long long>(us));
     EXPECT_EQ(0u, server->ListenerCount());
-    EXPECT_LT(ms, 500);
+    EXPECT_LT(us, 500000);
     EXPECT_FALSE(server->Run());
     server.reset();
 }
