@@ -230,6 +230,41 @@ TEST(ScannerLink, ASendWithoutAScannerIsTriedOnceMoreButTheExitRequestIsNot)
     EXPECT_FALSE(link.SendToScanner(&exit, suite::kRequestRecordSize + 1));
 }
 
+std::vector<BYTE> Envelope(const void* payload, size_t size)
+{
+    std::vector<BYTE> envelope(suite::kRequestRecordSize, 0);
+    std::memcpy(envelope.data(), payload, size);
+    return envelope;
+}
+
+TEST(ScannerLink, TheSecondSendReachesAScannerThatStartedMeanwhile)
+{
+    const std::wstring pipe = UniquePipe(L"late");
+    Received received(suite::kRequestRecordSize);
+    std::unique_ptr<suite::CKelCommunicatorServer> server;
+    // The server comes up 300 ms after the first send has failed.
+    std::function<void()> startServer = [&] {
+        server = std::make_unique<suite::CKelCommunicatorServer>(pipe.c_str(), received.Callback(), suite::kRequestRecordSize);
+        server->Run();
+    };
+    HANDLE late = CreateThread(nullptr, 0, [](void* parameter) -> DWORD {
+        Sleep(300);
+        (*static_cast<std::function<void()>*>(parameter))();
+        return 0;
+    }, &startServer, 0, nullptr);
+    suite::CScannerLink link(pipe.c_str());
+    suite::RCPipeRecord stop{};
+    stop.code = suite::kStopRegistryScan;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(link.SendToScanner(&stop, sizeof(stop)));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 950);
+    WaitForSingleObject(late, INFINITE);
+    CloseHandle(late);
+    ASSERT_TRUE(received.WaitFor(1, 5000));
+    EXPECT_EQ(Envelope(&stop, sizeof(stop)), received.Records()[0]);
+}
+
 // The scanner's stand-in, started on pipes of the test's own.
 class StandInScanner {
 public:
@@ -264,13 +299,6 @@ private:
     std::wstring m_requests, m_events, m_folder;
     std::unique_ptr<RunningProgram> m_program;
 };
-
-std::vector<BYTE> Envelope(const void* payload, size_t size)
-{
-    std::vector<BYTE> envelope(suite::kRequestRecordSize, 0);
-    std::memcpy(envelope.data(), payload, size);
-    return envelope;
-}
 
 TEST(ScannerLink, EveryRecordKindMakesTheRoundTripThroughTheScannerStandIn)
 {
