@@ -173,14 +173,3 @@ void CVantorelScannerWrapper::FillResultTree(CLoomwatchTreeCtrl* tree)
     }
 }
 
-void CVantorelScannerWrapper::UpdateRemoveDBFromTree(CLoomwatchTreeCtrl* tree)
-{
-    if (!tree)
-        return;
-    Binding<CLoomwatchTreeCtrl> bound(m_pBoundTree, tree);
-    const int rows = m_pBoundTree->GetItemCount();
-    for (int row = 0; row < rows; ++row)
-        UpdateRemoveDB(m_pBoundTree->GetItemTextAt(row, 2), m_pBoundTree->GetItemTextAt(row, 3),
-                       m_pBoundTree->GetItemTextAt(row, 4), m_pBoundTree->GetItemTextAt(row, 1),
-                       m_pBoundTree->GetItemTextAt(row, 5));
-}

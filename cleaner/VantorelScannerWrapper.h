@@ -38,9 +38,6 @@ public:
     void LoadIgnoreRows(CLoomwatchTreeCtrl* tree);
     // One row per record of g_pFoundEntries.
     void FillResultTree(CLoomwatchTreeCtrl* tree);
-    // Rewrites the recover list from the tree's rows (key 2, value 3, data 4,
-    // category name 1, backup file 5).
-    void UpdateRemoveDBFromTree(CLoomwatchTreeCtrl* tree);
 
     int GetFoundCount() const { return m_nFoundCount; }
     void ResetFoundCount() { m_nFoundCount = 0; }

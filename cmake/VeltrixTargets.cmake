@@ -137,8 +137,10 @@ add_link_options(-Wl,--undefined=__imp_GetTickCount64)
 # included: it fails on an imported function that cmake/xp-x64-imports.txt
 # does not hold, and on a file whose header asks for a subsystem above 5.2.
 # Called at the end of the top-level list, when every target exists.
-function(veltrix_xp_import_check)
-  set(files "")
+# veltrix_binary_targets(<variable>): every program and library of the build
+# (not those left out of "all"), in every folder.
+function(veltrix_binary_targets variable)
+  set(found "")
   set(folders ${PROJECT_SOURCE_DIR})
   while(folders)
     list(POP_FRONT folders folder)
@@ -149,10 +151,19 @@ function(veltrix_xp_import_check)
       get_target_property(type ${target} TYPE)
       get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
       if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" AND NOT excluded)
-        string(APPEND files "$<TARGET_FILE:${target}>\n")
+        list(APPEND found ${target})
       endif()
     endforeach()
   endwhile()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+function(veltrix_xp_import_check)
+  set(files "")
+  veltrix_binary_targets(targets)
+  foreach(target IN LISTS targets)
+    string(APPEND files "$<TARGET_FILE:${target}>\n")
+  endforeach()
   set(list_file ${CMAKE_BINARY_DIR}/xp-import-check-files.txt)
   file(GENERATE OUTPUT ${list_file} CONTENT "${files}")
   add_test(NAME xp_imports COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-xp-imports.sh

@@ -50,3 +50,16 @@ HBRUSH CColorStatic::CtlColor(CDC* dc, UINT)
         return (HBRUSH)m_brBk.m_hObject;
     });
 }
+
+void CColorStatic::setFont(LPCWSTR face, int height, int width, BYTE underline, int weight)
+{
+    LOGFONTW font{};
+    font.lfHeight = height;
+    font.lfWidth = width;
+    font.lfUnderline = underline;
+    font.lfWeight = weight;
+    ::lstrcpynW(font.lfFaceName, face ? face : L"", 32);
+    m_ownFont.DeleteObject();
+    m_ownFont.CreateFontIndirect(&font);
+    SetFont(&m_ownFont, TRUE);
+}

@@ -14,6 +14,9 @@ public:
 
     void SetTextColor(COLORREF color);
     void SetBkColor(COLORREF color);
+    // A font of its own (face cut to 31 characters), made the control's font
+    // with a redraw; the control keeps it until the next call or its end.
+    void setFont(LPCWSTR face, int height, int width, BYTE underline, int weight);
     // Kept for the owners that set it; the colours do not depend on it.
     void SetTransparentFlag(bool transparent);
 
@@ -25,4 +28,7 @@ public:
     COLORREF m_crText = 0;
     COLORREF m_crBk;
     CBrush m_brBk;
+
+private:
+    CFont m_ownFont;
 };

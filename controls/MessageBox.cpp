@@ -61,8 +61,9 @@ BOOL CMessageBox::OnInitDialog()
         m_message.SetFont(fonts.message.get());
         m_message.SetTextColor(kMessageColor);
         m_caption.SetTextColor(RGB(255, 255, 255));
-        m_caption.SetWindowText(kProductName);
-        SetWindowText(kProductName);
+        const LPCWSTR caption = m_strCaption.IsEmpty() ? kProductName : m_strCaption.GetString();
+        m_caption.SetWindowText(caption);
+        SetWindowText(caption);
         if (m_bOkCancel) {
             m_cancelButton.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
                                    IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,

@@ -43,6 +43,8 @@ public:
     CColorStatic m_caption;
     // The text; it begins with line breaks to stand below the caption band.
     CString m_strMessage;
+    // The text in the caption band and the window's title; empty: the product's name.
+    CString m_strCaption;
     BYTE m_bOkCancel = FALSE;
 
 protected:

@@ -28,27 +28,82 @@ CPictureExLogo::~CPictureExLogo()
     Guarded({L"CPictureExLogo::~CPictureExLogo"}, [&] { UnLoad(); });
 }
 
+namespace {
+
+// The bytes of a resource of the program's own module; null when it is missing or empty.
+const BYTE* ResourceBytes(LPCWSTR resourceName, LPCWSTR resourceType, DWORD& size)
+{
+    HMODULE module = ::GetModuleHandleW(nullptr);
+    HRSRC resource = ::FindResourceW(module, resourceName, resourceType);
+    if (!resource)
+        return nullptr;
+    size = ::SizeofResource(module, resource);
+    HGLOBAL loaded = ::LoadResource(module, resource);
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    return size ? static_cast<const BYTE*>(bytes) : nullptr;
+}
+
+// use(block, size) on a movable copy of a resource's bytes, freed afterwards;
+// FALSE when the resource is missing or empty.
+template <class Use>
+BOOL WithResourceCopy(LPCWSTR resourceName, LPCWSTR resourceType, Use use)
+{
+    DWORD size = 0;
+    const BYTE* bytes = ResourceBytes(resourceName, resourceType, size);
+    if (!bytes)
+        return FALSE;
+    GlobalBlock block(size);
+    LockedBlock copy(block.Get());
+    if (!copy.Data())
+        return FALSE;
+    memcpy(copy.Data(), bytes, size);
+    copy.Unlock();
+    return use(block.Get(), size);
+}
+
+bool IsGif(const BYTE* bytes, DWORD size)
+{
+    return size >= 6 && memcmp(bytes, "GIF", 3) == 0 &&
+           (memcmp(bytes + 3, "87a", 3) == 0 || memcmp(bytes + 3, "89a", 3) == 0);
+}
+
+} // namespace
+
 BOOL CPictureExLogo::Load(LPCWSTR resourceName, LPCWSTR resourceType)
 {
     return Guarded({L"CPictureExLogo::Load"}, FALSE, [&] {
         UnLoad();
-        HMODULE module = ::GetModuleHandleW(nullptr);
-        HRSRC resource = ::FindResourceW(module, resourceName, resourceType);
-        if (!resource)
-            return FALSE;
-        DWORD size = ::SizeofResource(module, resource);
-        HGLOBAL loaded = ::LoadResource(module, resource);
-        const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
-        if (!bytes || !size)
-            return FALSE;
-        GlobalBlock block(size);
-        LockedBlock copy(block.Get());
-        if (!copy.Data())
-            return FALSE;
-        memcpy(copy.Data(), bytes, size);
-        copy.Unlock();
-        return Load(block.Get(), size);
+        return WithResourceCopy(resourceName, resourceType,
+                                [&](HGLOBAL block, DWORD size) { return Load(block, size); });
     });
+}
+
+BOOL CPictureExLogo::LoadWhenShown(UINT resourceId, LPCWSTR resourceType)
+{
+    return Guarded({L"CPictureExLogo::LoadWhenShown"}, FALSE, [&] {
+        UnLoad();
+        DWORD size = 0;
+        const BYTE* bytes = ResourceBytes(MAKEINTRESOURCEW(resourceId), resourceType, size);
+        if (!bytes || !IsGif(bytes, size) || size < kScreenEnd)
+            return FALSE;
+        const CSize pictureSize = TGIFLSDescriptor{bytes + 6}.GetSize();
+        if (!PrepareDC(pictureSize.cx, pictureSize.cy)) {
+            UnLoad();
+            return FALSE;
+        }
+        m_PictureSize = pictureSize;
+        m_nPendingResource = resourceId;
+        m_strPendingType = resourceType;
+        return TRUE;
+    });
+}
+
+// Decodes a resource into the surfaces LoadWhenShown prepared, leaving the
+// window as it is (Draw may run on another thread than the window's).
+BOOL CPictureExLogo::DecodeResource(UINT resourceId, LPCWSTR resourceType)
+{
+    return WithResourceCopy(MAKEINTRESOURCEW(resourceId), resourceType,
+                            [&](HGLOBAL block, DWORD size) { return LoadFromData(block, size); });
 }
 
 BOOL CPictureExLogo::Load(LPCWSTR fileName)
@@ -90,9 +145,7 @@ BOOL CPictureExLogo::LoadFromData(HGLOBAL block, DWORD size)
     // Never past the block, whatever the caller says its size is.
     size = (DWORD)std::min<SIZE_T>(size, ::GlobalSize(block));
     const BYTE* bytes = data.Data();
-    bool gif = size >= 6 && memcmp(bytes, "GIF", 3) == 0 &&
-               (memcmp(bytes + 3, "87a", 3) == 0 || memcmp(bytes + 3, "89a", 3) == 0);
-    if (!gif) {
+    if (!IsGif(bytes, size)) {
         data.Unlock();
         if (!LoadPicture(block, size, FALSE, &m_pPicture))
             return FALSE;
@@ -225,6 +278,12 @@ BOOL CPictureExLogo::Draw()
     return Guarded({L"CPictureExLogo::Draw"}, FALSE, [&] {
         if (!m_bIsInitialized)
             return FALSE;
+        if (m_nPendingResource) {
+            const UINT resource = m_nPendingResource;
+            m_nPendingResource = 0;
+            if (!DecodeResource(resource, m_strPendingType))
+                return FALSE;
+        }
         if (m_bIsGIF && m_arrFrames.size() > 1) {
             // One animation thread at most: while it plays, Draw has nothing to do.
             if (IsThreadRunning())
@@ -284,6 +343,7 @@ void CPictureExLogo::UnLoad()
             if (frame.m_pPicture)
                 frame.m_pPicture->Release();
         m_arrFrames.clear();
+        m_nPendingResource = 0;
         FreeSurfaces();
         m_PaintRect.SetRectEmpty();
         m_pRawData = nullptr;

@@ -39,6 +39,11 @@ public:
     // size bytes of a global memory block (the caller keeps the block).
     BOOL Load(HGLOBAL block, DWORD size);
     BOOL Load(LPCWSTR fileName);
+    // A GIF resource of the program's own module, sized and placed at once
+    // but decoded by the first Draw: a picture that is never shown costs no
+    // decoding. Until then the control shows nothing and holds no frames.
+    // FALSE when the resource is missing or no GIF.
+    BOOL LoadWhenShown(UINT resourceId, LPCWSTR resourceType);
 
     // Shows the still picture, or starts the animation (while it plays: nothing
     // more). FALSE before a successful Load.
@@ -84,6 +89,7 @@ private:
     struct TGraphicBlock;
 
     BOOL LoadFromData(HGLOBAL block, DWORD size);
+    BOOL DecodeResource(UINT resourceId, LPCWSTR resourceType);
     BOOL LoadFrames();
     BOOL PrepareDC(int width, int height);
     void FreeSurfaces();
@@ -134,4 +140,6 @@ private:
     IPicture* m_pPicture = nullptr;      // the still picture
     const BYTE* m_pRawData = nullptr;
     std::vector<TFrame> m_arrFrames;
+    UINT m_nPendingResource = 0;         // LoadWhenShown's resource, until the first Draw decodes it
+    CString m_strPendingType;
 };

@@ -1,13 +1,11 @@
 #include "controls/SkinButtonBase.h"
 #include <commctrl.h>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// Rectangles of the region buffer are added 40 at a time.
-const DWORD kRectGrowth = 40;
 
 bool PushedOn(const CButton& button) { return (button.GetState() & BST_PUSHED) != 0; }
 
@@ -119,44 +117,50 @@ HRGN CSkinButtonBase::CreateRgnFromBitmap(HBITMAP bitmap, COLORREF transparent)
             return nullptr;
         }
         const int width = GetBitmapWidth(bitmap), height = GetBitmapHeight(bitmap);
+        // The pixels read at once as 32-bit colours, top row first.
+        std::vector<DWORD> pixels(static_cast<size_t>(width) * std::max(height, 0));
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof(format.bmiHeader);
+        format.bmiHeader.biWidth = width;
+        format.bmiHeader.biHeight = -height;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
         CDC* windowDC = GetDC();
-        CDC memory;
-        memory.CreateCompatibleDC(windowDC);
+        const int rows = pixels.empty() ? 0
+                                        : ::GetDIBits(windowDC->m_hDC, bitmap, 0, height, pixels.data(), &format,
+                                                      DIB_RGB_COLORS);
         ReleaseDC(windowDC);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        if (rows != height)
+            return nullptr;
+        auto isTransparent = [&](int x, int y) {
+            const DWORD pixel = pixels[static_cast<size_t>(y) * width + x];
+            return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF) == transparent;
+        };
 
-        // The rectangles, laid out as region data: the header, then the runs.
-        DWORD room = kRectGrowth;
-        std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + room * sizeof(RECT));
-        auto header = [&] { return reinterpret_cast<RGNDATAHEADER*>(buffer.data()); };
-        header()->dwSize = sizeof(RGNDATAHEADER);
-        header()->iType = RDH_RECTANGLES;
-        header()->nCount = 0;
-        for (int y = height - 1; y >= 0; --y) {
+        // The runs of opaque pixels, row by row, laid out as region data.
+        std::vector<RECT> runs;
+        for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                if (memory.GetPixel(x, y) == transparent)
+                if (isTransparent(x, y))
                     continue;
                 const int start = x;
-                while (x < width && memory.GetPixel(x, y) != transparent)
+                while (x < width && !isTransparent(x, y))
                     ++x;
-                if (header()->nCount == room) {
-                    room += kRectGrowth;
-                    buffer.resize(sizeof(RGNDATAHEADER) + room * sizeof(RECT));
-                }
-                RECT* rects = reinterpret_cast<RECT*>(buffer.data() + sizeof(RGNDATAHEADER));
-                rects[header()->nCount++] = {start, y, x, y + 1};
+                runs.push_back({start, y, x, y + 1});
             }
         }
-        ::SelectObject(memory, old);
-
-        HRGN result = ::CreateRectRgn(0, 0, 0, 0);
-        const RECT* rects = reinterpret_cast<const RECT*>(buffer.data() + sizeof(RGNDATAHEADER));
-        for (DWORD i = 0; i < header()->nCount; ++i) {
-            HRGN run = ::CreateRectRgnIndirect(&rects[i]);
-            ::CombineRgn(result, result, run, RGN_OR);
-            ::DeleteObject(run);
-        }
-        done = true;
+        std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+        auto* header = reinterpret_cast<RGNDATAHEADER*>(buffer.data());
+        header->dwSize = sizeof(RGNDATAHEADER);
+        header->iType = RDH_RECTANGLES;
+        header->nCount = static_cast<DWORD>(runs.size());
+        header->rcBound = {0, 0, width, height};
+        if (!runs.empty())
+            memcpy(buffer.data() + sizeof(RGNDATAHEADER), runs.data(), runs.size() * sizeof(RECT));
+        HRGN result = ::ExtCreateRegion(nullptr, static_cast<DWORD>(buffer.size()),
+                                        reinterpret_cast<const RGNDATA*>(buffer.data()));
+        done = result != nullptr;
         return result;
     });
     return done ? region : ::CreateRectRgn(0, 0, 0, 0);

@@ -119,7 +119,7 @@ CEnumProcess::~CEnumProcess()
     Guarded({L"CEnumProcess::~CEnumProcess"}, [&] { FreeProcessDll(); });
 }
 
-bool CEnumProcess::UsesPsapiWalk() const
+BYTE CEnumProcess::UsesPsapi() const
 {
     return m_osVersion.dwPlatformId == VER_PLATFORM_WIN32_NT &&
            (m_osVersion.dwMajorVersion == 4 || (m_osVersion.dwMajorVersion == 5 && m_osVersion.dwMinorVersion == 0));
@@ -130,12 +130,17 @@ bool CEnumProcess::IsWindows9x() const { return m_osVersion.dwPlatformId == VER_
 bool CEnumProcess::InitProcessDll()
 {
     return Guarded({L"CEnumProcess::InitProcessDll"}, false, [&] {
-        if (UsesPsapiWalk()) {
+        // The module functions of PSAPI serve the thread walk and the first
+        // module's path on every version of Windows NT; the process walk of
+        // NT 4.0 and 2000 needs all of them.
+        if (m_osVersion.dwPlatformId == VER_PLATFORM_WIN32_NT) {
             m_hPsapi = LoadSystemLibrary(L"PSAPI.DLL");
             m_pEnumProcesses = ProcAddress<EnumProcessesFn>(m_hPsapi, "EnumProcesses");
             m_pEnumProcessModules = ProcAddress<EnumProcessModulesFn>(m_hPsapi, "EnumProcessModules");
             m_pGetModuleFileNameExW = ProcAddress<ModuleTextFn>(m_hPsapi, "GetModuleFileNameExW");
             m_pGetModuleBaseNameW = ProcAddress<ModuleTextFn>(m_hPsapi, "GetModuleBaseNameW");
+        }
+        if (UsesPsapi()) {
             if (!m_pEnumProcesses || !m_pEnumProcessModules || !m_pGetModuleFileNameExW || !m_pGetModuleBaseNameW) {
                 AddLogEntry(L"NT: Could not get the ProcAddress for process enum!");
                 FreeProcessDll();
@@ -197,7 +202,7 @@ BYTE CEnumProcess::HandleRequest(LPCWSTR name, BYTE end, PROCESSCALLBACK callbac
 {
     return Guarded({L"HandleRequest"}, BYTE(0), [&] {
         DebugPrivilegeScope debug(*this);
-        if (UsesPsapiWalk())
+        if (UsesPsapi())
             return PsapiWalk(name, end, callback, context, processIdOut, fullPath);
         return ToolHelpWalk(name, end, callback, context, processIdOut, fullPath, endChildren);
     });
@@ -349,6 +354,174 @@ DWORD CEnumProcess::_GetProcID(HANDLE snapshot, LPCWSTR executableName)
             if (CString(executableName).CompareNoCase(entry.szExeFile) == 0)
                 return entry.th32ProcessID;
         return 0;
+    });
+}
+
+BYTE CEnumProcess::KillProcess(DWORD processId)
+{
+    return Guarded({L"CEnumProcess::KillProcess"}, BYTE(0), [&]() -> BYTE {
+        KernelHandle process(OpenProcess(PROCESS_ALL_ACCESS, TRUE, processId));
+        if (!process)
+            return 0;
+        TerminateProcess(process.Get(), 0);
+        return 1;
+    });
+}
+
+DWORD CEnumProcess::_GetProcID(LPCWSTR path)
+{
+    return Guarded({L"CEnumProcess::_GetProcID"}, DWORD(0), [&] {
+        DWORD id = 0;
+        return HandleRequest(path, 0, nullptr, nullptr, &id, 1, 0) ? id : 0;
+    });
+}
+
+namespace {
+
+BOOL CALLBACK CollectModulePath(DWORD, HANDLE, LPCWSTR, HMODULE, LPCWSTR longPath, LPVOID object, int*)
+{
+    static_cast<CStringArray*>(object)->Add(longPath);
+    return TRUE;
+}
+
+bool EndsWithNoCase(const CString& text, LPCWSTR ending)
+{
+    const int length = static_cast<int>(wcslen(ending));
+    return text.GetLength() >= length && text.Right(length).CompareNoCase(ending) == 0;
+}
+
+bool IsProgramOrLibrary(const CString& path) { return EndsWithNoCase(path, L".exe") || EndsWithNoCase(path, L".dll"); }
+
+} // namespace
+
+BYTE CEnumProcess::GetProcessModuleNames(DWORD processId, CStringArray& names, BYTE withProgram)
+{
+    m_strList.RemoveAll();
+    GetProcessModuleList(processId, L"", CollectModulePath, &m_strList, withProgram);
+    names.Append(m_strList);
+    return 1;
+}
+
+DWORD CEnumProcess::GetProcessModuleList(DWORD processId, LPCWSTR context, MODULECALLBACK callback, LPVOID object,
+                                         BYTE withProgram)
+{
+    return Guarded({L"GetProcessModuleList"}, DWORD(0), [&]() -> DWORD {
+        if (processId == 0)
+            return 0;
+        DebugPrivilegeScope debug(*this);
+        if (UsesPsapi())
+            return PsapiModuleWalk(processId, context, callback, object, withProgram);
+        return ToolHelpModuleWalk(processId, context, callback, object, withProgram);
+    });
+}
+
+DWORD CEnumProcess::ToolHelpModuleWalk(DWORD processId, LPCWSTR context, MODULECALLBACK callback, LPVOID object,
+                                       BYTE withProgram)
+{
+    if (!m_pCreateToolhelp32Snapshot || !m_pModule32FirstW || !m_pModule32NextW)
+        return 0;
+    KernelHandle snapshot(m_pCreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
+    KernelHandle process(OpenProcess(kModuleReadAccess, FALSE, processId));
+    if (!snapshot || !process)
+        return 0;
+    int stop = 0;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    BOOL more = m_pModule32FirstW(snapshot.Get(), &module);
+    while (more && !stop) {
+        CString path = CString(module.szExePath).MakeLower();
+        if (withProgram || !EndsWithNoCase(path, L".exe")) {
+            const CString longPath = LongPath(path, kToolHelpPathChars);
+            if (callback) {
+                if (withProgram)
+                    m_strList.Add(IsProgramOrLibrary(path) ? CString(module.szModule) : CString());
+                callback(processId, process.Get(), context, module.hModule, longPath, object, &stop);
+                if (stop)
+                    break;
+            }
+        }
+        more = m_pModule32NextW(snapshot.Get(), &module);
+    }
+    return static_cast<DWORD>(more);
+}
+
+DWORD CEnumProcess::PsapiModuleWalk(DWORD processId, LPCWSTR context, MODULECALLBACK callback, LPVOID object,
+                                    BYTE withProgram)
+{
+    if (!m_pEnumProcessModules || !m_pGetModuleFileNameExW)
+        return 0;
+    KernelHandle process(OpenProcess(kModuleReadAccess, FALSE, processId));
+    if (!process)
+        return 0;
+    HMODULE modules[1024] = {};
+    DWORD needed = 0;
+    if (!m_pEnumProcessModules(process.Get(), modules, sizeof(modules), &needed))
+        return 0;
+    const DWORD count = std::min<DWORD>(needed / sizeof(HMODULE), std::size(modules));
+    int stop = 0;
+    for (DWORD i = 1; i < count && !stop; ++i) {
+        wchar_t path[MAX_PATH] = {};
+        m_pGetModuleFileNameExW(process.Get(), modules[i], path, MAX_PATH);
+        if (!callback)
+            continue;
+        if (withProgram) {
+            wchar_t baseName[MAX_PATH] = {};
+            if (m_pGetModuleBaseNameW)
+                m_pGetModuleBaseNameW(process.Get(), modules[i], baseName, MAX_PATH);
+            CString name = CString(baseName).MakeLower();
+            m_strList.Add(IsProgramOrLibrary(name) ? name : CString());
+        }
+        callback(processId, process.Get(), context, modules[i], LongPath(path, MAX_PATH), object, &stop);
+    }
+    return 1;
+}
+
+BYTE CEnumProcess::EnumAllThreadsInSystem(THREADCALLBACK callback, LPVOID context, DWORD snapshotProcessId)
+{
+    return Guarded({L"CEnumProcess::EnumAllThreadsInSystem"}, BYTE(0), [&]() -> BYTE {
+        if (!m_pGetModuleFileNameExW || !m_pCreateToolhelp32Snapshot || !m_pThread32First || !m_pThread32Next ||
+            UsesPsapi())
+            return 0;
+        DebugPrivilegeScope debug(*this);
+        KernelHandle snapshot(m_pCreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, snapshotProcessId));
+        if (!snapshot)
+            return 0;
+        THREADENTRY32 thread{};
+        thread.dwSize = sizeof(thread);
+        if (!m_pThread32First(snapshot.Get(), &thread))
+            return 0;
+        int stop = 0;
+        do {
+            wchar_t path[MAX_PATH] = {};
+            KernelHandle owner(OpenProcess(kModuleReadAccess, FALSE, thread.th32OwnerProcessID));
+            if (owner) {
+                m_pGetModuleFileNameExW(owner.Get(), nullptr, path, MAX_PATH);
+                owner.Close();
+            }
+            if (path[0] && callback)
+                callback(thread.th32OwnerProcessID, thread.th32ThreadID, path, context, &stop);
+        } while (!stop && m_pThread32Next(snapshot.Get(), &thread));
+        return 1;
+    });
+}
+
+void CEnumProcess::PrintProcessModulePath(DWORD processId)
+{
+    Guarded({L"CEnumProcess::PrintProcessModulePath"}, [&] {
+        KernelHandle process(OpenProcess(kModuleReadAccess, FALSE, processId));
+        if (!process) {
+            OutputDebugStringW(L"OpenProcess failed\n");
+            return;
+        }
+        HMODULE modules[1024 / sizeof(HMODULE)] = {};
+        DWORD needed = 0;
+        wchar_t path[MAX_PATH] = {};
+        if (m_pEnumProcessModules && m_pGetModuleFileNameExW &&
+            m_pEnumProcessModules(process.Get(), modules, sizeof(modules), &needed) &&
+            m_pGetModuleFileNameExW(process.Get(), modules[0], path, MAX_PATH))
+            OutputDebugStringW(path);
+        else
+            OutputDebugStringW(L"FGetModuleFileNameEx failed\n");
     });
 }
 

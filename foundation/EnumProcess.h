@@ -10,6 +10,7 @@
 // is put back as it was afterwards. Make one where it is needed and use it on
 // one thread.
 #pragma once
+#include "classlib/Collections.h"
 #include "classlib/String.h"
 #include <tlhelp32.h>
 
@@ -20,6 +21,19 @@
 // The result is not used.
 typedef BOOL (CALLBACK* PROCESSCALLBACK)(LPCWSTR name, LPCWSTR longPath, DWORD processId, HANDLE process,
                                          LPVOID context, int* stop);
+
+// Called by a module walk for each module of the process: the process id, a
+// handle of the process opened for reading, the walk's context text, the
+// module's handle, its path in long form, the caller's object, and a flag the
+// callback sets to nonzero to end the walk.
+typedef BOOL (CALLBACK* MODULECALLBACK)(DWORD processId, HANDLE process, LPCWSTR context, HMODULE module,
+                                        LPCWSTR longPath, LPVOID object, int* stop);
+
+// Called by the thread walk for each thread whose owner can be opened: the
+// owner's id, the thread's id, the owner's main module path, the caller's
+// context, and a flag the callback sets to nonzero to end the walk.
+typedef BOOL (CALLBACK* THREADCALLBACK)(DWORD processId, DWORD threadId, LPCWSTR ownerPath, LPVOID context,
+                                        int* stop);
 
 class CEnumProcess {
 public:
@@ -45,6 +59,45 @@ public:
     // HandleRequest without callback, context or id output.
     BYTE IsProcessRunning(LPCWSTR name, BYTE end, BYTE fullPath, BYTE endChildren);
 
+    // Ends the process with exit code 0: 0 when it cannot be opened, else 1,
+    // whatever the ending did (a process that ended by itself in between
+    // counts as ended).
+    BYTE KillProcess(DWORD processId);
+
+    // The id of a process whose full path in long form is path (ignoring
+    // case; the last listed wins); 0 when none runs.
+    DWORD _GetProcID(LPCWSTR path);
+
+    // The modules of the process (see GetProcessModuleList): the object's
+    // string list is emptied, filled with each module's long path (with
+    // withProgram, each path after its entry of the walk) and appended to
+    // names. Always 1.
+    BYTE GetProcessModuleNames(DWORD processId, CStringArray& names, BYTE withProgram);
+
+    // Calls the callback for each module of the process: without withProgram
+    // the modules whose path ends in ".exe" are passed over. With withProgram
+    // and a callback, each module first appends to the object's string list
+    // its name when it is a program or library (".exe", ".dll"), else an
+    // empty text. 0 for process id 0 or when the process or its module list
+    // cannot be opened; otherwise that of the tool help walk's last step (0 at
+    // its normal end), or 1 after a PSAPI walk.
+    DWORD GetProcessModuleList(DWORD processId, LPCWSTR context, MODULECALLBACK callback, LPVOID object,
+                               BYTE withProgram);
+
+    // Calls the callback for every thread of the system whose owner can be
+    // opened and has a readable main module path. 0 when the tool help
+    // thread walk or GetModuleFileNameExW is missing, on the PSAPI walk's
+    // versions of Windows, or when no thread can be listed; else 1.
+    BYTE EnumAllThreadsInSystem(THREADCALLBACK callback, LPVOID context, DWORD snapshotProcessId);
+
+    // True where the processes are listed through PSAPI (Windows NT 4.0 and
+    // 2000) rather than through the tool help functions.
+    BYTE UsesPsapi() const;
+
+    // Writes the path of the process's first module to the debugger output
+    // (or why it could not be read).
+    void PrintProcessModulePath(DWORD processId);
+
     // Makes the first process named "Explorer.exe" end itself with exit code 1;
     // 1 when one was found and opened.
     BYTE KillExplorer();
@@ -66,6 +119,8 @@ public:
 
     // Matches counted by HandleRequest since the object was made.
     int m_nMatchCount;
+    // What the module walks collect (GetProcessModuleNames, GetProcessModuleList).
+    CStringArray m_strList;
 
 private:
     typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
@@ -78,12 +133,15 @@ private:
 
     bool InitProcessDll();
     void FreeProcessDll();
-    bool UsesPsapiWalk() const;
     bool IsWindows9x() const;
     BYTE ToolHelpWalk(LPCWSTR name, BYTE end, PROCESSCALLBACK callback, LPVOID context, DWORD* processIdOut,
                       BYTE fullPath, BYTE endChildren);
     BYTE PsapiWalk(LPCWSTR name, BYTE end, PROCESSCALLBACK callback, LPVOID context, DWORD* processIdOut,
                    BYTE fullPath);
+    DWORD ToolHelpModuleWalk(DWORD processId, LPCWSTR context, MODULECALLBACK callback, LPVOID object,
+                             BYTE withProgram);
+    DWORD PsapiModuleWalk(DWORD processId, LPCWSTR context, MODULECALLBACK callback, LPVOID object,
+                          BYTE withProgram);
     // What a walk does with a matching process (see HandleRequest).
     void TakeMatch(DWORD processId, BYTE end, DWORD* processIdOut, BYTE& result, DWORD& lastEnded);
     // The id of the first process of the snapshot with that executable name

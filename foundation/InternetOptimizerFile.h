@@ -6,7 +6,12 @@
 // section "SettingFound" holds per saved value "YES" when it existed and "NO"
 // when it did not, so that a value that was 0 comes back as 0 and one that was
 // missing is deleted (a file without that section restores by the older rule:
-// 0 or empty deletes). The library writes it; the internet optimizer page
+// 0 or empty deletes); section "SettingRead" holds per saved value what was
+// read, in a form of its own ("dword:%08x", "sz:" and the text, or
+// "missing"), so that a restore tells the value the registry held, which it
+// writes back exactly whatever it is, from a damaged or forged entry, which it
+// refuses (a file without that section: saved data outside the value's
+// documented range is refused). The library writes it; the internet optimizer page
 // reads the groups' states. Single-byte text, through the profile functions.
 #pragma once
 #include "classlib/Types.h"
@@ -18,6 +23,7 @@ public:
     static constexpr const char* kOptimizationSection = "Optimization";
     static constexpr const char* kSettingSection = "Setting";
     static constexpr const char* kSettingFoundSection = "SettingFound";
+    static constexpr const char* kSettingReadSection = "SettingRead";
 
     CInternetOptimizerFile() = default;
     explicit CInternetOptimizerFile(const std::string& path) { SetPath(path); }

@@ -58,7 +58,9 @@ BOOL RunGroups(const BYTE (&flags)[9], bool optimise)
     app.SetUserSid(ToAnsi(CUserContext().GetExplorerUserSid()));
     // The flags in the groups' order: argument i+1 for the first five, then 8, 9, 6, 7.
     static const int kArgument[] = {0, 1, 2, 3, 4, 7, 8, 5, 6};
-    bool ran = false;
+    // An optimisation stops at the first group that fails; a restore puts
+    // back every group it can and still answers that one failed.
+    bool ran = false, failed = false;
     for (int group = 0; group < 9; ++group) {
         const SettingGroup& setting = kGroups[group];
         if (!flags[kArgument[group]] || (is9x && !setting.onNineX))
@@ -68,10 +70,15 @@ BOOL RunGroups(const BYTE (&flags)[9], bool optimise)
             continue;
         if (!setting.run(app, is9x, optimise)) {
             netbrisk::AddLogEntry("Setting group failed: %s", setting.entry);
-            return kNetbriskFailed;
+            if (optimise)
+                return kNetbriskFailed;
+            failed = true;
+            continue;
         }
         ran = true;
     }
+    if (failed)
+        return kNetbriskFailed;
     return ran ? kNetbriskChanged : kNetbriskNothingToDo;
 }
 

@@ -17,8 +17,10 @@ typedef BOOL(WINAPI* ClearIndexDatFileFn)();
 // The results of SetAllProperties.
 constexpr BOOL kNetbriskNothingToDo = 0;   // every chosen group was already in the asked state
 constexpr BOOL kNetbriskChanged = 1;       // at least one group ran, and every group that ran succeeded
-constexpr BOOL kNetbriskFailed = 2;        // a group failed: it left its values as they were and the
-                                           // groups after it did not run; groups before it stay changed
+constexpr BOOL kNetbriskFailed = 2;        // a group failed: it left its values as they were; when
+                                           // optimising, the groups after it did not run and groups
+                                           // before it stay changed; when restoring, every other
+                                           // group was restored
 
 // The results of ClearIndexDatFile.
 constexpr BOOL kIndexDatScheduled = 1;     // every index file found was scheduled (or none was found)

@@ -37,22 +37,36 @@ const SettingRange kRanges[] = {
     {"MaxMTU", 68, 0xFFFF},
 };
 
+const char kReadMissing[] = "missing";
+
+std::string ReadRecordOfNumber(DWORD number)
+{
+    char text[32];
+    _snprintf(text, sizeof(text), "dword:%08lx", static_cast<unsigned long>(number));
+    return text;
+}
+
+std::string ReadRecordOfText(const std::string& text) { return "sz:" + text; }
+
 bool SaveCurrent(CNetbriskApp& app, netbrisk::CRegistry& registry, const SettingValue& value)
 {
     const char* key = value.SavedKey().c_str();
     bool found = false;
-    std::string saved;
+    std::string saved, read;
     if (value.kind == SettingKind::Number) {
         DWORD number = 0;
         found = registry.Get(value.keyPath.c_str(), value.valueName.c_str(), number, value.root);
         char text[16];
         _snprintf(text, sizeof(text), "%d", static_cast<int>(number));
         saved = text;
+        read = ReadRecordOfNumber(number);
     } else {
         found = registry.Get(value.keyPath.c_str(), value.valueName.c_str(), saved, value.root);
+        read = ReadRecordOfText(saved);
     }
     return app.WriteString(File::kSettingSection, key, saved.c_str()) &&
-           app.WriteString(File::kSettingFoundSection, key, found ? "YES" : "NO");
+           app.WriteString(File::kSettingFoundSection, key, found ? "YES" : "NO") &&
+           app.WriteString(File::kSettingReadSection, key, found ? read.c_str() : kReadMissing);
 }
 
 bool DeleteIfPresent(netbrisk::CRegistry& registry, const SettingValue& value)
@@ -65,6 +79,13 @@ bool DeleteIfPresent(netbrisk::CRegistry& registry, const SettingValue& value)
 bool Refuse(const SettingValue& value, const std::string& saved)
 {
     netbrisk::AddLogEntry("Restore refused for %s: saved data \"%s\" is no value it takes", value.valueName.c_str(),
+                          saved.c_str());
+    return false;
+}
+
+bool RefuseDamaged(const SettingValue& value, const std::string& saved)
+{
+    netbrisk::AddLogEntry("Restore refused for %s: saved data \"%s\" is not what was read", value.valueName.c_str(),
                           saved.c_str());
     return false;
 }
@@ -123,11 +144,21 @@ bool RollbackSetting(CNetbriskApp& app, const SettingValue& value)
         if (!found.empty() && found != "YES" && found != "NO")
             return Refuse(value, found);
         const bool existed = found.empty() ? !(saved.empty() || (savedAsNumber && saved == "0")) : found == "YES";
+        // What was read, when the file records it, must agree with the saved
+        // data: then that is what the registry held, in range or not.
+        const std::string read = app.ReadString(File::kSettingReadSection, key, "");
+        if (!read.empty() && (existed ? read == kReadMissing : read != kReadMissing))
+            return RefuseDamaged(value, saved);
         if (!existed)
             return DeleteIfPresent(registry, value);
         DWORD number = 0;
-        if (!ParseSavedNumber(saved, number) || !IsInSettingRange(value.valueName, number))
+        const bool parsed = ParseSavedNumber(saved, number);
+        if (!read.empty()) {
+            if (read != (savedAsNumber ? (parsed ? ReadRecordOfNumber(number) : std::string()) : ReadRecordOfText(saved)))
+                return RefuseDamaged(value, saved);
+        } else if (!parsed || !IsInSettingRange(value.valueName, number)) {
             return Refuse(value, saved);
+        }
         if (savedAsNumber)
             return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), number, value.root) != FALSE;
         return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), saved.c_str(), value.root) != FALSE;

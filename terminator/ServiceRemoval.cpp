@@ -1,16 +1,8 @@
 #include "terminator/ServiceRemoval.h"
-#include "foundation/OwnedHandle.h"
+#include "foundation/ServiceHandle.h"
 #include <algorithm>
 
 namespace {
-
-struct ServiceHandleTraits {
-    using Handle = SC_HANDLE;
-    static SC_HANDLE None() { return nullptr; }
-    static bool IsValid(SC_HANDLE handle) { return handle != nullptr; }
-    static void Close(SC_HANDLE handle) { CloseServiceHandle(handle); }
-};
-using ServiceHandle = OwnedHandle<ServiceHandleTraits>;
 
 constexpr DWORD kTimeLimitMs = 30000;
 constexpr DWORD kAfterStopMs = 3000;

@@ -47,13 +47,11 @@ ScheduleRecordValues ComposeScheduleRecord(const SchedulePlan& plan, CTime now)
         break;
     }
     values.time.Format(L"%d:%d", plan.hour, plan.minute);
-    const CTime next = now + interval;
-    values.nextScheduleTime.Format(L"%d:%d:%d:%d:%d", next.GetHour(), next.GetMinute(), next.GetDay(),
-                                   next.GetMonth(), next.GetYear());
+    values.nextScheduleTime = NextScheduleTimeText(now + interval);
     const bool runsToday = values.day == kScheduleDayDaily || values.day == DWORD(now.GetDayOfWeek());
     const CTime todayAtTime(now.GetYear(), now.GetMonth(), now.GetDay(), plan.hour, plan.minute, 0);
     if (runsToday && todayAtTime < now)
-        values.lastScanDate.Format(L"%d/%d/%d", now.GetMonth(), now.GetDay(), now.GetYear());
+        values.lastScanDate = ScanDateText(now);
     return values;
 }
 
@@ -81,6 +79,41 @@ void ParseScheduleTime(const CString& text, int& hour, int& minute)
     const int colon = text.Find(L':');
     hour = NumberOr0(colon < 0 ? text : text.Left(colon));
     minute = colon < 0 ? 0 : NumberOr0(text.Mid(colon + 1));
+}
+
+CString NextScheduleTimeText(CTime moment)
+{
+    CString text;
+    text.Format(L"%d:%d:%d:%d:%d", moment.GetHour(), moment.GetMinute(), moment.GetDay(), moment.GetMonth(),
+                moment.GetYear());
+    return text;
+}
+
+CString ScanDateText(CTime moment)
+{
+    CString text;
+    text.Format(L"%d/%d/%d", moment.GetMonth(), moment.GetDay(), moment.GetYear());
+    return text;
+}
+
+bool ParseNextScheduleTime(const CString& text, CTime& moment)
+{
+    int fields[5] = {};
+    int start = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int colon = i < 4 ? text.Find(L':', start) : -1;
+        if (i < 4 && colon < 0)
+            return false;
+        fields[i] = NumberOr0(i < 4 ? text.Mid(start, colon - start) : text.Mid(start));
+        start = colon + 1;
+    }
+    const int hour = fields[0], minute = fields[1], day = fields[2], month = fields[3], year = fields[4];
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59)
+        return false;
+    // A moment the clock cannot hold (before 1970) is no moment.
+    moment = CTime(year, month, day, hour, minute, 0);
+    return moment.GetTime() != -1;
 }
 
 CString TimeIn12HourFormat(int hour, int minute)
@@ -150,6 +183,20 @@ bool CScheduleRecord::Write(const ScheduleRecordValues& values) const
         written &= registry.Set(m_keyPath, L"LastScanDate", values.lastScanDate.GetString()) != FALSE;
         return written;
     });
+}
+
+bool CScheduleRecord::WriteNextScheduleTime(const CString& text) const
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    return registry.Set(m_keyPath, L"NextScheduleTime", text.GetString()) != FALSE;
+}
+
+bool CScheduleRecord::WriteLastScanDate(const CString& text) const
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    return registry.Set(m_keyPath, L"LastScanDate", text.GetString()) != FALSE;
 }
 
 bool CScheduleRecord::WriteModule(LPCWSTR name, bool on) const

@@ -49,6 +49,16 @@ bool ScheduleKindOfDay(DWORD day, DWORD hoursOrMins, SchedulePlan& plan);
 // colon is the hour, the rest the minute, each trimmed; no number reads 0.
 void ParseScheduleTime(const CString& text, int& hour, int& minute);
 
+// The stored forms of a moment: NextScheduleTime "%d:%d:%d:%d:%d" (hour,
+// minute, day, month, year) and LastScanDate "%d/%d/%d" (month, day, year).
+CString NextScheduleTimeText(CTime moment);
+CString ScanDateText(CTime moment);
+// NextScheduleTime read back as the local moment it names (seconds 0): five
+// fields split at ":", each trimmed, the last the whole rest. False for fewer
+// fields, one out of range (year below 1900, month 1-12, day 1-31, hour
+// 0-23, minute 0-59) or a moment the clock cannot hold (before 1970).
+bool ParseNextScheduleTime(const CString& text, CTime& moment);
+
 // The 12-hour text of a time of day: 0:05 reads "12:05 AM", 13:40 "1:40 PM",
 // 12:00 "12:00 PM".
 CString TimeIn12HourFormat(int hour, int minute);
@@ -72,6 +82,9 @@ public:
     // All nine values, in the order RC, PC, IO, RO, HoursOrMins, Day, Time,
     // NextScheduleTime, LastScanDate; false when one could not be written.
     bool Write(const ScheduleRecordValues& values) const;
+    // The two values the tray's scheduler writes back after a start.
+    bool WriteNextScheduleTime(const CString& text) const;
+    bool WriteLastScanDate(const CString& text) const;
     // One module value of a stored record ("RC", "PC", "IO", "RO").
     bool WriteModule(LPCWSTR name, bool on) const;
     // Removes the key with everything in it.

@@ -30,11 +30,12 @@ HWND ControlOf(CVantorelDlg& window, int id)
     return ::GetDlgItem(window.m_hWnd, id);
 }
 
-// A GIF resource of the program into a picture control of the window.
+// A GIF resource of the program into a picture control of the window,
+// decoded when the picture is first shown.
 void LoadPicture(CPictureExLogo& picture, CVantorelDlg& window, int id, UINT resource)
 {
     if (picture.SubclassDlgItem(id, &window))
-        picture.Load(MAKEINTRESOURCEW(resource), L"GIF");
+        picture.LoadWhenShown(resource, L"GIF");
 }
 
 } // namespace

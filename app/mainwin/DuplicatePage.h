@@ -54,6 +54,8 @@ public:
     // Page groups.
     void ShowDuplicateControls();
     void HideDuplicateControls();
+    // Lists the drives in the page's drive list, the first time only.
+    void FillDriveListOnce();
     void EnableDuplicateControls(bool enable);
 
     // The exclude list from ExcludeDB; rows read later stand above earlier ones.
@@ -102,6 +104,7 @@ private:
     BYTE m_bExcludeAllChecked = 0;
 
     CDrivePickerListCtrl m_driveList;
+    bool m_bDriveListFilled = false;
     CListCtrl m_resultList;
     CListCtrlStyled m_excludeList;
     CBitmapButtonXP m_resultSelectAll, m_excludeSelectAll;

@@ -82,7 +82,6 @@ void CDuplicatePage::Init()
     for (int i = 0; i < kResultColumns; ++i)
         m_resultList.InsertColumn(i, kResultColumnSpecs[i].heading, LVCFMT_LEFT, kResultColumnSpecs[i].width);
     m_resultList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
-    m_driveList.InitList(16, DRIVEPICKER_FIXED | DRIVEPICKER_REMOVABLE | DRIVEPICKER_REMOTE | DRIVEPICKER_RAMDISK);
     m_driveList.SetFont(theApp.m_pSize16Font);
     m_excludeList.InsertColumn(0, L"", LVCFMT_LEFT, 50);
     m_excludeList.InsertColumn(1, L"Exclude Folder List", LVCFMT_LEFT, 300);
@@ -117,8 +116,19 @@ CColorStatic& CDuplicatePage::Label(int id)
     return m_labels[0];
 }
 
+void CDuplicatePage::FillDriveListOnce()
+{
+    // The drives and their shell icons are read when the page is first
+    // shown, not while the main window starts.
+    if (m_bDriveListFilled)
+        return;
+    m_bDriveListFilled = true;
+    m_driveList.InitList(16, DRIVEPICKER_FIXED | DRIVEPICKER_REMOVABLE | DRIVEPICKER_REMOTE | DRIVEPICKER_RAMDISK);
+}
+
 void CDuplicatePage::ShowDuplicateControls()
 {
+    FillDriveListOnce();
     m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_DRIVE_LIST, IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE,
                       IDC_DUP_ADD_EXCLUDE, IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING, IDC_DUP_SELECT_ALL,
                       IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN, IDC_DUP_EXCLUDE_LIST,

@@ -48,6 +48,7 @@ void CDuplicatePage::StartSearch()
     m_window.m_bCleanIdle = 1;
     m_window.m_bStopDuplicate = 0;
     m_sink->Reset();
+    FillDriveListOnce();
     m_finder.PrepareSearch(DriveRowTexts());
     m_resultList.DeleteAllItems();
 

@@ -109,9 +109,9 @@ check "Escape closes the scheduler (the main window under it does not take its k
   eventually 30 is_closed "Scheduler"
 check "the main window takes input again" eventually 30 main_enabled
 echo "-- Freshline starts the updater of the install folder, without arguments"
-# The tray stand-in records its starts (VTRSysTray.starts.txt beside itself):
-# laid in as the updater, it records the updater's start.
-cp "$VTR_APP_DIR/VTRSysTray.exe" "$VTR_APP_DIR/VTRUpdate.exe"
+# The recorder of starts (VTRSysTray.starts.txt beside itself), laid in as the
+# updater, records the updater's start.
+cp "$VTR_FILE_VTRSysTrayRecorder" "$VTR_APP_DIR/VTRUpdate.exe"
 updater_started() { grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'VTRUpdate.exe\t\r' "$VTR_APP_DIR/VTRSysTray.starts.txt"; }
 ask click 1008 >/dev/null
 check "the updater is started" eventually 30 updater_started

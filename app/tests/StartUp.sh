@@ -2,14 +2,16 @@
 # Veltrix.exe's start-up seen from outside, in an Xvfb and a prefix of its own
 # with the suite installed: the first start opens the main window (for now
 # the main window), a second one hands its request to it and ends, the
-# command words, the tray program's start and the "AUTOSCAN" logon start.
+# command words, the tray program's start (the real one, seen through its
+# hidden window) and the "AUTOSCAN" logon start.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
 probe=$(lay "$VTR_FILE_MainWindowProbe")
+tray_probe=$(lay "$VTR_FILE_TrayProbe")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
-tray_starts=$VTR_APP_DIR/VTRSysTray.starts.txt
+program_tray='C:\Program Files\Kel Veltrix\VTRSysTray.exe'
 run_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
 
 window() { run_probe 30 "$probe" find; }
@@ -18,7 +20,18 @@ no_window() { ! has_window; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 # The DWORD or string data of a value, empty when it is missing.
 value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
-tray_lines() { [ -f "$1" ] && grep -c '^START' "$1" || echo 0; }
+# The running tray program: a field of its line (7 its program's path, 8 its
+# command line), empty when none runs.
+tray_field() { run_probe 30 "$tray_probe" tray | awk -F'\t' -v n="$1" '$1 == "TRAY" { print $n }'; }
+tray_runs_from() { [ "$(tray_field 7)" = "$1" ]; }
+tray_not_from() { ! tray_runs_from "$1"; }
+no_tray() { [ "$(run_probe 30 "$tray_probe" tray)" = NOTRAY ]; }
+# Its command line is its program's path alone (quoted or not).
+tray_without_arguments() {
+  local line quoted="\"$program_tray\""; line=$(tray_field 8)
+  line=${line#"$quoted"}; line=${line#"$program_tray"}
+  [ -z "${line// /}" ]
+}
 # Starts Veltrix.exe in the background (its process id in $started) and
 # waits for its window.
 start_first() {
@@ -32,7 +45,7 @@ close_window() {
 }
 # Runs a second start to its end; true when it ended by itself within 30 s.
 second_start() { vtr_wine 30 "$veltrix" "$@" >/dev/null 2>&1; }
-end_tray() { vtr_wine 30 "$VTR_APP_DIR_WIN\\VTRSysTray.exe" -end >/dev/null 2>&1; }
+end_tray() { run_probe 30 "$tray_probe" end >/dev/null; eventually 10 no_tray; }
 box_text() { run_probe 30 "$probe" box | awk -F'\t' '$1 == "BOX" { print $2 }'; }
 has_box() { run_probe 30 "$probe" box | grep -q '^BOX'; }
 no_box() { [ "$(run_probe 30 "$probe" box)" = NOBOX ]; }
@@ -46,8 +59,8 @@ check "the first start shows its window" start_first "$veltrix" -ORLIDENDB
 # The window exists before its initialisation shows it.
 check "one window, visible, not minimised" eventually 30 shown_normally
 check "ShowAdminIgnoreDb is 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
-check "the tray program was started by its absolute path, without arguments" \
-  grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\VTRSysTray.exe\t\r' "$tray_starts"
+check "the tray program was started by its absolute path" eventually 20 tray_runs_from "$program_tray"
+check "... without arguments" tray_without_arguments
 
 echo "== second starts hand their request to the running window"
 run_probe 30 "$probe" minimize >/dev/null
@@ -55,7 +68,9 @@ check "the window is minimised" eventually 10 minimised
 check "a plain second start ends by itself" second_start
 check "it restored the window" [ "$(field 4)" = 0 ]
 check "no schedule notice" no_box
-check "a second start also starts the tray program" [ "$(tray_lines "$tray_starts")" = 2 ]
+end_tray
+check "a plain second start with the tray ended ends by itself" second_start
+check "a second start also starts the tray program" eventually 20 tray_runs_from "$program_tray"
 check "a second start with -SCHEDULAR ends by itself" second_start -SCHEDULAR
 check "the window was told a scheduled scan was due" eventually 10 has_box
 check "it says so" [ "$(box_text)" = '|||Kel Veltrix was scheduled to automatically |run the scan at this moment!' ]
@@ -84,7 +99,7 @@ mv "$WINEPREFIX/drive_c/Calderin.admin.dll" "$VTR_APP_DIR/Calderin.dll"
 echo "== AUTOSCAN, standalone edition: waits, starts the tray program, removes its Run value and ends"
 vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${veltrix}\" -AUTOSCAN" /f >/dev/null 2>&1
 vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v ShowAdminIgnoreDb /f >/dev/null 2>&1
-end_tray; rm -f "$tray_starts"
+end_tray
 begin=$(date +%s%N)
 VTR_TEST_AUTOSCAN_WAIT_MS=4000 vtr_wine 60 "$veltrix" -AUTOSCAN >/dev/null 2>&1
 status=$?
@@ -94,7 +109,7 @@ check "it ended by itself" [ "$status" -eq 0 ]
 check "after the shortened wait" [ "$elapsed_ms" -ge 4000 ]
 check "the Run value VeltrixAutoScan is gone" [ -z "$(value "$run_key" VeltrixAutoScan)" ]
 check "ShowAdminIgnoreDb was not written" [ -z "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" ]
-check "the tray program was started" [ "$(tray_lines "$tray_starts")" = 1 ]
+check "the tray program was started" eventually 20 tray_runs_from "$program_tray"
 check "no window is left" no_window
 
 echo "== AUTOSCAN, suite edition: the window opens after the wait"
@@ -111,7 +126,7 @@ rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
 vtr_wine 30 reg delete "$run_key" /v VeltrixAutoScan /f >/dev/null 2>&1
 
 echo "== the tray program comes only from the program's own folder, also without AppFolder"
-end_tray; rm -f "$tray_starts"
+end_tray
 vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v AppFolder /f >/dev/null 2>&1
 work=$WINEPREFIX/drive_c/work
 mkdir -p "$work"
@@ -121,15 +136,15 @@ mv "$VTR_APP_DIR/VTRSysTray.exe" "$WINEPREFIX/drive_c/VTRSysTray.keep"
 pushd "$work" >/dev/null
 check "without it in the program folder the window still opens" start_first "$veltrix"
 popd >/dev/null
-check "none was started from the current folder" [ ! -e "$work/VTRSysTray.starts.txt" ]
-check "none was started from PATH" [ ! -e "$WINEPREFIX/drive_c/windows/VTRSysTray.starts.txt" ]
-check "none was started at all" [ ! -e "$tray_starts" ]
+sleep 3
+check "none was started from the current folder" tray_not_from 'C:\work\VTRSysTray.exe'
+check "none was started from PATH" tray_not_from 'C:\windows\VTRSysTray.exe'
+check "none was started at all" no_tray
 close_window
 rm -f "$WINEPREFIX/drive_c/windows/VTRSysTray.exe"
 mv "$WINEPREFIX/drive_c/VTRSysTray.keep" "$VTR_APP_DIR/VTRSysTray.exe"
 check "with it there the window opens" start_first "$veltrix"
-check "and the tray program comes from the program folder" \
-  grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\VTRSysTray.exe\t\r' "$tray_starts"
+check "and the tray program comes from the program folder" eventually 20 tray_runs_from "$program_tray"
 close_window
 end_tray
 
@@ -143,7 +158,7 @@ check "a plain start opens the window at once" start_first "${odd_win}Veltrix.ex
 check "ShowAdminIgnoreDb is 0" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
 check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
 check "its tray program is the one beside it" \
-  grep -qxF $'START\tC:\\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\\VTRSysTray.exe\t\r' "$odd/VTRSysTray.starts.txt"
+  eventually 20 tray_runs_from 'C:\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\VTRSysTray.exe'
 check "a plain second start from there ends" vtr_wine 30 "${odd_win}Veltrix.exe"
 check "and asked for a restore, not a scheduled scan" no_box
 close_window

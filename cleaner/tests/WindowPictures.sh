@@ -80,6 +80,15 @@ band_text() {
   check "$2: its text in the band" inked "$p" $((w - 60))x$((h - line - 14))+30+$((line + 2)) "${text[@]}" 200
   check "$2: no text or button across the line" blank "$p" $((w - 60))x1+30+$line "${text[@]}"
 }
+# white_page_text <picture> <what>: the page is white to its bottom (no band's
+# line) with its text near the bottom.
+white_page_text() {
+  local p=$1 w h
+  IFS=x read -r w h <<<"$(size "$p")"
+  check "$2: no band's line, the page white" test -z "$(convert "$p" -crop 1x$((h))+300+0 +repage txt:- | grep '#3E5DBD')"
+  check "$2: its text near the bottom" inked "$p" $((w - 60))x60+30+$((h - 70)) "${text[@]}" 200
+  check "$2: white beside its text" near "$p" $((w - 30)),$((h - 14)) "${white[@]}"
+}
 for dpi in 96 120; do
   p=$shots/cleaner
   IFS=x read -r w h <<<"$(size "$p-scan-options-$dpi.png")"
@@ -93,7 +102,7 @@ for dpi in 96 120; do
   tab_picture ignore-list 3 "$dpi"
   band_text "$p-ignore-list-$dpi.png" "ignore list $dpi"
   tab_picture startup 4 "$dpi"
-  band_text "$p-startup-$dpi.png" "startup $dpi"
+  white_page_text "$p-startup-$dpi.png" "startup $dpi"
   tab_picture defrag 5 "$dpi"
   check "defrag $dpi: the result labels" inked "$p-defrag-$dpi.png" 200x80+35+270 34 74 155 200
   check "defrag $dpi: the red notes" inked "$p-defrag-$dpi.png" 400x140+50+360 204 0 0 300

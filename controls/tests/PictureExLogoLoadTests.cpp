@@ -7,6 +7,7 @@
 #include "testsupport/TestSupport.h"
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace picturetests {
 namespace {
@@ -210,6 +211,67 @@ TEST_F(PictureTest, SuiteAnimationsLoad)
         EXPECT_EQ(c.frames, m_picture.GetFrameCount()) << c.name;
         EXPECT_EQ(c.size, m_picture.GetSize()) << c.name;
     }
+}
+
+// A picture loaded when shown takes its size at once and decodes its frames
+// at the first Draw, into the same frames a plain Load makes.
+TEST_F(PictureTest, LoadWhenShownDecodesAtTheFirstDraw)
+{
+    const struct { const char* name; UINT id; LPCWSTR type; } cases[] = {
+        {"test frames", IDR_TEST_FRAMES, L"GIF"},
+        {"timing frames", IDR_TEST_TIMING, L"GIF"},
+        {"scanning", IDR_SCANNING, L"GIF"},
+        {"a GIF of one image", IDR_TEST_STILL_GIF, L"GIF"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_picture.Load(MAKEINTRESOURCEW(c.id), c.type)) << c.name;
+        const CSize size = m_picture.GetSize();
+        std::vector<CPictureExLogo::TFrame> loaded;
+        for (int i = 0; i < m_picture.GetFrameCount(); ++i)
+            loaded.push_back(*m_picture.GetFrame(i));
+
+        ASSERT_TRUE(m_picture.LoadWhenShown(c.id, c.type)) << c.name;
+        EXPECT_EQ(size, m_picture.GetSize()) << c.name;
+        CRect client;
+        m_picture.GetClientRect(&client);
+        EXPECT_EQ(CRect(CPoint(0, 0), size), client) << c.name << ": the window takes the size at once";
+        EXPECT_EQ(0, m_picture.GetFrameCount()) << c.name << ": nothing decoded before it is shown";
+
+        ASSERT_TRUE(m_picture.Draw()) << c.name;
+        m_picture.Stop();
+        ASSERT_EQ(static_cast<int>(loaded.size()), m_picture.GetFrameCount()) << c.name;
+        for (size_t i = 0; i < loaded.size(); ++i) {
+            const CPictureExLogo::TFrame* frame = m_picture.GetFrame(static_cast<int>(i));
+            EXPECT_NE(nullptr, frame->m_pPicture) << c.name << " frame " << i;
+            EXPECT_EQ(loaded[i].m_frameSize, frame->m_frameSize) << c.name << " frame " << i;
+            EXPECT_EQ(loaded[i].m_frameOffset, frame->m_frameOffset) << c.name << " frame " << i;
+            EXPECT_EQ(loaded[i].m_nDelay, frame->m_nDelay) << c.name << " frame " << i;
+            EXPECT_EQ(loaded[i].m_nDisposal, frame->m_nDisposal) << c.name << " frame " << i;
+        }
+    }
+
+    EXPECT_FALSE(m_picture.LoadWhenShown(3199, L"GIF")) << "a missing resource";
+    EXPECT_FALSE(m_picture.LoadWhenShown(IDR_TEST_STILL_BMP, RT_RCDATA)) << "no GIF";
+    EXPECT_FALSE(m_picture.Draw());
+
+    // The boost run shows its pictures from its worker thread: the first Draw
+    // there decodes and shows the picture.
+    ASSERT_TRUE(m_picture.LoadWhenShown(IDR_TEST_STILL_GIF, L"GIF"));
+    BOOL drawn = FALSE;
+    std::thread([&] { drawn = m_picture.Draw(); }).join();
+    EXPECT_TRUE(drawn);
+    WindowPixels shown = WaitForPixels(m_picture, [](const WindowPixels& p) {
+        return p.At(2, 5) == kOrange && p.At(17, 5) == kTeal;
+    });
+    EXPECT_EQ(kOrange, shown.At(2, 5)) << "drawn from another thread";
+    EXPECT_EQ(kTeal, shown.At(17, 5)) << "drawn from another thread";
+
+    // A later Load replaces the picture still waiting to be decoded.
+    ASSERT_TRUE(m_picture.LoadWhenShown(IDR_TEST_FRAMES, L"GIF"));
+    ASSERT_TRUE(LoadTest(IDR_TEST_TIMING));
+    ASSERT_TRUE(m_picture.Draw());
+    m_picture.Stop();
+    EXPECT_EQ(7, m_picture.GetFrameCount());
 }
 
 } // namespace

@@ -37,12 +37,36 @@ CString QuotedPart(const CString& text, LPCWSTR stops)
 }
 
 // Whether the text begins with name + " " or with folder + "\" + name + " ",
-// for name and name + ".exe".
+// for name and name + ".exe", the folder's form also in quotes.
 bool IsCommandOf(const CString& text, const CString& systemFolder, LPCWSTR name)
 {
     const CString plain = CString(name) + L" ", exe = CString(name) + L".exe ";
     return BeginsWith(text, plain) || BeginsWith(text, exe) || BeginsWith(text, systemFolder + L"\\" + plain) ||
-           BeginsWith(text, systemFolder + L"\\" + exe);
+           BeginsWith(text, systemFolder + L"\\" + exe) ||
+           BeginsWith(text, L"\"" + systemFolder + L"\\" + CString(name) + L".exe\" ");
+}
+
+// The first argument of a command line (its blank already cut off the
+// program): the text inside its quotes, else up to the first comma.
+CString FirstArgument(const CString& arguments)
+{
+    CString rest(arguments);
+    rest.Trim();
+    if (BeginsWith(rest, L"\"")) {
+        const int close = rest.Find(L'"', 1);
+        return close > 0 ? rest.Mid(1, close - 1) : rest.Mid(1);
+    }
+    return rest.SpanExcluding(L",");
+}
+
+// Whether the part of a ':'-separated list ends in a drive letter that the
+// separator took off its path ("@c", "\"c"): a letter alone or after a mark.
+bool EndsInDriveLetter(const CString& part)
+{
+    const int length = part.GetLength();
+    if (length == 0 || !std::iswalpha(part[length - 1]))
+        return false;
+    return length == 1 || !(std::iswalpha(part[length - 2]) || std::iswdigit(part[length - 2]));
 }
 
 // Texts with one of these are never paths to test.
@@ -82,6 +106,11 @@ BYTE CPathExpander::_CheckPath(const CString& original)
             text = text.Left(text.GetLength() - int(wcslen(suffix)));
     if (_IsPathToSkip(text) || _CheckForExistance(text))
         return 1;
+    // A rundll32 command names its program, the library, alone: its other
+    // parts (rundll32 itself, the entry point) are no list of paths.
+    CString command(text);
+    if (IsCommandOf(command.Trim(), m_strSystem, L"rundll32"))
+        return 0;
     const CString listed = QuotedPathOrText(text);
     for (wchar_t separator : kSeparators)
         if (listed.Find(separator) >= 0 && _CheckSeparatedParts(listed, separator))
@@ -117,8 +146,9 @@ BYTE CPathExpander::_CheckSeparatedParts(const CString& text, wchar_t separator)
             parts.Add(part);
     for (INT_PTR i = 0; i < parts.GetSize(); ++i) {
         CString part = parts[i];
-        // "c:\a.exe:d:\b.exe" keeps its drive letters.
-        if (separator == L':' && part.GetLength() == 1 && i + 1 < parts.GetSize())
+        // "c:\a.exe:d:\b.exe" and "@c:\a.dll,-1" keep their drive letters.
+        if (separator == L':' && EndsInDriveLetter(part) && i + 1 < parts.GetSize() &&
+            (part.GetLength() == 1 || BeginsWith(parts[i + 1], L"\\")))
             part += L":" + parts[++i];
         if (_CheckForExistance(part))
             return 1;
@@ -153,10 +183,11 @@ CString CPathExpander::_ExtractFromCommandLine(const CString& text)
     const bool rundll = IsCommandOf(text, m_strSystem, L"rundll32");
     if (rundll || IsCommandOf(text, m_strSystem, L"regsvr32")) {
         m_bPathRecognised = 1;
-        CString rest = text.Mid(text.Find(L' '));
+        CString rest = text.Mid(text.Find(L' ', text.Find(L".exe\"") + 1));
         if (rundll) {
-            rest = rest.SpanExcluding(L",");
-            if (!EndsWith(rest, L".dll"))
+            rest = FirstArgument(rest);
+            // A library named without an extension is a ".dll".
+            if (rest.Mid(rest.ReverseFind(L'\\') + 1).Find(L'.') < 0)
                 rest += L".dll";
         } else {
             rest.Replace(L"/u", L"");

@@ -11,6 +11,7 @@
 #include <vector>
 #include "classlib/Collections.h"
 #include "engine/pathexpander/PathExpander.h"
+#include "engine/undo/RecoverDatabase.h"
 #include "foundation/ProductKeys.h"
 #include "foundation/Registry.h"
 
@@ -117,6 +118,12 @@ public:
     // GetUnreadableRecoverFiles, and in the log).
     BYTE LoadRecoverList();
     const std::vector<CString>& GetUnreadableRecoverFiles() const { return m_unreadableRecoverFiles; }
+    // Where the records begin that the last LoadRecoverList could not read
+    // (kept in their files as they are, and not listed).
+    const std::vector<CRecoverDatabase::UnreadableRecord>& GetUnreadableRecoverRecords() const
+    {
+        return m_unreadableRecoverRecords;
+    }
     // Lists the records of the backup index files named in m_arrOldBackupDBNames
     // ("BackupDB\") and m_arrNewBackupDBNames ("NewBackupDB\") that can still be
     // restored; deletes the index files without any.
@@ -167,6 +174,7 @@ private:
     volatile BYTE m_byStopFlag = 0;
     BYTE m_byShowAdminIgnoreDb = 0;
     std::vector<CString> m_unreadableRecoverFiles;
+    std::vector<CRecoverDatabase::UnreadableRecord> m_unreadableRecoverRecords;
     CStringArray m_arrIgnoreLines;
     CRegistry m_objRegistry;
     CPathExpander m_objPathExpander;

@@ -9,6 +9,7 @@
 // which makes its items and keeps its class-wide found counter.
 #pragma once
 #include "classlib/Collections.h"
+#include "engine/scan/ClassesView.h"
 #include "engine/scan/Worm.h"
 #include <string>
 #include <unordered_map>
@@ -157,4 +158,6 @@ protected:
     CPathExpander* m_pExpander = nullptr;
     CStringArray* m_pSIDArray = nullptr;
     CMapStringToString* m_pProfileMap = nullptr;
+    // The classes as the user sees them (the user's over the machine's).
+    CClassesView m_classesView;
 };

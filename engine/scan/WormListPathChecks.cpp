@@ -106,7 +106,8 @@ BYTE CWormList::__IsCLSIDHavingValidPathEntries(const CString& clsid)
     bool anyInvalid = false;
     for (LPCWSTR server : servers) {
         CString text;
-        int code = __CheckFilePathInData(L"CLSID\\" + clsid + server, L"", HKEY_CLASSES_ROOT, text);
+        const CClassesView::Place place = m_classesView.Locate(L"CLSID\\" + clsid + server);
+        const int code = place ? __CheckFilePathInData(place.path, L"", place.root, text) : 2;
         if (code == 1)
             return 1;
         anyInvalid = anyInvalid || code == 4;

@@ -174,9 +174,20 @@ TEST(ApplicationUserCategories, ApplicationInfoJudgesUninstallEntriesByEitherUni
         {L"-both gone", f.missing, f.missing + L" /S", true},
     };
     std::vector<std::string> expected;
-    for (const CString& key : {kUninstall, kUninstallWow64}) {
+    // The machine's entries, native and 32-bit, and the user's own (a
+    // program installed for this user alone).
+    const struct {
+        HKEY root;
+        LPCWSTR shown;
+        CString key;
+    } uninstallKeys[] = {
+        {HKEY_LOCAL_MACHINE, kHKLM, kUninstall},
+        {HKEY_LOCAL_MACHINE, kHKLM, kUninstallWow64},
+        {HKEY_CURRENT_USER, kHKCU, kUninstall},
+    };
+    for (const auto& [root, shown, key] : uninstallKeys) {
         // A command that is no text cannot be judged: the entry is kept.
-        f.plant.Dword(HKEY_LOCAL_MACHINE, key + L"\\" + f.u + L"-number", L"UninstallString", 1);
+        f.plant.Dword(root, key + L"\\" + f.u + L"-number", L"UninstallString", 1);
         for (const Case& c : cases) {
             const CString sub = key + L"\\" + f.u + c.name;
             TextValues values = {{L"DisplayName", f.u}};
@@ -185,9 +196,9 @@ TEST(ApplicationUserCategories, ApplicationInfoJudgesUninstallEntriesByEitherUni
             if (c.quiet != none)
                 values.push_back({L"QuietUninstallString", c.quiet});
             for (const auto& [name, text] : values)
-                f.plant.Text(HKEY_LOCAL_MACHINE, sub, name, text);
+                f.plant.Text(root, sub, name, text);
             if (c.reported)
-                Append(expected, WholeKey(kHKLM + sub, id, {}, values));
+                Append(expected, WholeKey(shown + sub, id, {}, values));
         }
     }
     ExpectFindings(id, f.u, expected);
@@ -338,6 +349,10 @@ TEST(ApplicationUserCategories, DeepScanReportsValuesNamingMissingPathsInTheUser
     user.SetString(L"", f.present, f.missing);            // a present name makes the value valid
     user.SetString(L"", L"words", f.u + L" is no path");
     user.SetString(L"Sub\\Deeper", L"gone", f.missing + L",1");
+    // Resource strings: the file before the comma, the number no path.
+    user.SetString(L"Type", L"FriendlyTypeName", L"@" + f.missing + L",-200");
+    user.SetString(L"Type", L"InfoTip", L"@\"" + f.missing + L"\",-201");
+    user.SetString(L"Type", L"Here", L"@" + f.present + L",-202");
     user.SetString(L"Installer", L"gone", f.missing);     // passed over
     user.SetString(L"Sub\\installer", L"gone", f.missing);
     user.SetString(L"VirtualStore", L"gone", f.missing);
@@ -345,6 +360,8 @@ TEST(ApplicationUserCategories, DeepScanReportsValuesNamingMissingPathsInTheUser
     expected.push_back(Found(userKey, L"(Default)", f.missing, 0, id));
     expected.push_back(Found(userKey, f.missing, L"", 0, id));
     expected.push_back(Found(userKey + L"\\Sub\\Deeper", L"gone", f.missing + L",1", 0, id));
+    expected.push_back(Found(userKey + L"\\Type", L"FriendlyTypeName", L"@" + f.missing + L",-200", 0, id));
+    expected.push_back(Found(userKey + L"\\Type", L"InfoTip", L"@\"" + f.missing + L"\",-201", 0, id));
     f.plant.Raw(HKEY_LOCAL_MACHINE, machine, L"gone", REG_EXPAND_SZ, f.missing.GetString(),
                 DWORD((f.missing.GetLength() + 1) * sizeof(wchar_t)));
     expected.push_back(Found(kHKLM + machine, L"gone", f.missing, 0, id));

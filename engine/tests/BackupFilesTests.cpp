@@ -6,6 +6,7 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Registry.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 
 using enginetest::RegistrySnapshot;
@@ -108,7 +109,45 @@ TEST(BackupFiles, AKeyComesBackExactly)
     EXPECT_EQ(before, RegistrySnapshot(key.Root(), key.Path()));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(file)) << "backup kept after the restore";
 
-    EXPECT_FALSE(CRecoverRestore::Restore(Registry(), record)) << "backup gone";
+    EXPECT_TRUE(CRecoverRestore::Restore(Registry(), record)) << "backup spent, the key there: back already";
+    ASSERT_TRUE(Registry().DeleteKey(key.Path(), L"", key.Root()));
+    EXPECT_FALSE(CRecoverRestore::Restore(Registry(), record)) << "backup spent, the key gone";
+    EXPECT_FALSE(key.Exists(L""));
+}
+
+// A record whose backup was spent by an earlier restore counts as back while
+// its entry is there (the value with the record's type), and not otherwise.
+TEST(BackupFiles, AnEntryPutBackBeforeCountsAsBack)
+{
+    enginetest::UndoStore store;
+    ScratchFolder folder;
+    ScratchRegKey key;
+    key.SetDword(L"", L"count", 7);
+    const CString full = L"HKEY_CURRENT_USER\\" + key.Path();
+    CString valueFile;
+    ASSERT_TRUE(CBackupFiles::BackupRegistryValue(Registry(), key.Root(), key.Path(), L"count", valueFile));
+    CString copy = CBackupFiles::ClaimFileBackupName(CBackupFiles::FolderPath(), kJan5, folder / L"x.tmp");
+    testsupport::WriteFileBytes(copy, {1, 2, 3});
+    struct Case {
+        const char* what;
+        CRecoverRecord record;
+        std::function<void()> takeAway;
+    } cases[] = {
+        {"a value from its value file", {full, L"count", L"7", 2, REG_DWORD, valueFile},
+         [&] { Registry().DeleteValue(key.Path(), L"count", key.Root()); }},
+        {"a file from its copy", {folder / L"x.tmp", L"v", L"d", 20, 0, copy},
+         [&] { DeleteFileW(folder / L"x.tmp"); }},
+    };
+    for (const Case& c : cases) {
+        c.takeAway();
+        ASSERT_TRUE(CRecoverRestore::Restore(Registry(), c.record)) << c.what;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(c.record.backupFile)) << c.what;
+        EXPECT_TRUE(CRecoverRestore::Restore(Registry(), c.record)) << c.what << ": put back before";
+        c.takeAway();
+        EXPECT_FALSE(CRecoverRestore::Restore(Registry(), c.record)) << c.what << ": gone again";
+    }
+    key.SetString(L"", L"count", L"7");
+    EXPECT_FALSE(CRecoverRestore::Restore(Registry(), cases[0].record)) << "a value of another type";
 }
 
 TEST(BackupFiles, ValuesComeBackWithTheirTypeAndBytes)
@@ -217,8 +256,8 @@ TEST(BackupFiles, CraftedRecordsRestoreNothing)
     const Case cases[] = {
         {"a key from another key's backup", {full + L"\\Kept", L"-", L"-", 13, 0, otherBackup}},
         {"a key from a file outside the backup folder", {full + L"\\Kept", L"-", L"-", 13, 0, outside}},
-        {"a key from a missing backup", {full + L"\\Kept", L"-", L"-", 13, 0,
-                                         CBackupFiles::FolderPath() + L"\\5 1 2013 09-07-03[Kept].dat"}},
+        {"a missing key from a missing backup", {full + L"\\Gone", L"-", L"-", 13, 0,
+                                                 CBackupFiles::FolderPath() + L"\\5 1 2013 09-07-03[Gone].dat"}},
         {"a key through ..", {full + L"\\Kept", L"-", L"-", 13, 0, besideTheFolder}},
         {"a file moved from the user's documents", {folder / L"elsewhere.txt", L"v", L"d", 20, 0, document}},
         {"a value from another value's file", {full + L"\\Kept", L"v", L"", 2, 4, valueFile}},

@@ -137,9 +137,9 @@ TEST(FileExtensionCategory, ReportsExactlyTheExtensionsThatLeadNowhereWithTheirP
          [&](auto& e, auto& p) {
              c.Text(e, L"", p);
              c.Text(p, L"", L"A document");
-             c.Text(p + L"\DefaultIcon", L"", L"\"" + f.missing + L"\",1");
+             c.Text(p + L"\\DefaultIcon", L"", L"\"" + f.missing + L"\",1");
              c.Text(p + command, L"", Fixture::Runs(f.missing));
-             c.Text(p + L"\shell\print\command", L"", L"\"" + f.missing + L"\" /p \"%1\"");
+             c.Text(p + L"\\shell\\print\\command", L"", L"\"" + f.missing + L"\" /p \"%1\"");
          },
          true, true},
         // The program identifier: a verb, an icon or a class.

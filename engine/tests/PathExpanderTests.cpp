@@ -136,12 +136,18 @@ void ExpectRuleCases(CPathExpander& expander, const CString& folder)
         {L"{s}lib.dll,-21", 1, 1},                                 // dot before comma
         {L"@{s}lib.dll,-100", 1, 1},                               // resource reference
         {L"@\"{s}lib.dll\",-100", 1, 1},
+        {L"@{s}missing.exe,-200", 0, 1},                           // the number is no path
+        {L"@\"{s}missing.exe\",-200", 0, 1},
         {L"{s}app.exe\\extra", 1, 1},                              // dot before last backslash
         {L"{s}lib.dll[1]", 1, 1},                                  // bracket
         {L"\"{s}tool\" -k", 1, 1},                                 // quoted command
         {L"{s}tool /x", 1, 1},                                     // switch without extension
         {L"rundll32.exe {s}lib,entrypoint", 1, 1},                 // ".dll" added
         {L"rundll32 {s}lib.dll,entrypoint other", 1, 1},
+        {L"rundll32.exe \"{s}lib.dll\",Entry", 1, 1},           // the library in quotes
+        {L"rundll32.exe {s}missing.dll,Entry", 0, 1},             // rundll32 itself is no finding
+        {L"rundll32.exe \"{s}missing.dll\",Entry", 0, 1},
+        {L"rundll32 \"{s}missing.dll\",Entry", 0, 1},
         {L"regsvr32 /u /s {s}lib.dll", 1, 1},
         {L"{s}app.exe rundll32 x", 1, 0},                          // up to the first ".exe"
         {L"res://{s}lib.dll/#2/101", 1, 1},
@@ -300,6 +306,31 @@ TEST(PathExpander, TokensAndServiceCommandLines)
         {L"%systemroot%\\system32\\vtr-nosuch -k netsvcs", 0, 1},
         {L"rundll32.exe vtr-nosuch,Entry", 1, 1},                // a bare name with an extension
     });
+}
+
+// rundll32 named by its place in the system folder, quoted or not: the
+// library decides, rundll32 itself (which is there) does not.
+TEST(PathExpander, ARundllCommandByItsFullPathIsJudgedByItsLibrary)
+{
+    PlantedFolder planted;
+    CPathExpander expander;
+    const CString rundll = Lower(expander.GetWindowsFolder()) + L"\\system32\\rundll32.exe";
+    const CString folder = planted.Path();
+    struct Command {
+        CString text;
+        BYTE present;
+    };
+    const Command commands[] = {
+        {rundll + L" " + folder + L"lib.dll,Entry", 1},
+        {L"\"" + rundll + L"\" \"" + folder + L"lib.dll\",Entry", 1},
+        {rundll + L" " + folder + L"missing.dll,Entry", 0},
+        {rundll + L" \"" + folder + L"missing.dll\",Entry", 0},
+        {L"\"" + rundll + L"\" \"" + folder + L"missing.dll\",Entry", 0},
+    };
+    for (const Command& command : commands) {
+        EXPECT_EQ(command.present, expander.CheckFilePath(command.text)) << ToUtf8(command.text);
+        EXPECT_EQ(1, expander.WasPathRecognised()) << ToUtf8(command.text);
+    }
 }
 
 TEST(PathExpander, LooksUpNamesOnTheSearchPath)

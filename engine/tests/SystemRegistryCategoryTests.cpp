@@ -77,6 +77,8 @@ TEST(SystemRegistryCategories, EachRunsBetweenItsProgressCodes)
 TEST(SystemRegistryCategories, StartupReportsRunValuesWithoutAPresentProgramInEveryRunKey)
 {
     MarkedFiles f(L"VtrRun", L".exe");
+    const CString library = f.folder / (f.u + L"-lib.dll");
+    f.plant.File(library);
     std::vector<std::string> expected;
     struct Walked {
         HKEY root;
@@ -105,6 +107,12 @@ TEST(SystemRegistryCategories, StartupReportsRunValuesWithoutAPresentProgramInEv
         {L"-quoted", false, L"\"" + f.present + L"\" -x", false},
         {L"-empty", false, L"", true},
         {L"-missing", false, f.missing + L" /quiet", true},
+        // A rundll32 command's program is its library, with or without quotes.
+        {L"-rundll", false, L"rundll32.exe \"" + library + L"\",Entry", false},
+        {L"-rundll plain", false, L"rundll32.exe " + library + L",Entry", false},
+        {L"-rundll gone", false, L"rundll32.exe \"" + f.missing + L".dll\",Entry", true},
+        {L"-rundll plain gone", false, L"rundll32.exe " + f.missing + L".dll,Entry", true},
+        {L"-rundll full gone", false, L"\"" + WindowsFolder() + L"\\system32\\rundll32.exe\" \"" + f.missing + L".dll\",Entry", true},
     };
     for (const Case& c : cases) {
         if (c.number)

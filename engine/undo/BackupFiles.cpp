@@ -124,13 +124,13 @@ CString CBackupFiles::ClaimValueBackupName(const CString& folder, const SYSTEMTI
                      KeyNamePart(subKey) + L"-" + value);
 }
 
-bool CBackupFiles::IsBackupOf(const CRecoverRecord& record)
+CBackupFiles::BackupState CBackupFiles::StateOfBackup(const CRecoverRecord& record)
 {
-    return Unlogged(false, [&] {
+    return Unlogged(BackupState::Refused, [&] {
         const CString& file = record.backupFile;
         auto refuse = [&](LPCWSTR why) {
             engine::AddLogEntry(L"Not recovered, %s: %s", why, file);
-            return false;
+            return BackupState::Refused;
         };
         wchar_t full[MAX_PATH * 2] = {};
         LPWSTR namePart = nullptr;
@@ -140,11 +140,6 @@ bool CBackupFiles::IsBackupOf(const CRecoverRecord& record)
         CString folder(full, int(namePart - full - 1)), name = namePart;
         if (folder.CompareNoCase(FolderPath()) != 0)
             return refuse(L"the backup file is not in the backup folder");
-        DWORD attributes = GetFileAttributesW(full);
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            return refuse(L"the backup file is missing");
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-            return refuse(L"the backup file is a folder or a link");
         // The name part, between the date part and "].dat".
         int open = name.Find(L'[');
         if (open <= 0 || name.GetLength() < open + 6 || name.Right(5).CompareNoCase(L"].dat") != 0)
@@ -174,8 +169,20 @@ bool CBackupFiles::IsBackupOf(const CRecoverRecord& record)
                         part.Mid(whole.GetLength() + 1).SpanIncluding(L"0123456789") == part.Mid(whole.GetLength() + 1);
         if (part.CompareNoCase(first) != 0 && part.CompareNoCase(whole) != 0 && !numbered)
             return refuse(L"the backup file was not made for this entry");
-        return true;
+        DWORD attributes = GetFileAttributesW(full);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            engine::AddLogEntry(L"The backup file is missing: %s", file);
+            return BackupState::Spent;
+        }
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            return refuse(L"the backup file is a folder or a link");
+        return BackupState::Usable;
     });
+}
+
+bool CBackupFiles::IsBackupOf(const CRecoverRecord& record)
+{
+    return StateOfBackup(record) == BackupState::Usable;
 }
 
 BYTE CBackupFiles::BackupRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, CString& fileName)

@@ -38,6 +38,11 @@ public:
     // link) directly in the backup folder whose name is one the engine gives
     // the backup of that entry (a key's, a value's or a file's). Logs why not.
     static bool IsBackupOf(const CRecoverRecord& record);
+    // The same, told apart: Usable (IsBackupOf), Spent (a name the engine
+    // gives the entry's backup in the backup folder, but no file there: its
+    // entry was put back from it, which deletes it), Refused (anything else).
+    enum class BackupState { Usable, Spent, Refused };
+    static BackupState StateOfBackup(const CRecoverRecord& record);
 
     // Saves root\subKey into a new backup file, flushed, and hands its name
     // back; false (no file left, no name) when the key does not exist or

@@ -351,7 +351,8 @@ bool CRecoverDatabase::Read(const CString& file, Format format, std::vector<CRec
     });
 }
 
-std::vector<CRecoverRecord> CRecoverDatabase::ReadAll(std::vector<CString>* unreadable)
+std::vector<CRecoverRecord> CRecoverDatabase::ReadAll(std::vector<CString>* unreadable,
+                                                      std::vector<UnreadableRecord>* unreadableRecords)
 {
     std::vector<CRecoverRecord> records;
     EngineGuarded({L"CSystemScanner::LoadRecoverList"}, [&] {
@@ -364,6 +365,13 @@ std::vector<CRecoverRecord> CRecoverDatabase::ReadAll(std::vector<CString>* unre
                                     ErrorText(GetLastError()));
                 if (unreadable)
                     unreadable->push_back(path);
+            }
+            for (int line : stored.UnreadableLines()) {
+                CString number;
+                number.Format(L"%d", line);
+                engine::AddLogEntry(L"A record of the recover database %s could not be read, line %s", path, number);
+                if (unreadableRecords)
+                    unreadableRecords->push_back({path, line});
             }
             std::vector<CRecoverRecord> read = stored.Records();
             records.insert(records.end(), read.begin(), read.end());

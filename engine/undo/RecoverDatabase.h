@@ -73,10 +73,17 @@ public:
     // the backup line gets the old product folder's name rewritten. False when
     // the file is missing or cannot be read.
     static bool Read(const CString& file, Format format, std::vector<CRecoverRecord>& records);
+    // Where in a database a record begins that could not be read.
+    struct UnreadableRecord {
+        CString file;
+        int line = 0;   // from 1
+    };
     // The records of RecoverDB.db, of the set-aside databases, then of
     // NewRecoverDB.db. Each database that exists but could not be read is
-    // logged and added to unreadable.
-    static std::vector<CRecoverRecord> ReadAll(std::vector<CString>* unreadable = nullptr);
+    // logged and added to unreadable; each run of lines in them that is no
+    // record (CRecoverFile::UnreadableLines) to unreadableRecords.
+    static std::vector<CRecoverRecord> ReadAll(std::vector<CString>* unreadable = nullptr,
+                                               std::vector<UnreadableRecord>* unreadableRecords = nullptr);
 
     // Drops the records equal to one of removed from every database, keeping
     // everything else as it was. NewRecoverDB.db is rewritten with the

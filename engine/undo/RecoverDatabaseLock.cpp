@@ -3,11 +3,7 @@
 #include "foundation/Log.h"
 #include "foundation/ServiceLinkSecurity.h"
 
-namespace {
-const DWORD kWaitMs = 30000;
-}
-
-CRecoverDatabaseLock::CRecoverDatabaseLock(LPCWSTR name)
+CRecoverDatabaseLock::CRecoverDatabaseLock(LPCWSTR name, DWORD waitMs)
 {
     CServiceLinkSecurity security;
     m_mutex = CreateMutexW(security.Attributes(), FALSE, name);
@@ -19,7 +15,7 @@ CRecoverDatabaseLock::CRecoverDatabaseLock(LPCWSTR name)
         engine::AddLogEntry(L"Failed to open the recover database lock %s, error %s", name, error);
         return;
     }
-    DWORD wait = WaitForSingleObject(m_mutex, kWaitMs);
+    DWORD wait = WaitForSingleObject(m_mutex, waitMs);
     // An owner that ended without releasing left whole records behind: every
     // write is one WriteFile.
     m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;

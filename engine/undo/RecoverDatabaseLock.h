@@ -7,7 +7,9 @@
 
 class CRecoverDatabaseLock {
 public:
-    explicit CRecoverDatabaseLock(LPCWSTR name);
+    // Waits at most waitMs for the mutex.
+    static constexpr DWORD kDefaultWaitMs = 30000;
+    explicit CRecoverDatabaseLock(LPCWSTR name, DWORD waitMs = kDefaultWaitMs);
     ~CRecoverDatabaseLock();
     CRecoverDatabaseLock(const CRecoverDatabaseLock&) = delete;
     CRecoverDatabaseLock& operator=(const CRecoverDatabaseLock&) = delete;

@@ -172,6 +172,7 @@ void CRecoverFile::Parse(const BYTE* bytes, size_t size)
     std::vector<CString> fields(perRecord);
     for (size_t i = 0; i < lines.size();) {
         Item item;
+        item.lineNumber = int(i) + 1;
         if (i + perRecord <= lines.size()) {
             for (size_t f = 0; f < perRecord; ++f)
                 fields[f] = WithoutCarriageReturn(lines[i + f]);
@@ -204,6 +205,23 @@ std::vector<CRecoverRecord> CRecoverFile::Records() const
         if (item.isRecord)
             records.push_back(item.record);
     return records;
+}
+
+std::vector<int> CRecoverFile::UnreadableLines() const
+{
+    std::vector<int> starts;
+    bool inRun = false;
+    for (const Item& item : m_items) {
+        if (item.isRecord) {
+            inRun = false;
+            continue;
+        }
+        if (inRun || WithoutCarriageReturn(item.line).IsEmpty())
+            continue;
+        starts.push_back(item.lineNumber);
+        inRun = true;
+    }
+    return starts;
 }
 
 size_t CRecoverFile::RemoveRecords(const std::function<bool(const CRecoverRecord&)>& drop)

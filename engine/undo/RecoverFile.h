@@ -23,6 +23,7 @@ public:
         bool isRecord = false;
         CRecoverRecord record;
         CString line;
+        int lineNumber = 0;   // of its first line in the file read, from 1; 0 for an item added
     };
 
     CRecoverFile(const CString& path, CRecoverDatabase::Format format, LPCWSTR separator);
@@ -37,6 +38,10 @@ public:
     bool IsWhole() const;
     bool IsEmpty() const { return m_items.empty() && !m_hasOddByte; }
     std::vector<CRecoverRecord> Records() const;
+    // Where the records that could not be read begin: for each run of kept
+    // lines, the number of its first line that is not blank. Blank lines, a
+    // separator at the end and an odd byte carry no record and are not named.
+    std::vector<int> UnreadableLines() const;
     const std::vector<Item>& Items() const { return m_items; }
 
     // Drops the records for which drop answers true: how many went.

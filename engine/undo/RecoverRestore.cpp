@@ -6,56 +6,79 @@
 #include "foundation/Registry.h"
 #include <vector>
 
+namespace {
+
+CString ValueNameOf(const CRecoverRecord& record)
+{
+    return record.value == L"(Default)" ? CString() : record.value;
+}
+
+} // namespace
+
 BYTE CRecoverRestore::Restore(CRegistry& registry, const CRecoverRecord& record)
+{
+    CRecoverRestore one(registry);
+    return one.Put(record);
+}
+
+BYTE CRecoverRestore::Put(const CRecoverRecord& record)
 {
     return EngineGuarded({L"CSystemScanner::Recover"}, BYTE(0), [&]() -> BYTE {
         // A record restores only from a backup the engine made for its entry,
         // in the backup folder: never from a file elsewhere, and never a key
         // from another key's backup.
-        if (record.backupFile != L"-" && !CBackupFiles::IsBackupOf(record))
-            return 0;
+        if (record.backupFile != L"-") {
+            switch (CBackupFiles::StateOfBackup(record)) {
+            case CBackupFiles::BackupState::Spent:
+                return IsBack(record);
+            case CBackupFiles::BackupState::Refused:
+                return 0;
+            case CBackupFiles::BackupState::Usable:
+                break;
+            }
+            CloseKeptKey();
+        }
         switch (record.GetKind()) {
         case CRecoverRecord::Kind::Value:
-            return RestoreValue(registry, record);
+            return RestoreValue(record);
         case CRecoverRecord::Kind::File:
-            return RestoreFile(record.key, record.backupFile);
+            return RestoreFile(record);
         case CRecoverRecord::Kind::Key:
-            return RestoreKey(registry, record.key, record.backupFile);
+            return RestoreKey(record);
         default:
             return 0;
         }
     });
 }
 
-BYTE CRecoverRestore::RestoreKey(CRegistry& registry, const CString& key, const CString& backupFile)
+BYTE CRecoverRestore::RestoreKey(const CRecoverRecord& record)
 {
     return EngineGuarded({L"CSystemScanner::_RecoverRegistryKey"}, BYTE(0), [&]() -> BYTE {
-        CString subKey = key;
+        CString subKey = record.key;
         HKEY root = nullptr;
-        registry.FormulatePath(subKey, root);
-        return CBackupFiles::RestoreRegistryKey(registry, root, subKey, backupFile);
+        m_registry.FormulatePath(subKey, root);
+        return CBackupFiles::RestoreRegistryKey(m_registry, root, subKey, record.backupFile);
     });
 }
 
-BYTE CRecoverRestore::RestoreValue(CRegistry& registry, const CRecoverRecord& record)
+BYTE CRecoverRestore::RestoreValue(const CRecoverRecord& record)
 {
     return EngineGuarded({L"CSystemScanner::_RecoverRegistryValue"}, BYTE(0), [&]() -> BYTE {
         CString subKey = record.key;
         HKEY root = nullptr;
-        if (!registry.FormulatePath(subKey, root))
+        if (!m_registry.FormulatePath(subKey, root))
             return 0;
         if (record.backupFile != L"-")
-            return CBackupFiles::RestoreRegistryValue(registry, root, subKey, record.value, record.backupFile);
+            return CBackupFiles::RestoreRegistryValue(m_registry, root, subKey, record.value, record.backupFile);
         if (record.valueType < REG_NONE || record.valueType > REG_QWORD) {
             engine::AddLogEntry(L"Not recovered, the record's value type is not a registry type: %s #@# %s",
                                 record.key, record.value);
             return 0;
         }
-        CString name = record.value == L"(Default)" ? CString() : record.value;
         if (record.valueType == REG_DWORD) {
             DWORD number = static_cast<DWORD>(CRecoverDatabase::ParseNumber(record.data));
-            return registry.Set(subKey, name, reinterpret_cast<const BYTE*>(&number), sizeof(number), REG_DWORD,
-                                root) != FALSE;
+            return WriteThroughKeptKey(root, subKey, ValueNameOf(record), REG_DWORD,
+                                       reinterpret_cast<const BYTE*>(&number), sizeof(number));
         }
         std::vector<wchar_t> buffer(record.data.GetString(), record.data.GetString() + record.data.GetLength());
         buffer.push_back(0);
@@ -63,17 +86,67 @@ BYTE CRecoverRestore::RestoreValue(CRegistry& registry, const CRecoverRecord& re
             for (wchar_t& ch : buffer)
                 if (ch == L'^')
                     ch = 0;
-        return registry.Set(subKey, name, reinterpret_cast<const BYTE*>(buffer.data()),
-                            DWORD(buffer.size() * sizeof(wchar_t)), DWORD(record.valueType), root) != FALSE;
+        return WriteThroughKeptKey(root, subKey, ValueNameOf(record), DWORD(record.valueType),
+                                   reinterpret_cast<const BYTE*>(buffer.data()), DWORD(buffer.size() * sizeof(wchar_t)));
     });
 }
 
-BYTE CRecoverRestore::RestoreFile(const CString& path, const CString& backupFile)
+BYTE CRecoverRestore::RestoreFile(const CRecoverRecord& record)
 {
     return EngineGuarded({L"CSystemScanner::_RecoverWinFile"}, BYTE(0), [&]() -> BYTE {
-        if (!CopyFileW(backupFile, path, FALSE))
+        if (!CopyFileW(record.backupFile, record.key, FALSE))
             return 0;
-        DeleteFileW(backupFile);
+        DeleteFileW(record.backupFile);
         return 1;
     });
+}
+
+BYTE CRecoverRestore::IsBack(const CRecoverRecord& record)
+{
+    return EngineGuarded({L"CSystemScanner::Recover"}, BYTE(0), [&]() -> BYTE {
+        bool back = false;
+        if (record.GetKind() == CRecoverRecord::Kind::File) {
+            DWORD attributes = GetFileAttributesW(record.key);
+            back = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+        } else {
+            CString subKey = record.key;
+            HKEY root = nullptr;
+            if (!m_registry.FormulatePath(subKey, root))
+                return 0;
+            DWORD type = REG_NONE;
+            back = record.GetKind() == CRecoverRecord::Kind::Key
+                       ? m_registry.KeyExists(subKey, root) != FALSE
+                       : m_registry.GetValueType(subKey, ValueNameOf(record), type, root) &&
+                             int(type) == record.valueType;
+        }
+        engine::AddLogEntry(back ? L"Put back before, its backup is spent and the entry is there: %s #@# %s"
+                                 : L"Not recovered, its backup is spent and the entry is not there: %s #@# %s",
+                            record.key, record.value);
+        return back;
+    });
+}
+
+bool CRecoverRestore::WriteThroughKeptKey(HKEY root, const CString& subKey, const CString& name, DWORD type,
+                                          const BYTE* data, DWORD size)
+{
+    bool kept = m_kept && m_keptRoot == root && m_keptSubKey.CompareNoCase(subKey) == 0;
+    for (int attempt = kept ? 0 : 1; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            CloseKeptKey();
+            if (m_kept.Open(registry_access::OpenRule::CreateForWrite, m_registry.Is64BitView(), root, subKey) != ERROR_SUCCESS)
+                return false;
+            m_keptRoot = root;
+            m_keptSubKey = subKey;
+        }
+        if (RegSetValueExW(m_kept, name.IsEmpty() ? nullptr : name.GetString(), 0, type, data, size) == ERROR_SUCCESS)
+            return true;
+    }
+    return false;
+}
+
+void CRecoverRestore::CloseKeptKey()
+{
+    m_kept.Close();
+    m_keptRoot = nullptr;
+    m_keptSubKey.Empty();
 }

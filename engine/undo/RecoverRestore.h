@@ -1,17 +1,48 @@
-// Putting back one removed entry from its recover record: a key from its hive
-// backup, a value from its record's text or from its value file (type and
-// bytes), a file from its copy. A backup file is deleted once its entry is back.
+// Putting back removed entries from their recover records: a key from its
+// hive backup, a value from its record's text or from its value file (type
+// and bytes), a file from its copy. A backup file is deleted once its entry is
+// back, so a record whose backup is spent (the engine's name for it in the
+// backup folder, no file there) was put back before: it counts as back when
+// its entry is there.
+//
+// One object serves a run of records: the key of the last value written from
+// its text stays open for the next record under the same key (one request to
+// the registry a value instead of three), and is closed before anything is
+// put back from a backup and when the object goes.
 #pragma once
 #include "engine/undo/RecoverDatabase.h"
+#include "foundation/RegistryAccess.h"
 
 class CRecoverRestore {
 public:
+    explicit CRecoverRestore(CRegistry& registry) : m_registry(registry) {}
+    CRecoverRestore(const CRecoverRestore&) = delete;
+    CRecoverRestore& operator=(const CRecoverRestore&) = delete;
+
+    // 1 when the record's entry is back.
+    BYTE Put(const CRecoverRecord& record);
+    // One record, with no key left open.
     static BYTE Restore(CRegistry& registry, const CRecoverRecord& record);
 
-    static BYTE RestoreKey(CRegistry& registry, const CString& key, const CString& backupFile);
+private:
+    BYTE RestoreKey(const CRecoverRecord& record);
     // The value from its value file when the record names one, else from the
     // data text: "^" separates the strings of a multi-string; a REG_DWORD
     // text is read as a decimal number.
-    static BYTE RestoreValue(CRegistry& registry, const CRecoverRecord& record);
-    static BYTE RestoreFile(const CString& path, const CString& backupFile);
+    BYTE RestoreValue(const CRecoverRecord& record);
+    BYTE RestoreFile(const CRecoverRecord& record);
+    // Whether the entry of a record whose backup is spent is there: the key,
+    // the value with the record's type, the file.
+    BYTE IsBack(const CRecoverRecord& record);
+    // Writes the value through the kept key of root\subKey (opened, created
+    // when missing); once more through a fresh handle when the kept one fails
+    // (its key deleted meanwhile).
+    bool WriteThroughKeptKey(HKEY root, const CString& subKey, const CString& name, DWORD type, const BYTE* data,
+                             DWORD size);
+    void CloseKeptKey();
+
+    CRegistry& m_registry;
+    registry_access::ScopedKey m_kept;
+    HKEY m_keptRoot = nullptr;
+    CString m_keptSubKey;
 };

@@ -51,7 +51,8 @@ BYTE CSystemScanner::LoadRecoverList()
 {
     return EngineGuarded({L"CSystemScanner::LoadRecoverList"}, BYTE(0), [&]() -> BYTE {
         m_unreadableRecoverFiles.clear();
-        for (const CRecoverRecord& r : CRecoverDatabase::ReadAll(&m_unreadableRecoverFiles))
+        m_unreadableRecoverRecords.clear();
+        for (const CRecoverRecord& r : CRecoverDatabase::ReadAll(&m_unreadableRecoverFiles, &m_unreadableRecoverRecords))
             OnRecoverEntry(r.key, r.value, r.data, r.category, r.valueType, r.backupFile);
         return m_unreadableRecoverFiles.empty();
     });

@@ -157,7 +157,8 @@ set_saved DefaultTTL 999
 check "a saved TTL out of range fails the restore" equal 2 "$(netbrisk set 010000001 0)"
 check "... the TTL stays as it was" value_is "$params" DefaultTTL 0x40
 check "... the group stays recorded optimised" entry_is Optimization SetDefaultTTL YES
-check "... the groups after it did not run" entry_is Optimization SetMTUSize YES
+check "... the groups after it were restored" entry_is Optimization SetMTUSize NO
+check "... their values too" value_is "$params\\Interfaces\\{11111111-AAAA-0000-0000-000000000001}" MTU 0x578
 check "... and the log names it" grep -q 'Restore refused for DefaultTTL: saved data "999"' "$log"
 set_saved DefaultTTL 128
 check "with the saved TTL mended the restore runs" equal 1 "$(netbrisk set 010000001 0)"
@@ -179,10 +180,23 @@ tcpip_parameters='SYSTEM\CurrentControlSet\Services\Tcpip\Parameters'
 check "the Tcpip parameters locked" key_access lock "$tcpip_parameters"
 check "a refused TTL restore fails" equal 2 "$(netbrisk set 010000001 0)"
 check "... leaves the group recorded optimised" entry_is Optimization SetDefaultTTL YES
-check "... and runs no later group" entry_is Optimization SetMTUSize YES
+check "... and restores the later group" entry_is Optimization SetMTUSize NO
 check "the Tcpip parameters unlocked" key_access unlock "$tcpip_parameters"
 check "the restore runs again" equal 1 "$(netbrisk set 010000001 0)"
 check "... and the keys are back" same_registry "$before"
+
+echo "--- values outside their documented ranges before optimising"
+# The user's own values come back exactly: a TTL of 0, no duplicate acks, an
+# interface's MTU of 0.
+rm -f "$ini"
+vtr_wine 60 reg add "$params" /v DefaultTTL /t REG_DWORD /d 0 /f >/dev/null
+vtr_wine 60 reg add "$params" /v TcpMaxDupAcks /t REG_DWORD /d 0 /f >/dev/null
+vtr_wine 60 reg add "$params\\Interfaces\\{22222222-BBBB-0000-0000-000000000002}" /v MTU /t REG_DWORD /d 0 /f >/dev/null
+unusual=$(snapshot)
+check "TTL, acks and MTUs optimised" equal 1 "$(netbrisk set 011110001 1)"
+check "... the TTL tuned" value_is "$params" DefaultTTL 0x40
+check "restore all of them runs" equal 1 "$(netbrisk set 011110001 0)"
+check "... and gives back the keys exactly" same_registry "$unusual"
 
 echo "--- no console user"
 # regedit made a window, and so started Wine's desktop, explorer.exe: a fresh

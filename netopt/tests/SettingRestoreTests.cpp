@@ -59,6 +59,45 @@ TEST_F(SettingRestoreTest, FilesWithoutTheFoundStateRestoreByTheOlderRule)
     }
 }
 
+// The registry's own value comes back as it was, also where it lies outside
+// the range the setting documents (a TTL of 0 among them).
+TEST_F(SettingRestoreTest, WhatTheRegistryHeldComesBackExactly)
+{
+    struct Case {
+        LPCSTR name;
+        DWORD held;
+    } cases[] = {{"DefaultTTL", 0}, {"TcpMaxDupAcks", 0}, {"EnablePMTUBHDetect", 7},
+                 {"MTU", 0xFFFFFFFF}, {"LocalPriority", 0x80000000}, {"DefaultTTL", 128}};
+    for (const Case& c : cases) {
+        const std::wstring name(c.name, c.name + strlen(c.name));
+        m_key.SetDword(nullptr, name.c_str(), c.held);
+        ASSERT_TRUE(OptimizeSetting(App(), Number(c.name, 64))) << c.name;
+        EXPECT_EQ(Dword(name.c_str()), 64u) << c.name;
+        EXPECT_TRUE(RollbackSetting(App(), Number(c.name, 64))) << c.name << " " << c.held;
+        EXPECT_EQ(Dword(name.c_str()), c.held) << c.name;
+    }
+}
+
+// An entry changed after the optimisation, so that it is no longer what was
+// read: the restore refuses it and leaves the tuned value.
+TEST_F(SettingRestoreTest, SavedDataThatIsNotWhatWasReadIsRefused)
+{
+    struct Case {
+        LPCSTR what, section, text;
+    } cases[] = {{"the saved data", "Setting", "999"},
+                 {"the saved data, in range", "Setting", "100"},
+                 {"what was read", "SettingRead", "dword:00000005"},
+                 {"what was read, said missing", "SettingRead", "missing"},
+                 {"the found state, said missing", "SettingFound", "NO"}};
+    for (const Case& c : cases) {
+        m_key.SetDword(nullptr, L"DefaultTTL", 128);
+        ASSERT_TRUE(OptimizeSetting(App(), Number("DefaultTTL", 64)));
+        App().WriteString(c.section, "DefaultTTL", c.text);
+        EXPECT_FALSE(RollbackSetting(App(), Number("DefaultTTL", 64))) << c.what;
+        EXPECT_EQ(Dword(L"DefaultTTL"), 64u) << c.what;
+    }
+}
+
 TEST_F(SettingRestoreTest, AFoundStateOtherThanYesOrNoIsRefused)
 {
     m_key.SetDword(nullptr, L"SackOpts", 1);

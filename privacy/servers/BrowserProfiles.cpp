@@ -53,6 +53,13 @@ std::vector<Profile> ChromiumProfiles(const std::wstring& userData)
     return profiles;
 }
 
+// A site's storage folder: "https+++example.com" (Firefox), "https_example.com_0.indexeddb.leveldb" (Chromium).
+bool IsSiteFolder(const std::wstring& folder)
+{
+    const size_t slash = folder.rfind(L'\\');
+    return _wcsnicmp(folder.c_str() + (slash == std::wstring::npos ? 0 : slash + 1), L"http", 4) == 0;
+}
+
 } // namespace
 
 void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
@@ -65,10 +72,35 @@ void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
             sweep.File(Join(base, file));
         for (LPCWSTR folder : traces.folders)
             sweep.FolderContents(Join(base, folder));
+        for (LPCWSTR folder : traces.siteFolders)
+            for (const std::wstring& site : shellfolders::Subfolders(Join(base, folder)))
+                if (IsSiteFolder(site))
+                    sweep.Folder(site);
+        for (const DatabaseRows* rows : traces.inside)
+            SweepRows(sweep, Join(base, rows->file), *rows);
         for (LPCWSTR file : traces.kept)
             if (shellfolders::IsFile(Join(base, file)))
                 sweep.Note(L"Left alone, " + std::wstring(traces.keptBecause) + L": " + Join(base, file));
     }
+}
+
+Traces Joined(const Traces& first, const Traces& second)
+{
+    // A name both give ("cache" and "Cache") is one folder: taken once.
+    const auto add = [](std::vector<LPCWSTR>& names, const std::vector<LPCWSTR>& more) {
+        for (LPCWSTR name : more)
+            if (std::none_of(names.begin(), names.end(), [&](LPCWSTR known) { return lstrcmpiW(known, name) == 0; }))
+                names.push_back(name);
+    };
+    Traces joined = first;
+    add(joined.files, second.files);
+    add(joined.folders, second.folders);
+    add(joined.siteFolders, second.siteFolders);
+    add(joined.kept, second.kept);
+    joined.inside.insert(joined.inside.end(), second.inside.begin(), second.inside.end());
+    if (!joined.keptBecause)
+        joined.keptBecause = second.keptBecause;
+    return joined;
 }
 
 Profile WithLocalTwin(const std::wstring& roaming)

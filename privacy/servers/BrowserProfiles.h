@@ -1,6 +1,7 @@
 // Where the browsers keep their profiles for the user, as they lay them out
 // on Windows XP x64 to 8, and what each cleaning option takes from one.
 #pragma once
+#include "privacy/servers/DatabaseRows.h"
 #include "privacy/servers/OptionSweep.h"
 #include <string>
 #include <vector>
@@ -15,15 +16,22 @@ struct Profile {
 };
 
 // What one option takes from a profile: files and the contents of folders,
-// both named relative to the profile's folders (looked for in both). Where
-// the trace shares a file with what the option does not name (the bookmarks),
-// the file (kept) stays and the option says why (keptBecause).
+// both named relative to the profile's folders (looked for in both); of a
+// folder of the sites' storage only the subfolders of web sites (named from
+// "http"), not those of extensions; and rows inside a database file. Where
+// the trace shares a file with what the option does not name, the file
+// (kept) stays and the option says why (keptBecause).
 struct Traces {
     std::vector<LPCWSTR> files;
     std::vector<LPCWSTR> folders;
+    std::vector<LPCWSTR> siteFolders;
+    std::vector<const DatabaseRows*> inside;
     std::vector<LPCWSTR> kept;
     LPCWSTR keptBecause = nullptr;
 };
+
+// The traces of both, first's first, each name once.
+Traces Joined(const Traces& first, const Traces& second);
 
 void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces);
 

@@ -1,8 +1,11 @@
 // "CTWOpera.CTWOpera", "TWChrome.TWChrome", "TWFirefox.TWFirefox": the same
 // five options, each taken from the browser's own profile layout. Bookmarks,
 // saved passwords, settings and extensions stay: no option names their files,
-// and a file that holds them beside a trace is left alone (the option says so).
+// and where a database holds a trace beside them, the option erases the
+// trace's rows inside it.
 #include "privacy/servers/BrowserProfiles.h"
+#include "privacy/servers/ChromiumHistory.h"
+#include "privacy/servers/FirefoxPlaces.h"
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 
@@ -19,17 +22,25 @@ struct Layout {
     Traces addressBar, visited, downloads, cache, cookies;
 };
 
-const Traces kChromiumAddressBar = {{L"Shortcuts", L"Shortcuts-journal", L"Network Action Predictor",
-                                     L"Network Action Predictor-journal"}, {}, {}};
-const Traces kChromiumVisited = {{L"History", L"History-journal", L"Archived History", L"Archived History-journal",
-                                  L"Visited Links", L"Current Session", L"Current Tabs", L"Last Session",
-                                  L"Last Tabs", L"Top Sites", L"Top Sites-journal", L"History Provider Cache"},
-                                 {L"Sessions"}, {}};
-// Chromium lists the downloads in History, which the visited history option takes.
-const Traces kChromiumDownloads = {{L"DownloadMetadata"}, {}, {}};
-const Traces kChromiumCache = {{}, {L"Cache", L"Code Cache", L"GPUCache", L"Media Cache", L"Application Cache"}, {}};
-const Traces kChromiumCookies = {{L"Cookies", L"Cookies-journal", L"Network\\Cookies", L"Network\\Cookies-journal",
-                                  L"Extension Cookies", L"Extension Cookies-journal"}, {}, {}};
+const Traces kChromiumAddressBar = {
+    .files = {L"Shortcuts", L"Shortcuts-journal", L"Network Action Predictor", L"Network Action Predictor-journal"}};
+const Traces kChromiumVisited = {
+    .files = {L"History", L"History-journal", L"Archived History", L"Archived History-journal", L"Visited Links",
+              L"Current Session", L"Current Tabs", L"Last Session", L"Last Tabs", L"Top Sites", L"Top Sites-journal",
+              L"History Provider Cache"},
+    .folders = {L"Sessions"}};
+// Chromium lists the downloads in History, which the visited history option
+// takes whole; the downloads option erases the list inside it.
+const Traces kChromiumDownloads = {.files = {L"DownloadMetadata"}, .inside = {&chromium::kDownloadList}};
+const Traces kChromiumCache = {
+    .folders = {L"Cache", L"Code Cache", L"GPUCache", L"Media Cache", L"Application Cache"}};
+// The cookies and what the sites keep beside them: their local and session
+// storage and their databases (an extension's stay).
+const Traces kChromiumCookies = {
+    .files = {L"Cookies", L"Cookies-journal", L"Network\\Cookies", L"Network\\Cookies-journal", L"Extension Cookies",
+              L"Extension Cookies-journal"},
+    .folders = {L"Local Storage", L"Session Storage"},
+    .siteFolders = {L"IndexedDB"}};
 
 std::vector<Profile> OperaProfiles()
 {
@@ -43,28 +54,36 @@ const Layout kChrome = {L"Chrome", &browsers::ChromeProfiles, kChromiumAddressBa
                         kChromiumDownloads, kChromiumCache, kChromiumCookies};
 
 // Firefox keeps the address bar's list and the visited history in
-// places.sqlite together with the bookmarks.
+// places.sqlite together with the bookmarks: they are erased inside it.
 const Layout kFirefox = {
     L"Firefox", &browsers::FirefoxProfiles,
-    {{}, {}, {L"places.sqlite"}, L"it also keeps the bookmarks"},
-    {{L"history.dat", L"sessionstore.js", L"sessionstore.jsonlz4", L"sessionstore.bak"}, {L"sessionstore-backups"},
-     {L"places.sqlite"}, L"it also keeps the bookmarks"},
-    {{L"downloads.sqlite", L"downloads.rdf"}, {}, {}},
-    {{}, {L"cache2", L"Cache", L"OfflineCache"}, {}},
-    {{L"cookies.sqlite", L"cookies.sqlite-journal", L"cookies.sqlite-wal", L"cookies.sqlite-shm", L"cookies.txt"},
-     {}, {}},
+    {.inside = {&places::kTypedInput}},
+    {.files = {L"history.dat", L"sessionstore.js", L"sessionstore.jsonlz4", L"sessionstore.bak"},
+     .folders = {L"sessionstore-backups"},
+     .inside = {&places::kVisitedHistory}},
+    {.files = {L"downloads.sqlite", L"downloads.rdf"}},
+    {.folders = {L"cache2", L"Cache", L"OfflineCache", L"startupCache"}},
+    // The cookies and the sites' storage (an extension's stays).
+    {.files = {L"cookies.sqlite", L"cookies.sqlite-journal", L"cookies.sqlite-wal", L"cookies.sqlite-shm",
+               L"cookies.txt", L"webappsstore.sqlite", L"webappsstore.sqlite-journal", L"webappsstore.sqlite-wal",
+               L"webappsstore.sqlite-shm"},
+     .siteFolders = {L"storage\\default"}},
 };
 
-// Opera up to 12 and, in its own folder, the Chromium-based Opera.
+// Opera up to 12 and, in its own folder, the Chromium-based Opera, laid out
+// as Chrome's profiles.
+const Traces kOperaClassicAddressBar = {.files = {L"typed_history.xml"}};
+const Traces kOperaClassicVisited = {.files = {L"global_history.dat", L"vlink4.dat"}};
+const Traces kOperaClassicDownloads = {.files = {L"download.dat"}};
+const Traces kOperaClassicCache = {.folders = {L"cache", L"opcache"}};
+const Traces kOperaClassicCookies = {.files = {L"cookies4.dat"}};
 const Layout kOpera = {
     L"Opera", &OperaProfiles,
-    {{L"typed_history.xml", L"Shortcuts", L"Shortcuts-journal", L"Network Action Predictor",
-      L"Network Action Predictor-journal"}, {}, {}},
-    {{L"global_history.dat", L"vlink4.dat", L"History", L"History-journal", L"Visited Links", L"Current Session",
-      L"Current Tabs", L"Last Session", L"Last Tabs", L"Top Sites", L"Top Sites-journal"}, {}, {}},
-    {{L"download.dat", L"DownloadMetadata"}, {}, {}},
-    {{}, {L"cache", L"opcache", L"Code Cache", L"GPUCache", L"Media Cache", L"Application Cache"}, {}},
-    {{L"cookies4.dat", L"Cookies", L"Cookies-journal", L"Network\\Cookies", L"Network\\Cookies-journal"}, {}, {}},
+    browsers::Joined(kOperaClassicAddressBar, kChromiumAddressBar),
+    browsers::Joined(kOperaClassicVisited, kChromiumVisited),
+    browsers::Joined(kOperaClassicDownloads, kChromiumDownloads),
+    browsers::Joined(kOperaClassicCache, kChromiumCache),
+    browsers::Joined(kOperaClassicCookies, kChromiumCookies),
 };
 
 template <class Interface, const IID* InterfaceId, const Layout* TheLayout>

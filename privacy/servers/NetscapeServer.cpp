@@ -17,11 +17,13 @@ enum Option { Cookies, AddressBar, Cache, Visited };
 
 std::wstring NetscapeRoot() { return shellfolders::Join(shellfolders::Folder(CSIDL_APPDATA), L"Netscape"); }
 
-// The suite keeps the address bar's list in history.dat, with the visited history.
-const Traces kAddressBar = {{}, {}, {L"history.dat"}, L"it also keeps the visited history"};
-const Traces kVisited = {{L"history.dat"}, {}, {}};
-const Traces kCache = {{}, {L"Cache"}, {}};
-const Traces kCookies = {{L"cookies.txt", L"cookies.sqlite"}, {}, {}};
+// The suite keeps the address bar's list in history.dat, with the visited
+// history: a Mork file of the history alone, which the visited history option
+// removes whole.
+const Traces kAddressBar = {.kept = {L"history.dat"}, .keptBecause = L"it also keeps the visited history"};
+const Traces kVisited = {.files = {L"history.dat"}};
+const Traces kCache = {.folders = {L"Cache"}};
+const Traces kCookies = {.files = {L"cookies.txt", L"cookies.sqlite", L"cookies.sqlite-journal"}};
 
 class CNetscapeServer final : public CPageServer<ITWNetscape, &IID_ITWNetscape> {
 public:

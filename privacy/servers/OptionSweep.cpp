@@ -9,24 +9,45 @@ namespace {
 
 const REGSAM kView = KEY_WOW64_64KEY;
 
+bool IsInUse(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
 bool IsKeptName(const std::wstring& name)
 {
     // The shell's folder settings, not a trace.
     return lstrcmpiW(name.c_str(), L"desktop.ini") == 0;
 }
 
-// Whether the file can be deleted now: no other handle keeps it from it.
-DWORD DeleteBlocker(const std::wstring& path)
+// Who else holds the file open: nobody (a delete takes it at once), a program
+// that lets it be deleted (it goes only when that program closes it), or one
+// that keeps it from a delete.
+enum class Hold { None, LetsDelete, Blocks };
+
+Hold HoldOn(const std::wstring& path)
 {
-    HANDLE handle = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return GetLastError();
-    CloseHandle(handle);
-    return ERROR_SUCCESS;
+    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT;
+    HANDLE alone = CreateFileW(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (alone != INVALID_HANDLE_VALUE) {
+        CloseHandle(alone);
+        return Hold::None;
+    }
+    if (!IsInUse(GetLastError()))
+        return Hold::None;  // the delete itself tells what keeps it
+    HANDLE shared = CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, flags, nullptr);
+    if (shared == INVALID_HANDLE_VALUE)
+        return Hold::Blocks;
+    CloseHandle(shared);
+    return Hold::LetsDelete;
 }
 
-bool IsInUse(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+LPCWSTR SkipReason(DWORD error)
+{
+    if (IsInUse(error))
+        return L"Skipped, in use: ";
+    if (error == ERROR_FILE_CORRUPT)
+        return L"Skipped, damaged: ";
+    return L"Skipped, not removable: ";
+}
 
 std::wstring Megabytes(ULONGLONG bytes)
 {
@@ -87,23 +108,43 @@ void COptionSweep::Note(const std::wstring& text) const { m_run.Post(text); }
 
 void COptionSweep::Item(const std::wstring& text, ULONGLONG size, const std::function<DWORD()>& remove)
 {
-    m_sawFiles = true;
-    ++m_itemsSeen;
     const DWORD error = DeleteMode() ? remove() : ERROR_SUCCESS;
     if (error != ERROR_SUCCESS) {
-        Note((IsInUse(error) ? L"Skipped, in use: " : L"Skipped, not removable: ") + text);
+        Skipped(text, error);
         return;
     }
+    m_sawFiles = true;
+    ++m_itemsSeen;
     m_run.Post(L"FILENAME " + text);
     m_bytes += size;
 }
 
+void COptionSweep::Skipped(const std::wstring& text, DWORD error)
+{
+    m_sawFiles = true;
+    ++m_itemsSeen;
+    Note(SkipReason(error) + text);
+}
+
+// A file held open by a program that lets it be deleted is neither reported
+// as removed nor counted: it is still there, and goes only when that program
+// closes it (a scan says so beforehand).
 void COptionSweep::FileFound(const std::wstring& path, ULONGLONG size)
 {
-    if (IsInUse(DeleteBlocker(path))) {
+    const Hold hold = HoldOn(path);
+    if (hold == Hold::Blocks) {
+        Skipped(path, ERROR_SHARING_VIOLATION);
+        return;
+    }
+    if (hold == Hold::LetsDelete) {
+        if (DeleteMode() && !DeleteFileW(path.c_str())) {
+            Skipped(path, GetLastError());
+            return;
+        }
         m_sawFiles = true;
         ++m_itemsSeen;
-        Note(L"Skipped, in use: " + path);
+        Note((DeleteMode() ? L"Pending, goes when the program holding it closes it: "
+                           : L"Held open, goes only when the program holding it closes it: ") + path);
         return;
     }
     Item(path, size, [&] { return DeleteFileW(path.c_str()) ? ERROR_SUCCESS : GetLastError(); });
@@ -150,6 +191,12 @@ void COptionSweep::FolderContents(const std::wstring& folder)
 {
     if (shellfolders::IsFolder(folder))
         Tree(folder, false);
+}
+
+void COptionSweep::Folder(const std::wstring& folder)
+{
+    if (shellfolders::IsFolder(folder))
+        Tree(folder, true);
 }
 
 // Links (reparse points) are neither followed nor removed: what they lead to

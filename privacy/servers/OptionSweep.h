@@ -1,7 +1,9 @@
 // The work of one option of a page server: each trace it names is reported to
 // the coordinator ("FILENAME <path>" for a file, a detail line for a registry
 // entry) and, in delete mode, removed. A file that another program holds open
-// (a running browser's) is reported as skipped and left alone. When the option
+// (a running browser's) is reported as skipped and left alone, or, when that
+// program lets it be deleted, as pending (it goes when the program closes
+// it); neither is counted as removed. When the option
 // saw files, it closes with the space they take ("Space to recover: n MB") or
 // free ("Space recovered: n MB").
 #pragma once
@@ -26,6 +28,9 @@ public:
     // Everything inside folder, its subfolders' files too; in delete mode the
     // subfolders left empty go as well. The folder itself stays.
     void FolderContents(const std::wstring& folder);
+    // A folder with everything in it; in delete mode the folder goes too,
+    // unless something in it was skipped.
+    void Folder(const std::wstring& folder);
     // Every value of a key (the key stays).
     void RegistryValues(HKEY root, const std::wstring& key);
     // One value of a key.
@@ -36,6 +41,9 @@ public:
     // reported with its text and size; in delete mode remove() takes it away
     // and answers 0 or the error that kept it.
     void Item(const std::wstring& text, ULONGLONG size, const std::function<DWORD()>& remove);
+    // One item left as it is: "Skipped, <why>: <text>" (in use, damaged, not
+    // removable, by the Windows error).
+    void Skipped(const std::wstring& text, DWORD error);
     // A detail line (no markers).
     void Note(const std::wstring& text) const;
 

@@ -25,7 +25,11 @@ BYTE ForConsoleUser(LPCWSTR request, LPCWSTR requestSid, Call call)
             LogOptionsRefusal(request, L"the request names another user than the console user");
             return 0;
         }
-        CStartUpList store;
+        // A machine-wide entry starts its program in every user's session,
+        // an administrator's included: a client that is not one may name
+        // only a program of the system's own folders.
+        CStartUpList store(user.administrator ? CStartUpList::MachinePrograms::Any
+                                              : CStartUpList::MachinePrograms::SystemFoldersOnly);
         if (!call(store, user)) {
             LogOptionsRefusal(request, L"the startup entry store did not do it (its reason is in the program log)");
             return 0;

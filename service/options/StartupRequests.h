@@ -3,7 +3,10 @@
 // text only to compare: a request naming another user is refused) and gives
 // the result byte: 1 done, 0 not done or refused (a refusal is logged, see
 // OptionsRefusal.h). The user's sections, Startup folder and report file are
-// always the console user's.
+// always the console user's. For a console user who is not an administrator,
+// a machine-wide entry (HK_LM) is inserted or changed only when it starts a
+// program inside the system's own program folders (IsSystemProgram of
+// tools/startup/StartupCommand.h); the user's own entries stay as they are.
 #pragma once
 #include "classlib/Types.h"
 

@@ -1,8 +1,8 @@
-// VTRSysTray.exe, the stand-in: what tests need of the tray program that
-// Veltrix.exe starts. Each start appends one line to VTRSysTray.starts.txt in
+// VTRSysTray.exe, the tests' recorder: laid in where a test needs to know
+// what a program of the suite was started with. Each start appends one line to VTRSysTray.starts.txt in
 // the program's own folder, in UTF-8:
 //   "START" TAB <the program's own path> TAB <its arguments, space-separated>
-// Then, as the real tray program does, it stays: the first instance until
+// Then, as the tray program does, it stays: the first instance until
 // "VTRSysTray.exe -end" is started or five minutes have passed; a later one
 // ends at once. "-end" itself writes nothing.
 #include <windows.h>

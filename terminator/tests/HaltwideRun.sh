@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Haltwide as the uninstaller runs it, in a prefix of its own: a stand-in of
-# the suite's service under its first name, stand-ins of the suite's three
-# programs in the install folder, and look-alikes elsewhere (one of the same
-# name, one whose name contains a suite name) that must survive.
+# Haltwide as the uninstaller runs it, in an Xvfb and a prefix of its own with
+# the suite installed: a stand-in of the suite's service under its first name,
+# the real tray program and stand-ins of the suite's two other programs in the
+# install folder, and look-alikes elsewhere (one of the same name, one whose
+# name contains a suite name) that must survive.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-own_prefix haltwide-run
+if [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
+fi
 drive_c=$WINEPREFIX/drive_c
-"$VTR_ROOT/scripts/install-suite.sh"
 app_dir="$drive_c/Program Files/Kel Veltrix"
 probe=$(lay "$VTR_FILE_ProcessProbe")
+tray_probe=$(lay "$VTR_FILE_TrayProbe")
 service_program=$(lay "$VTR_FILE_TestService")
 log="$app_dir/Log/VeltrixLog.Log"
 rm -f "$log"
@@ -17,7 +20,8 @@ suite=("$app_dir/Veltrix.exe" "$app_dir/VTRSysTray.exe" "$app_dir/VTRUpdate.exe"
 others=("$drive_c/Other/Veltrix.exe" "$drive_c/Other/OldVTRUpdate.exe")
 mkdir -p "$drive_c/Other"
 windows_path() { local p=${1#"$drive_c"/}; p=${p//\//\\}; printf 'C:\\%s' "$p"; }
-for program in "${suite[@]}" "${others[@]}"; do cp "$VTR_FILE_ProcessProbe" "$program"; done
+# The tray program is the installed one; the others are process probes that sleep.
+for program in "${suite[0]}" "${suite[2]}" "${others[@]}"; do cp "$VTR_FILE_ProcessProbe" "$program"; done
 start_programs() {
   local program
   for program in "$@"; do (vtr_wine 280 "$(windows_path "$program")" sleep 240000 >/dev/null 2>&1 &); done
@@ -41,6 +45,9 @@ vtr_wine 60 sc create VLXVistaSvc binPath= "$service_program VLXVistaSvc" >/dev/
 vtr_wine 60 sc start VLXVistaSvc >/dev/null
 check "the stand-in service runs" eventually 20 service_running
 check "the stand-in programs run" eventually 20 all_running "${suite[@]}" "${others[@]}"
+tray_window() { run_probe 30 "$tray_probe" tray | grep -q $'^TRAY\t'; }
+no_tray_window() { ! tray_window; }
+check "the tray program runs with its hidden window" eventually 20 tray_window
 
 haltwide=$(windows_path "$app_dir/Haltwide.exe")
 # On Windows XP there is no service of the suite to remove.
@@ -59,6 +66,7 @@ check "Haltwide exits with 0" equal_status 0 $?
 echo "Haltwide with a running service took $((($(date +%s%N) - started) / 1000000)) ms"
 check "the service is stopped and deleted" eventually 10 service_gone
 check "the suite's programs are ended" eventually 10 none_running "${suite[@]}"
+check "the tray's window is gone with it" no_tray_window
 check "the look-alikes outside the install folder still run" all_running "${others[@]}"
 log_lines() { tr -d '\r' <"$log"; }
 check "the tray program, ended with the others, is logged as not running" \

@@ -236,16 +236,27 @@ void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool co
     }
 
     m_seen.clear();
-    for (const auto& candidate : candidates) {
-        if (m_stop)
-            break;
-        // A path as long as MAX_PATH or longer does not fit a record (nor opens
-        // on these Windows versions): like an unreadable file, it has no digest.
-        if (filesOfSize[candidate.size] < 2 || candidate.path.GetLength() >= MAX_PATH)
-            continue;
-        const CString digest = m_digest(candidate.path);
-        if (!digest.IsEmpty())
-            CompareFile(candidate.path, digest);
+    {
+        // The records of the pass go through one open of the file, closed
+        // before the list reads it.
+        CDuplicateTempDB::Writer writer(m_tempDB);
+        struct WriterInUse {
+            CDuplicateTempDB::Writer*& slot;
+            ~WriterInUse() { slot = nullptr; }
+        };
+        m_tempDBWriter = &writer;
+        WriterInUse inUse{m_tempDBWriter};
+        for (const auto& candidate : candidates) {
+            if (m_stop)
+                break;
+            // A path as long as MAX_PATH or longer does not fit a record (nor opens
+            // on these Windows versions): like an unreadable file, it has no digest.
+            if (filesOfSize[candidate.size] < 2 || candidate.path.GetLength() >= MAX_PATH)
+                continue;
+            const CString digest = m_digest(candidate.path);
+            if (!digest.IsEmpty())
+                CompareFile(candidate.path, digest);
+        }
     }
     m_seen.clear();
     FillDuplicateList();
@@ -314,7 +325,10 @@ void CDuplicateFinder::WrightInDB(const CString& path, const CString& digest, in
         }
         record.md5 = digest;
         m_sink->OnDuplicateCount(++m_duplicateCount);
-        m_tempDB.Append(record);
+        if (m_tempDBWriter)
+            m_tempDBWriter->Append(record);
+        else
+            m_tempDB.Append(record);
     });
 }
 

@@ -134,6 +134,7 @@ private:
     bool SameBytes(const CString& a, const CString& b);
 
     CDuplicateTempDB m_tempDB;
+    CDuplicateTempDB::Writer* m_tempDBWriter = nullptr; // while a comparison pass runs
     DigestFunction m_digest;
     CFileMD5 m_md5;
     SilentSink m_silentSink;

@@ -4,6 +4,7 @@
 // records at the same offsets (DuplicateReportFile.h).
 #pragma once
 #include "classlib/Afx.h"
+#include "tools/duplicates/FixedRecordFile.h"
 #include <vector>
 
 struct DUPLICATE_FILE_RECORD {
@@ -25,6 +26,18 @@ public:
 
     const CString& Path() const { return m_path; }
     bool Append(const DUPLICATE_FILE_RECORD& record) const;
+
+    // Appends the records of one run through the file kept open (no sharing)
+    // while the writer lives; read the file only after it has gone.
+    class Writer {
+    public:
+        explicit Writer(const CDuplicateTempDB& db) : m_appender(db.m_path) {}
+        bool Append(const DUPLICATE_FILE_RECORD& record) { return m_appender.Append(Encode(record)); }
+
+    private:
+        duplicatefiles::RecordAppender m_appender;
+    };
+
     std::vector<DUPLICATE_FILE_RECORD> ReadAll() const;
     // Whether a record holds exactly this file path.
     bool IsInDuplicateTempDB(const CString& path) const;

@@ -23,15 +23,25 @@ CString TakeField(const BYTE* record, size_t offset, size_t bytes)
 
 bool AppendRecord(LPCWSTR path, const std::vector<BYTE>& record)
 {
-    KernelHandle file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    const LARGE_INTEGER none{};
-    if (!SetFilePointerEx(file.Get(), none, nullptr, FILE_END))
-        return false;
+    return RecordAppender(path).Append(record);
+}
+
+bool RecordAppender::Append(const std::vector<BYTE>& record)
+{
+    if (!m_file) {
+        m_file.Reset(CreateFileW(m_path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const LARGE_INTEGER none{};
+        if (m_file && !SetFilePointerEx(m_file.Get(), none, nullptr, FILE_END))
+            m_file.Close();
+        if (!m_file)
+            return false;
+    }
     DWORD written = 0;
-    return WriteFile(file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
-           written == record.size();
+    if (WriteFile(m_file.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) &&
+        written == record.size())
+        return true;
+    m_file.Close(); // the next record opens the file again at its end
+    return false;
 }
 
 std::vector<std::vector<BYTE>> ReadRecords(LPCWSTR path, size_t recordSize)

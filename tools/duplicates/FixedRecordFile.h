@@ -5,6 +5,7 @@
 // record; a partial record at the end of a file is passed over.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/KernelHandle.h"
 #include <vector>
 
 namespace duplicatefiles {
@@ -16,6 +17,22 @@ CString TakeField(const BYTE* record, size_t offset, size_t bytes);
 // Appends one record at the file's end (no sharing, open always); false when
 // the file cannot be opened or written.
 bool AppendRecord(LPCWSTR path, const std::vector<BYTE>& record);
+
+// Appends records to one file, kept open (no sharing) from the first record
+// until the object goes: the appends of a run cost one open. A file that could
+// not be opened is tried again at the next record.
+class RecordAppender {
+public:
+    explicit RecordAppender(LPCWSTR path) : m_path(path) {}
+    RecordAppender(const RecordAppender&) = delete;
+    RecordAppender& operator=(const RecordAppender&) = delete;
+    // As AppendRecord.
+    bool Append(const std::vector<BYTE>& record);
+
+private:
+    CString m_path;
+    KernelHandle m_file;
+};
 // Every whole record in file order; none when the file cannot be opened.
 std::vector<std::vector<BYTE>> ReadRecords(LPCWSTR path, size_t recordSize);
 

@@ -224,6 +224,10 @@ BOOL CStartUpList::ChangeStartupEntry(CString label, CString name, CString data,
             LogMachineChange(L"refused (no such program)", label, name);
             return FALSE;
         }
+        if (m_machinePrograms == MachinePrograms::SystemFoldersOnly && !IsSystemProgram(command)) {
+            LogMachineChange(L"refused (not a program of the system's program folders)", label, name);
+            return FALSE;
+        }
         data = command;
     }
     BOOL written = WriteValue(key, name, data);

@@ -2,7 +2,8 @@
 // page and the service's options requests see them: the values of the Run and
 // RunServices keys of the machine and of one user (64-bit view only) and the
 // files of the all-users and the user's Startup folder. The class keeps no
-// state: every call reads or writes the registry and the disk.
+// state but the rule it is made with (MachinePrograms): every call reads or
+// writes the registry and the disk.
 //
 // The user is named by a SID text (empty: the caller's own HKEY_CURRENT_USER)
 // and, for the user's Startup folder, by a token (null: the caller's own
@@ -13,7 +14,8 @@
 // - a machine-wide entry (HK_LM) runs for every user, so its data must start
 //   with a program file that exists, in quotes when its path holds blanks; an
 //   unquoted path with blanks is written quoted when the whole data is that
-//   file. Each change of the machine's keys is logged.
+//   file (and, where the store was made so, a program of the system's own
+//   folders). Each change of the machine's keys is logged.
 // - a file is deleted only when it lies directly inside one of the two
 //   Startup folders, is named by its plain full path (no ".." or "." parts)
 //   and is no reparse point.
@@ -30,6 +32,13 @@ extern const wchar_t kStartupLabelUser[];                // "[User] "
 
 class CStartUpList {
 public:
+    // Which programs a machine-wide entry may start: any existing one (the
+    // default), or only one inside the system's own program folders
+    // (IsSystemProgram of StartupCommand.h), as the service allows a client
+    // that is not an administrator.
+    enum class MachinePrograms { Any, SystemFoldersOnly };
+    explicit CStartUpList(MachinePrograms machinePrograms = MachinePrograms::Any) : m_machinePrograms(machinePrograms) {}
+
     // Appends every entry: the machine's Run and RunServices, the user's Run
     // and RunServices, the all-users folder, the user's folder.
     void GetAllStartupEntries(CStringArray& labels, CStringArray& names, CStringArray& values, CString sid,
@@ -59,4 +68,7 @@ public:
     // The text of a value at the label's registry location (as it reads
     // after a change); FALSE when it is missing or holds no text.
     BOOL GetStartupValue(CString label, CString name, CString& data, CString sid);
+
+private:
+    MachinePrograms m_machinePrograms;
 };

@@ -266,6 +266,10 @@ BOOL CStartupListDlg::OnEraseBkgnd(CDC* dc)
 void CStartupListDlg::OnPaint()
 {
     CPaintDC dc(this);
+    Guarded({L"CStartupListDlg::OnPaint()"}, [&] {
+        if (m_pDlgBitmaps)
+            m_pDlgBitmaps->DoGradientFillForVeltrixPrivacyCleaner(&dc, 1);
+    });
 }
 
 HBRUSH CStartupListDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

@@ -88,6 +88,40 @@ TEST(ScheduleRecord, TimeTextParsedAsTheReadersDo)
     }
 }
 
+TEST(ScheduleRecord, NextScheduleTimeReadBack)
+{
+    const struct {
+        LPCWSTR text;
+        bool valid;
+        CTime moment;
+    } cases[] = {
+        {L"14:5:7:3:2013", true, CTime(2013, 3, 7, 14, 5, 0)},
+        {L" 0 : 0 : 1 : 1 : 2014 ", true, CTime(2014, 1, 1, 0, 0, 0)},
+        {L"23:59:31:12:2037", true, CTime(2037, 12, 31, 23, 59, 0)},
+        {L"23:59:31:12:1900", false, CTime()},
+        {L"", false, CTime()},
+        {L"14:5:7:3", false, CTime()},
+        {L"14:5:7:3:1899", false, CTime()},
+        {L"14:5:7:0:2013", false, CTime()},
+        {L"14:5:7:13:2013", false, CTime()},
+        {L"14:5:0:3:2013", false, CTime()},
+        {L"14:5:32:3:2013", false, CTime()},
+        {L"24:5:7:3:2013", false, CTime()},
+        {L"14:60:7:3:2013", false, CTime()},
+    };
+    for (const auto& c : cases) {
+        CTime moment;
+        EXPECT_EQ(c.valid, ParseNextScheduleTime(c.text, moment)) << Narrow(c.text);
+        if (c.valid) {
+            EXPECT_EQ(c.moment.GetTime(), moment.GetTime()) << Narrow(c.text);
+            CString written(c.text);
+            written.Remove(L' ');
+            EXPECT_STREQ(written, NextScheduleTimeText(moment)) << "the same text written back";
+        }
+    }
+    EXPECT_STREQ(L"3/7/2013", ScanDateText(CTime(2013, 3, 7, 9, 0, 0)));
+}
+
 TEST(ScheduleRecord, StoredKindsComeBackFromDay)
 {
     const struct {

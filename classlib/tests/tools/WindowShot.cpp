@@ -1,5 +1,6 @@
 // WindowShot.exe <title> <picture.bmp> [--close] [settle ms] [wait ms]
-// Waits for the visible top-level window with that title (another program's),
+// Waits for the visible top-level window with that title (another program's;
+// "class:<name>" names a window class instead, for windows without a title),
 // lets it settle, copies the whole window from its window DC, frame and
 // children included, into a 24-bit BMP, and with --close then asks it to
 // close. Exit code 0 when the picture was written, 1 otherwise.
@@ -10,11 +11,24 @@
 
 namespace {
 
+// The first visible top-level window of that title, or of that class.
+HWND FindVisibleWindow(LPCWSTR title)
+{
+    const wchar_t classPrefix[] = L"class:";
+    const bool byClass = wcsncmp(title, classPrefix, wcslen(classPrefix)) == 0;
+    LPCWSTR className = byClass ? title + wcslen(classPrefix) : nullptr;
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, byClass ? nullptr : title); window;
+         window = FindWindowExW(nullptr, window, className, byClass ? nullptr : title))
+        if (IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
 HWND WaitForWindow(LPCWSTR title, DWORD waitMs)
 {
     for (DWORD start = GetTickCount();; Sleep(50)) {
-        HWND window = FindWindowW(nullptr, title);
-        if (window && IsWindowVisible(window))
+        HWND window = FindVisibleWindow(title);
+        if (window)
             return window;
         if (GetTickCount() - start > waitMs)
             return nullptr;

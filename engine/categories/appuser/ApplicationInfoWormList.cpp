@@ -2,7 +2,8 @@
 // software key. Installer folder values name folders the installer made, an
 // application path names a program, and an uninstall entry names the program
 // that removes the application; one whose folder or program is gone is left
-// over. The 32-bit programs' registrations are walked too.
+// over. The 32-bit programs' registrations are walked too, and the uninstall
+// entries of programs installed for the current user alone.
 #include "engine/categories/appuser/ApplicationUserLists.h"
 #include "engine/pathexpander/PathExpander.h"
 #include "foundation/Constants.h"
@@ -18,14 +19,20 @@ void CApplicationInfoWormList::Scan()
     EngineGuarded({L"CApplicationInfoWormList::Scan"}, [&] {
         __FindInvalidFolderPathInRegValue(CSTR_INSTALLER_FOLDERS_KEY, HKEY_LOCAL_MACHINE);
         _ReportGoneAppPaths(CSTR_APP_PATHS_KEY, 0);
-        CStringArray names;
-        _FindGoneUninstallEntries(CSTR_UNINSTALL_KEY, names);
-        __ReportInvalidIDToUI(CSTR_UNINSTALL_KEY, names, HKEY_LOCAL_MACHINE);
+        _ReportGoneUninstallEntries(CSTR_UNINSTALL_KEY, HKEY_LOCAL_MACHINE);
         _ReportGoneAppPaths(CSTR_APP_PATHS_WOW64_KEY, 1);
-        names.RemoveAll();
-        _FindGoneUninstallEntries(CSTR_UNINSTALL_WOW64_KEY, names);
-        __ReportInvalidIDToUI(CSTR_UNINSTALL_WOW64_KEY, names, HKEY_LOCAL_MACHINE);
+        _ReportGoneUninstallEntries(CSTR_UNINSTALL_WOW64_KEY, HKEY_LOCAL_MACHINE);
+        // A program installed for one user has its uninstall entry in that
+        // user's hive.
+        _ReportGoneUninstallEntries(CSTR_UNINSTALL_KEY, HKEY_CURRENT_USER);
     });
+}
+
+void CApplicationInfoWormList::_ReportGoneUninstallEntries(const CString& uninstallKey, HKEY root)
+{
+    CStringArray names;
+    _FindGoneUninstallEntries(uninstallKey, names, root);
+    __ReportInvalidIDToUI(uninstallKey, names, root);
 }
 
 void CApplicationInfoWormList::_ReportGoneAppPaths(const CString& key, BYTE bareNameTest)
@@ -39,9 +46,9 @@ void CApplicationInfoWormList::_ReportGoneAppPaths(const CString& key, BYTE bare
     __ReportInvalidIDToUI(key, names, HKEY_LOCAL_MACHINE);
 }
 
-void CApplicationInfoWormList::_FindGoneUninstallEntries(const CString& uninstallKey, CStringArray& names)
+void CApplicationInfoWormList::_FindGoneUninstallEntries(const CString& uninstallKey, CStringArray& names, HKEY root)
 {
-    m_pRegistry->EnumSubKeys(uninstallKey, names, HKEY_LOCAL_MACHINE);
+    m_pRegistry->EnumSubKeys(uninstallKey, names, root);
     for (INT_PTR i = names.GetSize() - 1; i >= 0; --i) {
         if (IsScanStopped()) {
             // What was not examined is not reported.
@@ -51,12 +58,12 @@ void CApplicationInfoWormList::_FindGoneUninstallEntries(const CString& uninstal
         const CString entry = uninstallKey + L"\\" + names[i];
         bool present = true, named = false;
         for (LPCWSTR valueName : {L"UninstallString", L"QuietUninstallString"}) {
-            if (!m_pRegistry->ValueExists(entry, valueName, HKEY_LOCAL_MACHINE))
+            if (!m_pRegistry->ValueExists(entry, valueName, root))
                 continue;
             named = true;
             // A command that cannot be read as text is doubtful, never a finding.
             CString command;
-            present = !m_pRegistry->Get(entry, valueName, command, HKEY_LOCAL_MACHINE) ||
+            present = !m_pRegistry->Get(entry, valueName, command, root) ||
                       m_pExpander->CheckFilePath(command) != 0;
             if (present)
                 break;

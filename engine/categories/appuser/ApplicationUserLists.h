@@ -23,7 +23,8 @@ class CPathExpander;
 int PathKindOfText(const CString& text, BYTE stopped, CPathExpander& expander);
 
 // Application Info: Installer folder values naming a missing folder, and
-// application-path and uninstall keys whose program is gone.
+// application-path and uninstall keys whose program is gone (the machine's,
+// then the user's own uninstall entries of a per-user installation).
 class CApplicationInfoWorm : public TCategoryWorm<CApplicationInfoWorm, CATEGORY_APPLICATION_INFO> {
 public:
     using TCategoryWorm::TCategoryWorm;
@@ -37,10 +38,13 @@ public:
     void Scan() override;
 
 protected:
-    // The subkeys of HKEY_LOCAL_MACHINE\uninstallKey, last to first, whose
+    // The subkeys of root\uninstallKey, last to first, whose
     // UninstallString, or else QuietUninstallString, names no present
     // program; a subkey with neither value is left out.
-    void _FindGoneUninstallEntries(const CString& uninstallKey, CStringArray& names);
+    void _FindGoneUninstallEntries(const CString& uninstallKey, CStringArray& names,
+                                   HKEY root = HKEY_LOCAL_MACHINE);
+    // The same reported whole.
+    void _ReportGoneUninstallEntries(const CString& uninstallKey, HKEY root);
     // Reports whole the application-path subkeys of HKEY_LOCAL_MACHINE\key
     // without a present path in them; with bareNameTest a subkey whose own
     // name is a program the expander finds is left out.

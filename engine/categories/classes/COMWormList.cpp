@@ -37,23 +37,27 @@ void CCOMWormList::Scan()
     EngineGuarded({L"CCOMWormList::Scan"}, [&] {
         // A root that is not there holds none of the names: their reports and
         // program identifiers are not asked for one by one.
+        // HKEY_CLASSES_ROOT is read as the user sees it (CClassesView): a
+        // class the user registered is judged and reported where it lives,
+        // and the machine's class of the same name that it hides is not.
+        m_classesView.Forget();
         bool present[std::size(kClassRoots)] = {};
         for (size_t i = 0; i < std::size(kClassRoots); ++i) {
             const ClassRoot& root = kClassRoots[i];
-            present[i] = m_pRegistry->KeyExists(root.parent, root.hive) != FALSE;
+            present[i] = bool(m_classesView.Locate(root.hive, root.parent));
             _FindInvalidPathEntries(root.parent, m_arrValidCLSIDs, m_arrInvalidCLSIDs, root.hive, 1);
         }
         for (size_t i = 0; i < std::size(kClassRoots); ++i)
             if (present[i])
-                __ReportInvalidIDToUI(kClassRoots[i].parent, m_arrInvalidCLSIDs, kClassRoots[i].hive);
+                _ReportClassKeys(kClassRoots[i].parent, m_arrInvalidCLSIDs, kClassRoots[i].hive);
         for (size_t i = 0; i < std::size(kClassRoots); ++i)
             if (present[i])
                 _CollectProgIDs(kClassRoots[i].parent, kClassRoots[i].hive, m_arrProgIDs, m_arrInvalidCLSIDs);
-        __ReportInvalidIDToUI(L"", _OrphanedProgIDs(m_arrProgIDs), HKEY_CLASSES_ROOT);
+        _ReportClassKeys(L"", _OrphanedProgIDs(m_arrProgIDs), HKEY_CLASSES_ROOT);
         _FindInvalidPathEntries(L"Typelib", m_arrValidTypeLibs, m_arrInvalidTypeLibs, HKEY_CLASSES_ROOT, 0);
         _FindInvalidInterface(L"Interface", m_arrValidInterfaces, m_arrInvalidInterfaces, HKEY_CLASSES_ROOT);
-        __ReportInvalidIDToUI(L"TypeLib", m_arrInvalidTypeLibs, HKEY_CLASSES_ROOT);
-        __ReportInvalidIDToUI(L"Interface", m_arrInvalidInterfaces, HKEY_CLASSES_ROOT);
+        _ReportClassKeys(L"TypeLib", m_arrInvalidTypeLibs, HKEY_CLASSES_ROOT);
+        _ReportClassKeys(L"Interface", m_arrInvalidInterfaces, HKEY_CLASSES_ROOT);
     });
     for (CStringArray* list : {&m_arrValidCLSIDs, &m_arrInvalidCLSIDs, &m_arrValidTypeLibs, &m_arrInvalidTypeLibs,
                                &m_arrValidInterfaces, &m_arrInvalidInterfaces, &m_arrProgIDs})
@@ -67,7 +71,7 @@ BYTE CCOMWormList::_CollectProgIDs(const CString& parent, HKEY hive, CStringArra
         const CString classKey = JoinedKey(parent, names[i]);
         for (LPCWSTR sub : {L"\\ProgID", L"\\VersionIndependentProgID"}) {
             CString progId;
-            if (m_pRegistry->Get(classKey + sub, L"", progId, hive) && !progId.IsEmpty())
+            if (m_classesView.GetText(hive, classKey + sub, L"", progId) && !progId.IsEmpty())
                 out.Add(progId);
         }
     }
@@ -82,7 +86,7 @@ CStringArray CCOMWormList::_OrphanedProgIDs(const CStringArray& progIds)
             break;
         CString classId;
         if (progId.Find(L'\\') >= 0 ||
-            (m_pRegistry->Get(progId + L"\\CLSID", L"", classId, HKEY_CLASSES_ROOT) && !classId.IsEmpty() &&
+            (m_classesView.GetText(HKEY_CLASSES_ROOT, progId + L"\\CLSID", L"", classId) && !classId.IsEmpty() &&
              !_IsInvalidID(classId)))
             continue;
         orphaned.Add(progId);
@@ -97,14 +101,11 @@ BYTE CCOMWormList::_FindInvalidInterface(const CString& parent, CStringArray& va
         if (IsScanStopped())
             return 0;
         const INT_PTR before = valid.GetSize();
-        m_pRegistry->EnumSubKeys(parent, valid, hive);
+        m_classesView.EnumSubKeys(hive, parent, valid);
         _SyncInvalidIndex();
         // With no invalid class or type library no interface can name one:
         // the names stay valid without their Typelib being read.
         if (m_setInvalidIDs.empty())
-            return invalid.GetSize() > 0 ? 1 : 0;
-        const RegistryKey interfaces = OpenRegistryKey(hive, parent, m_pRegistry->ReadAccess());
-        if (!interfaces)
             return invalid.GetSize() > 0 ? 1 : 0;
         // A name of an earlier walk that this one did not list is not under
         // the key: its Typelib reads nothing.
@@ -114,12 +115,19 @@ BYTE CCOMWormList::_FindInvalidInterface(const CString& parent, CStringArray& va
         CNameMover mover(valid, invalid);
         for (INT_PTR i = valid.GetSize() - 1; i >= 0 && !IsScanStopped(); --i) {
             CString id;
-            if (here.count(_Folded(valid[i])) && m_pRegistry->Get(valid[i] + L"\\Typelib", L"", id, interfaces.Get()) &&
-                _IsInvalidID(id))
+            if (here.count(_Folded(valid[i])) &&
+                m_classesView.GetText(hive, JoinedKey(parent, valid[i]) + L"\\Typelib", L"", id) && _IsInvalidID(id))
                 mover.Move(i);
         }
         return invalid.GetSize() > 0 ? 1 : 0;
     });
+}
+
+void CCOMWormList::_ReportClassKeys(const CString& parent, const CStringArray& names, HKEY hive)
+{
+    for (INT_PTR i = names.GetSize() - 1; i >= 0 && !IsScanStopped(); --i)
+        if (const CClassesView::Place place = m_classesView.Locate(hive, JoinedKey(parent, names[i])))
+            __ReportInvalidKey(place.path, place.root);
 }
 
 BYTE CCOMWormList::_IsInvalidID(const CString& id)

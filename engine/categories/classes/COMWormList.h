@@ -69,6 +69,9 @@ protected:
     // name) stays, as does one holding a backslash (a deeper key, such as
     // "CLSID\{...}").
     CStringArray _OrphanedProgIDs(const CStringArray& progIds);
+    // Reports the keys of the names under hive\parent (from the last), each
+    // where it lives: __ReportInvalidIDToUI over the classes view.
+    void _ReportClassKeys(const CString& parent, const CStringArray& names, HKEY hive);
     // 1 when the identifier is on the invalid class list or the invalid type
     // library list (without case).
     BYTE _IsInvalidID(const CString& id);
@@ -101,9 +104,9 @@ private:
         std::vector<bool> m_moved;
     };
 
-    // Whether the examined name of hive\parent (its key open under parentKey)
-    // moves to the invalid list.
-    bool _IsInvalidEntry(HKEY parentKey, const CString& parent, const CString& name, HKEY hive, BYTE ignoreTest);
+    // Whether the examined name of hive\parent (the class roots of
+    // HKEY_CLASSES_ROOT in the classes view) moves to the invalid list.
+    bool _IsInvalidEntry(const CString& parent, const CString& name, HKEY hive, BYTE ignoreTest);
     // Brings the index of the invalid class and type library names up to the
     // lists; they only grow during a scan and are emptied at its end.
     void _SyncInvalidIndex();

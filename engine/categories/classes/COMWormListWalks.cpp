@@ -1,7 +1,7 @@
 // The COM/ActiveX category's walks of class and type library keys: which
 // names move to the invalid lists, the classes passed over, and the server
-// path test of a key tree. Each examined key is opened once, relative to its
-// parent opened once for the walk; the path tests go to the path expander,
+// path test of a key tree. Each examined key is opened once, where the classes
+// view finds it; the path tests go to the path expander,
 // which answers a text tested before in the same list's life from memory.
 #include "engine/categories/classes/COMWormList.h"
 #include "engine/pathexpander/PathExpander.h"
@@ -66,10 +66,7 @@ BYTE CCOMWormList::_FindInvalidPathEntries(const CString& parent, CStringArray& 
         if (IsScanStopped())
             return 0;
         const INT_PTR before = valid.GetSize();
-        m_pRegistry->EnumSubKeys(parent, valid, hive);
-        const RegistryKey parentKey = OpenRegistryKey(hive, parent, m_pRegistry->ReadAccess());
-        if (!parentKey)
-            return invalid.GetSize() > 0 ? 1 : 0;
+        m_classesView.EnumSubKeys(hive, parent, valid);
         // Only the names this walk listed are keys under the parent: one left
         // by an earlier walk and not listed here is missing here, and stays.
         // A name on the list twice (from an earlier root too) is judged once.
@@ -84,7 +81,7 @@ BYTE CCOMWormList::_FindInvalidPathEntries(const CString& parent, CStringArray& 
                 if (listed == here.end())
                     continue;
                 if (listed->second == Unjudged)
-                    listed->second = _IsInvalidEntry(parentKey.Get(), parent, valid[i], hive, ignoreTest) ? Invalid : Valid;
+                    listed->second = _IsInvalidEntry(parent, valid[i], hive, ignoreTest) ? Invalid : Valid;
                 if (listed->second == Invalid)
                     mover.Move(i);
             }
@@ -93,20 +90,19 @@ BYTE CCOMWormList::_FindInvalidPathEntries(const CString& parent, CStringArray& 
     });
 }
 
-bool CCOMWormList::_IsInvalidEntry(HKEY parentKey, const CString& parent, const CString& name, HKEY hive,
-                                   BYTE ignoreTest)
+bool CCOMWormList::_IsInvalidEntry(const CString& parent, const CString& name, HKEY hive, BYTE ignoreTest)
 {
-    const RegistryKey key = OpenRegistryKey(parentKey, name, KEY_READ);
+    RegistryKey key;
+    const CClassesView::Place place = m_classesView.Locate(hive, JoinedKey(parent, name), &key);
     if (!key || (ignoreTest && _CheckIgnoreCLSID(key.Get(), parent, name)))
         return false;
     m_byServerPathFound = 0;
     if (_CheckFilePath(key.Get(), name) || !m_byServerPathFound)
         return false;
-    const CString keyPath = JoinedKey(parent, name);
     CString data;
-    m_pRegistry->Get(keyPath, L"", data, hive);
+    m_pRegistry->Get(place.path, L"", data, place.root);
     const BYTE admin = m_pScanner->GetShowAdminIgnoreDb();
-    return !_IsIgnored(m_pRegistry->GetHiveName(hive) + L"\\" + keyPath, L"", data, 0, admin);
+    return !_IsIgnored(m_pRegistry->GetHiveName(place.root) + L"\\" + place.path, L"", data, 0, admin);
 }
 
 BYTE CCOMWormList::_CheckIgnoreCLSID(const CString& parent, const CString& name, HKEY hive)
@@ -114,7 +110,8 @@ BYTE CCOMWormList::_CheckIgnoreCLSID(const CString& parent, const CString& name,
     return EngineGuarded({L"CCOMWormList::_CheckIgnoreCLSID"}, BYTE(1), [&]() -> BYTE {
         if (IsScanStopped())
             return 1;
-        const RegistryKey key = OpenRegistryKey(hive, JoinedKey(parent, name), MAXIMUM_ALLOWED);
+        RegistryKey key;
+        m_classesView.Locate(hive, JoinedKey(parent, name), &key);
         return key ? _CheckIgnoreCLSID(key.Get(), parent, name) : BYTE(1);
     });
 }

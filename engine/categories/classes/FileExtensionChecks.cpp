@@ -48,11 +48,12 @@ BYTE CFileExtensionWormList::_ExtensionValues(CClassKey& ext)
     }
     if (verdict == 0 && !progId.IsEmpty()) {
         // A handler class below the program identifier, other than its verbs.
-        CClassKey program(HKEY_CLASSES_ROOT, progId);
+        CClassKey program(m_classesView, progId);
         for (const CString& name : program.SubKeys()) {
             if (EqualsNoCase(name, L"shell"))
                 continue;
-            CClassKey sub(program.Handle(), name);
+            CClassKey sub;
+            program.OpenSub(sub, name);
             const CString& clsid = sub.Default();
             if (!clsid.IsEmpty() && clsid[0] == L'{' && _ClassIdValid(clsid))
                 return 1;
@@ -95,9 +96,10 @@ BYTE CFileExtensionWormList::_PersistentHandler(CClassKey& ext)
     CClassKey handler;
     if (!ext.OpenSub(handler, L"PersistentHandler") || handler.Default().IsEmpty())
         return 0;
-    CClassKey addins(HKEY_CLASSES_ROOT, L"CLSID\\" + handler.Default() + L"\\PersistentAddinsRegistered");
+    CClassKey addins(m_classesView, L"CLSID\\" + handler.Default() + L"\\PersistentAddinsRegistered");
     for (const CString& name : addins.SubKeys()) {
-        CClassKey addin(addins.Handle(), name);
+        CClassKey addin;
+        addins.OpenSub(addin, name);
         if (_ClassIdValid(addin.Default()))
             return 1;
     }
@@ -110,7 +112,8 @@ BYTE CFileExtensionWormList::_ShellEx(CClassKey& ext)
     if (!ext.OpenSub(handlers, L"ShellEx"))
         return 0;
     for (const CString& name : handlers.SubKeys()) {
-        CClassKey handler(handlers.Handle(), name);
+        CClassKey handler;
+        handlers.OpenSub(handler, name);
         if (_ClassIdValid(handler.Default()))
             return 1;
     }
@@ -122,7 +125,7 @@ BYTE CFileExtensionWormList::_Bootstrap(CClassKey& ext)
     CClassKey bootstrap;
     if (!ext.OpenSub(bootstrap, L"bootstrap") || bootstrap.Default().IsEmpty())
         return 0;
-    CClassKey clsid(HKEY_CLASSES_ROOT, bootstrap.Default() + L"\\CLSID");
+    CClassKey clsid(m_classesView, bootstrap.Default() + L"\\CLSID");
     return clsid ? _ClassIdValid(clsid.Default()) : 0;
 }
 
@@ -150,8 +153,8 @@ BYTE CFileExtensionWormList::_ShellNew(CClassKey& ext)
     }
     // A program identifier below the extension that makes new files of it.
     for (const CString& name : ext.SubKeys()) {
-        CClassKey probe(ext.Handle(), name + L"\\ShellNew");
-        if (probe && _ProgID(name).valid)
+        CClassKey probe;
+        if (ext.OpenSub(probe, name + L"\\ShellNew") && _ProgID(name).valid)
             return 1;
     }
     return 0;
@@ -201,11 +204,11 @@ BYTE CFileExtensionWormList::_ShellVerbs(CClassKey& key)
     auto iconPasses = [&](const CString& text) { return _CheckIconPath(text, 1) == 1; };
     for (const CString& verb : verbs) {
         // The command first: most verbs have one, and then nothing else is read.
-        CClassKey command(shell.Handle(), verb + L"\\command");
-        if (command && CommandPasses(command, iconPasses))
+        CClassKey command;
+        if (shell.OpenSub(command, verb + L"\\command") && CommandPasses(command, iconPasses))
             return 1;
-        CClassKey probe(shell.Handle(), verb + L"\\DropTarget");
-        if (probe || probe.Open(shell.Handle(), verb + L"\\ddeexec"))
+        CClassKey probe;
+        if (shell.OpenSub(probe, verb + L"\\DropTarget") || shell.OpenSub(probe, verb + L"\\ddeexec"))
             return 1;
     }
     return 0;
@@ -239,7 +242,7 @@ CFileExtensionWormList::ProgIdVerdict CFileExtensionWormList::_ProgID(const CStr
 
 CFileExtensionWormList::ProgIdVerdict CFileExtensionWormList::_TestProgID(const CString& progId)
 {
-    CClassKey program(HKEY_CLASSES_ROOT, progId);
+    CClassKey program(m_classesView, progId);
     if (!program)
         return {false, 0};
     if (_ShellVerbs(program))
@@ -260,7 +263,7 @@ BYTE CFileExtensionWormList::_Application(const CString& name)
     if (auto kept = m_applications.find(id); kept != m_applications.end())
         return kept->second;
     const unsigned cutsBefore = m_nCyclesCut;
-    CClassKey application(HKEY_CLASSES_ROOT, L"Applications\\" + name);
+    CClassKey application(m_classesView, L"Applications\\" + name);
     const BYTE verdict = application ? _ShellVerbs(application) : 0;
     if (m_nCyclesCut == cutsBefore && !IsScanStopped())
         m_applications.emplace(std::move(id), verdict);
@@ -283,7 +286,7 @@ bool CFileExtensionWormList::_ClassKeyExists(const CString& path)
     std::wstring id = VerdictKey(path);
     if (auto kept = m_keyExists.find(id); kept != m_keyExists.end())
         return kept->second;
-    const bool exists = bool(CClassKey(HKEY_CLASSES_ROOT, path));
+    const bool exists = bool(m_classesView.Locate(path));
     m_keyExists.emplace(std::move(id), exists);
     return exists;
 }
@@ -312,7 +315,7 @@ void CFileExtensionWormList::_ForgetVerdicts()
 BYTE CFileExtensionWormList::_OnClassKey(const CString& path, BYTE (CFileExtensionWormList::*check)(CClassKey&))
 {
     // A key that does not open has nothing that would pass.
-    CClassKey key(HKEY_CLASSES_ROOT, path);
+    CClassKey key(m_classesView, path);
     return key ? (this->*check)(key) : 0;
 }
 

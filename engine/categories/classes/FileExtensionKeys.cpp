@@ -43,23 +43,47 @@ bool CClassKey::Open(HKEY parent, LPCWSTR path)
     return bool(m_key);
 }
 
+bool CClassKey::Open(CClassesView& view, const CString& path)
+{
+    Close();
+    m_view = &view;
+    m_viewPath = path;
+    m_place = view.Locate(path, &m_key);
+    return bool(m_key);
+}
+
 void CClassKey::Close()
 {
     m_key.Close();
+    m_view = nullptr;
+    m_place = {};
+    m_viewPath.Empty();
     m_counted = m_defaultRead = m_valuesRead = m_subKeysRead = false;
     m_default.Empty();
     m_named.clear();
     m_subKeys.clear();
 }
 
-bool CClassKey::OpenSub(CClassKey& child, LPCWSTR name)
+bool CClassKey::OpenSub(CClassKey& child, const CString& name)
 {
     // A name the listing does not hold is not asked of the registry.
-    if (!m_key || (m_subKeysRead && !HasSubKey(name))) {
+    if (!m_key || (m_subKeysRead && !HasSubKey(name.SpanExcluding(L"\\")))) {
         child.Close();
         return false;
     }
-    return child.Open(m_key.Get(), name);
+    if (!m_view)
+        return child.Open(m_key.Get(), name);
+    const CString path = m_viewPath + L"\\" + name;
+    if (m_place.IsUser())
+        return child.Open(*m_view, path);
+    // The user's classes hold nothing below a key they do not hold.
+    child.Close();
+    child.m_view = m_view;
+    child.m_viewPath = path;
+    child.m_key = OpenRegistryKey(m_key.Get(), name, KEY_READ);
+    if (child.m_key)
+        child.m_place = {m_place.root, m_place.path + L"\\" + name};
+    return bool(child.m_key);
 }
 
 bool CClassKey::QueryCounts()
@@ -126,6 +150,14 @@ const std::vector<CString>& CClassKey::SubKeys()
     if (m_subKeysRead)
         return m_subKeys;
     m_subKeysRead = true;
+    if (m_key && m_view && m_place.IsUser()) {
+        // The user's subkeys, then the machine's of the same path.
+        CStringArray names;
+        m_view->EnumSubKeys(HKEY_CLASSES_ROOT, m_viewPath, names);
+        for (const CString& name : names)
+            m_subKeys.push_back(name);
+        return m_subKeys;
+    }
     if (!QueryCounts() || m_subKeyCount == 0)
         return m_subKeys;
     wormwalk::KeyBuffers buffers(std::max<DWORD>(m_subKeyChars + 1, 256), 0);

@@ -17,9 +17,10 @@ void CFileExtensionWormList::Scan()
 {
     EngineGuarded({L"CFileExtensionWormList::Scan"}, [&] {
         _ForgetVerdicts();
+        m_classesView.Forget();
         __FindInvalidFilePathInRegData(kExtensionsKey, HKEY_CURRENT_USER);
         _ScanUserFileExts();
-        m_pRegistry->EnumSubKeys(L"", m_arrRootNames, HKEY_CLASSES_ROOT);
+        m_classesView.EnumSubKeys(HKEY_CLASSES_ROOT, L"", m_arrRootNames);
         for (INT_PTR i = 0; i < m_arrRootNames.GetSize(); ++i) {
             if (IsScanStopped())
                 break;
@@ -40,7 +41,7 @@ BYTE CFileExtensionWormList::_CheckExtension(const CString& ext)
     std::wstring id = fileext::VerdictKey(ext);
     if (auto kept = m_extensions.find(id); kept != m_extensions.end())
         return kept->second;
-    CClassKey key(HKEY_CLASSES_ROOT, ext);
+    CClassKey key(m_classesView, ext);
     if (!key)
         return 0;
     const BYTE valid = _ExtensionVerdict(key);
@@ -76,14 +77,18 @@ BYTE CFileExtensionWormList::_ExtensionVerbs(CClassKey& ext)
 
 void CFileExtensionWormList::_ReportExtension(const CString& ext, CClassKey& key)
 {
-    __ReportInvalidKey(ext, HKEY_CLASSES_ROOT);
+    // Each key where it lives: a subkey the machine's key of the same path
+    // holds beside the user's is not the user's.
+    const CClassesView::Place& place = key.Place();
+    __ReportInvalidKey(place.path, place.root);
     // Reported as children of the extension already, unless that report was dropped.
     for (LPCWSTR sub : {L"bootstrap", L"OpenWithList", L"OpenWithProgids", L"PersistentHandler", L"ShellEx"})
         if (key.HasSubKey(sub))
-            __ReportInvalidKey(ext + L"\\" + sub, HKEY_CLASSES_ROOT);
+            __ReportInvalidKey(place.path + L"\\" + sub, place.root);
     const CString& progId = key.Default();
     if (!progId.IsEmpty() && _ProgID(progId).exists)
-        __ReportInvalidKey(progId, HKEY_CLASSES_ROOT);
+        if (const CClassesView::Place program = m_classesView.Locate(progId))
+            __ReportInvalidKey(program.path, program.root);
 }
 
 void CFileExtensionWormList::_ScanUserFileExts()

@@ -6,8 +6,10 @@
 // such extensions, and of extensions no longer registered, are reported too,
 // as are the user's Extensions mappings whose program is gone.
 //
-// Every check reads HKEY_CLASSES_ROOT and answers 1 (valid) or 0 (invalid);
-// a key or value that cannot be read counts as missing. Within the life of
+// Every check reads the classes as the user sees them (CClassesView: the
+// user's classes over the machine's; a finding names the key where it lives)
+// and answers 1 (valid) or 0 (invalid); a key or value that cannot be read
+// counts as missing. Within the life of
 // a list (one scan) each key the checks need is opened once per check, and
 // the verdicts of program identifiers, applications, class ids and
 // extensions are kept, so that a registration many extensions share is
@@ -19,6 +21,7 @@
 #pragma once
 #include "engine/scan/CategoryWorm.h"
 #include "engine/scan/CategoryWormList.h"
+#include "engine/scan/ClassesView.h"
 #include "foundation/RegistryKey.h"
 #include <string>
 #include <unordered_map>
@@ -42,19 +45,24 @@ struct NamedValue {
 };
 
 // A key opened for reading once, whose unnamed value, named values and subkey
-// names are each read at most once, when first asked for.
+// names are each read at most once, when first asked for. A key of the
+// classes view lives where the view finds it, and its subkeys are those of
+// the view; another key is the registry's own.
 class CClassKey {
 public:
     CClassKey() = default;
     CClassKey(HKEY parent, LPCWSTR path) { Open(parent, path); }
+    CClassKey(CClassesView& view, const CString& path) { Open(view, path); }
     ~CClassKey() { Close(); }
     CClassKey(const CClassKey&) = delete;
     CClassKey& operator=(const CClassKey&) = delete;
 
     bool Open(HKEY parent, LPCWSTR path);
+    bool Open(CClassesView& view, const CString& path);
     void Close();
     explicit operator bool() const { return bool(m_key); }
-    HKEY Handle() const { return m_key.Get(); }
+    // Where a key of the view lives (HKEY_CLASSES_ROOT or the user's classes).
+    const CClassesView::Place& Place() const { return m_place; }
 
     // The unnamed value as text; empty when it is missing or no text.
     const CString& Default();
@@ -66,15 +74,18 @@ public:
     CString Text(LPCWSTR name);
     // Whether a subkey of that name (without regard to case) is listed.
     bool HasSubKey(LPCWSTR name);
-    // Opens the subkey as child; once the subkeys are listed, a name they do
-    // not hold is not asked of the registry.
-    bool OpenSub(CClassKey& child, LPCWSTR name);
+    // Opens the subkey (a path below the key) as child; once the subkeys are
+    // listed, a name they do not hold is not asked of the registry.
+    bool OpenSub(CClassKey& child, const CString& name);
 
 private:
     bool QueryCounts();
     void ReadValues();
 
     RegistryKey m_key;
+    CClassesView* m_view = nullptr;
+    CClassesView::Place m_place;
+    CString m_viewPath;     // the path in the view
     bool m_counted = false, m_defaultRead = false, m_valuesRead = false, m_subKeysRead = false;
     DWORD m_subKeyCount = 0, m_subKeyChars = 0, m_valueCount = 0, m_valueNameChars = 0, m_dataBytes = 0;
     CString m_default;
@@ -96,8 +107,8 @@ public:
     void Scan() override;
 
 protected:
-    // The checks: 1 valid, 0 invalid. Texts are key paths under
-    // HKEY_CLASSES_ROOT (the per-user ones: under HKEY_CURRENT_USER).
+    // The checks: 1 valid, 0 invalid. Texts are key paths of the classes view
+    // (the per-user associations: under HKEY_CURRENT_USER).
     // _CheckExtension reports an invalid extension with its program identifier.
     BYTE _CheckExtension(const CString& ext);
     BYTE _CheckExtensionValues(const CString& ext);
@@ -118,7 +129,7 @@ protected:
     BYTE _CheckUserApplication(const CString& userKey);
     BYTE _CheckUserChoice(const CString& userKey);
 
-    // The names of the root of HKEY_CLASSES_ROOT, filled and emptied by Scan.
+    // The names of the root of the classes view, filled and emptied by Scan.
     CStringArray m_arrRootNames;
 
 private:
@@ -133,7 +144,7 @@ private:
     BYTE _ShellVerbs(fileext::CClassKey& key);
     BYTE _ExtensionVerbs(fileext::CClassKey& ext);
     BYTE _ExtensionVerdict(fileext::CClassKey& ext);
-    // The check on the key of the path under HKEY_CLASSES_ROOT; 0 when it does not open.
+    // The check on the key of the path in the classes view; 0 when it does not open.
     BYTE _OnClassKey(const CString& path, BYTE (CFileExtensionWormList::*check)(fileext::CClassKey&));
     void _ReportExtension(const CString& ext, fileext::CClassKey& key);
 
@@ -148,7 +159,7 @@ private:
     BYTE _Application(const CString& name);
     // The class id test of the base, kept per class id.
     BYTE _ClassIdValid(const CString& clsid);
-    // Whether the key path exists under HKEY_CLASSES_ROOT, kept per path.
+    // Whether the key path exists in the classes view, kept per path.
     bool _ClassKeyExists(const CString& path);
     // Drops every kept verdict.
     void _ForgetVerdicts();

@@ -8,6 +8,8 @@
 #   concurrent  two cleans of the same entries at once
 #   crafted     records that name backups they were not made from
 #   names       value names a record cannot carry
+#   recoverkill recovers killed between their restores and their rewrite
+#   recoverconcurrent  two recovers at once
 # Each case starts from an empty undo store and planted entries, and ends with
 # a recover: whatever was recoverable before the fault is put back, so the
 # registry is as it was before the clean, and every failure was reported
@@ -68,8 +70,10 @@ C:\missing\prior.exe
 -'
 prior_value='"prior"="C:\\missing\\prior.exe"'
 
+# case_damaged <what> <database> <prior record readable> <line of the record
+# recover cannot read, "-" for none> [odd]
 case_damaged() {
-  local what=$1 db=$2 prior_readable=$3 odd_byte=${4:-}
+  local what=$1 db=$2 prior_readable=$3 unreadable_line=$4 odd_byte=${5:-}
   reset_store
   plant
   local before
@@ -87,6 +91,15 @@ case_damaged() {
   check "$what: the damaged database is kept as it was" [ "$(md5sum <"$aside")" = "$damaged_sum" ]
   driver recover
   check "$what: recover put back everything" lacks "$out" $'FAILED\t'
+  if [ "$unreadable_line" = - ]; then
+    check "$what: recover names no unreadable record" lacks "$out" $'UNREADABLE\t'
+    check "$what: recover exits 0" [ "$driver_status" -eq 0 ]
+  else
+    check "$what: recover names the record it could not read" \
+      has_line "$out" "UNREADABLE"$'\t'"$app_win$(basename "$aside")"$'\t'"$unreadable_line"
+    check "$what: ... and only that one" [ "$(count_of "$out" $'^UNREADABLE\t')" -eq 1 ]
+    check "$what: ... and exits 1" [ "$driver_status" -eq 1 ]
+  fi
   local after
   after=$(registry_snapshot)
   if [ "$prior_readable" = 1 ]; then
@@ -103,15 +116,18 @@ case_damaged() {
 
 group_damaged() {
   local p=$prior_record nl=$'\n'
-  case_damaged "an odd length" "$p" 1 odd
-  case_damaged "a cut record" "$p${nl}HKEY_CURRENT_USER\\SOFT" 1
-  case_damaged "an empty line, then a record" "$nl$nl$p" 1
-  case_damaged "a trailing separator" "$p$nl" 1
-  case_damaged "a line too many" "$p${nl}extra" 1
-  case_damaged "a line too few" "$(sed 3d <<<"$p")" 0
-  case_damaged "a type line that is not a number" "$(sed '5s/.*/C:\\missing\\b.exe \/x/' <<<"$p")" 0
-  case_damaged "an overflowing type line" "$(sed '5s/.*/99999999999/' <<<"$p")" 0
-  case_damaged "a byte-order mark" $'\xef\xbb\xbf'"$p" 0
+  case_damaged "an odd length" "$p" 1 - odd
+  case_damaged "a cut record" "$p${nl}HKEY_CURRENT_USER\\SOFT" 1 7
+  case_damaged "an empty line, then a record" "$nl$nl$p" 1 -
+  case_damaged "a trailing separator" "$p$nl" 1 -
+  case_damaged "a line too many" "$p${nl}extra" 1 7
+  case_damaged "a line too few" "$(sed 3d <<<"$p")" 0 1
+  case_damaged "a type line that is not a number" "$(sed '5s/.*/C:\\missing\\b.exe \/x/' <<<"$p")" 0 1
+  case_damaged "an overflowing type line" "$(sed '5s/.*/99999999999/' <<<"$p")" 0 1
+  case_damaged "a category out of range" "$(sed '4s/.*/22/' <<<"$p")" 0 1
+  case_damaged "a byte-order mark" $'\xef\xbb\xbf'"$p" 0 1
+  case_damaged "a line inside the second record" "$p$nl$(sed '2a\
+inserted' <<<"$p")" 1 7
   # Another encoding: the same record in UTF-8 bytes.
   reset_store
   plant
@@ -121,8 +137,30 @@ group_damaged() {
   driver clean "${categories[@]}"
   check "UTF-8: clean set the database aside" has_line "$out" $'SETASIDE\t'
   driver recover
-  check "UTF-8: recover put back everything" [ "$driver_status" -eq 0 ]
+  check "UTF-8: recover put back everything" lacks "$out" $'FAILED\t'
+  check "UTF-8: recover names the record it could not read" grep -qE $'^UNREADABLE\t.*NewRecoverDB\\.db\\.damaged-[^\t]*\t1$' <<<"$out"
+  check "UTF-8: ... and exits 1" [ "$driver_status" -eq 1 ]
   check "UTF-8: the registry is as it was" same "$before" "$(registry_snapshot)"
+
+  # Records the strict reading refuses where no clean set them aside: a NUL
+  # in the data in NewRecoverDB.db, six-line records under the old name.
+  local name sum
+  for name in NewRecoverDB.db RecoverDB.db; do
+    reset_store
+    if [ "$name" = NewRecoverDB.db ]; then
+      printf '%s' "$prior_record" |
+        python3 -c 'import sys; t = sys.stdin.read().split("\n"); t[2] += "\0tail"; sys.stdout.write("\n".join(t))' |
+        utf16 "$app/$name"
+    else
+      printf '%s' "$prior_record" | utf16 "$app/$name"
+    fi
+    sum=$(md5sum <"$app/$name")
+    driver recover
+    check "$name: recover names the record it could not read" has_line "$out" "UNREADABLE"$'\t'"$app_win$name"$'\t'1
+    check "$name: ... and exits 1" [ "$driver_status" -eq 1 ]
+    check "$name: ... puts back nothing" lacks "$out" $'RECOVERED\t'
+    check "$name: ... and keeps the file as it was" [ "$(md5sum <"$app/$name")" = "$sum" ]
+  done
 
   # A database that cannot be read is reported, not taken for an empty one.
   reset_store
@@ -196,23 +234,34 @@ PY
   rm -f "$WINEPREFIX/dosdevices/d:"
 }
 
-group_concurrent() {
-  local before first second
-  reset_store
-  plant 40 30
-  # A tree of 300 keys with no value: one finding of the empty-key category.
+# plant_tree: a tree of 300 keys with no value, one finding of the empty-key
+# category.
+plant_tree() {
   python3 - >"$drive_c/tree.reg" <<'PY'
 print("REGEDIT4\r\n\r")
 for i in range(300):
     print("[HKEY_CURRENT_USER\\Software\\VtrFaultTree\\K%d\\Leaf]\r\n\r" % i)
 PY
   vtr_wine 120 regedit /s 'C:\tree.reg'
-  before=$(registry_snapshot)
-  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" clean "${categories[@]}" >"$drive_c/first.out") &
+}
+
+# twice_at_once <args...>: two drivers with the same arguments at once; their
+# outputs in $first and $second.
+twice_at_once() {
+  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" "$@" >"$drive_c/first.out") &
   local first_pid=$!
-  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" clean "${categories[@]}" >"$drive_c/second.out") &
+  (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" "$@" >"$drive_c/second.out") &
   wait "$first_pid" $!
   first=$(tr -d '\r' <"$drive_c/first.out") second=$(tr -d '\r' <"$drive_c/second.out")
+}
+
+group_concurrent() {
+  local before first second
+  reset_store
+  plant 40 30
+  plant_tree
+  before=$(registry_snapshot)
+  twice_at_once clean "${categories[@]}"
   check "two cleans at once: neither failed" lacks "$first$second" $'FAILED\t'
   python3 - "$app/NewRecoverDB.db" "$app/Backup" <<'PY'
 import os, sys
@@ -309,6 +358,67 @@ REG
   driver recover
   check "names: recover put back the plain value" [ "$driver_status" -eq 0 ]
   check "names: the registry is as it was" same "$before" "$(registry_snapshot)"
+}
+
+# record_count: the records of NewRecoverDB.db.
+record_count() {
+  python3 -c 'import sys; d = open(sys.argv[1], "rb").read().decode("utf-16-le"); print((d.count("\n") + 1) // 6 if d else 0)' \
+    "$app/NewRecoverDB.db"
+}
+
+# A recover that ends between its restores and its rewrite leaves records
+# whose backups it spent: the next recover counts their entries as back.
+group_recoverkill() {
+  local n out before records
+  for n in 1 4 all; do
+    reset_store
+    plant
+    before=$(registry_snapshot)
+    driver clean "${categories[@]}"
+    records=$(record_count)
+    check "recover killed after $n restores: the clean left records of keys, value files and texts" \
+      [ "$records" -ge 6 ]
+    if [ "$n" = all ]; then
+      # Every entry put back, the rewrite lost: the database as it was before.
+      cp "$app/NewRecoverDB.db" "$drive_c/kept.db"
+      driver recover
+      cp "$drive_c/kept.db" "$app/NewRecoverDB.db"
+    else
+      VTR_TEST_STOP_AT="recovered:$n" driver recover
+      check "recover killed after $n restores: it ended there" [ "$driver_status" -eq 86 ]
+    fi
+    driver recover
+    check "recover killed after $n restores: the next recover failed nowhere" lacks "$out" $'FAILED\t'
+    check "recover killed after $n restores: ... put back or found back every record" \
+      [ "$(count_of "$out" $'^RECOVERED\t')" -eq "$records" ]
+    check "recover killed after $n restores: ... and exits 0" [ "$driver_status" -eq 0 ]
+    check "recover killed after $n restores: the registry is as it was" same "$before" "$(registry_snapshot)"
+    driver recover
+    check "recover killed after $n restores: a third recover has nothing left" same $'RESULT\t0\t0' "$out"
+  done
+}
+
+# Two recovers at once: one waits for the other, and reads what it left.
+group_recoverconcurrent() {
+  local before records first second
+  reset_store
+  plant 40 30
+  plant_tree
+  before=$(registry_snapshot)
+  local out
+  driver clean "${categories[@]}"
+  records=$(record_count)
+  check "two recovers at once: the clean left records" [ "$records" -ge 70 ]
+  twice_at_once recover
+  check "two recovers at once: neither failed" lacks "$first"$'\n'"$second" $'FAILED\t'
+  check "two recovers at once: every record put back once" \
+    [ "$(count_of "$first"$'\n'"$second" $'^RECOVERED\t')" -eq "$records" ]
+  local nothing=$'RESULT\t0\t0'
+  check "two recovers at once: the one that waited found nothing left" \
+    eval '[ "$first" = "$nothing" ] || [ "$second" = "$nothing" ]'
+  check "two recovers at once: the registry is as it was" same "$before" "$(registry_snapshot)"
+  driver recover
+  check "two recovers at once: a third has nothing left" same "$nothing" "$out"
 }
 
 "group_$group" "$@"

@@ -150,6 +150,21 @@ int Enum(int, wchar_t** argv)
     return 0;
 }
 
+// modules <id> <with program>: GetProcessModuleNames of the process, its
+// entries joined by "|", and the module walk's result.
+int Modules(int, wchar_t** argv)
+{
+    CEnumProcess processes;
+    CStringArray names;
+    processes.GetProcessModuleNames(DWORD(_wtoi(argv[2])), names, BYTE(_wtoi(argv[3])));
+    CString joined;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        joined += (i ? L"|" : L"") + names[i];
+    PrintLine("MODULES", joined);
+    PrintLine("RESULT", processes.GetProcessModuleList(DWORD(_wtoi(argv[2])), L"", nullptr, nullptr, 0));
+    return 0;
+}
+
 int KillExplorer(int, wchar_t**)
 {
     PrintLine("KILLED", CEnumProcess().KillExplorer());
@@ -253,6 +268,7 @@ int wmain(int argc, wchar_t** argv)
         {L"openbyname", {3, OpenByName}},
         {L"request", {6, Request}},
         {L"enum", {3, Enum}},
+        {L"modules", {4, Modules}},
         {L"killexplorer", {2, KillExplorer}},
         {L"restoreexplorer", {2, RestoreExplorer}},
         {L"reboot", {3, Reboot}},

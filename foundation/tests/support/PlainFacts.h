@@ -52,6 +52,37 @@ inline std::vector<DWORD> AllIdsOfEnumProcesses()
     return ids;
 }
 
+// The paths of the process's modules, in snapshot order.
+inline std::vector<std::wstring> ModulePaths(DWORD processId)
+{
+    std::vector<std::wstring> paths;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return paths;
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
+        paths.push_back(module.szExePath);
+    CloseHandle(snapshot);
+    return paths;
+}
+
+// The ids of the process's threads, in snapshot order.
+inline std::vector<DWORD> ThreadIds(DWORD processId)
+{
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof(thread);
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
+        if (thread.th32OwnerProcessID == processId)
+            ids.push_back(thread.th32ThreadID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
 // Whether the privilege is on in the calling process's token.
 inline bool PrivilegeEnabled(LPCWSTR privilege)
 {

@@ -273,7 +273,8 @@ TEST_F(PlantedTraces, AScanReportsThemAndACleanRemovesExactlyThem)
     EXPECT_TRUE(namedPaths.count(Lower(cacheFile))) << "the Internet cache entry";
     EXPECT_TRUE(Contains(scan, L"Skipped, in use: " + chromeCookies));
     EXPECT_FALSE(namedPaths.count(Lower(chromeCookies)));
-    EXPECT_TRUE(Contains(scan, L"Left alone, it also keeps the bookmarks: " + roaming +
+    // A places.sqlite that is no database is left as it is.
+    EXPECT_TRUE(Contains(scan, L"Skipped, damaged: " + roaming +
                                    L"\\Mozilla\\Firefox\\Profiles\\vtr.default\\places.sqlite"));
     EXPECT_TRUE(Contains(scan, L"Registry entry HKEY_CURRENT_USER\\" + std::wstring(kIE) + L"TypedURLs, value url1"));
     EXPECT_TRUE(Contains(scan, L"Clipboard contents"));
@@ -331,7 +332,8 @@ TEST_F(PlantedTraces, AScanReportsThemAndACleanRemovesExactlyThem)
 }
 
 // The cache's index files are reported, each as found or, while wininet
-// holds it, as skipped.
+// holds it, as skipped (Windows) or as going only when wininet lets it go
+// (Wine's wininet lets it be deleted).
 TEST(InternetCacheIndex, IndexFilesAreReported)
 {
     ASSERT_FALSE(PlantCacheEntry().empty());
@@ -346,7 +348,8 @@ TEST(InternetCacheIndex, IndexFilesAreReported)
     int indexLines = 0;
     for (const std::wstring& line : coordinator.Sink().Messages())
         if (Lower(line).find(L"\\index.dat") != std::wstring::npos &&
-            (line.rfind(L"FILENAME ", 0) == 0 || line.rfind(L"Skipped, in use: ", 0) == 0))
+            (line.rfind(L"FILENAME ", 0) == 0 || line.rfind(L"Skipped, in use: ", 0) == 0 ||
+             line.rfind(L"Held open, goes only when the program holding it closes it: ", 0) == 0))
             ++indexLines;
     EXPECT_GE(indexLines, 1);
     DeleteUrlCacheEntryW(kCacheUrl);

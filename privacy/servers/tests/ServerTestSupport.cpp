@@ -1,4 +1,5 @@
 #include "privacy/servers/tests/ServerTestSupport.h"
+#include "testsupport/TestSupport.h"
 #include <shellapi.h>
 #include <shlobj.h>
 #include <cwchar>
@@ -102,6 +103,33 @@ CConnectedCoordinator::~CConnectedCoordinator()
     if (m_coordinator)
         m_coordinator->Release();
     delete m_sink;
+}
+
+std::vector<std::wstring> RunBrowser(LPCWSTR progId, const IID& iid, int options, BYTE deleteMode)
+{
+    ITWBrowserCleaner* browser = Create<ITWBrowserCleaner>(progId, iid);
+    if (!browser)
+        return {L"(no server " + std::wstring(progId) + L")"};
+    CConnectedCoordinator coordinator;
+    coordinator->SetDeleteMode(deleteMode);
+    coordinator->InitializeLog();
+    browser->put_EraseVisitedHistory((options & kVisited) ? 1 : 0);
+    browser->put_EraseCookies((options & kCookies) ? 1 : 0);
+    browser->put_EraseDownloadedComponents((options & kDownloads) ? 1 : 0);
+    browser->put_EraseAddressBarUrls((options & kAddressBar) ? 1 : 0);
+    browser->put_EraseCache((options & kCache) ? 1 : 0);
+    browser->Execute();
+    browser->Release();
+    return coordinator.Sink().Messages();
+}
+
+void RemoveBrowserProfiles()
+{
+    const std::wstring roaming = ShellFolder(CSIDL_APPDATA), local = ShellFolder(CSIDL_LOCAL_APPDATA);
+    for (const std::wstring& folder : {roaming + L"\\Mozilla", local + L"\\Mozilla", local + L"\\Google",
+                                       roaming + L"\\Opera", local + L"\\Opera", roaming + L"\\Opera Software",
+                                       local + L"\\Opera Software"})
+        testsupport::RemoveTree(folder.c_str());
 }
 
 void Plant(const std::wstring& path, size_t size)

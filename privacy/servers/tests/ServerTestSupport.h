@@ -84,6 +84,14 @@ private:
 // in the user's bin folder (VTR_TRASH, its Windows path), its folders are made
 // again first, since a clean of the bin folder takes them.
 bool RecycleFile(const std::wstring& path);
+// The options of a browser server, one bit each.
+enum BrowserOption { kVisited = 1, kCookies = 2, kDownloads = 4, kAddressBar = 8, kCache = 16, kAllOptions = 31 };
+// One run of a browser server (made by ProgID, released after it) with the
+// options chosen, in the mode given; the messages it sent.
+std::vector<std::wstring> RunBrowser(LPCWSTR progId, const IID& iid, int options, BYTE deleteMode);
+// The folders of the browsers' profiles in this prefix go (before and after
+// a test that plants its own, so that it finds only its own).
+void RemoveBrowserProfiles();
 // A file of size bytes (a repeating pattern), its folders made.
 void Plant(const std::wstring& path, size_t size = 1000);
 bool Exists(const std::wstring& path);

@@ -2,6 +2,8 @@
 // decides whether the request is served.
 #include "service/options/tests/OptionsTestSupport.h"
 #include "service/options/StartupRequests.h"
+#include "service/options/ConsoleUser.h"
+#include "tools/startup/StartUpList.h"
 #include "foundation/UserContext.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -93,4 +95,119 @@ TEST(StartupRequests, ExportWritesTheConsoleUsersReport)
                                            "\r\r\n\t" + ToUtf8(file) + "\r\r\n"))
         << text;
     DeleteFileW(file);
+}
+
+namespace {
+
+const wchar_t kMachineRun[] = L"HK_LM[Run]";
+
+bool MachineValueExists(const CString& name)
+{
+    return RegGetValueW(HKEY_LOCAL_MACHINE, kRun, name, RRF_RT_ANY, nullptr, nullptr,
+                        nullptr) == ERROR_SUCCESS;
+}
+
+CString KnownFolder(int csidl)
+{
+    wchar_t folder[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return folder;
+}
+
+// A program file in a new folder of its own below a folder, removed with the object.
+class PlantedProgram {
+public:
+    explicit PlantedProgram(const CString& below) : m_folder(below + L"\\" + UniqueName(L"VtrStartup"))
+    {
+        CreateDirectoryW(m_folder, nullptr);
+        WriteFileBytes(Path(), {'M', 'Z'});
+    }
+    ~PlantedProgram() { RemoveTree(m_folder); }
+    CString Path() const { return m_folder + L"\\app.exe"; }
+    const CString& Folder() const { return m_folder; }
+
+private:
+    CString m_folder;
+};
+
+bool ConsoleUserIsAdministrator()
+{
+    ConsoleUser user;
+    return OpenConsoleUser(user) && user.administrator;
+}
+
+} // namespace
+
+// As an administrator the machine's entries may start any program there is.
+TEST(StartupRequests, AnAdministratorsMachineEntryMayNameAnyProgram)
+{
+    if (!ConsoleUserIsAdministrator())
+        GTEST_SKIP() << "the console user is no administrator";
+    ScratchFolder own;
+    PlantedProgram program(own.Path().Left(own.Path().GetLength() - 1));
+    CString name = UniqueName(L"VtrMachine");
+    EXPECT_EQ(1, serviceoptions::InsertStartupEntry(CString(kMachineRun) + L"^" + name + L"^\"" + program.Path() + L"\"", L""));
+    EXPECT_TRUE(MachineValueExists(name));
+    serviceoptions::DeleteStartupEntry(kMachineRun + name, L"");
+}
+
+// A console user who is no administrator (the second run of ServiceOptions.sh)
+// has machine-wide entries start only programs of the system's own folders,
+// named canonically and reached through no link; the user's own entries stay
+// free.
+TEST(StandardConsoleUser, MachineEntriesNameOnlyProgramsOfTheSystemsFolders)
+{
+    if (!GetEnvironmentVariableW(L"VTR_STANDARD_CONSOLE_USER", nullptr, 0))
+        GTEST_SKIP() << "run with a standard console user only";
+    ConsoleUser user;
+    ASSERT_TRUE(OpenConsoleUser(user));
+    ASSERT_FALSE(user.administrator) << "the console user is an administrator";
+
+    PlantedProgram programFiles(KnownFolder(CSIDL_PROGRAM_FILES)), programFilesX86(KnownFolder(CSIDL_PROGRAM_FILESX86)),
+        windows(KnownFolder(CSIDL_WINDOWS));
+    ScratchFolder own;
+    PlantedProgram users(own.Path().Left(own.Path().GetLength() - 1));
+    const CString linked = KnownFolder(CSIDL_PROGRAM_FILES) + L"\\" + UniqueName(L"VtrLinked");
+    // Windows Vista and later only: looked up, as the suite's programs do.
+    auto createLink = reinterpret_cast<BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+    ASSERT_TRUE(createLink && createLink(linked, users.Folder(), SYMBOLIC_LINK_FLAG_DIRECTORY)) << GetLastError();
+    const CString programFilesName = programFiles.Folder().Mid(programFiles.Folder().ReverseFind(L'\\') + 1);
+    const CString usersRelative = users.Path().Mid(3);   // without "C:\"
+    struct Case {
+        const char* what;
+        LPCWSTR label;
+        CString data;
+        BYTE result;
+    } cases[] = {
+        {"Program Files, quoted with arguments", kMachineRun, L"\"" + programFiles.Path() + L"\" /min", 1},
+        {"Program Files through its variable", kMachineRun, L"\"%ProgramFiles%\\" + programFilesName + L"\\app.exe\"", 1},
+        {"Program Files (x86)", kMachineRun, L"\"" + programFilesX86.Path() + L"\"", 1},
+        {"the Windows folder", kMachineRun, windows.Path(), 1},
+        {"a folder of the user's", kMachineRun, L"\"" + users.Path() + L"\"", 0},
+        {"climbing out of Program Files", kMachineRun,
+         L"\"" + KnownFolder(CSIDL_PROGRAM_FILES) + L"\\..\\" + usersRelative + L"\"", 0},
+        {"through a link in Program Files", kMachineRun, L"\"" + linked + L"\\app.exe\"", 0},
+        {"through a variable of the user's", kMachineRun, L"\"%USERPROFILE%\\..\\..\\" + usersRelative + L"\"", 0},
+        {"a trailing dot", kMachineRun, L"\"" + programFiles.Path() + L".\"", 0},
+        {"the user's own entry, any program", kStartupLabelUserRun, L"\"" + users.Path() + L"\"", 1},
+    };
+    for (const Case& c : cases) {
+        const bool machine = c.label == kMachineRun;
+        for (bool change : {false, true}) {
+            CString name = UniqueName(L"VtrStandard");
+            ServiceLogWatch log;
+            BYTE result = change ? serviceoptions::ChangeStartupEntry(c.label, name, c.data, L"")
+                                 : serviceoptions::InsertStartupEntry(CString(c.label) + L"^" + name + L"^" + c.data, L"");
+            EXPECT_EQ(c.result, result) << c.what << (change ? " (change)" : " (insert)");
+            EXPECT_EQ(c.result == 1, machine ? MachineValueExists(name) : UserValueExists(user.sid, name)) << c.what;
+            if (!c.result)
+                EXPECT_TRUE(log.OneRefusal(change ? "options request (code 0, change startup entry)"
+                                                  : "options request (code 1, insert startup entry)",
+                                           "the startup entry store did not do it (its reason is in the program log)"))
+                    << c.what << "\n" << log.Added();
+            serviceoptions::DeleteStartupEntry(CString(c.label) + name, L"");
+        }
+    }
+    RemoveDirectoryW(linked);
 }

@@ -77,6 +77,40 @@ TEST(DuplicateTempDB, TextsLongerThanTheirFieldKeepTheTerminator)
     EXPECT_EQ(db.ReadAll()[0].md5.GetLength(), 49);
 }
 
+// A run's writer appends after what the file held, keeps the file to itself
+// while it lives, and a record it could not write leaves no part behind.
+TEST(DuplicateTempDB, AWritersRecordsFollowTheFilesAndOpenItOnce)
+{
+    ScratchFolder folder;
+    CDuplicateTempDB db(folder.Path());
+    const DUPLICATE_FILE_RECORD before{L"a.txt", L"C:\\x\\a.txt", L"", L"1 bytes", L""};
+    ASSERT_TRUE(db.Append(before));
+    {
+        CDuplicateTempDB::Writer writer(db);
+        for (LPCWSTR name : {L"b.txt", L"c.txt"})
+            EXPECT_TRUE(writer.Append({name, CString(L"C:\\x\\") + name, L"", L"1 bytes", L""}));
+        EXPECT_TRUE(db.ReadAll().empty()) << "the file is the writer's while it lives";
+    }
+    const auto records = db.ReadAll();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].fileName, L"a.txt");
+    EXPECT_EQ(records[1].fileName, L"b.txt");
+    EXPECT_EQ(records[2].fileName, L"c.txt");
+
+    // A writer that finds the file taken writes nothing then, and its next
+    // record once the file is free again.
+    {
+        CDuplicateTempDB::Writer writer(db);
+        {
+            BlockedFile held(db.Path(), BlockedFile::HeldOpen);
+            ASSERT_TRUE(held.Blocked());
+            EXPECT_FALSE(writer.Append({L"d.txt", L"C:\\x\\d.txt", L"", L"1 bytes", L""}));
+        }
+        EXPECT_TRUE(writer.Append({L"e.txt", L"C:\\x\\e.txt", L"", L"1 bytes", L""}));
+    }
+    EXPECT_EQ(ReadFileBytes(db.Path()).size(), 4 * CDuplicateTempDB::kRecordSize);
+}
+
 TEST(ExcludeDB, RecoverKeepsWhatWasNotChosen)
 {
     ScratchFolder folder;

@@ -413,3 +413,29 @@ TEST_F(StartupPageTest, EnterOnAFocusedButtonClicksItAndEscapeIsSwallowed)
     windowtests::PumpPending();
     EXPECT_EQ(std::vector<std::wstring>{L"\n\n\nPlease select an entry"}, answers.Messages());
 }
+
+// The page paints itself white inside a 2-pixel frame of the skin's blue.
+TEST_F(StartupPageTest, PaintsWhiteInsideTheSkinFrame)
+{
+    OpenPage();
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    windowtests::PumpPending();
+    CRect client;
+    page->GetClientRect(&client);
+    HDC dc = ::GetDC(page->m_hWnd);
+    struct Spot {
+        int x, y;
+        COLORREF colour;
+        const char* where;
+    } spots[] = {
+        {0, client.Height() / 2, CLoomwatchDlgBitmaps::kSkinBlue, "left edge"},
+        {client.right - 2, client.Height() / 2, CLoomwatchDlgBitmaps::kSkinBlue, "right edge"},
+        {client.Width() / 2, 1, CLoomwatchDlgBitmaps::kSkinBlue, "top edge"},
+        {client.Width() / 2, client.bottom - 1, CLoomwatchDlgBitmaps::kSkinBlue, "bottom edge"},
+        {client.right - 4, client.bottom - 4, RGB(255, 255, 255), "inside the bottom-right corner"},
+        {client.right - 4, 4, RGB(255, 255, 255), "inside the top-right corner"},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(spot.colour, ::GetPixel(dc, spot.x, spot.y)) << spot.where;
+    ::ReleaseDC(page->m_hWnd, dc);
+}

@@ -1,0 +1,17 @@
+#include "privacy/servers/DatabaseRows.h"
+#include "privacy/servers/ShellFolders.h"
+
+void SweepRows(COptionSweep& sweep, const std::wstring& path, const DatabaseRows& rows)
+{
+    if (sweep.Run().Stopped() || !shellfolders::IsFile(path))
+        return;
+    CSqliteDatabase db(path, sweep.DeleteMode() ? CSqliteDatabase::ReadWrite : CSqliteDatabase::ReadOnly);
+    const std::wstring what = db.IsOpen() ? rows.describe(db) : std::wstring();
+    if (!db.IsOpen() || db.LastError() != 0) {
+        sweep.Skipped(path, db.WindowsError());
+        return;
+    }
+    if (what.empty())
+        return;
+    sweep.Item(path + L" (" + what + L")", 0, [&] { return rows.erase(db) ? ERROR_SUCCESS : db.WindowsError(); });
+}

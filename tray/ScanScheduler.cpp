@@ -1,0 +1,134 @@
+#include "tray/ScanScheduler.h"
+#include "app/dialogs/ScheduleRecord.h"
+#include "foundation/Registry.h"
+#include "tray/TrayLog.h"
+#include <shellapi.h>
+#include <stdexcept>
+
+namespace {
+
+const wchar_t kMainProgram[] = L"Veltrix.exe";
+const wchar_t kScheduledWord[] = L"-SCHEDULAR";
+
+CString ScheduleKeyOf(const SchedulerSetup& setup) { return setup.productKey + L"\\Schedule_Info"; }
+
+// The interval of an interval schedule; zero for an interval of 0, which is
+// never due.
+CTimeSpan IntervalOf(DWORD day, DWORD count)
+{
+    return day == kScheduleDayHourly ? CTimeSpan(0, LONG(count), 0, 0) : CTimeSpan(0, 0, LONG(count) * 10, 0);
+}
+
+// Marks the coming start as the scheduler's and starts the main program.
+void StartScheduledRun(const SchedulerSetup& setup)
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    registry.Set(setup.productKey, L"SystemTrayFlag", DWORD(1));
+    const CString program = setup.programFolder + kMainProgram;
+    ::ShellExecuteW(nullptr, L"open", program, kScheduledWord, nullptr, SW_SHOW);
+}
+
+void CheckIntervalSchedule(const SchedulerSetup& setup, const CScheduleRecord& record,
+                           const ScheduleRecordValues& values, CTime now)
+{
+    CTime next;
+    if (!ParseNextScheduleTime(values.nextScheduleTime, next))
+        throw std::runtime_error("NextScheduleTime");
+    if (values.hoursOrMins == 0 || next > now)
+        return;
+    StartScheduledRun(setup);
+    record.WriteNextScheduleTime(NextScheduleTimeText(now + IntervalOf(values.day, values.hoursOrMins)));
+}
+
+void CheckTimeOfDaySchedule(const SchedulerSetup& setup, const CScheduleRecord& record,
+                            const ScheduleRecordValues& values, CTime now)
+{
+    const CString today = ScanDateText(now);
+    if (values.lastScanDate == today)
+        return;
+    int hour = 0, minute = 0;
+    ParseScheduleTime(values.time, hour, minute);
+    if (hour < now.GetHour() || (hour == now.GetHour() && minute <= now.GetMinute())) {
+        StartScheduledRun(setup);
+        record.WriteLastScanDate(today);
+    }
+}
+
+} // namespace
+
+DWORD SchedulerPeriodMs()
+{
+    wchar_t text[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"VTR_TEST_SCHEDULER_PERIOD_MS", text, 16);
+    if (length == 0 || length >= 16)
+        return SchedulerSetup::kPeriodMs;
+    wchar_t* end = nullptr;
+    const unsigned long ms = wcstoul(text, &end, 10);
+    return end && *end == L'\0' && ms > 0 && ms < SchedulerSetup::kPeriodMs ? DWORD(ms) : SchedulerSetup::kPeriodMs;
+}
+
+void CheckScheduleTime(const SchedulerSetup& setup)
+{
+    TrayGuarded({L"CheckScheduleTime"}, [&] {
+        const CScheduleRecord record(ScheduleKeyOf(setup));
+        ScheduleRecordValues values;
+        if (!record.Read(values))
+            return;
+        if (values.time.IsEmpty())
+            throw std::runtime_error("Time");
+        const CSchedulerClock localClock;
+        const CTime now = (setup.clock ? setup.clock : &localClock)->Now();
+        if (values.day == kScheduleDayHourly || values.day == kScheduleDayMinutes)
+            CheckIntervalSchedule(setup, record, values, now);
+        else if (values.day == kScheduleDayDaily || values.day == DWORD(now.GetDayOfWeek()))
+            CheckTimeOfDaySchedule(setup, record, values, now);
+    });
+}
+
+bool CSchedulerThread::Start(const SchedulerSetup& setup)
+{
+    if (m_thread)
+        return true;
+    m_setup = setup;
+    m_stop.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!m_stop)
+        return false;
+    CWinThread* thread = AfxBeginThread(&CSchedulerThread::Main, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    if (!thread)
+        return false;
+    thread->m_bAutoDelete = FALSE;
+    m_thread.reset(thread);
+    m_thread->ResumeThread();
+    return true;
+}
+
+void CSchedulerThread::Stop()
+{
+    if (!m_thread)
+        return;
+    ::SetEvent(m_stop.Get());
+    ::WaitForSingleObject(m_thread->m_hThread, INFINITE);
+    m_thread.reset();
+}
+
+UINT CSchedulerThread::Main(LPVOID self)
+{
+    static_cast<CSchedulerThread*>(self)->Loop();
+    return 0;
+}
+
+void CSchedulerThread::Loop()
+{
+    TrayGuarded({L"SchedulerThread"}, [&] {
+        while (::WaitForSingleObject(m_stop.Get(), m_setup.periodMs) == WAIT_TIMEOUT) {
+            CRegistry registry;
+            HKEY key = nullptr;
+            if (!registry.Open(ScheduleKeyOf(m_setup), key, HKEY_LOCAL_MACHINE,
+                               KEY_READ | KEY_WRITE | KEY_WOW64_64KEY))
+                continue;
+            registry.CloseKey(key);
+            CheckScheduleTime(m_setup);
+        }
+    });
+}

@@ -1,0 +1,323 @@
+// TrayProbe.exe: what a test sees of the running tray program from outside,
+// and real input at the screen (SendInput).
+//   windows            every top-level window: WIN, handle, class, title,
+//                      rectangle, visible, process id
+//   tray               TRAY, process id, title, width, height, tool window
+//                      (0/1), the process's image path and command line;
+//                      NOTRAY when no window carries the tray's property
+//   icon               ICON, the centre of the tray's icon on the screen; NOICON
+//   menu               MENU, left, top, right, bottom, item count, and per
+//                      item ITEM, id, top, bottom, separator, default; NOMENU
+//   dialogs            DIALOG, title, width, height, left, top of each
+//                      visible dialog window of the tray's process but its
+//                      hidden one
+//   hideicon           takes the tray's icon out of the notification area, as
+//                      a restarted Explorer loses it
+//   taskbarcreated     tells every top-level window "TaskbarCreated", as a
+//                      restarted Explorer does
+//   tip                TIP when the icon's tool tip shows; NOTIP
+//   click <x> <y> [right|double|move]   the mouse there, clicked (or not)
+//   key <virtual key> [alt]  one key pressed and let go (with Alt held)
+//   end                ends the tray's process (for a test's clean-up)
+// GetModuleFileNameExW of psapi.dll, as on Windows XP.
+#define PSAPI_VERSION 1
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+#include <winternl.h>
+#include <cstdio>
+#include <cwchar>
+#include <shellapi.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kTrayProperty[] = L"VTRSYSTRAY_ICON";
+
+HWND FindTray()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM result) -> BOOL {
+            if (!GetPropW(window, kTrayProperty))
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        LPARAM(&found));
+    return found;
+}
+
+std::wstring ImagePath(HANDLE process)
+{
+    wchar_t path[MAX_PATH * 2] = {};
+    GetModuleFileNameExW(process, nullptr, path, ARRAYSIZE(path));
+    return path;
+}
+
+// The command line the process was started with, read from its process
+// parameters.
+std::wstring CommandLineOf(HANDLE process)
+{
+    PROCESS_BASIC_INFORMATION basic{};
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof(basic), nullptr) != 0)
+        return L"?";
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof(peb), nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof(parameters), nullptr))
+        return L"?";
+    std::wstring line(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!ReadProcessMemory(process, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length,
+                           nullptr))
+        return L"?";
+    return line;
+}
+
+void PrintWindow(LPCWSTR kind, HWND window)
+{
+    wchar_t className[256] = {}, title[256] = {};
+    GetClassNameW(window, className, 256);
+    GetWindowTextW(window, title, 256);
+    RECT r{};
+    GetWindowRect(window, &r);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wprintf(L"%ls\t%p\t%ls\t%ls\t%ld,%ld,%ld,%ld\t%d\t%lu\n", kind, (void*)window, className, title, r.left, r.top,
+            r.right, r.bottom, IsWindowVisible(window) ? 1 : 0, pid);
+}
+
+BOOL CALLBACK PrintChild(HWND window, LPARAM)
+{
+    PrintWindow(L"CHILD", window);
+    return TRUE;
+}
+
+// Without a notification area of the X desktop, Wine's shows each icon as a
+// child window of its own "Wine System Tray" window.
+HWND FindIconWindow()
+{
+    HWND tray = FindWindowW(L"__winex11_standalone_tray", nullptr);
+    return tray ? FindWindowExW(tray, nullptr, L"__winex11_tray_icon", nullptr) : nullptr;
+}
+
+void Mouse(DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof(input));
+}
+
+void MoveTo(int x, int y)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG((x * 65536LL + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = LONG((y * 65536LL + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof(input));
+}
+
+HWND FindMenuWindow()
+{
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+// The tool tip the notification area shows over its icons.
+HWND FindTipWindow()
+{
+    HWND icon = FindIconWindow();
+    DWORD areaPid = 0;
+    GetWindowThreadProcessId(icon, &areaPid);
+    for (HWND tip = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip;
+         tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tip, &pid);
+        if (icon && pid == areaPid && IsWindowVisible(tip))
+            return tip;
+    }
+    return nullptr;
+}
+
+DWORD TrayProcessId()
+{
+    DWORD pid = 0;
+    if (HWND tray = FindTray())
+        GetWindowThreadProcessId(tray, &pid);
+    return pid;
+}
+
+struct ProcessWindows {
+    DWORD pid;
+    std::vector<HWND> windows;
+};
+
+std::vector<HWND> WindowsOf(DWORD pid)
+{
+    ProcessWindows found{pid, {}};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* found = reinterpret_cast<ProcessWindows*>(param);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == found->pid)
+                found->windows.push_back(window);
+            return TRUE;
+        },
+        LPARAM(&found));
+    return found.windows;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"windows") {
+        EnumWindows(
+            [](HWND window, LPARAM) -> BOOL {
+                PrintWindow(L"WIN", window);
+                EnumChildWindows(window, PrintChild, 0);
+                return TRUE;
+            },
+            0);
+        return 0;
+    }
+    if (command == L"tray" || command == L"end") {
+        HWND tray = FindTray();
+        if (!tray) {
+            wprintf(L"NOTRAY\n");
+            return 1;
+        }
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tray, &pid);
+        if (command == L"end") {
+            HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
+            return 0;
+        }
+        wchar_t title[256] = {};
+        GetWindowTextW(tray, title, 256);
+        RECT r{};
+        GetWindowRect(tray, &r);
+        const bool tool = (GetWindowLongW(tray, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+        wprintf(L"TRAY\t%lu\t%ls\t%ld\t%ld\t%d\t%ls\t%ls\n", pid, title, r.right - r.left, r.bottom - r.top,
+                tool ? 1 : 0, ImagePath(process).c_str(), CommandLineOf(process).c_str());
+        CloseHandle(process);
+        return 0;
+    }
+    if (command == L"icon") {
+        HWND icon = FindIconWindow();
+        RECT r{};
+        if (!icon || !GetWindowRect(icon, &r) || !IsWindowVisible(icon)) {
+            wprintf(L"NOICON\n");
+            return 1;
+        }
+        wprintf(L"ICON\t%ld\t%ld\n", (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return 0;
+    }
+    if (command == L"menu") {
+        HWND menuWindow = FindMenuWindow();
+        if (!menuWindow) {
+            wprintf(L"NOMENU\n");
+            return 1;
+        }
+        RECT r{};
+        GetWindowRect(menuWindow, &r);
+        HMENU menu = HMENU(SendMessageW(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
+        const int count = menu ? GetMenuItemCount(menu) : 0;
+        wprintf(L"MENU\t%ld\t%ld\t%ld\t%ld\t%d\n", r.left, r.top, r.right, r.bottom, count);
+        for (int i = 0; i < count; ++i) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
+            GetMenuItemInfoW(menu, i, TRUE, &info);
+            RECT item{};
+            GetMenuItemRect(nullptr, menu, i, &item);
+            wprintf(L"ITEM\t%u\t%ld\t%ld\t%d\t%d\n", info.wID, item.top, item.bottom,
+                    (info.fType & MFT_SEPARATOR) ? 1 : 0, (info.fState & MFS_DEFAULT) ? 1 : 0);
+        }
+        return 0;
+    }
+    if (command == L"dialogs") {
+        const DWORD pid = TrayProcessId();
+        if (!pid)
+            return 1;
+        for (HWND window : WindowsOf(pid)) {
+            wchar_t className[64] = {}, title[256] = {};
+            GetClassNameW(window, className, 64);
+            GetWindowTextW(window, title, 256);
+            RECT r{};
+            GetWindowRect(window, &r);
+            if (wcscmp(className, L"#32770") == 0 && IsWindowVisible(window) && !GetPropW(window, kTrayProperty))
+                wprintf(L"DIALOG\t%ls\t%ld\t%ld\t%ld\t%ld\n", title, r.right - r.left, r.bottom - r.top, r.left,
+                        r.top);
+        }
+        return 0;
+    }
+    if (command == L"hideicon") {
+        const DWORD pid = TrayProcessId();
+        bool removed = false;
+        for (HWND window : WindowsOf(pid)) {
+            NOTIFYICONDATAW data{};
+            data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+            data.hWnd = window;
+            data.uID = 1;
+            removed |= Shell_NotifyIconW(NIM_DELETE, &data) != FALSE;
+        }
+        return removed ? 0 : 1;
+    }
+    if (command == L"taskbarcreated") {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 10000,
+                            &answer);
+        return 0;
+    }
+    if (command == L"tip") {
+        wprintf(FindTipWindow() ? L"TIP\n" : L"NOTIP\n");
+        return 0;
+    }
+    if (command == L"click" && argc > 3) {
+        MoveTo(_wtoi(argv[2]), _wtoi(argv[3]));
+        Sleep(100);
+        const std::wstring how = argc > 4 ? argv[4] : L"";
+        if (how == L"move")
+            return 0;
+        const DWORD down = how == L"right" ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+        const DWORD up = how == L"right" ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        for (int i = 0; i < (how == L"double" ? 2 : 1); ++i) {
+            Mouse(down);
+            Sleep(30);
+            Mouse(up);
+            Sleep(30);
+        }
+        return 0;
+    }
+    if (command == L"key" && argc > 2) {
+        const bool alt = argc > 3 && std::wstring(argv[3]) == L"alt";
+        std::vector<INPUT> keys;
+        auto key = [&](WORD vk, DWORD flags) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = vk;
+            input.ki.dwFlags = flags;
+            keys.push_back(input);
+        };
+        if (alt)
+            key(VK_MENU, 0);
+        key(WORD(wcstoul(argv[2], nullptr, 0)), 0);
+        key(WORD(wcstoul(argv[2], nullptr, 0)), KEYEVENTF_KEYUP);
+        if (alt)
+            key(VK_MENU, KEYEVENTF_KEYUP);
+        SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
+        return 0;
+    }
+    fwprintf(stderr, L"usage: TrayProbe.exe windows|tray|icon|menu|click <x> <y> [right|double]|key <vk> [alt]|dialogs|hideicon|taskbarcreated|tip|end\n");
+    return 2;
+}

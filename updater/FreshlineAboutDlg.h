@@ -1,0 +1,31 @@
+// CAboutDlg: the updater's about box (dialog 100), opened from its window's
+// system menu: the title, the version, the maker's line and a notice on a
+// white box with a thin blue frame; any point drags it, OK ends it.
+#pragma once
+#include "classlib/Dialog.h"
+#include "controls/ColorStatic.h"
+#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/xSkinButton.h"
+#include <memory>
+
+class CAboutDlg : public CDialog {
+    DECLARE_MESSAGE_MAP()
+public:
+    explicit CAboutDlg(CWnd* parent = nullptr);
+    ~CAboutDlg() override;
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+
+private:
+    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
+    HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnPaint();
+    void AdjustControls();
+
+    CxSkinButton m_ok;
+    CColorStatic m_title, m_version, m_maker, m_notice;
+    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
+};
