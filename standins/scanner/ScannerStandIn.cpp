@@ -6,15 +6,20 @@
 //   <request code> rc <event code> <category> <count> <kind> <flag1> <flag2> <key>|<value>|<data>|<name>
 //   <request code> net <event code> <option bits> <result>
 //   <request code> defrag <event code> <before KB> <after KB> <percent> <result>
+//   <request code> threat <event code> <threat id> <action> <first text>|<second text>
 //
-// Each answer goes to the UI pipe as one 5353-byte event record. The exit
+// Each answer goes to the UI pipe as one event record of 5353 bytes (the suite
+// library's size), or of the size given with --event-size (3776 for the
+// scheduled scanner). The exit
 // request 323 is answered with one 3776-byte record on the request pipe, and
-// the stand-in ends. Arguments: [--requests <pipe>] [--events <pipe>]; the
+// the stand-in ends. Arguments: [--requests <pipe>] [--events <pipe>]
+// [--event-size <bytes>]; the
 // suite's own pipe names by default. It ends by itself after ten minutes.
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,6 +31,7 @@ namespace {
 
 std::wstring g_folder;
 std::wstring g_eventPipe = suite::kScannerEventPipe;
+size_t g_eventSize = suite::kLibraryEventRecordSize;
 HANDLE g_exit = nullptr;
 CRITICAL_SECTION g_logLock;
 
@@ -59,7 +65,7 @@ std::vector<BYTE> Answer(const std::wstring& line, int32_t code)
     std::wstring form;
     if (!(in >> on >> form >> event) || on != code)
         return {};
-    std::vector<BYTE> record(suite::kLibraryEventRecordSize, 0);
+    std::vector<BYTE> record(g_eventSize, 0);
     if (form == L"rc") {
         suite::RCPipeRecord rc{};
         int flag1 = 0, flag2 = 0;
@@ -95,6 +101,16 @@ std::vector<BYTE> Answer(const std::wstring& line, int32_t code)
         defrag.code = event;
         defrag.result = static_cast<uint8_t>(result);
         std::memcpy(record.data(), &defrag, sizeof(defrag));
+    } else if (form == L"threat") {
+        suite::ThreatRecord threat{};
+        in >> threat.threatIdOrDword >> threat.action;
+        std::wstring rest;
+        std::getline(in >> std::ws, rest);
+        const size_t bar = rest.find(L'|');
+        CopyText(threat.firstText, 520, rest.substr(0, bar));
+        CopyText(threat.secondText, 260, bar == std::wstring::npos ? L"" : rest.substr(bar + 1));
+        threat.code = event;
+        std::memcpy(record.data(), &threat, sizeof(threat));
     } else {
         return {};
     }
@@ -159,6 +175,8 @@ int wmain(int argc, wchar_t** argv)
             requestPipe = argv[i + 1];
         else if (!wcscmp(argv[i], L"--events"))
             g_eventPipe = argv[i + 1];
+        else if (!wcscmp(argv[i], L"--event-size"))
+            g_eventSize = std::max<size_t>(sizeof(suite::ThreatRecord), wcstoul(argv[i + 1], nullptr, 10));
     }
     g_exit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     suite::CKelCommunicatorServer server(requestPipe.c_str(), OnRequest, suite::kRequestRecordSize);

@@ -268,13 +268,13 @@ TEST(ScannerLink, TheSecondSendReachesAScannerThatStartedMeanwhile)
 // The scanner's stand-in, started on pipes of the test's own.
 class StandInScanner {
 public:
-    StandInScanner(const std::wstring& folder, const std::wstring& script)
+    StandInScanner(const std::wstring& folder, const std::wstring& script, const std::wstring& more = L"")
         : m_requests(UniquePipe(L"requests")), m_events(UniquePipe(L"events")), m_folder(folder)
     {
         DeleteFileW((m_folder + L"ScannerStandIn.records.txt").c_str());
         std::ofstream((m_folder + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << std::string(script.begin(), script.end());
         m_program = std::make_unique<RunningProgram>(CString((L"\"" + m_folder + L"ScannerStandIn.exe\" --requests " +
-                                                              m_requests + L" --events " + m_events).c_str()));
+                                                              m_requests + L" --events " + m_events + more).c_str()));
         WaitUntil([&] { return WaitNamedPipeW(m_requests.c_str(), 50) != FALSE; }, 10000);
     }
     const std::wstring& Requests() const { return m_requests; }
@@ -398,6 +398,40 @@ TEST(ScannerLink, EveryRecordKindMakesTheRoundTripThroughTheScannerStandIn)
         }
     }
     EXPECT_EQ((std::multiset<int32_t>{902, 902, 906, 702, 703, 1003, 1004, 1006, 2001, 2003}), codes);
+}
+
+TEST(ScannerLink, TheScheduledScannersServerGetsTheAntivirusEventsIn3776ByteRecords)
+{
+    StandInScanner scanner(std::wstring(ProgramFolder()),
+                           L"900 threat 101 7 1 C:\\bad.exe|Trojan.Test\n"
+                           L"900 threat 408 0 0 a text to keep|\n"
+                           L"900 threat 230 0 0 |\n",
+                           L" --event-size 3776");
+    Received events(suite::kSchedulerEventRecordSize);
+    suite::CKelCommunicatorServer server(scanner.Events().c_str(), events.Callback(), suite::kSchedulerEventRecordSize);
+    ASSERT_TRUE(server.Run());
+    suite::CScannerLink link(scanner.Requests().c_str());
+    suite::RCPipeRecord scan{};
+    scan.code = suite::kStartRegistryScan;
+    ASSERT_TRUE(link.SendToScanner(&scan, sizeof(scan)));
+    ASSERT_TRUE(events.WaitFor(3, 20000)) << events.Count();
+    const auto records = events.Records();
+    suite::ThreatRecord found, text, finished;
+    std::memcpy(&found, records[0].data(), sizeof(found));
+    std::memcpy(&text, records[1].data(), sizeof(text));
+    std::memcpy(&finished, records[2].data(), sizeof(finished));
+    EXPECT_EQ(101, found.code);
+    EXPECT_EQ(7, found.threatIdOrDword);
+    EXPECT_EQ(1, found.action);
+    EXPECT_STREQ(L"C:\\bad.exe", found.firstText);
+    EXPECT_STREQ(L"Trojan.Test", found.secondText);
+    EXPECT_EQ(suite::kSchedulerText, text.code);
+    EXPECT_STREQ(L"a text to keep", text.firstText);
+    EXPECT_EQ(suite::kAntivirusScanFinished, finished.code);
+    suite::ExitRecord exit{};
+    exit.code = suite::kExitRequest;
+    EXPECT_TRUE(link.SendToScanner(&exit, sizeof(exit)));
+    EXPECT_EQ(0u, scanner.Program().WaitForExit(20000));
 }
 
 TEST(ScannerLink, AClientRefusesAServerRunningFromAnotherFolder)
