@@ -441,6 +441,9 @@ TEST(ScannerLink, AClientRefusesAServerRunningFromAnotherFolder)
     if (!suite::CanTellPipeServer())
         GTEST_SKIP() << "this Windows cannot tell a pipe's server";
     EXPECT_FALSE(client.Connect());
+    // The next instance comes once the listener of the refused connection has
+    // started it.
+    ASSERT_TRUE(WaitUntil([&] { return WaitNamedPipeW(elsewhere.Requests().c_str(), 100) != FALSE; }, 5000));
     suite::CKelCommunicator trusting(elsewhere.Requests().c_str(), false, std::wstring(ProgramFolder()) + L"elsewhere\\");
     EXPECT_TRUE(trusting.Connect());
 }
