@@ -13,8 +13,8 @@ cmake_policy(SET CMP0057 NEW)
 set(windows_modules "tools,privacy,cleaner")
 set(upper "netopt,service,terminator,app")
 set(rules
-  "classlib:foundation,engine,controls,${windows_modules},${upper},standins"
-  "foundation:engine,controls,${windows_modules},${upper},standins"
+  "classlib:foundation,engine,controls,${windows_modules},${upper},suite,standins"
+  "foundation:engine,controls,${windows_modules},${upper},suite,standins"
   "engine:controls,${windows_modules},${upper},standins"
   "controls:engine,${windows_modules},${upper},standins"
   "tools:app,standins"
@@ -24,7 +24,10 @@ set(rules
   "netopt:app,standins"
   "terminator:app,standins"
   "app:standins"
-  "testsupport:standins")
+  "testsupport:standins"
+  # The 2016 suite's foundation stands on the class library and on what it
+  # shares with foundation/.
+  "suite/foundation:engine,controls,${windows_modules},${upper},standins")
 # Headers a rule lets through for now: the program-wide state still lies in
 # app/ and is read by the windows' modules.
 set(allowed "app/state/ProgramState.h")

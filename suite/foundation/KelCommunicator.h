@@ -1,0 +1,57 @@
+// The client end of a suite pipe: connects on demand, checks that the server
+// is one of the suite's own programs, writes whole 3776-byte records.
+#pragma once
+#include "suite/foundation/KelCriticalSection.h"
+#include "suite/foundation/PipeRecords.h"
+#include <windows.h>
+#include <string>
+
+namespace suite {
+
+class CKelCommunicator {
+public:
+    // The server must run from trustedFolder (ending with a backslash); by
+    // default the folder of the program this client runs in.
+    explicit CKelCommunicator(const wchar_t* pipeName, bool wait = false, std::wstring trustedFolder = L"");
+    virtual ~CKelCommunicator() { Close(); }
+    CKelCommunicator(const CKelCommunicator&) = delete;
+    CKelCommunicator& operator=(const CKelCommunicator&) = delete;
+
+    bool Connect();
+    // Writes one record of kRequestRecordSize bytes; closes the link when the
+    // write fails, so the next send connects again.
+    bool SendData(const void* record);
+    // One record of kRequestRecordSize bytes; false when none has arrived
+    // within timeoutMs or the link is gone.
+    bool ReadData(void* record, DWORD timeoutMs = 3000);
+    void Close();
+    bool Connected() const { return m_pipe != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_pipe = INVALID_HANDLE_VALUE;
+    std::wstring m_pipeName;
+    bool m_wait;
+    std::wstring m_trustedFolder;
+};
+
+// The one way requests go to the scanner: the payload (at most 3776 bytes,
+// its code first) in a zeroed envelope, under one lock for the whole send. A
+// failed send is tried once more after 1000 ms, except the exit request 323,
+// whose one reply record is read (within a bound) and dropped.
+class CScannerLink {
+public:
+    explicit CScannerLink(const wchar_t* pipeName = kScannerRequestPipe, std::wstring trustedFolder = L"");
+    ~CScannerLink() { Close(); }
+    CScannerLink(const CScannerLink&) = delete;
+    CScannerLink& operator=(const CScannerLink&) = delete;
+    bool SendToScanner(const void* payload, size_t size);
+    void Close();
+
+private:
+    std::wstring m_pipeName;
+    std::wstring m_trustedFolder;
+    CKelCriticalSection m_lock;
+    CKelCommunicator* m_client = nullptr;
+};
+
+} // namespace suite

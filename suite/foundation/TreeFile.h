@@ -1,0 +1,140 @@
+// The tree database file: a 48-byte header and a scrambled body written in key
+// order. The scrambling only keeps the body from being read at a glance; it is
+// no protection, and a reader trusts nothing of a file beyond what it checks:
+// every count, length, text and reference is held against the end of the body
+// before it is used.
+#pragma once
+#include "suite/foundation/BalBSTOpt.h"
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace suite {
+
+#pragma pack(push, 1)
+struct BalBSTFileHeader {
+    char version[24];
+    uint64_t fileSize;
+    uint64_t nameChecksum;
+    uint64_t nodeCount;
+};
+#pragma pack(pop)
+static_assert(sizeof(BalBSTFileHeader) == 48);
+
+inline constexpr char kFoundItemTreeVersion[] = "VIZOVIRAZAVI00.00.00.09";
+inline constexpr char kFixedRecordTreeVersion[] = "KELDBVERSION00.00.00.10";
+inline constexpr char kSchedulerTreeVersion[] = "KELDBVERSION00.00.00.08";
+// What a load that refused a damaged file and a save that failed keep beside it.
+inline constexpr wchar_t kRefusedLoadSuffix[] = L".bkp.wr";
+inline constexpr wchar_t kFailedSaveSuffix[] = L".bkp.rd";
+
+// CRC-64/WE of the lower-cased name part of a path (from its last backslash).
+uint64_t GetNameCrc64(const wchar_t* path);
+uint64_t Crc64(const uint8_t* bytes, size_t size, uint64_t crc = ~0ull);
+// The body transform; its own inverse.
+bool ScrambleBuffer(uint8_t* buffer, size_t length);
+// A full path as it is (under 260 characters), a bare name in "Data" beside
+// the program.
+bool ResolveTreeFilePath(const wchar_t* name, std::wstring& path);
+
+// Reads a loaded body. Positions are file offsets (the body starts at 48).
+class TreeBodyReader {
+public:
+    TreeBodyReader(uint8_t* body, size_t size) : m_body(body), m_size(size) {}
+    bool ReadCount(uint32_t& count) { return Read(&count, 4); }
+    bool Read(void* out, size_t size);
+    // The address of the next size bytes, stepped past.
+    bool Take(size_t size, uint8_t*& where);
+    // A UTF-16 text with its NUL, stepped past.
+    bool TakeText(wchar_t*& where);
+    uint64_t FileOffset() const { return 48 + m_pos; }
+    bool AtEnd() const { return m_pos == m_size; }
+
+private:
+    uint8_t* m_body;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+// The nodes of a load, handed out one by one from the block's node area.
+class TreeNodeArea {
+public:
+    TreeNodeArea(TreeNode* first, uint64_t count) : m_next(first), m_left(count) {}
+    TreeNode* Next()
+    {
+        if (!m_left)
+            return nullptr;
+        --m_left;
+        return m_next++;
+    }
+    bool AllUsed() const { return m_left == 0; }
+
+private:
+    TreeNode* m_next;
+    uint64_t m_left;
+};
+
+// Builds a body in memory, behind room for the header.
+class TreeBodyWriter {
+public:
+    TreeBodyWriter() : m_bytes(48, '\0') {}
+    void Append(const void* bytes, size_t size) { m_bytes.append(static_cast<const char*>(bytes), size); }
+    void AppendText(const wchar_t* text);
+    // A list's count: a place kept now, filled in when the list is complete.
+    size_t BeginList();
+    void EndList(size_t place, uint32_t count);
+    uint64_t FileOffset() const { return m_bytes.size(); }
+    std::string& Bytes() { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// Where a load ended.
+enum class TreeLoad { Loaded, Missing, Refused };
+
+struct TreeFileChecks {
+    const char* version;        // 24 bytes with its NUL
+    bool checkVersion;
+    bool checkSizeAndName;
+};
+
+// Reads and checks a tree file and hands its body to parse, which builds the
+// nodes; on success tree adopts the block. A refused file is logged; with
+// keepAside it is renamed to "<path>.bkp.wr".
+using TreeBodyParser = std::function<bool(TreeBodyReader&, TreeNodeArea&, TreeNode*& root)>;
+TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
+                      uint8_t*& block, size_t& blockLength, TreeNode*& root);
+
+// Loads a file into an emptied tree, which then owns its block, balanced.
+bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse);
+
+// A list of the body: its count, then each entry, read by parseEntry into a
+// node of its own; the nodes form a right chain from root.
+template <class ParseEntry>
+bool ParseNodeList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root, ParseEntry parseEntry)
+{
+    root = nullptr;
+    uint32_t count = 0;
+    if (!reader.ReadCount(count))
+        return false;
+    TreeNode* previous = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        TreeNode* node = nodes.Next();
+        if (!node)
+            return false;
+        *node = TreeNode{};
+        if (!parseEntry(*node))
+            return false;
+        (previous ? previous->right : root) = node;
+        previous = node;
+    }
+    return true;
+}
+
+// Writes body (built behind the header) with the header filled in, through a
+// new file swapped in for the old one, so a failed save keeps the old file.
+bool SaveTreeFile(const wchar_t* name, const char* version, TreeBodyWriter& body, uint64_t nodeCount,
+                  bool scramble);
+
+} // namespace suite

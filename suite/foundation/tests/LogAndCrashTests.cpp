@@ -1,0 +1,103 @@
+#include "suite/foundation/CrashDump.h"
+#include "suite/foundation/SuiteLog.h"
+#include "testsupport/TestSupport.h"
+#include <gtest/gtest.h>
+#include <regex>
+
+using testsupport::ProgramFolder;
+
+namespace {
+
+TEST(SuiteLog, EachKindHasItsFileAndTheLineItsForm)
+{
+    const std::wstring folder = L"C:\\P\\";
+    const struct {
+        int kind;
+        const wchar_t* file;
+    } kinds[] = {{2, L"Log//RCScanner.txt"}, {3, L"Log//Optimizer.txt"}, {4, L"Log//PrivGard.txt"},
+                 {0, L"Log//Log.txt"},       {1, L"Log//Log.txt"},       {5, L"Log//Log.txt"},
+                 {-1, L"Log//Log.txt"}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(folder + k.file, suite::LogFilePath(folder, k.kind)) << k.kind;
+
+    const std::wstring stamped = suite::LogLineText(L"Error in loading: %s.File Renamed", L"C:\\a.db", nullptr, 1);
+    EXPECT_TRUE(std::regex_match(stamped, std::wregex(LR"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\] \(KelTQUI\) Error in loading: C:\\a\.db\.File Renamed)")))
+        << std::string(stamped.begin(), stamped.end());
+    EXPECT_EQ(L"(KelTQUI) 100%d done", suite::LogLineText(L"100%d done", nullptr, nullptr, 2));
+    EXPECT_EQ(L"(KelTQUI) b then a", suite::LogLineText(L"%s then a", nullptr, L"b", 0));
+    EXPECT_EQ(L"(KelTQUI) x-y", suite::LogLineText(L"%s-%s", L"x", L"y", 0));
+    EXPECT_EQ(L"(KelTQUI) ", suite::LogLineText(nullptr, nullptr, nullptr, 0));
+}
+
+TEST(SuiteLog, ProductFolderOfAModule)
+{
+    EXPECT_EQ(L"C:\\A\\Ardentis\\", suite::ProductFolderOfModule(L"C:\\A\\Ardentis\\Tools\\lib.dll"));
+    EXPECT_EQ(L"C:\\A\\Ardentis\\", suite::ProductFolderOfModule(L"C:\\A\\Ardentis\\lib.dll"));
+    EXPECT_EQ(L"lib.dll\\", suite::ProductFolderOfModule(L"lib.dll"));
+}
+
+TEST(SuiteLog, AppendsToTheLogFolderAndWritesNothingWithoutIt)
+{
+    const std::wstring log = std::wstring(ProgramFolder()) + L"Log";
+    const bool made = CreateDirectoryW(log.c_str(), nullptr) != FALSE;
+    const std::wstring file = log + L"\\Optimizer.txt";
+    DeleteFileW(file.c_str());
+    suite::AddLogEntry(L"first %s", L"line", nullptr, 3, 1);
+    suite::AddLogEntry(L"second", nullptr, nullptr, 3, 0);
+    const std::string text = testsupport::ReadFileText(file.c_str());
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\] \(KelTQUI\) first line\r\n\(KelTQUI\) second\r\n)")))
+        << text;
+    DeleteFileW(file.c_str());
+    if (made) {
+        RemoveDirectoryW(log.c_str());
+        suite::AddLogEntry(L"lost", nullptr, nullptr, 3, 1);
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(log.c_str()));
+    }
+}
+
+TEST(CrashDump, ExceptionCodesAreNamed)
+{
+    EXPECT_STREQ(L" == >EXCEPTION_ACCESS_VIOLATION:%s", suite::ExceptionLogText(0xC0000005));
+    EXPECT_STREQ(L" == >EXCEPTION_STACK_OVERFLOW:%s", suite::ExceptionLogText(0xC00000FD));
+    EXPECT_STREQ(L" == >Default Exception:%s", suite::ExceptionLogText(0xE06D7363));
+}
+
+// The faulting probe in a folder of its own, with or without DUMP_TYPE.
+TEST(CrashDump, AnAccessViolationIsLoggedAndDumpedByTheFilter)
+{
+    const std::wstring folder = std::wstring(ProgramFolder()) + L"crash\\";
+    for (int dumpType : {0, 1, 2}) {
+        testsupport::RemoveTree((folder + L"Log").c_str());
+        testsupport::RemoveTree((folder + L"setting").c_str());
+        CreateDirectoryW((folder + L"Log").c_str(), nullptr);
+        CreateDirectoryW((folder + L"setting").c_str(), nullptr);
+        if (dumpType)
+            WritePrivateProfileStringW(L"Settings", L"DUMP_TYPE", std::to_wstring(dumpType).c_str(),
+                                       (folder + L"setting\\CurrentSettings.ini").c_str());
+        const int code = testsupport::RunProgram(CString((L"\"" + folder + L"CrashProbe.exe\"").c_str()), nullptr, 60000);
+        EXPECT_EQ(static_cast<int>(0xC0000005), code) << "dump type " << dumpType;
+        const std::string log = testsupport::ReadFileText((folder + L"Log\\Log.txt").c_str());
+        EXPECT_NE(std::string::npos, log.find("(KelTQUI)  == >UNHANDLED EXCEPTON FILTER: NOWHERE TO GO: Terminating!!!"))
+            << log;
+        EXPECT_NE(std::string::npos, log.find(" == >EXCEPTION_ACCESS_VIOLATION:unhandled")) << log;
+        std::vector<CString> dumps;
+        for (const CString& name : testsupport::FileNames((folder + L"Log").c_str()))
+            if (name.Right(4) == L".dmp")
+                dumps.push_back(name);
+        if (dumpType == 0) {
+            EXPECT_TRUE(dumps.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, dumps.size()) << "dump type " << dumpType;
+        const std::wstring name(static_cast<LPCWSTR>(dumps[0]));
+        if (dumpType == 1)
+            EXPECT_EQ(L"CrashProbe.exe.dmp", name);
+        else
+            EXPECT_TRUE(std::regex_match(name, std::wregex(LR"(CrashProbe\.exe-\d{8}-\d{6}-\d+-\d+\.dmp)")))
+                << std::string(name.begin(), name.end());
+        EXPECT_GT(testsupport::ReadFileBytes((folder + L"Log\\" + name).c_str()).size(), 32u);
+        EXPECT_NE(std::string::npos, log.find("Sucessfully created Dump:")) << log;
+    }
+}
+
+} // namespace
