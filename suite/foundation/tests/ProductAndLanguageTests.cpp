@@ -2,7 +2,9 @@
 #include "suite/foundation/ResourceManager.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
+#include <cwchar>
 #include <fstream>
+#include <vector>
 
 using testsupport::ScratchFolder;
 
@@ -99,6 +101,35 @@ TEST_F(LanguageFiles, WithoutASettingTheDefaultIsWrittenBackAndOtherSectionsStay
     EXPECT_EQ(1, suite::CResourceManager::LanguageOfName(L"Deutsch (Deutschland)"));
     EXPECT_EQ(0, suite::CResourceManager::LanguageOfName(L"English (United States)"));
     EXPECT_EQ(0, suite::CResourceManager::LanguageOfName(L"Fran\x00e7" L"ais"));
+}
+
+// The key names of section Strings of a language file, in file order.
+std::vector<std::wstring> StringKeys(const std::wstring& file)
+{
+    std::vector<wchar_t> names(65536);
+    DWORD length = GetPrivateProfileStringW(L"Strings", nullptr, L"", names.data(), DWORD(names.size()), file.c_str());
+    std::vector<std::wstring> keys;
+    for (const wchar_t* name = names.data(); name < names.data() + length && *name; name += wcslen(name) + 1)
+        keys.emplace_back(name);
+    return keys;
+}
+
+TEST_F(LanguageFiles, EveryLanguageOfTheSuiteHasATextForEveryEnglishKey)
+{
+    const std::wstring shipped = std::wstring(testsupport::ProgramFolder()) + L"setting\\";
+    const std::vector<std::wstring> english = StringKeys(shipped + suite::kLanguageFiles[0]);
+    ASSERT_GT(english.size(), 100u);
+    for (int language = 0; language < suite::kLanguageCount; ++language) {
+        const wchar_t* file = suite::kLanguageFiles[language];
+        ASSERT_TRUE(CopyFileW((shipped + file).c_str(), Setting(file).c_str(), FALSE)) << file;
+        EXPECT_EQ(english, StringKeys(Setting(file))) << file;
+        WritePrivateProfileStringW(L"Language", L"CurrentLanguage", std::to_wstring(language).c_str(),
+                                   Setting(L"CurrentSettings.ini").c_str());
+        suite::CResourceManager texts{std::wstring(m_folder.Path())};
+        ASSERT_EQ(language, texts.CurrentLanguage()) << file;
+        for (const std::wstring& key : english)
+            EXPECT_FALSE(texts.GetString(key.c_str()).empty()) << file << L" " << key;
+    }
 }
 
 } // namespace
