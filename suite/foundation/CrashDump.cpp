@@ -1,4 +1,5 @@
 #include "suite/foundation/CrashDump.h"
+#include "suite/foundation/GuardedOperation.h"
 #include "suite/foundation/SuiteLog.h"
 #include <dbghelp.h>
 #include <cstdio>
@@ -140,6 +141,10 @@ LONG WINAPI UnhandledExceptionFilterProc(EXCEPTION_POINTERS* pointers)
     static const wchar_t text[] = L" == >UNHANDLED EXCEPTON FILTER: NOWHERE TO GO: Terminating!!!";
     AddLogEntry(text);
     OutputDebugStringW(text);
+    // A fault inside a guarded pipe operation is named by that operation.
+    if (const CGuardedOperation* operation = CGuardedOperation::Current())
+        return HandleException(pointers && pointers->ExceptionRecord ? pointers->ExceptionRecord->ExceptionCode : 0,
+                               pointers, operation->Context(), operation->Dump());
     if (pointers && pointers->ExceptionRecord)
         AddLogEntry(ExceptionLogText(pointers->ExceptionRecord->ExceptionCode), L"unhandled");
     WriteMiniDump(pointers);

@@ -2,7 +2,9 @@
 // filter a guarded operation's handler calls, and the minidump they write into
 // "Log\" beside the host program, of the type DUMP_TYPE in section Settings of
 // the host's "setting\CurrentSettings.ini" (0 or missing: no dump).
-// GCC has no __try: a structured exception is met by these filters only.
+// GCC has no __try: a structured exception is met by these filters only; the
+// unhandled-exception filter names a fault inside a CGuardedOperation by its
+// context text.
 #pragma once
 #include <windows.h>
 #include <string>

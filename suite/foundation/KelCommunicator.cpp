@@ -1,4 +1,5 @@
 #include "suite/foundation/KelCommunicator.h"
+#include "suite/foundation/GuardedOperation.h"
 #include "suite/foundation/KelCriticalSection.h"
 #include "suite/foundation/PipeSecurity.h"
 #include "suite/foundation/SuiteLog.h"
@@ -20,6 +21,7 @@ CKelCommunicator::CKelCommunicator(const wchar_t* pipeName, bool wait, std::wstr
 
 bool CKelCommunicator::Connect()
 {
+    CGuardedOperation guard(L"Communicator Connect Mode", true);
     if (Connected())
         return true;
     for (int attempt = 0;; ++attempt) {
@@ -48,6 +50,7 @@ bool CKelCommunicator::Connect()
 
 bool CKelCommunicator::SendData(const void* record)
 {
+    CGuardedOperation guard(L"Communication SendData", true);
     if (!Connect())
         return false;
     DWORD written = 0;
@@ -59,6 +62,7 @@ bool CKelCommunicator::SendData(const void* record)
 
 bool CKelCommunicator::ReadData(void* record, DWORD timeoutMs)
 {
+    CGuardedOperation guard(L"Communicator ReadData Mode", true);
     if (!Connected())
         return false;
     const DWORD start = GetTickCount();
@@ -78,6 +82,7 @@ bool CKelCommunicator::ReadData(void* record, DWORD timeoutMs)
 
 void CKelCommunicator::Close()
 {
+    CGuardedOperation guard(L"Communicator Close Mode", false);
     if (!Connected())
         return;
     FlushFileBuffers(m_pipe);

@@ -1,4 +1,5 @@
 #include "suite/foundation/KelCommunicatorServer.h"
+#include "suite/foundation/GuardedOperation.h"
 #include "suite/foundation/PipeSecurity.h"
 #include "suite/foundation/SuiteLog.h"
 #include <vector>
@@ -41,6 +42,7 @@ size_t CKelCommunicatorServer::ListenerCount()
 
 void CKelCommunicatorServer::DeliverRecord(const BYTE* record)
 {
+    CGuardedOperation guard(L"Exception from CallBack Function", true);
     try {
         if (m_callback)
             m_callback(record);
@@ -51,6 +53,7 @@ void CKelCommunicatorServer::DeliverRecord(const BYTE* record)
 
 bool CKelCommunicatorServer::Run()
 {
+    CGuardedOperation guard(L"Comm Run Mode", true);
     CAutoCriticalSection hold(&m_lock);
     if (m_stopping)
         return false;
@@ -88,6 +91,7 @@ bool CKelCommunicatorServer::Run()
 
 DWORD WINAPI CKelCommunicatorServer::ListenerThread(void* parameter)
 {
+    CGuardedOperation guard(L"Comm NamedPipeListenerThread", true);
     auto listener = static_cast<ListenerRecord*>(parameter);
     auto server = static_cast<CKelCommunicatorServer*>(listener->server);
     try {
@@ -206,6 +210,7 @@ void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
 
 bool CKelCommunicatorServer::SendResponse(const BYTE* record)
 {
+    CGuardedOperation guard(L"Comm SendResponse Mode", true);
     ListenerRecord* mine = nullptr;
     {
         CAutoCriticalSection hold(&m_lock);
@@ -229,6 +234,7 @@ bool CKelCommunicatorServer::SendResponse(const BYTE* record)
 
 bool CKelCommunicatorServer::StopServer()
 {
+    CGuardedOperation guard(L"Comm Stop Server", true);
     size_t listeners;
     {
         CAutoCriticalSection hold(&m_lock);

@@ -3,6 +3,8 @@
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 using testsupport::ProgramFolder;
 
@@ -62,34 +64,52 @@ TEST(CrashDump, ExceptionCodesAreNamed)
     EXPECT_STREQ(L" == >Default Exception:%s", suite::ExceptionLogText(0xE06D7363));
 }
 
+// The faulting probe's folder with empty Log and setting folders, and
+// DUMP_TYPE when it is not 0.
+std::wstring CrashFolder(int dumpType)
+{
+    const std::wstring folder = std::wstring(ProgramFolder()) + L"crash\\";
+    testsupport::RemoveTree((folder + L"Log").c_str());
+    testsupport::RemoveTree((folder + L"setting").c_str());
+    CreateDirectoryW((folder + L"Log").c_str(), nullptr);
+    CreateDirectoryW((folder + L"setting").c_str(), nullptr);
+    if (dumpType)
+        WritePrivateProfileStringW(L"Settings", L"DUMP_TYPE", std::to_wstring(dumpType).c_str(),
+                                   (folder + L"setting\\CurrentSettings.ini").c_str());
+    return folder;
+}
+
+int RunCrashProbe(const std::wstring& folder, const wchar_t* mode)
+{
+    return testsupport::RunProgram(CString((L"\"" + folder + L"CrashProbe.exe\" " + mode).c_str()), nullptr, 60000);
+}
+
+std::vector<std::wstring> DumpsIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> dumps;
+    for (const CString& name : testsupport::FileNames((folder + L"Log").c_str()))
+        if (name.Right(4) == L".dmp")
+            dumps.emplace_back(static_cast<LPCWSTR>(name));
+    return dumps;
+}
+
 // The faulting probe in a folder of its own, with or without DUMP_TYPE.
 TEST(CrashDump, AnAccessViolationIsLoggedAndDumpedByTheFilter)
 {
-    const std::wstring folder = std::wstring(ProgramFolder()) + L"crash\\";
     for (int dumpType : {0, 1, 2}) {
-        testsupport::RemoveTree((folder + L"Log").c_str());
-        testsupport::RemoveTree((folder + L"setting").c_str());
-        CreateDirectoryW((folder + L"Log").c_str(), nullptr);
-        CreateDirectoryW((folder + L"setting").c_str(), nullptr);
-        if (dumpType)
-            WritePrivateProfileStringW(L"Settings", L"DUMP_TYPE", std::to_wstring(dumpType).c_str(),
-                                       (folder + L"setting\\CurrentSettings.ini").c_str());
-        const int code = testsupport::RunProgram(CString((L"\"" + folder + L"CrashProbe.exe\"").c_str()), nullptr, 60000);
-        EXPECT_EQ(static_cast<int>(0xC0000005), code) << "dump type " << dumpType;
+        const std::wstring folder = CrashFolder(dumpType);
+        EXPECT_EQ(static_cast<int>(0xC0000005), RunCrashProbe(folder, L"")) << "dump type " << dumpType;
         const std::string log = testsupport::ReadFileText((folder + L"Log\\Log.txt").c_str());
         EXPECT_NE(std::string::npos, log.find("(KelTQUI)  == >UNHANDLED EXCEPTON FILTER: NOWHERE TO GO: Terminating!!!"))
             << log;
         EXPECT_NE(std::string::npos, log.find(" == >EXCEPTION_ACCESS_VIOLATION:unhandled")) << log;
-        std::vector<CString> dumps;
-        for (const CString& name : testsupport::FileNames((folder + L"Log").c_str()))
-            if (name.Right(4) == L".dmp")
-                dumps.push_back(name);
+        const std::vector<std::wstring> dumps = DumpsIn(folder);
         if (dumpType == 0) {
             EXPECT_TRUE(dumps.empty());
             continue;
         }
         ASSERT_EQ(1u, dumps.size()) << "dump type " << dumpType;
-        const std::wstring name(static_cast<LPCWSTR>(dumps[0]));
+        const std::wstring& name = dumps[0];
         if (dumpType == 1)
             EXPECT_EQ(L"CrashProbe.exe.dmp", name);
         else
@@ -97,6 +117,32 @@ TEST(CrashDump, AnAccessViolationIsLoggedAndDumpedByTheFilter)
                 << std::string(name.begin(), name.end());
         EXPECT_GT(testsupport::ReadFileBytes((folder + L"Log\\" + name).c_str()).size(), 32u);
         EXPECT_NE(std::string::npos, log.find("Sucessfully created Dump:")) << log;
+    }
+}
+
+// A fault inside a guarded pipe operation is logged with the operation's
+// context text, and dumped unless the operation asks for no dump.
+TEST(CrashDump, AFaultInAGuardedPipeOperationIsLoggedWithItsContext)
+{
+    const struct {
+        const wchar_t* mode;
+        const char* line;
+        bool dumped;
+    } cases[] = {{L"callback", "(KelTQUI)  == >EXCEPTION_ACCESS_VIOLATION:Exception from CallBack Function", true},
+                 {L"undumped", "(KelTQUI)  == >EXCEPTION_ACCESS_VIOLATION:Communicator Close Mode", false}};
+    for (const auto& c : cases) {
+        const std::wstring folder = CrashFolder(1);
+        EXPECT_EQ(static_cast<int>(0xC0000005), RunCrashProbe(folder, c.mode)) << c.line;
+        const std::string log = testsupport::ReadFileText((folder + L"Log\\Log.txt").c_str());
+        EXPECT_NE(std::string::npos, log.find(c.line)) << log;
+        EXPECT_EQ(std::string::npos, log.find(":unhandled")) << log;
+        const std::vector<std::wstring> dumps = DumpsIn(folder);
+        EXPECT_EQ(c.dumped ? 1u : 0u, dumps.size()) << c.line;
+        if (c.dumped && dumps.size() == 1) {
+            EXPECT_EQ(L"CrashProbe.exe.dmp", dumps[0]);
+            EXPECT_GT(testsupport::ReadFileBytes((folder + L"Log\\" + dumps[0]).c_str()).size(), 32u);
+            EXPECT_NE(std::string::npos, log.find("Sucessfully created Dump:")) << log;
+        }
     }
 }
 
