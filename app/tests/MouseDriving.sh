@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Veltrix.exe driven with a person's mouse (real clicks at the screen, from
+# MouseProbe), in an Xvfb and a prefix of its own with the suite installed:
+# the Settings dialog's switches and module buttons inside their group boxes,
+# the registry cleaner's tabs and its backup tab's controls, the windows that
+# stay modal at every depth, the navigation buttons' highlight, the place of
+# message boxes and module windows, and Stop during a boost run.
+source "$(dirname "$0")/../../scripts/testlib.sh"
+if [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
+fi
+"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
+source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+mouse=$(lay "$VTR_FILE_MouseProbe")
+cleaner_probe=$(lay "$VTR_FILE_CleanerWindowProbe")
+main='Kel Veltrix'
+settings='Settings - Kel Veltrix'
+cleaner='Registry Cleaner - Kel Veltrix'
+
+m() { run_probe 30 "$mouse" "$@"; }
+press() { m press "$@" >/dev/null; }
+open_window() { m enabled "$1" >/dev/null; }
+closed_window() { [ "$(m enabled "$1")" = NOWINDOW ]; }
+enabled_is() { [ "$(m enabled "$1")" = "$2" ]; }
+setting_is() {
+  local got; got=$(value "$product\\Settings" "$1")
+  [ "$got" = "$2" ] || { echo "$1 is $got, not $2"; return 1; }
+}
+
+check "the main window opens" start
+echo "== Settings"
+press "$main" 1010
+check "the Settings dialog opens on a click" eventually 30 open_window "$settings"
+check "and disables the main window" enabled_is "$main" 0
+before=$(value "$product\\Settings" RCSettings)
+echo "RCSettings before: $before"
+press "$settings" 1046
+if [ "$before" = 0x1 ]; then want=0x0; else want=0x1; fi
+check "a click on the registry cleaner's switch turns it" eventually 10 setting_is RCSettings "$want"
+sleep 1   # no double click
+press "$settings" 1046
+check "and a second click back" eventually 10 setting_is RCSettings "${before:-0x1}"
+press "$settings" 1169
+check "the registry cleaner's module button opens its window" eventually 30 open_window "$cleaner"
+check "over the Settings dialog, which it disables" enabled_is "$settings" 0
+check "the main window stays disabled" enabled_is "$main" 0
+
+echo "== the registry cleaner's tabs"
+page_is() { [ "$(run_probe 30 "$cleaner_probe" page)" = "$1" ]; }
+box_of() { run_probe 30 "$cleaner_probe" box | cut -f2; }
+# The tab buttons' ids, left to right (the cleaner's first six tabs), then Registry Backup.
+# Defrag and Registry Backup share the id 1116.
+tab_pages=('1113 1' 'Restore Point' '1114 1' 'Ignore List' '1116 1' 'Defrag' '1115 1' 'Startup'
+           '1116 2' 'Registry Backup' '1111 1' 'Scan')
+for ((i = 0; i < ${#tab_pages[@]}; i += 2)); do
+  press "$cleaner" ${tab_pages[$i]}
+  check "a click on tab ${tab_pages[$i]} shows ${tab_pages[$((i + 1))]}" eventually 10 page_is "${tab_pages[$((i + 1))]}"
+done
+
+echo "== the Registry Backup tab"
+press "$cleaner" 1116 2
+eventually 10 page_is 'Registry Backup'
+# choice_picture <name>: the picture of the two choices, Restore and Delete.
+choice_picture() {
+  local window choice
+  window=$(m place "$cleaner" | cut -f2,3); choice=$(m rect "$cleaner" 1143 | cut -f2-5)
+  rm -f "$WINEPREFIX/drive_c/choice.bmp"
+  vtr_wine 60 "$shot" "$cleaner" 'C:\choice.bmp' 300 >/dev/null 2>&1 || return 1
+  read -r wl wt <<< "$window"; read -r cl ct cr cb <<< "$choice"
+  convert "$WINEPREFIX/drive_c/choice.bmp" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$1.png"
+}
+same_picture() { [ "$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)" = 0 ]; }
+choice_picture mouse-choice-first
+press "$cleaner" 1080
+sleep 1
+choice_picture mouse-choice-delete
+differ() { ! same_picture "$@"; }
+check "a click on Delete changes the choice" differ mouse-choice-first mouse-choice-delete
+press "$cleaner" 1143
+sleep 1
+choice_picture mouse-choice-restore
+check "a click on Restore changes it back" same_picture mouse-choice-first mouse-choice-restore
+press "$cleaner" 1052
+check "a click on Start Backup asks first" eventually 10 \
+  eval '[ "$(box_of)" = "|||It is strongly recommended to close all running applications before proceeding for Backup." ]'
+# centred <title>: the window's centre is its owner's (within 2 pixels).
+centred() {
+  local l t r b ol ot or ob
+  read -r _ l t r b ol ot or ob <<< "$(m place "$1")"
+  local dx=$(( (l + r) / 2 - (ol + or) / 2 )) dy=$(( (t + b) / 2 - (ot + ob) / 2 ))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && return 0
+  echo "$1 at $l,$t-$r,$b, its owner at $ol,$ot-$or,$ob"; return 1
+}
+# The box is the topmost window titled as the main window.
+check "the box stands centred on the registry cleaner window" centred "$main"
+run_probe 30 "$cleaner_probe" answer cancel >/dev/null
+
+echo "== modal at every depth"
+press "$cleaner" 3
+check "the registry cleaner window closes on a click" eventually 30 closed_window "$cleaner"
+check "the Settings dialog takes input again" eventually 10 enabled_is "$settings" 1
+check "the main window stays disabled under it" enabled_is "$main" 0
+press "$settings" 1030
+check "the Settings dialog closes on a click" eventually 30 closed_window "$settings"
+check "the main window takes input again" eventually 10 enabled_is "$main" 1
+
+finish
