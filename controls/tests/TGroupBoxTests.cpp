@@ -163,16 +163,7 @@ TEST(TGroupBoxTest, ClickNotificationsNeverReachTheParentsHandlers)
 
 namespace {
 
-// A left click of the mouse at a point of the screen, as a person's arrives.
-void ClickAtScreen(POINT at)
-{
-    ::SetCursorPos(at.x, at.y);
-    INPUT press[2] = {};
-    press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, press, sizeof(INPUT));
-}
+using windowtests::ClickAtScreen;
 
 // A box made before the controls it frames lies above them, as in a dialog
 // template: a click on a framed control still reaches that control.
