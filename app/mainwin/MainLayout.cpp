@@ -183,9 +183,12 @@ void CVantorelDlg::AdjustControls()
     batch.Move(IDC_TITLE, 30, 7);
     for (size_t k = 0; k < std::size(kNavigationIds); ++k)
         batch.Move(kNavigationIds[k], 2, 71 + 53 * int(k));
-    for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2, IDC_SCAN_ANIMATION,
-                   IDC_CLEAN_ANIMATION})
+    for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2})
         batch.Move(id, 365, 450, SizeOf(Item(IDC_BTN_SCAN)));
+    // The run's animations stand beside Stop, never over it: Stop shows and
+    // takes clicks while any run goes.
+    for (int id : {IDC_SCAN_ANIMATION, IDC_CLEAN_ANIMATION})
+        batch.Move(id, 365 - w(IDC_BTN_SCAN) - 10, 450, SizeOf(Item(IDC_BTN_SCAN)));
     batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
     batch.Move(IDC_NOTE, 15, H - 80);
     batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
