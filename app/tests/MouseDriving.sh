@@ -86,7 +86,8 @@ check "a click on Start Backup asks first" eventually 10 \
 # centred <title>: the window's centre is its owner's (within 2 pixels).
 centred() {
   local l t r b ol ot or ob
-  read -r _ l t r b ol ot or ob <<< "$(m place "$1")"
+  local place; place=$(m place "$1") || { echo "no window $1"; return 1; }
+  read -r _ l t r b ol ot or ob <<< "$place"
   local dx=$(( (l + r) / 2 - (ol + or) / 2 )) dy=$(( (t + b) / 2 - (ot + ob) / 2 ))
   [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && return 0
   echo "$1 at $l,$t-$r,$b, its owner at $ol,$ot-$or,$ob"; return 1
@@ -100,8 +101,72 @@ press "$cleaner" 3
 check "the registry cleaner window closes on a click" eventually 30 closed_window "$cleaner"
 check "the Settings dialog takes input again" eventually 10 enabled_is "$settings" 1
 check "the main window stays disabled under it" enabled_is "$main" 0
+for window in '1191 RAM Optimizer Report - Kel Veltrix' '1190 Internet Optimizer - Kel Veltrix'; do
+  title=${window#* }
+  press "$settings" "${window%% *}"
+  check "$title opens from the Settings dialog" eventually 30 open_window "$title"
+  check "centred on it" centred "$title"
+  check "and disables it" enabled_is "$settings" 0
+  press "$title" 1030
+  check "$title closes on a click" eventually 30 closed_window "$title"
+  check "the Settings dialog takes input again" eventually 10 enabled_is "$settings" 1
+  check "the main window stays disabled" enabled_is "$main" 0
+done
 press "$settings" 1030
 check "the Settings dialog closes on a click" eventually 30 closed_window "$settings"
 check "the main window takes input again" eventually 10 enabled_is "$main" 1
 
+echo "== the navigation buttons' highlight"
+# button_picture <picture> <id> <name>: the button's part of a picture of the main window.
+button_picture() {
+  local wl wt cl ct cr cb
+  read -r _ wl wt _ <<< "$(m place "$main")"
+  read -r _ cl ct cr cb <<< "$(m rect "$main" "$2")"
+  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$3.png"
+}
+navigation=(1263 1011 1007)
+m park
+sleep 2   # the windows closed before are gone from the screen
+picture mouse-nav-before
+press "$main" 1263
+press "$main" 1011
+press "$main" 1262
+m park
+sleep 1
+picture mouse-nav-after
+for id in "${navigation[@]}"; do
+  button_picture mouse-nav-before "$id" "mouse-nav-$id-before"
+  button_picture mouse-nav-after "$id" "mouse-nav-$id-after"
+done
+check "a page's button visited and left looks as before (reports)" same_picture mouse-nav-1263-before mouse-nav-1263-after
+check "a page's button visited and left looks as before (duplicates)" same_picture mouse-nav-1011-before mouse-nav-1011-after
+check "a button not visited looks as before" same_picture mouse-nav-1007-before mouse-nav-1007-after
+
+echo "== Stop during a boost run"
+for name in RCSettings PCSettings IOSettings ROSettings; do set_dword "$product\\Settings" $name 0; done
+press "$main" 1000
+check "Scan with no module chosen asks for one" eventually 30 box_is '||||| Please select atleast one option to scan!'
+check "in a box centred on the main window" centred "$main"
+ask answer ok >/dev/null
+eventually 10 no_box
+# Every category, so that the registry step lasts; a small RAM target.
+set_string "$product\\RC_Scan_Settings" ScanOptions '0,1,2,3,4,5,6,7,8,9,10,11,12,14,'
+set_dword "$product\\RAM_Settings" MemoryToFree 16
+for name in RCSettings PCSettings IOSettings ROSettings; do set_dword "$product\\Settings" $name 1; done
+press "$main" 1000
+check "the run starts and Stop shows" eventually 30 shown_are $'1\t0' 1001 1000
+picture mouse-boost-running
+press "$main" 1001
+run_ended() { [ "$(shown 1281 1001 1000)" = $'1\t0\t0' ]; }
+check "a click on Stop ends the run" eventually 60 run_ended
+check "the RAM step, the last, is recorded as stopped" eventually 10 text_is 1279 'Scan Stopped.'
+details='Registry Cleaner Details - Kel Veltrix'
+eventually 10 enabled_is "$main" 1
+press "$main" 1210
+check "the registry row's Detail opens the details dialog" eventually 30 open_window "$details"
+check "which disables the main window" enabled_is "$main" 0
+press "$details" 2
+check "it closes on a click" eventually 30 closed_window "$details"
+check "and the main window takes input again" eventually 10 enabled_is "$main" 1
+check "the window closes" stop
 finish

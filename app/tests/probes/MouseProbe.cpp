@@ -12,6 +12,7 @@
 //   place <title>               "PLACE" TAB left TAB top TAB right TAB bottom of the window, then
 //                               the same of its owner (0s without one)
 //   rect <title> <id>           "RECT" TAB left TAB top TAB right TAB bottom of the control, on the screen
+//   state <title> <id>          the button's state (BM_GETSTATE) in hex, and "FOCUS" when it has the focus
 // Exit 1 with "NOWINDOW" or "NOCONTROL" when the window or control is not there.
 #include <windows.h>
 #include <cstdio>
@@ -114,13 +115,18 @@ int wmain(int argc, wchar_t** argv)
         POINT at{_wtoi(argv[3]), _wtoi(argv[4])};
         ClientToScreen(window, &at);
         Click(at);
-    } else if ((command == L"press" || command == L"hover" || command == L"rect") && argc > 3) {
+    } else if ((command == L"press" || command == L"hover" || command == L"rect" || command == L"state") && argc > 3) {
         HWND control = VisibleDescendant(window, _wtoi(argv[3]), argc > 4 ? _wtoi(argv[4]) : 1);
         if (!control) {
             wprintf(L"NOCONTROL\n");
             return 1;
         }
-        if (command == L"rect") {
+        if (command == L"state") {
+            GUITHREADINFO thread{sizeof(thread)};
+            GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &thread);
+            wprintf(L"0x%lx%ls\n", (unsigned long)SendMessageW(control, BM_GETSTATE, 0, 0),
+                    thread.hwndFocus == control ? L"\tFOCUS" : L"");
+        } else if (command == L"rect") {
             PrintRect(L"RECT", control);
             wprintf(L"\n");
         } else if (command == L"press") {
