@@ -6,7 +6,9 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
 #include "controls/MessageBox.h"
+#include "controls/PageLook.h"
 #include "resources/DialogButtonIds.h"
+#include <algorithm>
 #include <iterator>
 #include <type_traits>
 
@@ -242,4 +244,26 @@ void CDuplicatePage::AdjustControls()
     }
     if (batch)
         EndDeferWindowPos(batch);
+    PlaceFolderHeading();
+}
+
+void CDuplicatePage::PlaceFolderHeading()
+{
+    // The heading stands left of the folder box; where its text needs more
+    // room than that (a larger screen font), the box moves right of it and
+    // ends before the browse button.
+    CWnd* heading = m_window.GetDlgItem(IDC_DUP_FOLDER_HEADING);
+    CWnd* box = m_window.GetDlgItem(IDC_DUP_FOLDER_EDIT);
+    if (!heading || !heading->m_hWnd || !box || !box->m_hWnd)
+        return;
+    const CSize extent = pagelook::TextExtentInOwnFont(*heading);
+    constexpr int kLeft = 190, kBoxLeft = 440, kBrowseLeft = 620, kGap = 6, kRowTop = 300, kHeight = 20;
+    if (extent.cx <= kBoxLeft - kLeft - kGap)
+        return;
+    const int boxLeft = kLeft + extent.cx + kGap;
+    CRect place;
+    box->GetWindowRect(&place);
+    const int boxWidth = std::min(place.Width(), kBrowseLeft - kGap - boxLeft);
+    heading->SetWindowPos(nullptr, kLeft, kRowTop, extent.cx + 2, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    box->SetWindowPos(nullptr, boxLeft, kRowTop, boxWidth, place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
