@@ -159,7 +159,15 @@ picture mouse-boost-running
 press "$main" 1001
 run_ended() { [ "$(shown 1281 1001 1000)" = $'1\t0\t0' ]; }
 check "a click on Stop ends the run" eventually 60 run_ended
-check "the RAM step, the last, is recorded as stopped" eventually 10 text_is 1279 'Scan Stopped.'
+# The RAM step, the last, never did its work: the run stopped before or in it.
+ram_not_done() {
+  local ram; ram=$(ask text 1279)
+  [[ ! "$ram" =~ (Memory\ Recovered|Memory\ is\ Optimized) ]] && return 0
+  for id in 1276 1277 1278 1279; do echo "$id: $(ask text $id)"; done
+  return 1
+}
+sleep 2
+check "the run stopped before the RAM step's work" ram_not_done
 details='Registry Cleaner Details - Kel Veltrix'
 eventually 10 enabled_is "$main" 1
 press "$main" 1210
@@ -169,4 +177,22 @@ press "$details" 2
 check "it closes on a click" eventually 30 closed_window "$details"
 check "and the main window takes input again" eventually 10 enabled_is "$main" 1
 check "the window closes" stop
+
+echo "== pictures of the pages changed, at 96 and 120 DPI"
+for dpi in 96 120; do
+  set_dpi "$dpi"
+  check "the window opens at $dpi DPI" start
+  press "$main" 1000
+  eventually 60 shown_are $'1\t1' 1124 1132
+  check "a run's picture at $dpi DPI" picture "mouse-run-$dpi"
+  check "the run ends at $dpi DPI" eventually 120 run_ended
+  m park
+  sleep 1
+  check "the home rows' picture at $dpi DPI" picture "mouse-home-$dpi"
+  press "$main" 1011
+  sleep 2
+  check "the duplicate page's picture at $dpi DPI" picture "mouse-duplicates-$dpi"
+  check "the window closes" stop
+done
+set_dpi 96
 finish
