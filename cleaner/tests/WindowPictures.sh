@@ -59,13 +59,15 @@ done
 caption=(43 108 195) white=(255 255 255) text=(9 8 8) black=(0 0 0)
 band=(184 206 255) band_line=(62 93 189) tab_chosen=(194 216 244) tab_other=(244 248 254)
 # tab_picture <name> <tab index> <dpi>: the window's caption band and its
-# white title, the chosen tab's button pressed and the next one not.
+# white title, the chosen tab's button pressed and the next one not. The row
+# of tab buttons spans the container: 88 pixels a tab at 96 DPI, 104 at 120.
 tab_picture() {
-  local p=$shots/cleaner-$1-$3.png next=$((($2 + 1) % 6))
+  local p=$shots/cleaner-$1-$3.png next=$((($2 + 1) % 6)) spacing=88
+  [ "$3" = 120 ] && spacing=104
   check "$1 $3: the caption band" near "$p" 300,10 "${caption[@]}"
   check "$1 $3: the window's title in it" inked "$p" 240x24+8+6 "${white[@]}" 150
-  check "$1 $3: its tab's button is the pressed one" near "$p" $((60 + 88 * $2)),112 "${tab_chosen[@]}"
-  check "$1 $3: the next one is not" near "$p" $((60 + 88 * next)),112 "${tab_other[@]}"
+  check "$1 $3: its tab's button is the pressed one" near "$p" $((60 + spacing * $2)),112 "${tab_chosen[@]}"
+  check "$1 $3: the next one is not" near "$p" $((60 + spacing * next)),112 "${tab_other[@]}"
   check "$1 $3: the page below the tabs is white" near "$p" 300,60 "${white[@]}"
 }
 # band_text <picture> <what>: the page's text stands in its bottom band, below the band's line.
