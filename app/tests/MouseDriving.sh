@@ -12,6 +12,7 @@ fi
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 mouse=$(lay "$VTR_FILE_MouseProbe")
+lay "$VTR_FILE_TextFitHook" >/dev/null
 cleaner_probe=$(lay "$VTR_FILE_CleanerWindowProbe")
 main='Kel Veltrix'
 settings='Settings - Kel Veltrix'
@@ -189,9 +190,11 @@ for dpi in 96 120; do
   m park
   sleep 1
   check "the home rows' picture at $dpi DPI" picture "mouse-home-$dpi"
+  check "no text of the home page is cut at $dpi DPI" m fits "$main"
   press "$main" 1011
   sleep 2
   check "the duplicate page's picture at $dpi DPI" picture "mouse-duplicates-$dpi"
+  check "no text of the duplicate page is cut at $dpi DPI" m fits "$main"
   check "the window closes" stop
 done
 set_dpi 96

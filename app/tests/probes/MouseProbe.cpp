@@ -13,6 +13,10 @@
 //                               the same of its owner (0s without one)
 //   rect <title> <id>           "RECT" TAB left TAB top TAB right TAB bottom of the control, on the screen
 //   state <title> <id>          the button's state (BM_GETSTATE) in hex, and "FOCUS" when it has the focus
+//   fits <title>                the visible static texts and buttons of the window whose text, in
+//                               the control's own font, needs more room than its client area, as
+//                               TextFitHook.dll (beside the probe) measures them in the window's
+//                               thread: "CUT" TAB id TAB text TAB needed TAB client; exit 1 when one is cut
 // Exit 1 with "NOWINDOW" or "NOCONTROL" when the window or control is not there.
 #include <windows.h>
 #include <cstdio>
@@ -86,6 +90,46 @@ void PrintRect(const wchar_t* tag, HWND window)
     wprintf(L"%ls\t%ld\t%ld\t%ld\t%ld", tag, r.left, r.top, r.right, r.bottom);
 }
 
+// Has TextFitHook.dll measure the window's texts in the window's own thread.
+int CheckTextsFit(HWND window)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dll = path;
+    dll = dll.substr(0, dll.find_last_of(L'\\') + 1) + L"TextFitHook.dll";
+    HMODULE module = LoadLibraryW(dll.c_str());
+    auto proc = module ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module, "TextFitHookProc")))
+                       : nullptr;
+    const wchar_t* result = L"C:\\textfit.txt";
+    DeleteFileW(result);
+    HHOOK hook = proc ? SetWindowsHookExW(WH_GETMESSAGE, proc, module, GetWindowThreadProcessId(window, nullptr))
+                      : nullptr;
+    if (!hook) {
+        wprintf(L"NOHOOK\n");
+        return 2;
+    }
+    PostMessageW(window, RegisterWindowMessageW(L"VeltrixTextFitCheck"), 0, 0);
+    std::wstring lines;
+    for (int tries = 0; tries < 100 && lines.find(L"END\n") == std::wstring::npos; ++tries) {
+        Sleep(100);
+        lines.clear();
+        if (FILE* in = _wfopen(result, L"r, ccs=UTF-8")) {
+            wchar_t line[2048];
+            while (fgetws(line, 2048, in))
+                lines += line;
+            fclose(in);
+        }
+    }
+    UnhookWindowsHookEx(hook);
+    if (lines.find(L"END\n") == std::wstring::npos) {
+        wprintf(L"NOANSWER\n");
+        return 2;
+    }
+    lines.erase(lines.find(L"END\n"));
+    wprintf(L"%ls", lines.c_str());
+    return lines.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -107,6 +151,8 @@ int wmain(int argc, wchar_t** argv)
     }
     if (command == L"enabled") {
         wprintf(L"%d\n", IsWindowEnabled(window) ? 1 : 0);
+    } else if (command == L"fits") {
+        return CheckTextsFit(window);
     } else if (command == L"place") {
         PrintRect(L"PLACE", window);
         PrintRect(L"", GetWindow(window, GW_OWNER));
