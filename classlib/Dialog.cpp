@@ -2,6 +2,7 @@
 #include "classlib/HandleMap.h"
 #include "classlib/ModalKeyFilter.h"
 #include "classlib/WinApp.h"
+#include <cwchar>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -40,7 +41,7 @@ HWND OwnedDialog(HWND owner)
             wchar_t name[16] = {};
             ::GetClassNameW(window, name, 16);
             if (::GetWindow(window, GW_OWNER) != search->first || !::IsWindowVisible(window) ||
-                lstrcmpW(name, L"#32770") != 0)
+                wcscmp(name, L"#32770") != 0)
                 return TRUE;
             search->second = window;
             return FALSE;
