@@ -11,7 +11,7 @@ RemovalAnswer CAppServiceRemover::Quarantine(const CString& key, const CString& 
         return RemovalAnswer::Removed;
     if (!IsServiceRunning(kSuiteServiceName)) {
         AddLogEntry(L"The service %s is not running: QuarantineUsingService not sent", kSuiteServiceName);
-        return RemovalAnswer::NotDone;
+        return RemovalAnswer::NoService;
     }
     return CLinkRemover(m_app.m_ipcMgr).Quarantine(key, value, data, childFlag, categoryName, secondFlag, backupPath);
 }

@@ -2,6 +2,8 @@
 #include "classlib/HandleMap.h"
 #include "classlib/ModalKeyFilter.h"
 #include "classlib/WinApp.h"
+#include <cwchar>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -26,6 +28,44 @@ LPCDLGTEMPLATEW FindTemplate(LPCWSTR name)
     HRSRC resource = ::FindResourceW(module, name, MAKEINTRESOURCEW(5) /* RT_DIALOG */);
     HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
     return loaded ? static_cast<LPCDLGTEMPLATEW>(::LockResource(loaded)) : nullptr;
+}
+
+// A visible dialog of the window's thread that the window owns.
+HWND OwnedDialog(HWND owner)
+{
+    std::pair<HWND, HWND> search(owner, nullptr);
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(owner, nullptr),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(param);
+            wchar_t name[16] = {};
+            ::GetClassNameW(window, name, 16);
+            if (::GetWindow(window, GW_OWNER) != search->first || !::IsWindowVisible(window) ||
+                wcscmp(name, L"#32770") != 0)
+                return TRUE;
+            search->second = window;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.second;
+}
+
+// The window a modal dialog stands over and disables while it runs: the
+// top-level window of the owner it was given, or, while that window is
+// disabled by a modal dialog of its own, that dialog (at every depth). A
+// dialog opened on a message the main window takes while another dialog is
+// modal thus stands over that dialog, which takes input again when it closes,
+// while the main window stays disabled under it.
+HWND ModalOwner(HWND owner)
+{
+    HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    for (int depth = 0; top && !::IsWindowEnabled(top) && depth < 16; ++depth) {
+        HWND shown = OwnedDialog(top);
+        if (!shown)
+            break;
+        top = shown;
+    }
+    return top;
 }
 
 } // namespace
@@ -53,7 +93,8 @@ INT_PTR CDialog::DoModal()
     m_bModal = true;
     CModalKeyFilter keyFilter;
     AfxHookWindowCreate(this);
-    INT_PTR result = ::DialogBoxIndirectParamW(AfxGetResourceHandle(), dialogTemplate, OwnerWindow(), AfxDlgProc, 0);
+    INT_PTR result = ::DialogBoxIndirectParamW(AfxGetResourceHandle(), dialogTemplate, ModalOwner(OwnerWindow()),
+                                                      AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     m_bModal = false;
     AfxDeleteTempMaps();

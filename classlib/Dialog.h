@@ -18,7 +18,9 @@ public:
     // Runs the dialog on the calling thread (any thread) until EndDialog: its
     // result, or -1 when the template is missing or the dialog could not be
     // made. Without a parent the owner is the main window, when that belongs to
-    // the calling thread. Its messages go through the PreTranslateMessage of
+    // the calling thread. The dialog stands over the owner's top-level window,
+    // or over the modal dialog that window shows now, and disables it while it
+    // runs. Its messages go through the PreTranslateMessage of
     // its windows first (CModalKeyFilter), as a modeless dialog's do.
     virtual INT_PTR DoModal();
     // A modeless dialog; FALSE when it could not be made.

@@ -27,6 +27,22 @@ bool IgnoresFailedRemovals(const CString& categoryName)
     return true;
 }
 
+// True when a new file can be made in the folder of path (tried with a
+// file of our own, removed again).
+bool FolderTakesNewFiles(const CString& path)
+{
+    const int slash = path.ReverseFind(L'\\');
+    const CString probe = (slash < 0 ? CString() : path.Left(slash + 1)) + L"~VeltrixWriteCheck.tmp";
+    HANDLE file = ::CreateFileW(probe, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        AddLogEntry(L"The backup store cannot be written: " + path);
+        return false;
+    }
+    ::CloseHandle(file);
+    return true;
+}
+
 void LogEntry(LPCWSTR tag, const FOUND_ENTRY& entry)
 {
     AddLogEntry(CString(tag) + entry.szCategoryName + L" : " + entry.szKey + L" : " + entry.szValue + L" : " +
@@ -54,6 +70,13 @@ void CRegistryCleanerDlg::DeleteInvalidEntries()
         m_removalCounts = RemovalCounts();
         m_pScanner->m_strBackupDBFile = GetBackupDBFile(kNewBackupFolder);
         const bool throughService = RegistryWorkGoesThroughService();
+        // In process the backups are written as the user: a store that cannot
+        // be made there keeps every entry (the service writes its own).
+        if (!throughService && !m_pScanner->m_strBackupDBFile.IsEmpty() &&
+            !FolderTakesNewFiles(m_pScanner->m_strBackupDBFile))
+            m_pScanner->m_strBackupDBFile.Empty();
+        if (m_pScanner->m_strBackupDBFile.IsEmpty())
+            m_removalCounts.blockedBy = RemovalBlock::NoBackup;
         const CString userRoot = throughService ? LoggedOnUserRoot() : CString();
         while (g_pFoundEntries) {
             if (g_bStopScan) {
@@ -69,6 +92,8 @@ void CRegistryCleanerDlg::DeleteInvalidEntries()
                     ++m_removalCounts.nDeleted;
                     LogEntry(L"D_SUCCESS : ", entry);
                 } else {
+                    if (answer == RemovalAnswer::NoService && m_removalCounts.blockedBy == RemovalBlock::None)
+                        m_removalCounts.blockedBy = RemovalBlock::NoService;
                     RecordFailure(entry, answer);
                 }
             }

@@ -6,7 +6,21 @@ CString RemovalCounts::StatusText() const
     text.Format(L"%d Invalid Registry Entries Quarantined", nDeleted);
     if (nFailed)
         text.AppendFormat(L", %d Could Not Be Removed", nFailed);
+    if (blockedBy != RemovalBlock::None)
+        text += L". " + BlockText();
     return text;
+}
+
+CString RemovalCounts::BlockText() const
+{
+    switch (blockedBy) {
+    case RemovalBlock::NoBackup:
+        return L"No backup of the entries could be written, so they were kept.";
+    case RemovalBlock::NoService:
+        return L"The Veltrix service is not running or did not answer, so they were kept.";
+    default:
+        return CString();
+    }
 }
 
 CString RemovalCounts::ReportText() const

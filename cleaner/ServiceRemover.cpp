@@ -10,5 +10,7 @@ RemovalAnswer CLinkRemover::Quarantine(const CString& key, const CString& value,
     if (result == 1)
         return RemovalAnswer::Removed;
     // The service answers 1 or 0; anything else, or silence, is no word on the entry.
-    return m_link.LastRequestAnswered() && result == 0 ? RemovalAnswer::CannotBeRemoved : RemovalAnswer::NotDone;
+    if (!m_link.LastRequestAnswered())
+        return RemovalAnswer::NoService;
+    return result == 0 ? RemovalAnswer::CannotBeRemoved : RemovalAnswer::NotDone;
 }

@@ -11,7 +11,8 @@ class RCIPCMgr;
 enum class RemovalAnswer {
     Removed,            // the remover took the entry away
     CannotBeRemoved,    // the remover ran and could not remove it
-    NotDone,            // no remover gave a word on the entry
+    NotDone,            // the remover gave no word on the entry (an answer that is no result)
+    NoService,          // no service answered: it is not running, the link is not open or it did not answer in time
 };
 
 class CServiceRemover {

@@ -79,6 +79,7 @@ BOOL CMessageBox::OnInitDialog()
         m_okButton.SetTextColorA(kButtonTextColor, kButtonTextColor, kButtonTextColor);
         m_okButton.ShowWindow(SW_SHOW);
         m_message.SetWindowText(m_strMessage);
+        CenterWindow();
         return TRUE;
     });
 }

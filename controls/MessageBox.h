@@ -12,7 +12,8 @@
 // DoModal gives IDOK for OK, Enter or the command ID_MESSAGE_BOX_ACCEPT, and
 // IDCANCEL for Cancel, Esc or closing, also when only OK is shown. It runs on
 // any thread; without a parent the owner is the main window when the calling
-// thread owns it. The program includes MessageBox.rc and DialogButtons.rc.
+// thread owns it; the box opens centred on its owner. The program includes
+// MessageBox.rc and DialogButtons.rc.
 #pragma once
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"

@@ -1,5 +1,6 @@
 #include "controls/PageLook.h"
 #include "classlib/CommonControls.h"
+#include "classlib/Dc.h"
 #include "controls/KelFont.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/MessageBox.h"
@@ -47,6 +48,17 @@ CString PageString(CLoomwatchDlgBitmaps& painter, int base, int id, LPCWSTR fall
     if (!painter.LoadStringFromTable(nullptr, base, id, text))
         text = fallback;
     return text;
+}
+
+CSize TextExtentInOwnFont(CWnd& control)
+{
+    CString text;
+    control.GetWindowText(text);
+    CClientDC dc(&control);
+    CFont* old = dc.SelectObject(control.GetFont());
+    const CSize extent = dc.GetTextExtent(text);
+    dc.SelectObject(old);
+    return extent;
 }
 
 void ShowMessage(LPCWSTR text)

@@ -3,6 +3,7 @@
 // the plain push-button skin, string-table texts with the English text when
 // the program's table lacks one, and the message box with OK alone.
 #pragma once
+#include "classlib/Geometry.h"
 #include "classlib/String.h"
 #include <commdlg.h>
 #include <functional>
@@ -30,6 +31,10 @@ void SkinPushButton(CxSkinButton& button, const CString& text, UINT focus = 0);
 
 // String base + id of the program's table, else fallback.
 CString PageString(CLoomwatchDlgBitmaps& painter, int base, int id, LPCWSTR fallback);
+
+// The size of the control's text on one line, in the control's own font:
+// the room a label needs at the screen's DPI.
+CSize TextExtentInOwnFont(CWnd& control);
 
 // Shows text in the suite's message box, OK alone.
 void ShowMessage(LPCWSTR text);

@@ -45,10 +45,12 @@ void CSkinButtonBase::FreeFaces()
 void CSkinButtonBase::PreSubclassWindow()
 {
     Guard(L"PreSubclassWindow", [&] {
-        const UINT style = GetButtonStyle();
-        if ((style & BS_AUTOCHECKBOX) == BS_AUTOCHECKBOX)
+        // The kind is the button's type, never a bit test: an owner-drawn push
+        // button (0xB) has the bits of an automatic check box and radio button.
+        const UINT type = GetButtonStyle() & BS_TYPEMASK;
+        if (type == BS_AUTOCHECKBOX)
             m_nKind = kCheckBox;
-        else if ((style & BS_AUTORADIOBUTTON) == BS_AUTORADIOBUTTON)
+        else if (type == BS_AUTORADIOBUTTON)
             m_nKind = kRadio;
         else
             m_nKind = kPush;

@@ -6,6 +6,7 @@ IMPLEMENT_DYNAMIC(CTGroupBox, CButton)
 
 BEGIN_MESSAGE_MAP(CTGroupBox, CButton)
     ON_WM_PAINT()
+    ON_MESSAGE(WM_NCHITTEST, &CTGroupBox::OnNcHitTest)
     ON_MESSAGE(WM_SETFONT, &CTGroupBox::OnSetFont)
     ON_MESSAGE(WM_LBUTTONDOWN, &CTGroupBox::OnSwallowedMouseMessage)
     ON_MESSAGE(WM_LBUTTONUP, &CTGroupBox::OnSwallowedMouseMessage)
@@ -59,6 +60,11 @@ void CTGroupBox::PreSubclassWindow()
     });
     CButton::PreSubclassWindow();
 }
+
+// The style bits make the box an ordinary button to the window manager, and
+// a template places each box above the controls it frames: the box lets
+// the mouse through to them, as a plain group box does.
+LRESULT CTGroupBox::OnNcHitTest(WPARAM, LPARAM) { return HTTRANSPARENT; }
 
 LRESULT CTGroupBox::OnSetFont(WPARAM font, LPARAM redraw)
 {

@@ -3,7 +3,8 @@
 // right, in the font it was last given, and on which mouse clicks have no effect. The button and non-client
 // button messages end at the box: neither its window procedure nor its
 // parent sees them (a non-client left double click is let through), and its
-// click notifications never reach the parent.
+// click notifications never reach the parent. A click on a control the box
+// frames reaches that control.
 #pragma once
 #include "classlib/Controls.h"
 
@@ -18,6 +19,8 @@ protected:
     void PreSubclassWindow() override;
     // A font given later replaces the copy, so the caption is drawn in it.
     LRESULT OnSetFont(WPARAM font, LPARAM redraw);
+    // The mouse passes through the box to the controls it frames.
+    LRESULT OnNcHitTest(WPARAM, LPARAM);
     void OnPaint();
     LRESULT OnSwallowedMouseMessage(WPARAM wParam, LPARAM lParam);
     void OnSwallowedNotification() {}

@@ -5,6 +5,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/Log.h"
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CTabDialog, CDialog)
 
@@ -149,16 +150,31 @@ BOOL CTabDialog::OnEraseBkgnd(CDC* dc)
 void CTabDialog::PlaceTabButtons()
 {
     const int dpi = ScreenDpi();
+    // Above 96 DPI the registry cleaner's row spans the container, which grows
+    // with the screen font: its buttons (85 wide at the spacing of 88) widen
+    // with the spacing.
+    int spacing = kRegistryCleanerSpacing;
+    if (m_nTabLayout == kRegistryCleanerLayout && dpi > 96 && m_nPageCount > 0) {
+        CRect client;
+        GetClientRect(&client);
+        spacing = std::max(spacing, (client.Width() - 6) / m_nPageCount);
+    }
     for (int i = 0; i < m_nPageCount; ++i) {
         CWnd* button = nullptr;
         if (!m_mapTabButtons.Lookup(i, button) || !button)
             break;
-        int x = kRegistryCleanerSpacing * i + 3, y = 1;
+        int x = spacing * i + 3, y = 1;
+        UINT flags = SWP_NOZORDER | SWP_SHOWWINDOW;
+        CRect place;
+        button->GetWindowRect(&place);
+        const int width = spacing - 3;
         if (m_nTabLayout == kPrivacyCleanerLayout) {
             x = (dpi >= kWideDpi ? kPrivacyCleanerWideSpacing : kPrivacyCleanerSpacing) * i + 3;
             y = 0;
         }
-        button->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        if (m_nTabLayout == kPrivacyCleanerLayout || spacing == kRegistryCleanerSpacing)
+            flags |= SWP_NOSIZE;
+        button->SetWindowPos(nullptr, x, y, width, place.Height(), flags);
     }
     CWnd* first = nullptr;
     if (m_mapTabButtons.Lookup(0, first))

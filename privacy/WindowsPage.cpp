@@ -1,7 +1,9 @@
 #include "privacy/WindowsPage.h"
 #include "foundation/CPUInfo.h"
+#include "controls/PageLook.h"
 #include "foundation/Guard.h"
 #include "resources/PrivacyIds.h"
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CWindowsPage, CPrivacyOptionPage)
 
@@ -18,7 +20,14 @@ void CWindowsPage::AdjustControls()
     Guarded({L"CWindowsPage::AdjustControls()"}, [&] {
         CRect client;
         GetClientRect(&client);
-        const int left = client.left + 10, right = client.left + 310, labelGap = 15;
+        const int left = client.left + 10, labelGap = 15;
+        // The right column starts after the widest label of the left one, so
+        // that no label runs into a check box at any screen DPI.
+        int widest = 0;
+        for (UINT label : {1193, 1194, 1195, 1199, 1200, 1201})
+            if (CWnd* control = GetDlgItem(label))
+                widest = std::max<int>(widest, pagelook::TextExtentInOwnFont(*control).cx);
+        const int right = std::max<int>(client.left + 310, left + labelGap + widest + 12);
         CDeferWindowPos batch(30);
         const auto row = [&](int x, int y, UINT box, UINT label) {
             Place(batch, box, x, y);

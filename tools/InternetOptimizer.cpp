@@ -130,6 +130,7 @@ BOOL CInternetOptimizer::OnInitDialog()
         ShowSelectAll(true);
         CheckAllRows(true);
         SetStatus(1);
+        CenterWindow();
         return TRUE;
     });
 }

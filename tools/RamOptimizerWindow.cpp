@@ -134,6 +134,7 @@ BOOL CRamOptimizer::OnInitDialog()
         m_title.SetFont(const_cast<CFont*>(&SharedOptimizerFonts().caption));
         m_title.SetTextColor(kWhite);
         AdjustControls();
+        CenterWindow();
         return TRUE;
     });
 }

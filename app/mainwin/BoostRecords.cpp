@@ -64,8 +64,12 @@ CString CleanSummaryMessage(const BoostCleanResult (&results)[kModuleCount])
     if (allSucceeded)
         return selected > 1 ? CString(L"\n\n\n Scanned entries have been deleted.") : CString(kOnlyModuleCleaned[only]);
     CString message = L"\n\n Cleaning is not complete:";
-    if (results[kModuleRC].selected && !results[kModuleRC].succeeded)
+    if (results[kModuleRC].selected && !results[kModuleRC].succeeded) {
         message.AppendFormat(L"\n %d registry entries could not be removed.", results[kModuleRC].failures);
+        const CString why = RemovalCounts{0, 0, results[kModuleRC].blockedBy}.BlockText();
+        if (!why.IsEmpty())
+            message += L"\n " + why;
+    }
     if (results[kModulePC].selected && !results[kModulePC].succeeded)
         message += L"\n Privacy traces could not be deleted.";
     if (results[kModuleIO].selected && !results[kModuleIO].succeeded)

@@ -4,6 +4,7 @@
 // clean's module choice (Home_Settings) and the privacy cleaner's mode.
 #pragma once
 #include "app/mainwin/BoostRequest.h"
+#include "cleaner/RemovalCounts.h"
 
 // How a module's step of the last boost scan ended.
 enum class BoostStepResult {
@@ -19,6 +20,7 @@ struct BoostCleanResult {
     bool selected = false;
     bool succeeded = false;
     int failures = 0;       // registry entries that could not be removed
+    RemovalBlock blockedBy = RemovalBlock::None;   // what kept them, when anything did
 };
 
 // The DETAILS a failed optimizer step leaves in LastScanReport.db ("Internet
@@ -33,7 +35,8 @@ LPCWSTR FailedStepDetails(BoostModule module);
 LPCWSTR CleanDetails(BoostModule module, bool succeeded);
 
 // The message at the end of a clean: the summary by the selected modules
-// when every one succeeded, otherwise the line of each module that did not.
+// when every one succeeded, otherwise the line of each module that did not
+// (the registry's with what kept its entries, when anything did).
 CString CleanSummaryMessage(const BoostCleanResult (&results)[kModuleCount]);
 
 // Home_Settings RC, PC, IO, RO (HKEY_LOCAL_MACHINE under productKey, 64-bit

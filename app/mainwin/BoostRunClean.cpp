@@ -96,6 +96,7 @@ void CVantorelDlg::PerformClean()
             if (!g_bStopScan)
                 report.Write(kLastScanSectionRegistry, counts.ReportText());
             result.failures = counts.nFailed;
+            result.blockedBy = counts.blockedBy;
             result.succeeded = !g_bStopScan && counts.nFailed == 0;
             SetRunMark(kModuleRC, false);
             EnableHomeRow(kModuleRC, true);

@@ -70,6 +70,8 @@ private:
     CColorStatic& Label(int id);
     // Places the page's controls, in pixels of the window's client area.
     void AdjustControls();
+    // The folder heading beside the folder box, or above it when its text needs more room.
+    void PlaceFolderHeading();
     void ShowStatistics();
     // Stop gives way to Scan, the window's buttons come back.
     void ShowChoiceAgain();

@@ -6,7 +6,9 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
 #include "controls/MessageBox.h"
+#include "controls/PageLook.h"
 #include "resources/DialogButtonIds.h"
+#include <algorithm>
 #include <iterator>
 #include <type_traits>
 
@@ -218,7 +220,8 @@ void CDuplicatePage::ShowMessage(LPCWSTR text)
 void CDuplicatePage::AdjustControls()
 {
     // A width of 0 keeps the control's own size (the buttons: their face's).
-    // The labels get theirs in pixels, so that no text wraps at any resolution.
+    // The labels get theirs in pixels, so that no text wraps at any resolution
+    // (20 pixels high: a line of their font at 120 DPI).
     struct Place {
         int id, x, y, width, height;
     };
@@ -231,22 +234,22 @@ void CDuplicatePage::AdjustControls()
         {IDC_DUP_EXCLUDE_LIST, 370, 130, 0, 0},
         {IDC_DUP_ADD_EXCLUDE, 620, 130, 0, 0},
         {IDC_DUP_EXCLUDE_SELECT_ALL, 370, 245, 0, 0},
-        {IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, 390, 245, 100, 18},
+        {IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, 390, 245, 100, 20},
         {IDC_DUP_RECOVER_EXCLUDE, 500, 245, 0, 0},
         {IDC_DUP_FOLDER_HEADING, 190, 300, 248, 20},
         {IDC_DUP_FOLDER_EDIT, 440, 300, 0, 0},
         {IDC_DUP_BROWSE, 620, 297, 0, 0},
         {IDC_DUP_SELECT_ALL, 189, 455, 0, 0},
-        {IDC_DUP_SELECT_ALL_LABEL, 209, 455, 100, 18},
+        {IDC_DUP_SELECT_ALL_LABEL, 209, 455, 100, 20},
         {IDC_DUP_DELETE_FILE, 500, 390, 0, 0},
-        {IDC_DUP_PROGRESS_LABEL, 520, 470, 104, 18},
-        {IDC_DUP_PROGRESS, 626, 470, 70, 18},
-        {IDC_DUP_COUNT_DUPLICATES_LABEL, 520, 490, 98, 18},
-        {IDC_DUP_COUNT_DUPLICATES, 620, 490, 80, 18},
-        {IDC_DUP_COUNT_FILES_LABEL, 520, 510, 98, 18},
-        {IDC_DUP_COUNT_FILES, 620, 510, 80, 18},
-        {IDC_DUP_COUNT_FOLDERS_LABEL, 520, 530, 98, 18},
-        {IDC_DUP_COUNT_FOLDERS, 620, 530, 80, 18},
+        {IDC_DUP_PROGRESS_LABEL, 520, 470, 104, 20},
+        {IDC_DUP_PROGRESS, 626, 470, 70, 20},
+        {IDC_DUP_COUNT_DUPLICATES_LABEL, 520, 490, 98, 20},
+        {IDC_DUP_COUNT_DUPLICATES, 620, 490, 80, 20},
+        {IDC_DUP_COUNT_FILES_LABEL, 520, 510, 98, 20},
+        {IDC_DUP_COUNT_FILES, 620, 510, 80, 20},
+        {IDC_DUP_COUNT_FOLDERS_LABEL, 520, 530, 98, 20},
+        {IDC_DUP_COUNT_FOLDERS, 620, 530, 80, 20},
         {IDC_DUP_PICTURE_2, 185, 340, 0, 0},
     };
     HDWP batch = BeginDeferWindowPos(int(std::size(kPlaces)));
@@ -259,4 +262,26 @@ void CDuplicatePage::AdjustControls()
     }
     if (batch)
         EndDeferWindowPos(batch);
+    PlaceFolderHeading();
+}
+
+void CDuplicatePage::PlaceFolderHeading()
+{
+    // The heading stands left of the folder box; where its text needs more
+    // room than that (a larger screen font), the box moves right of it and
+    // ends before the browse button.
+    CWnd* heading = m_window.GetDlgItem(IDC_DUP_FOLDER_HEADING);
+    CWnd* box = m_window.GetDlgItem(IDC_DUP_FOLDER_EDIT);
+    if (!heading || !heading->m_hWnd || !box || !box->m_hWnd)
+        return;
+    const CSize extent = pagelook::TextExtentInOwnFont(*heading);
+    constexpr int kLeft = 190, kBoxLeft = 440, kBrowseLeft = 620, kGap = 6, kRowTop = 300, kHeight = 20;
+    if (extent.cx <= kBoxLeft - kLeft - kGap)
+        return;
+    const int boxLeft = kLeft + extent.cx + kGap;
+    CRect place;
+    box->GetWindowRect(&place);
+    const int boxWidth = std::min(place.Width(), kBrowseLeft - kGap - boxLeft);
+    heading->SetWindowPos(nullptr, kLeft, kRowTop, extent.cx + 2, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    box->SetWindowPos(nullptr, boxLeft, kRowTop, boxWidth, place.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -6,6 +6,7 @@
 #include "foundation/Guard.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/SharedPictureIds.h"
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -251,11 +252,15 @@ void CVantorelDlg::AdjustControls()
     batch.Move(IDC_TITLE, 30, 7);
     for (size_t k = 0; k < std::size(kNavigationIds); ++k)
         batch.Move(kNavigationIds[k], 2, 71 + 53 * int(k));
-    for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2, IDC_SCAN_ANIMATION,
-                   IDC_CLEAN_ANIMATION})
+    for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2})
         batch.Move(id, 365, 450, SizeOf(Item(IDC_BTN_SCAN)));
+    // The run's animations stand beside Stop, never over it: Stop shows and
+    // takes clicks while any run goes.
+    for (int id : {IDC_SCAN_ANIMATION, IDC_CLEAN_ANIMATION})
+        batch.Move(id, 365 - w(IDC_BTN_SCAN) - 10, 450, SizeOf(Item(IDC_BTN_SCAN)));
     batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
-    batch.Move(IDC_NOTE, 15, H - 80);
+    // The hint wraps inside the navigation column, left of its divider.
+    batch.Move(IDC_NOTE, 10, H - 80, CSize(Wn - 16, 4 * h(IDC_NOTE)));
     batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
     batch.Move(IDC_HEALTH_1, Wn + 85, 120);
     for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
@@ -264,15 +269,17 @@ void CVantorelDlg::AdjustControls()
     const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
     for (int i = 0; i < 3; ++i)
         batch.Move(heads[i], headX[i], 310, CSize(w(heads[i]), h(heads[i]) + 5));
+    // The Detail links in one column at the right; each result has the room
+    // up to them, on one line.
+    const int detailX = W - w(IDC_DETAIL_RC) - 40;
     for (int r = 0; r < kModuleCount; ++r) {
         const ModuleControls& m = kModules[r];
         const int y = 340 + 25 * r;
         batch.Move(m.runMark, 180, y);
-        const CSize rowSize = r == kModuleRO ? CSize(w(m.name), h(m.name) + 5) : grown(m.name);
-        batch.Move(m.name, 210, y, rowSize);
-        batch.Move(m.date, 340, y, rowSize);
-        batch.Move(m.result, 435, y, rowSize);
-        batch.Move(m.detail, r == kModuleRO ? 595 : 580, y - 9);
+        batch.Move(m.name, 210, y, grown(m.name));
+        batch.Move(m.date, 340, y, grown(m.name));
+        batch.Move(m.result, 435, y, CSize(detailX - 435 - 6, h(m.name) + 5));
+        batch.Move(m.detail, detailX, y - 9);
     }
     batch.Move(IDC_BOOST_HEADING, Wn + 32, 90);
     batch.Move(IDC_ISSUE_COUNT, W - w(IDC_ISSUE_COUNT) - 67, 90);
@@ -285,6 +292,8 @@ void CVantorelDlg::AdjustControls()
     const int doneY[] = {135, q + 145, 2 * q + 135, 3 * q + 110};
     const int stoppedY[] = {135, q + 110, 2 * q + 120, 3 * q + 120};
     const int scanningY[] = {170, q + 165, 2 * q + 277, 3 * q + 155};
+    const int lineY[] = {120, 194, 266, 331, 403}, lineY120[] = {120, 200, 269, 337, 419};
+    const int* lines = dpi120 ? lineY120 : lineY;
     for (int r = 0; r < kModuleCount; ++r) {
         const ModuleControls& m = kModules[r];
         const int pictureWidth = w(r < 2 ? IDC_PROGRESS_RC : IDC_PROGRESS_IO);
@@ -294,11 +303,12 @@ void CVantorelDlg::AdjustControls()
         batch.Move(m.progress, W - pictureWidth - 30, progressY[r]);
         batch.Move(m.done, W - pictureWidth - 30, doneY[r]);
         batch.Move(m.stopped, W - pictureWidth - 30, stoppedY[r]);
-        batch.Move(m.scanning, W - w(IDC_SCANNING_RC) - 40, scanningY[r]);
+        // "Scanning..." stays above the line under its module's row.
+        batch.Move(m.scanning, W - w(IDC_SCANNING_RC) - 40,
+                   std::min<int>(scanningY[r], lines[r + 1] - h(IDC_SCANNING_RC) - 2));
     }
-    const int lineY[] = {120, 194, 266, 331, 403}, lineY120[] = {120, 200, 269, 337, 419};
     for (int i = 0; i < 5; ++i)
-        batch.Move(IDC_LINE_1 + i, 182, dpi120 ? lineY120[i] : lineY[i]);
+        batch.Move(IDC_LINE_1 + i, 182, lines[i]);
     batch.Move(IDC_HISTORY_TITLE, 190, 110);
     batch.Move(IDC_HISTORY_LIST, 190, 145, CSize(491, 281));
     batch.Move(IDC_HISTORY_SELECT_ALL, 190, 435);

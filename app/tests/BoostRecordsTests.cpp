@@ -9,7 +9,7 @@ using namespace testsupport;
 
 namespace {
 
-// {selected, succeeded, failures} per module, RC PC IO RO.
+// {selected, succeeded, failures, blocked by} per module, RC PC IO RO.
 struct CleanCase {
     BoostCleanResult results[kModuleCount];
     LPCWSTR message;
@@ -29,6 +29,13 @@ const CleanCase kCleanCases[] = {
      L"\n\n Cleaning is not complete:\n 1 registry entries could not be removed.\n The internet settings were not optimized."},
     {{{}, {true, false, 0}, {}, {true, false, 0}},
      L"\n\n Cleaning is not complete:\n Privacy traces could not be deleted.\n The memory was not optimized."},
+    // What kept the registry entries is said with them.
+    {{{true, false, 23, RemovalBlock::NoBackup}, {}, {}, {}},
+     L"\n\n Cleaning is not complete:\n 23 registry entries could not be removed.\n No backup of the entries could be "
+     L"written, so they were kept."},
+    {{{true, false, 4, RemovalBlock::NoService}, {true, true, 0}, {}, {}},
+     L"\n\n Cleaning is not complete:\n 4 registry entries could not be removed.\n The Veltrix service is not running "
+     L"or did not answer, so they were kept."},
     // A module not selected counts for nothing, whatever its result says.
     {{{false, false, 5}, {}, {true, true, 0}, {}}, L"\n\n\n\n Internet connection optimized ."},
 };

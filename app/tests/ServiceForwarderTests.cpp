@@ -97,7 +97,7 @@ void ExpectEveryForwarderFailsAtOnce(const char* situation)
     // neither counts it removed nor hides it on an ignore list.
     CAppServiceRemover remover(app);
     ULONGLONG started = GetTickCount64();
-    EXPECT_EQ(RemovalAnswer::NotDone,
+    EXPECT_EQ(RemovalAnswer::NoService,
               remover.Quarantine(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"))
         << situation;
     EXPECT_LT(GetTickCount64() - started, 1000u) << "the remover waited " << situation;

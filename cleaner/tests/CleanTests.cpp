@@ -156,6 +156,7 @@ TEST(RegistryModuleClean, ALinkThatGivesNoAnswerHidesNothing)
         {"link never opened", L"clean --link none", "the service link is not open"},
         {"no answer in time", L"clean --link-timeout 300", "the service's answer not signalled within 300 ms"},
     };
+    const std::string notRunning = "The Veltrix service is not running or did not answer, so they were kept.";
     for (const auto& c : cases) {
         DriverFolder folder(DriverFolder::StandardUser);
         ModuleSettings settings(L"0,", L"5");
@@ -169,6 +170,8 @@ TEST(RegistryModuleClean, ALinkThatGivesNoAnswerHidesNothing)
                   Utf8(CLastScanReport(folder.LastScanReport()).ReadDetails(kLastScanSectionRegistry)))
             << c.name;
         EXPECT_NE(std::string::npos, run.log.find(c.logged)) << c.name << "\n" << run.log;
+        const std::string status = run.Tagged("PROGRESS").back()[1];
+        EXPECT_NE(std::string::npos, status.find(notRunning)) << c.name << ": the status says why: " << status;
         EXPECT_EQ(1u, FoundNames(folder).count(Utf8(planted.Name()))) << c.name << ": still found";
     }
 }
@@ -189,6 +192,8 @@ TEST(RegistryModuleClean, WithoutABackupStoreNothingIsRemovedOrIgnored)
     EXPECT_EQ("0", cleaned[1]) << run.output;
     EXPECT_EQ(run.Tagged("SCANNED").at(0)[1], cleaned[2]);
     EXPECT_NE(std::string::npos, run.log.find("Exception caught in RegistryCleanerDlg::GetBackupDBFile")) << run.log;
+    const std::string status = run.Tagged("PROGRESS").back()[1];
+    EXPECT_NE(std::string::npos, status.find("No backup of the entries could be written, so they were kept.")) << status;
     EXPECT_EQ(1u, FoundNames(folder).count(Utf8(planted.Name()))) << "still found";
 }
 

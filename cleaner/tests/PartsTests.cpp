@@ -98,6 +98,15 @@ TEST(RegistryModuleTexts, CountsReachTheUsersTexts)
         {{4, 0}, "4 Invalid Registry Entries Quarantined", "Last Scan Entires Deleted"},
         {{4, 2}, "4 Invalid Registry Entries Quarantined, 2 Could Not Be Removed", "4 Entries Deleted, 2 Entries Not Deleted"},
         {{0, 3}, "0 Invalid Registry Entries Quarantined, 3 Could Not Be Removed", "0 Entries Deleted, 3 Entries Not Deleted"},
+        // What kept the entries is said in the status, never in the record.
+        {{0, 3, RemovalBlock::NoBackup},
+         "0 Invalid Registry Entries Quarantined, 3 Could Not Be Removed. No backup of the entries could be written, so "
+         "they were kept.",
+         "0 Entries Deleted, 3 Entries Not Deleted"},
+        {{0, 2, RemovalBlock::NoService},
+         "0 Invalid Registry Entries Quarantined, 2 Could Not Be Removed. The Veltrix service is not running or did "
+         "not answer, so they were kept.",
+         "0 Entries Deleted, 2 Entries Not Deleted"},
     };
     for (const auto& c : cleans) {
         EXPECT_EQ(c.status, Utf8(c.counts.StatusText()));

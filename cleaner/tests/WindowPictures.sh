@@ -61,13 +61,15 @@ band=(184 206 255) band_line=(62 93 189) tab_chosen=(194 216 244) tab_other=(244
 caption_band=(215 230 247)
 # tab_picture <name> <tab index> <dpi>: the window's caption band and its
 # white title, the pale band under it, the chosen tab's button pressed and
-# the next one not (beside their pictograms).
+# the next one not (beside their pictograms). The row of tab buttons spans
+# the container: 88 pixels a tab at 96 DPI, 104 at 120.
 tab_picture() {
-  local p=$shots/cleaner-$1-$3.png next=$((($2 + 1) % 6))
+  local p=$shots/cleaner-$1-$3.png next=$((($2 + 1) % 6)) spacing=88
+  [ "$3" = 120 ] && spacing=104
   check "$1 $3: the caption band" near "$p" 300,10 "${caption[@]}"
   check "$1 $3: the window's title in it" inked "$p" 240x24+8+6 "${white[@]}" 150
-  check "$1 $3: its tab's button is the pressed one" near "$p" $((25 + 88 * $2)),112 "${tab_chosen[@]}"
-  check "$1 $3: the next one is not" near "$p" $((25 + 88 * next)),112 "${tab_other[@]}"
+  check "$1 $3: its tab's button is the pressed one" near "$p" $((60 + spacing * $2)),112 "${tab_chosen[@]}"
+  check "$1 $3: the next one is not" near "$p" $((60 + spacing * next)),112 "${tab_other[@]}"
   check "$1 $3: the band under the caption" near "$p" 300,60 "${caption_band[@]}"
 }
 # band_text <picture> <what>: the page's text stands in its bottom band, below the band's line.

@@ -219,6 +219,43 @@ TEST(SkinButtonTest, HoverStartsOnAMoveAndEndsOnLeaveButNotInTheReducedVariant)
     HoverFollowsMoveAndLeave(green, true, "CxSkinButtonGreen");
 }
 
+// Buttons clicked one after the other with the mouse, as a person goes from
+// page to page: once the mouse has left them, only the one with the focus
+// shows its focus face, the others their normal face; also push buttons
+// that a template makes owner-drawn.
+void ClickInTurnAndLeave(DWORD style)
+{
+    Host host;
+    Probe<CxSkinButton> buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Bind(buttons[i], host.wnd, style, CRect(20, 20 + 40 * i, 60, 40 + 40 * i), 100 + i));
+        buttons[i].SetSkin(IDB_TEST_RED, IDB_TEST_GREEN, IDB_TEST_BLUE, IDB_TEST_GREY, IDB_TEST_YELLOW, 0, 0, 0, 0);
+    }
+    for (auto& button : buttons) {
+        windowtests::ClickAtScreen(CenterOnScreen(button));
+        windowtests::PumpUntil([] { return false; }, 300);
+    }
+    windowtests::MoveMouseTo(CPoint(700, 600));
+    auto face = [](CWnd& button) {
+        HDC dc = ::GetDC(button.m_hWnd);
+        const COLORREF at = ::GetPixel(dc, 3, 3);
+        ::ReleaseDC(button.m_hWnd, dc);
+        return at;
+    };
+    const COLORREF want[] = {kRed, kRed, kYellow};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(windowtests::PumpUntil([&] { return !buttons[i].m_bHover && face(buttons[i]) == want[i]; }, 3000))
+            << "style " << style << ", button " << i << ": colour " << std::hex << face(buttons[i]) << ", hover "
+            << buttons[i].m_bHover << ", checked " << buttons[i].m_bCheck;
+    }
+}
+
+TEST(SkinButtonTest, ButtonsClickedInTurnShowTheirNormalFaceOnceTheMouseAndFocusHaveLeft)
+{
+    for (DWORD style : {DWORD(BS_PUSHBUTTON), DWORD(BS_OWNERDRAW)})
+        ClickInTurnAndLeave(style);
+}
+
 TEST(SkinButtonTest, ReleaseOverACheckBoxTogglesItWhereverThePressBegan)
 {
     Host host;

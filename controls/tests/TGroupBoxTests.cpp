@@ -160,3 +160,36 @@ TEST(TGroupBoxTest, ClickNotificationsNeverReachTheParentsHandlers)
 }
 
 } // namespace
+
+namespace {
+
+using windowtests::ClickAtScreen;
+
+// A box made before the controls it frames lies above them, as in a dialog
+// template: a click on a framed control still reaches that control.
+TEST(TGroupBoxTest, RealClicksReachTheControlsTheBoxFrames)
+{
+    ClickCountingParent parent;
+    ASSERT_TRUE(windowtests::CreateHost(parent, CRect(40, 40, 260, 180), L"Group box frames"));
+    for (DWORD style : {DWORD(BS_GROUPBOX), DWORD(BS_GROUPBOX | BS_FLAT)}) {
+        CTGroupBox box;
+        ASSERT_TRUE(box.Create(L"Group", WS_CHILD | WS_VISIBLE | style, CRect(5, 5, 210, 130), &parent, 104));
+        CButton framed;
+        ASSERT_TRUE(framed.Create(L"Framed", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(30, 40, 130, 80), &parent, 103));
+        ASSERT_EQ(box.m_hWnd, ::GetWindow(framed.m_hWnd, GW_HWNDPREV)) << "the box lies above the button";
+        parent.clicks = 0;
+        CRect place;
+        framed.GetWindowRect(&place);
+        ClickAtScreen(place.CenterPoint());
+        EXPECT_TRUE(windowtests::PumpUntil([&] { return parent.clicks > 0; })) << "style " << style;
+
+        // A point of the box that frames no control still does nothing.
+        parent.clicks = 0;
+        box.GetWindowRect(&place);
+        ClickAtScreen(CPoint(place.left + 20, place.bottom - 10));
+        windowtests::PumpUntil([] { return false; }, 300);
+        EXPECT_EQ(0, parent.clicks) << "style " << style;
+    }
+}
+
+} // namespace

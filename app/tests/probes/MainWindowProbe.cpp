@@ -27,7 +27,8 @@
 //   closedupreport presses the duplicate report window's Cancel
 // The windows the main window opens:
 //   post <message> [wParam]   posts the message (numbers in decimal or 0x hex) to the window
-//   owned          "OWNED" TAB <title> per visible window the main window owns, "NOOWNED" and 1 without one
+//   owned          "OWNED" TAB <title> per visible window the main window owns (directly or through
+//                  a window it owns), "NOOWNED" and 1 without one
 //   pressowned <title> <id>   posts BN_CLICKED of that control to the owned window of that title
 //   keyowned <title> <virtual key>   posts the key's WM_KEYDOWN and WM_KEYUP to the owned window of that title
 //   hover <id>     brings the window forward and moves the mouse onto the control; "TIP" TAB <text>
@@ -144,12 +145,22 @@ void DropPath(HWND window, const std::wstring& path)
         PostMessageW(window, WM_DROPFILES, (WPARAM)remote, 0);
 }
 
+// True when the main window owns the window, directly or through windows it
+// owns (a module window opened over the settings dialog stands over that).
+bool OwnedBy(HWND window, HWND main)
+{
+    for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+        if (owner == main)
+            return true;
+    return false;
+}
+
 // The visible top-level windows the main window owns, with their titles.
 std::vector<std::pair<HWND, std::wstring>> OwnedWindows(HWND main)
 {
     std::vector<std::pair<HWND, std::wstring>> owned;
     for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, nullptr)) != nullptr;)
-        if (GetWindow(w, GW_OWNER) == main && IsWindowVisible(w))
+        if (OwnedBy(w, main) && IsWindowVisible(w))
             owned.emplace_back(w, WindowText(w));
     return owned;
 }

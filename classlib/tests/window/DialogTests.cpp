@@ -189,6 +189,61 @@ TEST(DialogTest, ModalDialogRunsOnAWorkerThread)
     windowtests::App().m_pMainWnd = nullptr;
 }
 
+// A dialog that opens another on a command posted to it, as a window opens a
+// module window on a message it takes while a dialog of its own is modal.
+struct NestingDialog : DataDialog {
+    static constexpr UINT kOpenInner = 0x7F00;
+    std::function<void()> onOpenInner;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) != kOpenInner)
+            return DataDialog::OnCommand(wParam, lParam);
+        onOpenInner();
+        return TRUE;
+    }
+};
+
+TEST(DialogTest, ADialogOpenedUnderAModalOneStandsOverItAndEachDepthIsDisabledInTurn)
+{
+    CWnd main;
+    ASSERT_TRUE(windowtests::CreateHost(main, CRect(0, 0, 100, 100), L"Main"));
+    windowtests::App().m_pMainWnd = &main;
+    NestingDialog outer;
+    HWND innerOwner = nullptr, outerWindow = nullptr;
+    BOOL outerEnabledUnderInner = TRUE, mainEnabledUnderInner = TRUE, outerEnabledAfter = FALSE,
+         mainEnabledAfterInner = TRUE, mainEnabledUnderOuter = TRUE;
+    outer.onInit = [&](DataDialog& d) {
+        mainEnabledUnderOuter = main.IsWindowEnabled();
+        outerWindow = d.m_hWnd;
+        // As a person sees it: the outer dialog is shown before anything opens over it.
+        d.ShowWindow(SW_SHOW);
+        d.PostMessage(WM_COMMAND, NestingDialog::kOpenInner);
+    };
+    outer.onOpenInner = [&] {
+        // No parent: the main window is the owner it is given.
+        DataDialog inner;
+        inner.onInit = [&](DataDialog& d) {
+            innerOwner = ::GetWindow(d, GW_OWNER);
+            outerEnabledUnderInner = outer.IsWindowEnabled();
+            mainEnabledUnderInner = main.IsWindowEnabled();
+            d.PostMessage(WM_COMMAND, IDOK);
+        };
+        inner.DoModal();
+        outerEnabledAfter = outer.IsWindowEnabled();
+        mainEnabledAfterInner = main.IsWindowEnabled();
+        outer.EndDialog(IDOK);
+    };
+    EXPECT_EQ(IDOK, outer.DoModal());
+    EXPECT_FALSE(mainEnabledUnderOuter);
+    EXPECT_EQ(outerWindow, innerOwner) << "the inner dialog stands over the outer one, not beside it";
+    EXPECT_FALSE(outerEnabledUnderInner);
+    EXPECT_FALSE(mainEnabledUnderInner);
+    EXPECT_TRUE(outerEnabledAfter) << "the outer dialog takes input again";
+    EXPECT_FALSE(mainEnabledAfterInner) << "the main window stays disabled under the outer dialog";
+    EXPECT_TRUE(main.IsWindowEnabled()) << "and takes input once the outer dialog is closed";
+    windowtests::App().m_pMainWnd = nullptr;
+}
+
 TEST(DialogTest, MissingTemplateGivesMinusOne)
 {
     CDialog dialog(4242);

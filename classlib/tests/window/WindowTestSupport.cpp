@@ -46,6 +46,24 @@ void PumpPending()
     }
 }
 
+void MoveMouseTo(POINT at)
+{
+    ::SetCursorPos(at.x - 3, at.y - 3);
+    PumpUntil([] { return false; }, 50);
+    ::SetCursorPos(at.x, at.y);
+    PumpUntil([] { return false; }, 50);
+}
+
+void ClickAtScreen(POINT at)
+{
+    MoveMouseTo(at);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, press, sizeof(INPUT));
+}
+
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();

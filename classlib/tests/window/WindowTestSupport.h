@@ -18,6 +18,12 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches what is queued now.
 void PumpPending();
 
+// The mouse as a person's arrives (SetCursorPos, SendInput), at a point of the
+// screen: moved there in two steps, so that the window under it sees it move;
+// a left click there. The calling thread's windows get the messages once it pumps.
+void MoveMouseTo(POINT at);
+void ClickAtScreen(POINT at);
+
 // The top-level dialog window of this process with that caption (class
 // "#32770"), waiting up to timeoutMs for it to be shown (initialised).
 HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
