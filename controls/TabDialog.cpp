@@ -151,8 +151,8 @@ void CTabDialog::PlaceTabButtons()
 {
     const int dpi = ScreenDpi();
     // Above 96 DPI the registry cleaner's row spans the container, which grows
-    // with the screen font: its buttons (85 wide at the spacing of 88) widen
-    // with the spacing.
+    // with the screen font: its buttons keep their pictures' size (their
+    // masks') and stand further apart.
     int spacing = kRegistryCleanerSpacing;
     if (m_nTabLayout == kRegistryCleanerLayout && dpi > 96 && m_nPageCount > 0) {
         CRect client;
@@ -164,17 +164,11 @@ void CTabDialog::PlaceTabButtons()
         if (!m_mapTabButtons.Lookup(i, button) || !button)
             break;
         int x = spacing * i + 3, y = 1;
-        UINT flags = SWP_NOZORDER | SWP_SHOWWINDOW;
-        CRect place;
-        button->GetWindowRect(&place);
-        const int width = spacing - 3;
         if (m_nTabLayout == kPrivacyCleanerLayout) {
             x = (dpi >= kWideDpi ? kPrivacyCleanerWideSpacing : kPrivacyCleanerSpacing) * i + 3;
             y = 0;
         }
-        if (m_nTabLayout == kPrivacyCleanerLayout || spacing == kRegistryCleanerSpacing)
-            flags |= SWP_NOSIZE;
-        button->SetWindowPos(nullptr, x, y, width, place.Height(), flags);
+        button->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     }
     CWnd* first = nullptr;
     if (m_mapTabButtons.Lookup(0, first))

@@ -68,8 +68,8 @@ tab_picture() {
   [ "$3" = 120 ] && spacing=104
   check "$1 $3: the caption band" near "$p" 300,10 "${caption[@]}"
   check "$1 $3: the window's title in it" inked "$p" 240x24+8+6 "${white[@]}" 150
-  check "$1 $3: its tab's button is the pressed one" near "$p" $((60 + spacing * $2)),112 "${tab_chosen[@]}"
-  check "$1 $3: the next one is not" near "$p" $((60 + spacing * next)),112 "${tab_other[@]}"
+  check "$1 $3: its tab's button is the pressed one" near "$p" $((25 + spacing * $2)),112 "${tab_chosen[@]}"
+  check "$1 $3: the next one is not" near "$p" $((25 + spacing * next)),112 "${tab_other[@]}"
   check "$1 $3: the band under the caption" near "$p" 300,60 "${caption_band[@]}"
 }
 # band_text <picture> <what>: the page's text stands in its bottom band, below the band's line.
