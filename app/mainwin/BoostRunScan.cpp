@@ -76,8 +76,14 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
     ShowIds({m.progress, m.scanning}, SW_SHOW);
     BoostStepResult result = Guarded({L"CVantorelDlg::RunBoostStep ", m.section}, BoostStepResult::Failed,
                                      [&] { return step(run); });
-    if (g_bStopScan)
+    if (g_bStopScan) {
         result = BoostStepResult::Stopped;
+        // Stop may arrive while a step runs, after its own check: the registry
+        // step records what it found until then, any other step that it
+        // stopped (never what an earlier scan left in its section).
+        if (module != kModuleRC)
+            CLastScanReport().Write(m.section, kScanStopped);
+    }
     if (result == BoostStepResult::Failed)
         if (LPCWSTR details = FailedStepDetails(module))
             CLastScanReport().Write(m.section, details);

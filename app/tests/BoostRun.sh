@@ -185,8 +185,16 @@ for dpi in 96 120; do
   check "boost page at $dpi DPI: the page is white" [ "$(pixel main-boost-$dpi 420 250)" = 255,255,255 ]
 done
 
+# Many empty keys: a registry step that lasts, a clean that lasts.
+many=1500
+{
+  printf 'Windows Registry Editor Version 5.00\n'
+  for i in $(seq $many); do printf '\n[HKEY_CURRENT_USER\\Software\\VeltrixBoostMany-%d]\n' "$i"; done
+} > "$WINEPREFIX/drive_c/many.reg"
+vtr_wine 60 regedit /s 'C:\many.reg'
+left() { vtr_export_registry 'HKEY_CURRENT_USER\Software' | grep -c '^\[HKEY_CURRENT_USER\\Software\\VeltrixBoostMany-'; }
 echo "== Stop during the registry step: the later modules are recorded as stopped"
-# Every category, so that the registry step lasts.
+# Every category and the many empty keys, so that the registry step lasts.
 set_string "$product\\RC_Scan_Settings" ScanOptions '0,1,2,3,4,5,6,7,8,9,10,11,12,14,'
 check "the window opens" start
 ask click 1000 >/dev/null
@@ -204,14 +212,6 @@ check "and records nothing" details_are '[0-9]+ Invalid entries found' 'Scan Sto
 check "the window closes" stop
 
 echo "== closing during a run asks, stops the run and waits for its end"
-# Many empty keys: a registry step that lasts, a clean that lasts.
-many=1500
-{
-  printf 'Windows Registry Editor Version 5.00\n'
-  for i in $(seq $many); do printf '\n[HKEY_CURRENT_USER\\Software\\VeltrixBoostMany-%d]\n' "$i"; done
-} > "$WINEPREFIX/drive_c/many.reg"
-vtr_wine 60 regedit /s 'C:\many.reg'
-left() { vtr_export_registry 'HKEY_CURRENT_USER\Software' | grep -c '^\[HKEY_CURRENT_USER\\Software\\VeltrixBoostMany-'; }
 rm -f "$report"
 check "the window opens" start
 ask click 1000 >/dev/null
