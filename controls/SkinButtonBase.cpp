@@ -89,7 +89,7 @@ void CSkinButtonBase::LoadSkin(HINSTANCE module, bool stopOnFailure, UINT normal
     m_nFocusRectMargin = (short)std::max<int>(focusMargin, 0);
     if (!m_bMask)
         return;
-    if (HRGN region = CreateRgnFromBitmap(m_bMask, RGB(255, 255, 255))) {
+    if (HRGN region = SharedSkinRegionCopy(m_bMask, [&] { return CreateRgnFromBitmap(m_bMask, RGB(255, 255, 255)); })) {
         m_hClipRgn = region;
         SetWindowRgn(region, TRUE);
     }
