@@ -5,6 +5,7 @@
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/MessageBox.h"
 #include "controls/xSkinButton.h"
+#include "foundation/xp/LaterFunction.h"
 #include "resources/DialogButtonIds.h"
 #include <commdlg.h>
 #include <cwchar>
@@ -120,7 +121,12 @@ BOOL ChooseFile(CWnd& owner, bool save, LPCWSTR filterName, LPCWSTR pattern, LPC
     choice.nMaxFile = MAX_PATH;
     choice.lpstrDefExt = defaultExtension;
     choice.Flags = flags | OFN_NOCHANGEDIR;
-    if (!(save ? GetSaveFileNameW(&choice) : GetOpenFileNameW(&choice)))
+    // comdlg32 is loaded when a file is first chosen, not while the program starts.
+    using ChooseFile = decltype(&GetOpenFileNameW);
+    static const auto saveChoice = xp::OnDemandFunction<ChooseFile>(L"comdlg32.dll", "GetSaveFileNameW");
+    static const auto openChoice = xp::OnDemandFunction<ChooseFile>(L"comdlg32.dll", "GetOpenFileNameW");
+    const ChooseFile choose = save ? saveChoice : openChoice;
+    if (!choose || !choose(&choice))
         return FALSE;
     path = file;
     return TRUE;

@@ -1,4 +1,5 @@
 #include "controls/SkinButtonBase.h"
+#include "controls/SharedSkinBitmaps.h"
 #include "controls/SkinIdsProperty.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -38,8 +39,8 @@ CSkinButtonBase::~CSkinButtonBase()
 
 void CSkinButtonBase::FreeFaces()
 {
-    for (CBitmap* face : {&m_bNormal, &m_bDown, &m_bOver, &m_bDisabled, &m_bFocus, &m_bMask})
-        face->DeleteObject();
+    for (HBITMAP* face : {&m_bNormal, &m_bDown, &m_bOver, &m_bDisabled, &m_bFocus, &m_bMask})
+        *face = nullptr;
 }
 
 void CSkinButtonBase::PreSubclassWindow()
@@ -78,21 +79,21 @@ void CSkinButtonBase::LoadSkin(HINSTANCE module, bool stopOnFailure, UINT normal
         ::SetPropW(m_hWnd, kSkinFocusMaskProperty, PackSkinIds(focus, mask));
     }
     const UINT disabledId = disabled ? disabled : normal;
-    const std::pair<CBitmap*, UINT> faces[] = {{&m_bNormal, normal}, {&m_bDown, down}, {&m_bOver, over},
+    const std::pair<HBITMAP*, UINT> faces[] = {{&m_bNormal, normal}, {&m_bDown, down}, {&m_bOver, over},
                                                {&m_bFocus, focus}, {&m_bDisabled, disabledId}, {&m_bMask, mask}};
     for (const auto& [face, id] : faces) {
         if (id == 0)
             continue;
-        const BOOL loaded = module ? face->Attach(::LoadBitmapW(module, MAKEINTRESOURCEW(id))) : face->LoadBitmap(id);
-        if (!loaded && stopOnFailure)
+        *face = SharedSkinBitmap(module, id);
+        if (!*face && stopOnFailure)
             return;
     }
     m_nDrawMode = (short)std::clamp<int>(drawMode, 0, 2);
     m_nBorder = border;
     m_nFocusRectMargin = (short)std::max<int>(focusMargin, 0);
-    if (!m_bMask.m_hObject)
+    if (!m_bMask)
         return;
-    if (HRGN region = CreateRgnFromBitmap(m_bMask, RGB(255, 255, 255))) {
+    if (HRGN region = SharedSkinRegionCopy(m_bMask, [&] { return CreateRgnFromBitmap(m_bMask, RGB(255, 255, 255)); })) {
         m_hClipRgn = region;
         SetWindowRgn(region, TRUE);
     }
@@ -104,7 +105,7 @@ void CSkinButtonBase::LoadSkin(HINSTANCE module, bool stopOnFailure, UINT normal
 void CSkinButtonBase::SizeToFace()
 {
     Guard(L"SizeToFace", [&] {
-        if (m_hWnd && m_bNormal.m_hObject)
+        if (m_hWnd && m_bNormal)
             SetWindowPos(nullptr, 0, 0, GetBitmapWidth(m_bNormal), GetBitmapHeight(m_bNormal),
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
@@ -204,7 +205,7 @@ void CSkinButtonBase::DrawBitmap(CDC* dc, HBITMAP bitmap, CRect rect, int drawMo
             else
                 target.StretchBlt(x, y, width, height, &source, 0, 0, faceWidth, faceHeight, rop);
         };
-        if (!m_bMask.m_hObject) {
+        if (!m_bMask) {
             blt(*dc, rect.left, rect.top, face, SRCCOPY);
         } else {
             // Composed off screen: background ^ face, & mask, ^ face leaves the
@@ -214,15 +215,19 @@ void CSkinButtonBase::DrawBitmap(CDC* dc, HBITMAP bitmap, CRect rect, int drawMo
             work.CreateCompatibleDC(dc);
             CBitmap canvas;
             canvas.CreateCompatibleBitmap(dc, width, height);
-            HGDIOBJ oldMask = ::SelectObject(mask, m_bMask);
+            // A bitmap is selected into one DC at a time: a face that is its
+            // own mask is read through the face's DC.
+            const bool faceIsMask = bitmap == m_bMask;
+            HGDIOBJ oldMask = faceIsMask ? nullptr : ::SelectObject(mask, m_bMask);
             CBitmap* oldWork = work.SelectObject(&canvas);
             work.BitBlt(0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
             blt(work, 0, 0, face, SRCINVERT);
-            blt(work, 0, 0, mask, SRCAND);
+            blt(work, 0, 0, faceIsMask ? face : mask, SRCAND);
             blt(work, 0, 0, face, SRCINVERT);
             dc->BitBlt(rect.left, rect.top, width, height, &work, 0, 0, SRCCOPY);
             work.SelectObject(oldWork);
-            ::SelectObject(mask, oldMask);
+            if (!faceIsMask)
+                ::SelectObject(mask, oldMask);
         }
         ::SelectObject(face, oldFace);
     });
@@ -269,8 +274,8 @@ void CSkinButtonBase::DrawItem(LPDRAWITEMSTRUCT draw)
         CString text;
         GetWindowText(text);
         dc->SetBkMode(TRANSPARENT);
-        auto faceOrFill = [&](CBitmap& face) {
-            if (face.m_hObject)
+        auto faceOrFill = [&](HBITMAP face) {
+            if (face)
                 DrawBitmap(dc, face, item, m_nDrawMode);
             else
                 dc->FillSolidRect(&item, ::GetSysColor(COLOR_BTNFACE));
@@ -305,19 +310,19 @@ void CSkinButtonBase::DrawItem(LPDRAWITEMSTRUCT draw)
                 caption.OffsetRect(1, 1);
             edge(EDGE_SUNKEN);
             dc->SetTextColor(m_downTextColor);
-        } else if (!m_bNormal.m_hObject) {
+        } else if (!m_bNormal) {
             dc->FillSolidRect(&item, ::GetSysColor(COLOR_BTNFACE));
         } else {
-            CBitmap* face = &m_bNormal;
-            if (m_bHover && m_bOver.m_hObject) {
-                face = &m_bOver;
+            HBITMAP face = m_bNormal;
+            if (m_bHover && m_bOver) {
+                face = m_bOver;
                 dc->SetTextColor(m_overTextColor);
             } else {
                 dc->SetTextColor(m_textColor);
-                if ((draw->itemState & ODS_FOCUS) && m_bFocus.m_hObject)
-                    face = &m_bFocus;
+                if ((draw->itemState & ODS_FOCUS) && m_bFocus)
+                    face = m_bFocus;
             }
-            DrawBitmap(dc, *face, item, m_nDrawMode);
+            DrawBitmap(dc, face, item, m_nDrawMode);
             edge(EDGE_RAISED);
         }
         if ((draw->itemState & ODS_FOCUS) && m_nFocusRectMargin > 0) {

@@ -106,7 +106,10 @@ protected:
     BOOL m_bHover = FALSE;
     BOOL m_bLButtonDown = FALSE;
     CToolTipCtrl m_tooltip;
-    CBitmap m_bNormal, m_bDown, m_bDisabled, m_bMask, m_bOver, m_bFocus;
+    // The faces, shared with every button of the program that shows the same
+    // picture (SharedSkinBitmaps.h): read only, never deleted here.
+    HBITMAP m_bNormal = nullptr, m_bDown = nullptr, m_bDisabled = nullptr, m_bMask = nullptr,
+            m_bOver = nullptr, m_bFocus = nullptr;
     short m_nFocusRectMargin = 0;
     COLORREF m_textColor = RGB(17, 31, 118);
     COLORREF m_downTextColor = RGB(255, 255, 255);

@@ -1,15 +1,14 @@
 #include "controls/xSkinButton.h"
+#include "controls/SharedSkinBitmaps.h"
 
 namespace {
 
 const SkinButtonVariant kVariant = {CxSkinButton::kRadioInfoMessage, {COLOR_3DHILIGHT, 0},
                                     {COLOR_GRAYTEXT, 0}, L"CxSkinButton::"};
 
-void Reload(CBitmap& face, UINT id)
+void Reload(HBITMAP& face, UINT id)
 {
-    face.DeleteObject();
-    if (id != 0)
-        face.LoadBitmap(id);
+    face = SharedSkinBitmap(nullptr, id);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "foundation/ProcessAccess.h"
 #include "foundation/SystemInfoText.h"
+#include "foundation/xp/LaterFunction.h"
 #include <tlhelp32.h>
 #include <wtsapi32.h>
 #include <vector>
@@ -148,7 +149,10 @@ HANDLE CUserContext::OpenConsoleUserToken()
     return Guarded({L"CUserContext::OpenConsoleUserToken"}, HANDLE(nullptr), [&]() -> HANDLE {
         DWORD session = WTSGetActiveConsoleSessionId();
         HANDLE token = nullptr;
-        if (session == 0xFFFFFFFF || !WTSQueryUserToken(session, &token))
+        // wtsapi32 is loaded at the first call, not while a program starts.
+        static const auto queryUserToken =
+            xp::OnDemandFunction<decltype(&WTSQueryUserToken)>(L"wtsapi32.dll", "WTSQueryUserToken");
+        if (session == 0xFFFFFFFF || !queryUserToken || !queryUserToken(session, &token))
             return nullptr;
         return token;
     });

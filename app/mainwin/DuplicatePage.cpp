@@ -3,9 +3,21 @@
 // handed to the page object (DuplicatePage.h).
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/MainWindowControls.h"
+#include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/Log.h"
 #include <shellapi.h>
+
+CDuplicatePage& CVantorelDlg::DuplicatePage()
+{
+    // The page's controls, fonts, skins and exclude list are set up on first
+    // use, not while the main window starts.
+    if (!m_pDuplicatePage) {
+        m_pDuplicatePage = std::make_unique<CDuplicatePage>(*this, CCPUInfo().GetInstallPath());
+        m_pDuplicatePage->Init();
+    }
+    return *m_pDuplicatePage;
+}
 
 void CVantorelDlg::StartDuplicateSearch()
 {
@@ -26,7 +38,7 @@ void CVantorelDlg::OnFindDuplicate()
         HideHomePageControls();
         HideBoostControls();
         ShowReportsControls(false);
-        m_pDuplicatePage->OnFindDuplicate();
+        DuplicatePage().OnFindDuplicate();
     });
 }
 
@@ -101,10 +113,10 @@ LRESULT CVantorelDlg::OnDropFiles(WPARAM wParam, LPARAM)
         const HDROP drop = HDROP(wParam);
         if (m_bBoostMode == 1) {
             AddLogEntry(L"REturn ");
-        } else if (m_pDuplicatePage) {
+        } else {
             wchar_t path[MAX_PATH + 1] = {};
             if (DragQueryFileW(drop, 0, path, MAX_PATH) > 0)
-                m_pDuplicatePage->OnDroppedFolder(path);
+                DuplicatePage().OnDroppedFolder(path);
         }
     });
     DragFinish(HDROP(wParam));

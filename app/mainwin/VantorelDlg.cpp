@@ -152,9 +152,6 @@ BOOL CVantorelDlg::OnInitDialog()
         DisableHomeRowButtons();
     }
     RegisterRecycleHotKey();
-    // The duplicate finder's page, hidden, with its exclude list.
-    m_pDuplicatePage = std::make_unique<CDuplicatePage>(*this, CCPUInfo().GetInstallPath());
-    m_pDuplicatePage->Init();
     DragAcceptFiles(m_hWnd, TRUE);
     if (m_app.IsSuiteEdition())
         ShowIds({IDC_BTN_PRODUCT_INFO}, SW_HIDE);

@@ -85,7 +85,10 @@ public:
     void OpenDuplicateReport(const CString& path, const CString& date, const CString& time);
     // The percentage that timer 50 counts toward; set by the search thread.
     std::atomic<int> m_nDupPercentTarget{0};
+    // Made when the page is first opened (or a folder is dropped): null
+    // before, when its controls are still hidden as the template has them.
     std::unique_ptr<CDuplicatePage> m_pDuplicatePage;
+    CDuplicatePage& DuplicatePage();
 
     // The scheduled-run entry: the module choice and origin of a run started
     // by the schedule, then the boost run of that request.

@@ -33,6 +33,9 @@ main_skins=(
   "1072 322 322 322 322 322 323" "1074 322 322 322 322 322 323" "1080 322 322 322 322 322 323"
   "1081 322 322 322 322 322 323" "1210 614 614 614 614 614 615" "1028 614 614 614 614 614 615"
   "1170 614 614 614 614 614 615" "1264 614 614 614 614 614 615" "1301 546 545 545 0 545 547"
+)
+# The duplicate finder page's buttons, skinned when the page is first opened.
+duplicate_skins=(
   "1319 217 217 217 0 0 1500" "1335 217 217 217 0 0 1500" "1320 546 545 545 0 545 547"
   "1339 546 545 545 0 545 547"
 )
@@ -91,6 +94,9 @@ for dpi in 96 120; do
   ask click 1263 >/dev/null
   check "the Reports page shows" eventually 30 shown_are $'1\t1\t0' 1065 1301 1164
   check "picture of the Reports page at $dpi DPI" picture "main-reports-$dpi"
+  ask click 1011 >/dev/null
+  check "the duplicate finder page shows" eventually 30 shown_are $'1\t1' 1322 1319
+  check "the duplicate page's buttons have their own bitmaps at $dpi DPI" skins_are skin -- "${duplicate_skins[@]}"
   stop
 done
 # The health picture's level colour along its bottom, the white page, the grey separator.

@@ -2,6 +2,7 @@
 // the mask's composition, the caption's colours and place.
 #include "controls/tests/SkinButtonTestSupport.h"
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -119,6 +120,32 @@ TEST(SkinButtonDrawTest, MaskShowsTheBackgroundWhereItIsWhite)
     Draw(s.button, canvas, 0, CRect(0, 0, 80, 40));
     EXPECT_EQ(40 * 40, canvas.Count(kRed, CRect(0, 0, 40, 40)));
     EXPECT_EQ(40 * 40, canvas.Count(kBackground, CRect(40, 0, 80, 40)));
+}
+
+TEST(SkinButtonDrawTest, ButtonsOfTheSameSkinShareItsBitmapsAndOutliveEachOther)
+{
+    // Each face is loaded once for the program: the second button draws with
+    // the first one's bitmaps, and goes on drawing after the first has gone.
+    auto second = std::make_unique<Skinned>();
+    {
+        Skinned first;
+        first.button.SetSkin(IDB_TEST_RED, 0, 0, 0, 0, IDB_TEST_MASK_HALF, 1, 0, 0);
+        second->button.SetSkin(IDB_TEST_RED, 0, 0, 0, 0, IDB_TEST_MASK_HALF, 1, 0, 0);
+        EXPECT_EQ(first.button.m_bMask, second->button.m_bMask);
+    }
+    second->button.SetSkin(IDB_TEST_RED, 0, 0, 0, 0, IDB_TEST_MASK_HALF, 1, 0, 0);
+    Canvas canvas(40, 20, kBackground);
+    Draw(second->button, canvas, 0, kFace);
+    EXPECT_EQ(20 * 20, canvas.Count(kRed, CRect(0, 0, 20, 20)));
+    EXPECT_EQ(20 * 20, canvas.Count(kBackground, CRect(20, 0, 40, 20)));
+    // A face that is its own mask (one shared bitmap in both roles): black
+    // where the mask is black, the background elsewhere.
+    Skinned own;
+    own.button.SetSkin(IDB_TEST_MASK_HALF, 0, 0, 0, 0, IDB_TEST_MASK_HALF, 1, 0, 0);
+    Canvas masked(40, 20, kBackground);
+    Draw(own.button, masked, 0, kFace);
+    EXPECT_EQ(20 * 20, masked.Count(RGB(0, 0, 0), CRect(0, 0, 20, 20)));
+    EXPECT_EQ(20 * 20, masked.Count(kBackground, CRect(20, 0, 40, 20)));
 }
 
 TEST(SkinButtonDrawTest, WindowPaintsItsFaceThroughTheParentsDrawItem)

@@ -5,6 +5,7 @@
 #include "foundation/xp/FileByHandle.h"
 #include "foundation/xp/FinalPath.h"
 #include "foundation/xp/RegistryTree.h"
+#include "foundation/xp/LaterFunction.h"
 #include "foundation/xp/TickCount64.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -266,5 +267,36 @@ TEST(XpWays, TheTickCountGoesOnPastTheWrapOfItsLow32Bits)
         EXPECT_GE(count, previous);
         previous = count;
         Sleep(i % 10 == 0 ? 5 : 0);
+    }
+}
+
+TEST(XpWays, OnDemandFunctionsComeFromTheSystemFolderOrAreNull)
+{
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    struct Case {
+        const wchar_t* library;
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {L"wtsapi32.dll", "WTSQueryUserToken", true},
+        {L"comdlg32.dll", "GetOpenFileNameW", true},
+        {L"ws2_32.dll", "NoSuchFunctionOfItsOwn", false},
+        {L"no-such-library-of-the-suite.dll", "WTSQueryUserToken", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.library) + " " + c.name);
+        const auto address = xp::OnDemandFunction<FARPROC>(c.library, c.name);
+        EXPECT_EQ(address != nullptr, c.found);
+        if (!address)
+            continue;
+        // The library is now loaded, the one of the system folder.
+        MEMORY_BASIC_INFORMATION region{};
+        ASSERT_NE(VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof(region)), 0u);
+        const auto module = static_cast<HMODULE>(region.AllocationBase);
+        wchar_t path[MAX_PATH] = {};
+        ASSERT_GT(GetModuleFileNameW(module, path, MAX_PATH), 0u);
+        EXPECT_EQ(_wcsicmp(path, (std::wstring(system) + L"\\" + c.library).c_str()), 0) << ToUtf8(path);
     }
 }

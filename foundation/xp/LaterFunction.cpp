@@ -1,5 +1,6 @@
 #include "foundation/xp/LaterFunction.h"
 #include <atomic>
+#include <string>
 
 namespace xp {
 
@@ -10,6 +11,19 @@ std::atomic<bool> g_xpPathsForced{false};
 FARPROC FindInLoadedModule(LPCWSTR module, LPCSTR name)
 {
     HMODULE handle = GetModuleHandleW(module);
+    return handle ? GetProcAddress(handle, name) : nullptr;
+}
+
+FARPROC FindInSystemLibrary(LPCWSTR library, LPCSTR name)
+{
+    // By its full path, so that no library of that name elsewhere (the
+    // program's folder, the current one, PATH) is loaded in its place.
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    const std::wstring path = std::wstring(system, length) + L"\\" + library;
+    HMODULE handle = LoadLibraryW(path.c_str());
     return handle ? GetProcAddress(handle, name) : nullptr;
 }
 

@@ -30,6 +30,22 @@ private:
     Fn m_address;
 };
 
+// The address of a function of a system library, the library loaded from the
+// system folder on the first call for it and kept for the program's life;
+// null when the library or the function is missing.
+FARPROC FindInSystemLibrary(LPCWSTR library, LPCSTR name);
+
+// A function of a system library that the program does not import, so that
+// the library is loaded when the function is first needed rather than while
+// the program starts (each library loaded before the first window slows the
+// start under Wine): keep it in a function's static to look it up once. Null
+// where the library or the function is missing.
+template <class Fn>
+Fn OnDemandFunction(LPCWSTR library, LPCSTR name)
+{
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(FindInSystemLibrary(library, name)));
+}
+
 // A function of ntdll that every Windows from XP on has (NtQueryObject ...),
 // called through its address because no import library of ours names it.
 template <class Fn>

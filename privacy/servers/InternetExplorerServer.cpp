@@ -49,25 +49,25 @@ std::vector<CacheEntry> CacheEntries()
     std::vector<BYTE> buffer(4096);
     DWORD size = static_cast<DWORD>(buffer.size());
     auto* info = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
-    UrlCacheFindHandle find(FindFirstUrlCacheEntryW(nullptr, info, &size));
+    UrlCacheFindHandle find(urlcache::FindFirstEntry(nullptr, info, &size));
     if (!find && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
         buffer.resize(size);
         info = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
-        find.Reset(FindFirstUrlCacheEntryW(nullptr, info, &size));
+        find.Reset(urlcache::FindFirstEntry(nullptr, info, &size));
     }
     while (find) {
         if (info->lpszSourceUrlName)
             entries.push_back({info->lpszSourceUrlName, info->lpszLocalFileName ? info->lpszLocalFileName : L"",
                                (static_cast<ULONGLONG>(info->dwSizeHigh) << 32) | info->dwSizeLow, KindOf(*info)});
         size = static_cast<DWORD>(buffer.size());
-        if (FindNextUrlCacheEntryW(find.Get(), info, &size))
+        if (urlcache::FindNextEntry(find.Get(), info, &size))
             continue;
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
             break;
         buffer.resize(size);
         info = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
         size = static_cast<DWORD>(buffer.size());
-        if (!FindNextUrlCacheEntryW(find.Get(), info, &size))
+        if (!urlcache::FindNextEntry(find.Get(), info, &size))
             break;
     }
     return entries;
@@ -88,7 +88,7 @@ void SweepCache(COptionSweep& sweep, CacheKind kind, std::set<std::wstring>& nam
         if (!entry.localFile.empty())
             named.insert(Lower(entry.localFile));
         sweep.Item(entry.localFile.empty() ? entry.url : entry.localFile, entry.size, [&] {
-            return DeleteUrlCacheEntryW(entry.url.c_str()) ? ERROR_SUCCESS : GetLastError();
+            return urlcache::DeleteEntry(entry.url.c_str()) ? ERROR_SUCCESS : GetLastError();
         });
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/categories/traces/TraceEntryRemoval.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
+#include "foundation/UrlCache.h"
 #include "foundation/UserContext.h"
 #include <windows.h>
 #include <wininet.h>
@@ -27,7 +28,7 @@ BYTE DeleteCacheEntry(const CString& url, bool cookie)
         [&](const CString& entryUrl, DWORD type) -> std::optional<BYTE> {
             if (((type & internetcache::kCookieEntry) != 0) != cookie || entryUrl.CompareNoCase(url) != 0)
                 return std::nullopt;
-            return DeleteUrlCacheEntryW(entryUrl) ? 1 : 0;
+            return urlcache::DeleteEntry(entryUrl) ? 1 : 0;
         },
         {});
 }

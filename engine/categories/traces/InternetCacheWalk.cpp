@@ -41,7 +41,7 @@ BYTE Walk(const Visit& visit, const std::function<bool()>& stopped)
     std::vector<BYTE> buffer;
     UrlCacheFindHandle search;
     if (!ReadEntry(buffer, [&](INTERNET_CACHE_ENTRY_INFOW* entry, DWORD* size) {
-            search.Reset(FindFirstUrlCacheEntryW(nullptr, entry, size));
+            search.Reset(urlcache::FindFirstEntry(nullptr, entry, size));
             return bool(search);
         })) {
         if (GetLastError() == ERROR_NO_MORE_ITEMS) {
@@ -57,7 +57,7 @@ BYTE Walk(const Visit& visit, const std::function<bool()>& stopped)
         if (std::optional<BYTE> result = visit(url, entry->CacheEntryType))
             return *result;
         if (!ReadEntry(buffer, [&](INTERNET_CACHE_ENTRY_INFOW* next, DWORD* size) {
-                return FindNextUrlCacheEntryW(search.Get(), next, size) != FALSE;
+                return urlcache::FindNextEntry(search.Get(), next, size) != FALSE;
             })) {
             if (GetLastError() == ERROR_NO_MORE_ITEMS) {
                 LogCount(count);
