@@ -149,10 +149,10 @@ HANDLE CUserContext::OpenConsoleUserToken()
     return Guarded({L"CUserContext::OpenConsoleUserToken"}, HANDLE(nullptr), [&]() -> HANDLE {
         DWORD session = WTSGetActiveConsoleSessionId();
         HANDLE token = nullptr;
-        // wtsapi32 is loaded at the first call, not while a program starts.
-        static const auto queryUserToken =
-            xp::OnDemandFunction<decltype(&WTSQueryUserToken)>(L"wtsapi32.dll", "WTSQueryUserToken");
-        if (session == 0xFFFFFFFF || !queryUserToken || !queryUserToken(session, &token))
+        // wtsapi32 stays imported, found as the loader finds it (the program's
+        // folder first): the tests stand other console users in through a
+        // library of that name beside the program.
+        if (session == 0xFFFFFFFF || !WTSQueryUserToken(session, &token))
             return nullptr;
         return token;
     });
