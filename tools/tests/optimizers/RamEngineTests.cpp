@@ -7,11 +7,21 @@
 #include "tools/RamOptimizer.h"
 #include "tools/RamOptimizerApp.h"
 #include <gtest/gtest.h>
+#include <chrono>
 #include <thread>
 
 using namespace optimizertests;
 
 namespace {
+
+// Milliseconds since start by the performance counter: under Wine the tick
+// count follows the server's updates, which lag under load.
+DWORD MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
 constexpr ULONGLONG MB = kBytesPerMegabyte;
 }
 
@@ -50,9 +60,9 @@ TEST(RamClaim, PausesHalfASecondAfterEachBlockClaimedAndGivenBack)
 {
     FakeMemory memory({{160, 16, 320, 100}});
     CRamOptimizerApp::SetBlockPause(CRamOptimizerApp::kBlockPauseMs);
-    DWORD start = GetTickCount();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(16, CRamOptimizerApp::OnClean(16));
-    DWORD took = GetTickCount() - start;
+    DWORD took = MillisecondsSince(start);
     EXPECT_GE(took, 15500u);
     EXPECT_LT(took, 25000u);
 }
@@ -84,15 +94,15 @@ TEST(RamHistoryReplay, ReplaysEachRecordedSampleASecondApartThenGoesLive)
     ASSERT_EQ(3, ram.HistoryCount());
     ram.StartReplay();
     for (ULONGLONG expected : {100ull, 110ull, 120ull}) {
-        DWORD start = GetTickCount();
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(1, ram.CurrentRAMStatus());
-        EXPECT_GE(GetTickCount() - start, 900u);
+        EXPECT_GE(MillisecondsSince(start), 900u);
         EXPECT_EQ(expected, ram.CurrentSample().availPhys);
         EXPECT_EQ(expected + 100, ram.CurrentSample().availPageFile);
     }
-    DWORD start = GetTickCount();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(1, ram.CurrentRAMStatus());
-    EXPECT_LT(GetTickCount() - start, 500u) << "a live sample does not wait";
+    EXPECT_LT(MillisecondsSince(start), 500u) << "a live sample does not wait";
     EXPECT_EQ(999u, ram.CurrentSample().availPhys);
     // The history stays for the next opening.
     EXPECT_EQ(3, ram.HistoryCount());
@@ -107,9 +117,9 @@ TEST(RamHistoryReplay, AHistoryClearedDuringTheReplayEndsItWithLiveSamples)
     ram.StartReplay();
     ram.ResetRAMHistory(); // a boost run starts while the window replays
     EXPECT_EQ(0, ram.HistoryCount());
-    DWORD start = GetTickCount();
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(1, ram.CurrentRAMStatus());
-    EXPECT_LT(GetTickCount() - start, 500u);
+    EXPECT_LT(MillisecondsSince(start), 500u);
     EXPECT_EQ(500u, ram.CurrentSample().availPhys);
     EXPECT_EQ(1, ram.CurrentRAMStatus());
     EXPECT_EQ(500u, ram.CurrentSample().availPhys);
