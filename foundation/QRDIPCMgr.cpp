@@ -6,6 +6,17 @@
 
 using namespace service_link;
 
+std::array<LinkObject, 5> QRDIPCMgr::Objects()
+{
+    return {{
+        {ObjectKind::Mutex, L"Global\\QRD_MUTEX", &m_hMutex},
+        {ObjectKind::Event, L"Global\\QRD_REGSET_EVENT", &m_hRegSetEvent},
+        {ObjectKind::Mapping, L"Global\\QRD_SM", &m_hMapping},
+        {ObjectKind::Event, L"Global\\QRD_RESULT_EVENT", &m_hResultEvent},
+        {ObjectKind::Event, L"Global\\QRD_INDEXFILE_EVENT", &m_hIndexFileEvent},
+    }};
+}
+
 QRDIPCMgr::~QRDIPCMgr()
 {
     Guarded({L"QRDIPCMgr::~QRDIPCMgr"}, [&] { Close(); });
@@ -20,24 +31,13 @@ void QRDIPCMgr::Init()
 {
     Guarded({L"QRDIPCMgr::Init"}, [&] {
         Close();
-        LPSECURITY_ATTRIBUTES security = m_security.Attributes();
-        m_hMutex = CreateMutexW(security, FALSE, L"Global\\QRD_MUTEX");
-        m_hRegSetEvent = CreateEventW(security, FALSE, FALSE, L"Global\\QRD_REGSET_EVENT");
-        void* view = nullptr;
-        m_hMapping = CreateOrOpenMapping(L"Global\\QRD_SM", sizeof(REGSET_SHARED_BLOCK), security, view);
-        m_pSharedBlock = static_cast<REGSET_SHARED_BLOCK*>(view);
-        m_hResultEvent = CreateEventW(security, FALSE, FALSE, L"Global\\QRD_RESULT_EVENT");
-        m_hIndexFileEvent = CreateEventW(security, FALSE, FALSE, L"Global\\QRD_INDEXFILE_EVENT");
+        CreateSet(Objects(), m_security.Attributes(), m_pSharedBlock);
     });
 }
 
 void QRDIPCMgr::Close()
 {
     Guarded({L"QRDIPCMgr::Close"}, [&] {
-        CloseIfSet(m_hMutex);
-        UnmapIfSet(m_pSharedBlock);
-        CloseIfSet(m_hMapping);
-        for (HANDLE* event : {&m_hRegSetEvent, &m_hResultEvent, &m_hIndexFileEvent})
-            CloseIfSet(*event);
+        CloseSet(Objects(), m_pSharedBlock);
     });
 }

@@ -6,8 +6,10 @@
 // set; it sends nothing through it.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/ServiceLinkObjects.h"
 #include "foundation/ServiceLinkSecurity.h"
 #include "foundation/ServiceSharedBlock.h"
+#include <array>
 
 class QRDIPCMgr {
 public:
@@ -33,6 +35,9 @@ public:
     HANDLE IndexFileEvent() const { return m_hIndexFileEvent; }
 
 private:
+    // The set, in its order of creation.
+    std::array<service_link::LinkObject, 5> Objects();
+
     REGSET_SHARED_BLOCK* m_pSharedBlock = nullptr;
     HANDLE m_hMapping = nullptr;
     HANDLE m_hMutex = nullptr;

@@ -24,9 +24,11 @@
 // that failed or timed out; each is logged).
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/ServiceLinkObjects.h"
 #include "foundation/ServiceLinkSecurity.h"
 #include "foundation/ServiceSharedBlock.h"
 #include "foundation/UserContext.h"
+#include <array>
 #include <functional>
 
 // How long the client waits for the mutex and for the answer. Backups,
@@ -99,6 +101,8 @@ private:
     // The client exchange (RCIPCMgrExchange.cpp).
     BYTE Exchange(const Request& request);
     bool WaitOnLink(HANDLE object, DWORD timeoutMs, LPCWSTR what, LPCWSTR operation);
+    // The set, in its order of creation.
+    std::array<service_link::LinkObject, 8> Objects();
 
     SERVICE_SHARED_BLOCK* m_pSharedBlock = nullptr;
     HANDLE m_hMapping = nullptr;

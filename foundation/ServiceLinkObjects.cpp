@@ -1,5 +1,6 @@
-// The service link's mapping and the closing of its handles.
+// The service link's object sets: their creation and closing.
 #include "foundation/ServiceLinkObjects.h"
+#include "foundation/Log.h"
 
 namespace service_link {
 
@@ -14,18 +15,31 @@ HANDLE CreateOrOpenMapping(LPCWSTR name, DWORD size, LPSECURITY_ATTRIBUTES secur
     return mapping;
 }
 
-void CloseIfSet(HANDLE& handle)
+void CreateSet(std::span<const LinkObject> set, LPSECURITY_ATTRIBUTES security, DWORD mappingSize, void*& view)
 {
-    if (handle)
-        CloseHandle(handle);
-    handle = nullptr;
+    for (const LinkObject& object : set) {
+        switch (object.kind) {
+        case ObjectKind::Mutex: *object.handle = CreateMutexW(security, FALSE, object.name); break;
+        case ObjectKind::Event: *object.handle = CreateEventW(security, FALSE, FALSE, object.name); break;
+        case ObjectKind::Mapping:
+            *object.handle = CreateOrOpenMapping(object.name, mappingSize, security, view);
+            break;
+        }
+        if (!*object.handle && object.failureText)
+            AddLogEntry(object.failureText);
+    }
 }
 
-void UnmapIfSet(void*& view)
+void CloseSet(std::span<const LinkObject> set, void*& view)
 {
     if (view)
         UnmapViewOfFile(view);
     view = nullptr;
+    for (const LinkObject& object : set) {
+        if (*object.handle)
+            CloseHandle(*object.handle);
+        *object.handle = nullptr;
+    }
 }
 
 } // namespace service_link
