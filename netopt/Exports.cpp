@@ -22,29 +22,35 @@ std::string RestoreFilePath()
     return ToAnsi(folder + L"InternetOptimizer.ini");
 }
 
+using Routine = CNetbriskApp::Routine;
+
 struct SettingGroup {
     const char* entry;
-    bool (*run)(CNetbriskApp& app, bool is9x, bool optimise);
+    std::initializer_list<Routine> routines;
     bool onNineX;
 };
 
 // In the order the groups run: arguments 1-5, 8, 9, then 6 and 7.
 const SettingGroup kGroups[] = {
-    {kSetTcpWindowSize, [](CNetbriskApp& app, bool is9x, bool optimise) {
-         return app.SetTcpWindowSize(is9x, optimise) && app.SetTCP1323Opts(is9x, optimise);
-     }, true},
-    {kSetDefaultTTL, [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetDefaultTTL(is9x, optimise); }, true},
-    {kSetBlackHoleDetect,
-     [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetBlackHoleDetect(is9x, optimise); }, true},
-    {kSetSackOpts, [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetSackOpts(is9x, optimise); }, true},
-    {kSetTcpMaxDupAck,
-     [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetTcpMaxDupAck(is9x, optimise); }, true},
-    {kSetHostResolutionPriority,
-     [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetHostResolutionPriority(is9x, optimise); }, true},
-    {kSetMTUSize, [](CNetbriskApp& app, bool is9x, bool optimise) { return app.SetMTUSize(is9x, optimise); }, true},
-    {kSetHTTPPatch, [](CNetbriskApp& app, bool, bool optimise) { return app.SetHTTPPatch(optimise); }, false},
-    {kSetDNSErrorCaching, [](CNetbriskApp& app, bool, bool optimise) { return app.SetDNSErrorCaching(optimise); }, false},
+    {kSetTcpWindowSize, {Routine::TcpWindowSize, Routine::Tcp1323Opts}, true},
+    {kSetDefaultTTL, {Routine::DefaultTTL}, true},
+    {kSetBlackHoleDetect, {Routine::BlackHoleDetect}, true},
+    {kSetSackOpts, {Routine::SackOpts}, true},
+    {kSetTcpMaxDupAck, {Routine::TcpMaxDupAck}, true},
+    {kSetHostResolutionPriority, {Routine::HostResolutionPriority}, true},
+    {kSetMTUSize, {Routine::MTUSize}, true},
+    {kSetHTTPPatch, {Routine::HTTPPatch}, false},
+    {kSetDNSErrorCaching, {Routine::DNSErrorCaching}, false},
 };
+
+// Each routine of the group in order, up to the first that fails.
+bool RunGroup(CNetbriskApp& app, const SettingGroup& group, bool is9x, bool optimise)
+{
+    for (Routine routine : group.routines)
+        if (!app.RunRoutine(routine, is9x, optimise))
+            return false;
+    return true;
+}
 
 BOOL RunGroups(const BYTE (&flags)[9], bool optimise)
 {
@@ -68,7 +74,7 @@ BOOL RunGroups(const BYTE (&flags)[9], bool optimise)
         const std::string state = app.ReadString(CInternetOptimizerFile::kOptimizationSection, setting.entry, "NO");
         if (state == (optimise ? "YES" : "NO"))
             continue;
-        if (!setting.run(app, is9x, optimise)) {
+        if (!RunGroup(app, setting, is9x, optimise)) {
             netbrisk::AddLogEntry("Setting group failed: %s", setting.entry);
             if (optimise)
                 return kNetbriskFailed;

@@ -25,19 +25,15 @@ public:
     void SetUserSid(std::string sid) { m_userSid = std::move(sid); }
     const std::string& UserSid() const { return m_userSid; }
 
-    // The setting routines: optimise (true) or restore (false). True when the
-    // routine's values all reached the asked state; a routine that could not
-    // optimise every value puts back the ones it changed and records nothing.
-    bool SetTcpWindowSize(bool is9x, bool optimise);
-    bool SetTCP1323Opts(bool is9x, bool optimise);
-    bool SetDefaultTTL(bool is9x, bool optimise);
-    bool SetBlackHoleDetect(bool is9x, bool optimise);
-    bool SetSackOpts(bool is9x, bool optimise);
-    bool SetTcpMaxDupAck(bool is9x, bool optimise);
-    bool SetHTTPPatch(bool optimise);
-    bool SetDNSErrorCaching(bool optimise);
-    bool SetHostResolutionPriority(bool is9x, bool optimise);
-    bool SetMTUSize(bool is9x, bool optimise);
+    // The setting routines (their table: SettingRoutines.cpp).
+    enum class Routine {
+        TcpWindowSize, Tcp1323Opts, DefaultTTL, BlackHoleDetect, SackOpts, TcpMaxDupAck, HTTPPatch,
+        DNSErrorCaching, HostResolutionPriority, MTUSize
+    };
+    // Optimise (true) or restore (false). True when the routine's values all
+    // reached the asked state; a routine that could not optimise every value
+    // puts back the ones it changed and records nothing.
+    bool RunRoutine(Routine routine, bool is9x, bool optimise);
 
     // Depth first below pattern (a folder followed by "\*.*"): the full paths
     // of the files (never folders) named soughtName, ignoring case, appended
@@ -46,6 +42,9 @@ public:
     bool SearchFile(LPCSTR soughtName, std::vector<std::string>& paths, const std::string& pattern, bool recurse);
 
 private:
+    // The MTU of every interface, each saved on its own.
+    bool SetMTUSize(bool is9x, bool optimise);
+
     CInternetOptimizerFile m_restoreFile;
     std::string m_userSid;
 };

@@ -1,6 +1,6 @@
-// The nine setting routines: each a fixed group of values (the NT column, or
-// the Windows 98/ME column), handled in order, and its entry in the section
-// "Optimization" of the restore file.
+// The setting routines: one table of fixed groups of values (the NT column, or
+// the Windows 98/ME column), each handled in order, with its entry in the
+// section "Optimization" of the restore file; and the MTU of every interface.
 #include "foundation/InternetOptimizerFile.h"
 #include "netopt/NetbriskApp.h"
 #include "netopt/NetbriskLog.h"
@@ -60,105 +60,83 @@ bool RunValues(CNetbriskApp& app, const char* entry, const Values& values, bool 
 }
 
 template <class Body>
-bool Routine(LPCWSTR where, Body&& body)
+bool GuardedRoutine(LPCWSTR where, Body&& body)
 {
     return netbrisk::Guarded({where}, false, std::forward<Body>(body));
 }
 
+struct NamedText {
+    const char* name;
+    const char* text;
+};
+
+// A routine of fixed values: numbers under key of root (the NT column); on
+// Windows 98/ME the same numbers under nineXKey, or one text under MSTCP.
+struct FixedRoutine {
+    CNetbriskApp::Routine routine;
+    LPCWSTR where;
+    const char* entry;   // its entry in "Optimization"; null: none of its own
+    HKEY root;
+    const char* key;
+    std::initializer_list<NamedNumber> numbers;
+    const char* nineXKey = nullptr;
+    NamedText nineXText = {};
+    bool needsUser = false;   // values of the logged-on user's HKEY_CURRENT_USER
+};
+
+using R = CNetbriskApp::Routine;
+const FixedRoutine kFixedRoutines[] = {
+    {R::TcpWindowSize, L"CNetbriskApp::SetTcpWindowSize", kSetTcpWindowSize, HKEY_LOCAL_MACHINE,
+     kTcpipParametersKey, {{"GlobalMaxTcpWindowSize", 256960}, {"TcpWindowSize", 256960}}, nullptr,
+     {"DefaultRcvWindow", kText64240}},
+    {R::Tcp1323Opts, L"CNetbriskApp::SetTCP1323Opts", nullptr, HKEY_LOCAL_MACHINE, kTcpipParametersKey,
+     {{"Tcp1323Opts", 1}}, nullptr, {"Tcp1323Opts", kText1}},
+    {R::DefaultTTL, L"CNetbriskApp::SetDefaultTTL", kSetDefaultTTL, HKEY_LOCAL_MACHINE, kTcpipParametersKey,
+     {{"DefaultTTL", 64}}, nullptr, {"DefaultTTL", kText64}},
+    {R::BlackHoleDetect, L"CNetbriskApp::SetBlackHoleDetect", kSetBlackHoleDetect, HKEY_LOCAL_MACHINE,
+     kTcpipParametersKey, {{"EnablePMTUBHDetect", 0}}, nullptr, {"PMTUBlackHoleDetect", kText0}},
+    {R::SackOpts, L"CNetbriskApp::SetSackOpts", kSetSackOpts, HKEY_LOCAL_MACHINE, kTcpipParametersKey,
+     {{"SackOpts", 1}}, nullptr, {"SackOpts", kText1}},
+    {R::TcpMaxDupAck, L"CNetbriskApp::SetTcpMaxDupAck", kSetTcpMaxDupAck, HKEY_LOCAL_MACHINE, kTcpipParametersKey,
+     {{"TcpMaxDupAcks", 2}}, nullptr, {"MaxDupAcks", kText2}},
+    {R::HTTPPatch, L"CNetbriskApp::SetHTTPPatch", kSetHTTPPatch, HKEY_CURRENT_USER, kInternetSettingsKey,
+     {{"MaxConnectionsPerServer", 4}, {"MaxConnectionsPer1_0Server", 4}}, nullptr, {}, true},
+    {R::DNSErrorCaching, L"CNetbriskApp::SetDNSErrorCaching", kSetDNSErrorCaching, HKEY_LOCAL_MACHINE,
+     kDnscacheParametersKey,
+     {{"MaxNegativeCacheTtl", 0}, {"NegativeCacheTime", 0}, {"NetFailureCacheTime", 0},
+      {"NegativeSOACacheTime", 0}, {"CacheHashTableBucketSize", 1}, {"CacheHashTableSize", 384},
+      {"MaxCacheEntryTtlLimit", 65280}, {"MaxSOACacheEntryTtlLimit", 301}}},
+    {R::HostResolutionPriority, L"CNetbriskApp::SetHostResolutionPriority", kSetHostResolutionPriority,
+     HKEY_LOCAL_MACHINE, kTcpipServiceProviderKey,
+     {{"LocalPriority", 5}, {"HostsPriority", 6}, {"DnsPriority", 7}, {"NetbtPriority", 8}},
+     kMstcpServiceProviderKey},
+};
+
+Values ValuesOf(const FixedRoutine& routine, bool is9x)
+{
+    if (is9x && routine.nineXText.name)
+        return Text(kMstcpKey, routine.nineXText.name, routine.nineXText.text);
+    return Numbers(is9x && routine.nineXKey ? routine.nineXKey : routine.key, routine.numbers, routine.root);
+}
+
 } // namespace
 
-bool CNetbriskApp::SetTcpWindowSize(bool is9x, bool optimise)
+bool CNetbriskApp::RunRoutine(Routine routine, bool is9x, bool optimise)
 {
-    return Routine(L"CNetbriskApp::SetTcpWindowSize", [&] {
-        const Values values = is9x ? Text(kMstcpKey, "DefaultRcvWindow", kText64240)
-                                   : Numbers(kTcpipParametersKey, {{"GlobalMaxTcpWindowSize", 256960},
-                                                                   {"TcpWindowSize", 256960}});
-        return RunValues(*this, kSetTcpWindowSize, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetTCP1323Opts(bool is9x, bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetTCP1323Opts", [&] {
-        const Values values = is9x ? Text(kMstcpKey, "Tcp1323Opts", kText1)
-                                   : Numbers(kTcpipParametersKey, {{"Tcp1323Opts", 1}});
-        return RunValues(*this, nullptr, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetDefaultTTL(bool is9x, bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetDefaultTTL", [&] {
-        const Values values = is9x ? Text(kMstcpKey, "DefaultTTL", kText64)
-                                   : Numbers(kTcpipParametersKey, {{"DefaultTTL", 64}});
-        return RunValues(*this, kSetDefaultTTL, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetBlackHoleDetect(bool is9x, bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetBlackHoleDetect", [&] {
-        const Values values = is9x ? Text(kMstcpKey, "PMTUBlackHoleDetect", kText0)
-                                   : Numbers(kTcpipParametersKey, {{"EnablePMTUBHDetect", 0}});
-        return RunValues(*this, kSetBlackHoleDetect, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetSackOpts(bool is9x, bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetSackOpts", [&] {
-        const Values values = is9x ? Text(kMstcpKey, "SackOpts", kText1)
-                                   : Numbers(kTcpipParametersKey, {{"SackOpts", 1}});
-        return RunValues(*this, kSetSackOpts, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetTcpMaxDupAck(bool is9x, bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetTcpMaxDupAck", [&] {
-        const Values values = is9x ? Text(kMstcpKey, "MaxDupAcks", kText2)
-                                   : Numbers(kTcpipParametersKey, {{"TcpMaxDupAcks", 2}});
-        return RunValues(*this, kSetTcpMaxDupAck, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetHTTPPatch(bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetHTTPPatch", [&] {
-        if (m_userSid.empty()) {
-            netbrisk::AddLogEntry("No logged-on user: the Internet Explorer settings were not changed");
-            return false;
-        }
-        const Values values = Numbers(kInternetSettingsKey, {{"MaxConnectionsPerServer", 4},
-                                                             {"MaxConnectionsPer1_0Server", 4}},
-                                      HKEY_CURRENT_USER);
-        return RunValues(*this, kSetHTTPPatch, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetDNSErrorCaching(bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetDNSErrorCaching", [&] {
-        const Values values = Numbers(kDnscacheParametersKey, {{"MaxNegativeCacheTtl", 0},
-                                                               {"NegativeCacheTime", 0},
-                                                               {"NetFailureCacheTime", 0},
-                                                               {"NegativeSOACacheTime", 0},
-                                                               {"CacheHashTableBucketSize", 1},
-                                                               {"CacheHashTableSize", 384},
-                                                               {"MaxCacheEntryTtlLimit", 65280},
-                                                               {"MaxSOACacheEntryTtlLimit", 301}});
-        return RunValues(*this, kSetDNSErrorCaching, values, optimise);
-    });
-}
-
-bool CNetbriskApp::SetHostResolutionPriority(bool is9x, bool optimise)
-{
-    return Routine(L"CNetbriskApp::SetHostResolutionPriority", [&] {
-        const Values values = Numbers(is9x ? kMstcpServiceProviderKey : kTcpipServiceProviderKey,
-                                      {{"LocalPriority", 5}, {"HostsPriority", 6}, {"DnsPriority", 7},
-                                       {"NetbtPriority", 8}});
-        return RunValues(*this, kSetHostResolutionPriority, values, optimise);
-    });
+    if (routine == Routine::MTUSize)
+        return SetMTUSize(is9x, optimise);
+    for (const FixedRoutine& fixed : kFixedRoutines) {
+        if (fixed.routine != routine)
+            continue;
+        return GuardedRoutine(fixed.where, [&] {
+            if (fixed.needsUser && m_userSid.empty()) {
+                netbrisk::AddLogEntry("No logged-on user: the Internet Explorer settings were not changed");
+                return false;
+            }
+            return RunValues(*this, fixed.entry, ValuesOf(fixed, is9x), optimise);
+        });
+    }
+    return false;
 }
 
 // Each interface keeps its own saved data ("MTU:<interface>"); the entry
@@ -167,7 +145,7 @@ bool CNetbriskApp::SetHostResolutionPriority(bool is9x, bool optimise)
 // library and is left as it is on restore.
 bool CNetbriskApp::SetMTUSize(bool is9x, bool optimise)
 {
-    return Routine(L"CNetbriskApp::SetMTUSize", [&] {
+    return GuardedRoutine(L"CNetbriskApp::SetMTUSize", [&] {
         const char* listKey = is9x ? kNetTransKey : kInterfacesKey;
         const char* name = is9x ? "MaxMTU" : "MTU";
         std::vector<std::string> interfaces;
