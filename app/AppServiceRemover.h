@@ -7,13 +7,11 @@
 
 class CVantorelApp;
 
-class CAppServiceRemover : public CServiceRemover {
+class CAppServiceRemover : public CLinkRemover {
 public:
-    explicit CAppServiceRemover(CVantorelApp& app) : m_app(app) {}
-    // NotDone at once when the service is not running; otherwise the link's answer.
-    RemovalAnswer Quarantine(const CString& key, const CString& value, const CString& data, BYTE childFlag,
-                             const CString& categoryName, BYTE secondFlag, const CString& backupPath) override;
+    explicit CAppServiceRemover(CVantorelApp& app);
 
 private:
-    CVantorelApp& m_app;
+    // The service is running; when not, one log line.
+    bool IsServiceThere() override;
 };

@@ -40,16 +40,6 @@ BYTE CVantorelApp::CreateRestorePointUsingService(LPCWSTR description, CString& 
     });
 }
 
-BYTE CVantorelApp::QuarantineUsingService(LPCWSTR key, LPCWSTR valueName, LPCWSTR data, BYTE childFlag,
-                                          LPCWSTR categoryName, BYTE secondItemFlag, LPCWSTR backupDbPath)
-{
-    if (childFlag)
-        return 1;
-    return ForwardToService(L"QuarantineUsingService", [&] {
-        return m_ipcMgr.ProcessUsingService(key, valueName, data, categoryName, secondItemFlag, backupDbPath);
-    });
-}
-
 BYTE CVantorelApp::InsertStartupEntryUsingService(LPCWSTR entry)
 {
     return ForwardToService(L"InsertStartupEntryUsingService", [&] { return m_ipcMgr.ProcessUsingService(entry, 1); });

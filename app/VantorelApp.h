@@ -43,9 +43,6 @@ public:
     BYTE DefragUsingService(UINT64* sizeBefore, UINT64* sizeAfter, UINT64* percentSaved, BYTE mode);
     BYTE RecoverUsingService(LPCWSTR key, LPCWSTR valueName, LPCWSTR data, int valueType, LPCWSTR backupFile);
     BYTE CreateRestorePointUsingService(LPCWSTR description, CString& sequence, int& result);
-    // A child entry (childFlag set) is covered by another's removal: 1 without a request.
-    BYTE QuarantineUsingService(LPCWSTR key, LPCWSTR valueName, LPCWSTR data, BYTE childFlag,
-                                LPCWSTR categoryName, BYTE secondItemFlag, LPCWSTR backupDbPath);
     BYTE InsertStartupEntryUsingService(LPCWSTR entry);
     BYTE DeleteStartupEntryUsingService(LPCWSTR entry);
     BYTE ExportStartupEntriesUsingService(LPCWSTR file);

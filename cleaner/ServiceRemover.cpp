@@ -6,6 +6,8 @@ RemovalAnswer CLinkRemover::Quarantine(const CString& key, const CString& value,
 {
     if (childFlag)
         return RemovalAnswer::Removed;
+    if (!IsServiceThere())
+        return RemovalAnswer::NoService;
     BYTE result = m_link.ProcessUsingService(key, value, data, categoryName, secondFlag, backupPath);
     if (result == 1)
         return RemovalAnswer::Removed;

@@ -23,13 +23,18 @@ public:
                                      const CString& categoryName, BYTE secondFlag, const CString& backupPath) = 0;
 };
 
-// Through the service link's quarantine request.
+// Through the service link's quarantine request (the one place that sends it).
 class CLinkRemover : public CServiceRemover {
 public:
     explicit CLinkRemover(RCIPCMgr& link) : m_link(link) {}
-    // A child entry goes with its key: removed without a request.
+    // A child entry goes with its key: removed without a request. NoService
+    // without a request when IsServiceThere says no.
     RemovalAnswer Quarantine(const CString& key, const CString& value, const CString& data, BYTE childFlag,
-                             const CString& categoryName, BYTE secondFlag, const CString& backupPath) override;
+                             const CString& categoryName, BYTE secondFlag, const CString& backupPath) final;
+
+protected:
+    // Whether a service is there to answer; by default the link's answer tells.
+    virtual bool IsServiceThere() { return true; }
 
 private:
     RCIPCMgr& m_link;

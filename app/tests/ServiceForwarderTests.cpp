@@ -68,11 +68,6 @@ std::vector<Forwarder> AllForwarders()
              int result = 0;
              return a.CreateRestorePointUsingService(L"Before cleaning", sequence, result);
          }},
-        {"Quarantine",
-         [](CVantorelApp& a) {
-             return a.QuarantineUsingService(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 0, L"Shared DLL", 0,
-                                             L"C:\\Backup.db");
-         }},
         {"InsertStartupEntry", [](CVantorelApp& a) { return a.InsertStartupEntryUsingService(L"Tool|C:\\tool.exe"); }},
         {"DeleteStartupEntry", [](CVantorelApp& a) { return a.DeleteStartupEntryUsingService(L"Tool|C:\\tool.exe"); }},
         {"ExportStartupEntries", [](CVantorelApp& a) { return a.ExportStartupEntriesUsingService(L"C:\\export.txt"); }},
@@ -163,16 +158,12 @@ TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
             EXPECT_EQ(0x40 + i, forwarders[i].send(app)) << forwarders[i].name << ": the responder's answer";
         std::vector<linktest::SeenRequest> seen = responder.Seen();
         ASSERT_EQ(forwarders.size(), seen.size());
-        const int optionCodes[] = {8, 0, 0, 6, 0, 1, 2, 3, 9, 10, 11};
+        const int optionCodes[] = {8, 0, 0, 6, 1, 2, 3, 9, 10, 11};
         for (size_t i = 0; i < seen.size(); ++i) {
             if (optionCodes[i]) {
                 EXPECT_EQ(optionCodes[i], seen[i].record.nOptionCode) << forwarders[i].name;
             }
         }
-        EXPECT_EQ(kServiceRequestQuarantine, seen[4].woken);
-        EXPECT_EQ(1, app.QuarantineUsingService(L"K", L"V", L"D", 1, L"Shared DLL", 0, L"C:\\B.db"))
-            << "a child entry needs no request";
-        EXPECT_EQ(seen.size(), responder.Seen().size());
     }
     {
         // The remover over the running service: the service's 1 and 0 are its
@@ -184,7 +175,10 @@ TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
         CAppServiceRemover remover(app);
         EXPECT_EQ(RemovalAnswer::Removed, remover.Quarantine(L"K", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"));
         EXPECT_EQ(RemovalAnswer::CannotBeRemoved, remover.Quarantine(L"K", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"));
-        EXPECT_EQ(2u, responder.Seen().size());
+        EXPECT_EQ(RemovalAnswer::Removed, remover.Quarantine(L"K", L"V", L"D", 1, L"Shared DLL", 0, L"C:\\B.db"))
+            << "a child entry needs no request";
+        ASSERT_EQ(2u, responder.Seen().size());
+        EXPECT_EQ(kServiceRequestQuarantine, responder.Seen()[0].woken);
     }
     SERVICE_STATUS status{};
     if (SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT)) {
