@@ -31,7 +31,7 @@ const wchar_t kSelectToIgnore[] = L"\n\n\nPlease select entries to Ignore.";
 const wchar_t kSelectToRecover[] = L"\n\n\nPlease select entries to Recover";
 const wchar_t kIgnored[] = L"\n\n\nEntries ignored successfully";
 const wchar_t kRecovered[] = L"\n\n\nEntries recovered successfully";
-const int kFrameIds[10] = {};
+constexpr CSkinnedDialog::FramePictures kFrameIds{};
 
 // A "-" field is an empty one on the ignore list.
 CString IgnoreField(const CString& field)

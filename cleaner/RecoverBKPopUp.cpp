@@ -26,7 +26,7 @@ END_MESSAGE_MAP()
 namespace {
 
 const wchar_t kTitle[] = L"Recover Backup";
-const int kFrameIds[10] = {0, IDC_RECOVER_FRAME_CAPTION, 0, 0, 0, IDC_RECOVER_FRAME_CLOSE,
+constexpr CSkinnedDialog::FramePictures kFrameIds{0, IDC_RECOVER_FRAME_CAPTION, 0, 0, 0, IDC_RECOVER_FRAME_CLOSE,
                            IDC_RECOVER_FRAME_BOTTOM_LEFT, IDC_RECOVER_FRAME_BOTTOM_RIGHT, 0, 0};
 
 } // namespace

@@ -8,11 +8,10 @@
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"
 
-IMPLEMENT_DYNAMIC(CRecoverListDialog, CDialog)
+IMPLEMENT_DYNAMIC(CRecoverListDialog, CSkinnedDialog)
 
-BEGIN_MESSAGE_MAP(CRecoverListDialog, CDialog)
+BEGIN_MESSAGE_MAP(CRecoverListDialog, CSkinnedDialog)
     ON_WM_TIMER()
-    ON_WM_NCHITTEST()
     ON_WM_HSCROLL()
     ON_WM_DESTROY()
     ON_WM_PAINT()
@@ -20,13 +19,10 @@ BEGIN_MESSAGE_MAP(CRecoverListDialog, CDialog)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CRecoverListDialog::CRecoverListDialog(UINT templateId, CWnd* parent, const int (&frameIds)[10])
-    : CDialog(templateId, parent)
+CRecoverListDialog::CRecoverListDialog(UINT templateId, CWnd* parent, const FramePictures& frameIds)
+    : CSkinnedDialog(templateId, parent, frameIds)
 {
     Guarded({L"CRecoverListDialog::CRecoverListDialog"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, frameIds[0], frameIds[1], frameIds[2],
-                                                               frameIds[3], frameIds[4], frameIds[5], frameIds[6],
-                                                               frameIds[7], frameIds[8], frameIds[9]);
         m_pTreeCtrl = std::make_unique<CLoomwatchTreeCtrl>(&m_treeFrame);
         m_pTreeCtrl->SetHeaderRedrawParent(TRUE);
     });
@@ -113,11 +109,6 @@ void CRecoverListDialog::OnTimer(UINT_PTR id)
         KillTimer(kFillTimer);
         FillList();
     });
-}
-
-LRESULT CRecoverListDialog::OnNcHitTest(CPoint)
-{
-    return HTCAPTION;
 }
 
 void CRecoverListDialog::OnHScroll(UINT code, UINT pos, CScrollBar* bar)

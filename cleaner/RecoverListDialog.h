@@ -10,7 +10,7 @@
 #include "cleaner/CheckedRowsRecovery.h"
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/LoomwatchTreeCtrl.h"
 #include "controls/xSkinButton.h"
 #include <memory>
@@ -18,7 +18,7 @@
 
 class CVantorelScannerWrapper;
 
-class CRecoverListDialog : public CDialog {
+class CRecoverListDialog : public CSkinnedDialog {
     DECLARE_DYNAMIC(CRecoverListDialog)
     DECLARE_MESSAGE_MAP()
 public:
@@ -39,7 +39,7 @@ public:
 
 protected:
     // frame ids: the painter's ten frame picture ids.
-    CRecoverListDialog(UINT templateId, CWnd* parent, const int (&frameIds)[10]);
+    CRecoverListDialog(UINT templateId, CWnd* parent, const FramePictures& frameIds);
     ~CRecoverListDialog() override;
 
     void DoDataExchange(CDataExchange* dx) override;
@@ -70,12 +70,10 @@ protected:
     BOOL OnEraseBkgnd(CDC*) { return FALSE; }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnTimer(UINT_PTR id);
-    LRESULT OnNcHitTest(CPoint point);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnDestroy();
 
     CVantorelScannerWrapper* m_pScanner = nullptr;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CLoomwatchTreeCtrl> m_pTreeCtrl;
     std::vector<CRecoverRecord> m_records;
     CBrush m_whiteBrush;

@@ -12,20 +12,20 @@
 // window), RegistryCleanerTabs.cpp (its tab table).
 #pragma once
 #include "classlib/Dialog.h"
+#include "controls/SkinnedDialog.h"
 #include "cleaner/RemovalCounts.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/ColorStatic.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CLoomwatchDlgBitmaps;
 class CServiceRemover;
 class CStartupEntryActions;
 class CTabDialog;
 class CToolTipCtrlEx;
 struct FOUND_ENTRY;
 
-class CRegistryCleanerDlg : public CDialog {
+class CRegistryCleanerDlg : public CSkinnedDialog {
     DECLARE_DYNAMIC(CRegistryCleanerDlg)
     DECLARE_MESSAGE_MAP()
 public:
@@ -131,7 +131,6 @@ private:
     CStatic m_logo;
     CTabDialog* m_pTabDialog = nullptr;
     CToolTipCtrlEx* m_pToolTip = nullptr;
-    CLoomwatchDlgBitmaps* m_pSkin = nullptr;
     CDialog* m_pPages[kTabCount] = {};
     CxSkinButton* m_pTabButtons[kTabCount] = {};
     Tab m_shownTabs[kTabCount] = {};

@@ -31,13 +31,12 @@ CString ReadReportFileName()
 
 CRegistryCleanerDlg::CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover,
                                          CWnd* parent)
-    : CDialog(IDD, parent), m_pScanner(nullptr), m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
+    : CSkinnedDialog(IDD, parent, {1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1}), m_pScanner(nullptr), m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
       m_scanner(std::make_unique<CVantorelScannerWrapper>()), m_pServiceRemover(serviceRemover)
 {
     m_pScanner = m_scanner.get();
     for (int& id : m_nScanIds)
         id = -1;
-    m_pSkin = new CLoomwatchDlgBitmaps(this, 1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1);
 }
 
 CRegistryCleanerDlg::~CRegistryCleanerDlg()
@@ -45,7 +44,6 @@ CRegistryCleanerDlg::~CRegistryCleanerDlg()
     delete m_pToolTip;
     delete m_pTabDialog;
     DeletePagesAndButtons();
-    delete m_pSkin;
 }
 
 void CRegistryCleanerDlg::SetProgressText(const CString& text)

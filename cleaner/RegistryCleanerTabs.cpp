@@ -121,7 +121,7 @@ BOOL CRegistryCleanerDlg::AddPagesToTabDialog()
             button->SetSkin(normal, pressed, pressed, 0, pressed, IDB_CLEANER_TAB_MASK, 1, 0, 0);
             button->SetTextColorA(kTabCaptionColor, kTabCaptionColor, kTabCaptionColor);
             button->SetCaptionBelow(TRUE);
-            button->SetFont(&m_pSkin->m_fontHeading);
+            button->SetFont(&m_pDlgBitmaps->m_fontHeading);
 
             CDialog* page = NewPage(tab);
             m_pPages[tab] = page;

@@ -15,9 +15,9 @@
 #include "foundation/HelpFile.h"
 #include "resources/RegistryCleanerIds.h"
 
-IMPLEMENT_DYNAMIC(CRegistryCleanerDlg, CDialog)
+IMPLEMENT_DYNAMIC(CRegistryCleanerDlg, CSkinnedDialog)
 
-BEGIN_MESSAGE_MAP(CRegistryCleanerDlg, CDialog)
+BEGIN_MESSAGE_MAP(CRegistryCleanerDlg, CSkinnedDialog)
     ON_BN_CLICKED(3, &CRegistryCleanerDlg::OnBnClickedClose)
     ON_BN_CLICKED(1026, &CRegistryCleanerDlg::OnBnClickedBtnHelp)
     ON_WM_ERASEBKGND()
@@ -57,7 +57,7 @@ BOOL CRegistryCleanerDlg::OnInitDialog()
         m_closeButton.SetSkin(IDB_CLEANER_CLOSE, IDB_CLEANER_CLOSE, IDB_CLEANER_CLOSE_HOVER, 0, IDB_CLEANER_CLOSE_HOVER,
                               0, 1, 0, 0);
         CString caption;
-        m_pSkin->LoadStringFromTable(nullptr, g_nLanguageBase, IDS_REGISTRY_CLEANER_CAPTION, caption);
+        m_pDlgBitmaps->LoadStringFromTable(nullptr, g_nLanguageBase, IDS_REGISTRY_CLEANER_CAPTION, caption);
         m_caption.SetWindowText(caption + L" - Kel Veltrix");
         m_caption.SetFont(SharedUIFonts().m_pSize12BoldFont);
         m_caption.SetTextColor(kCaptionText);
@@ -152,8 +152,8 @@ HBRUSH CRegistryCleanerDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 BOOL CRegistryCleanerDlg::OnEraseBkgnd(CDC* dc)
 {
     return Guarded({L"CRegistryCleanerDlg::OnEraseBkgnd"}, FALSE, [&] {
-        m_pSkin->DoGradientFill(dc, 1);
-        m_pSkin->PaintCaptionBand(dc, IDB_CLEANER_BAND, m_pTabDialog);
+        m_pDlgBitmaps->DoGradientFill(dc, 1);
+        m_pDlgBitmaps->PaintCaptionBand(dc, IDB_CLEANER_BAND, m_pTabDialog);
         return FALSE;
     });
 }
@@ -162,15 +162,15 @@ void CRegistryCleanerDlg::OnPaint()
 {
     Guarded({L"CRegistryCleanerDlg::OnPaint"}, [&] {
         CPaintDC dc(this);
-        m_pSkin->DoGradientFill(&dc, 1);
-        m_pSkin->PaintCaptionBand(&dc, IDB_CLEANER_BAND, m_pTabDialog);
+        m_pDlgBitmaps->DoGradientFill(&dc, 1);
+        m_pDlgBitmaps->PaintCaptionBand(&dc, IDB_CLEANER_BAND, m_pTabDialog);
         AdjustControls();
     });
 }
 
 void CRegistryCleanerDlg::AdjustControls()
 {
-    m_pSkin->OnSize();
+    m_pDlgBitmaps->OnSize();
     CWindowPos::AdjustForOS(&m_caption);
     CRect client, close;
     GetClientRect(&client);

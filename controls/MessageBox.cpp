@@ -5,10 +5,9 @@
 #include "resources/DialogButtonIds.h"
 #include "resources/MessageBoxIds.h"
 
-BEGIN_MESSAGE_MAP(CMessageBox, CDialog)
+BEGIN_MESSAGE_MAP(CMessageBox, CSkinnedDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_NCHITTEST()
     ON_WM_CTLCOLOR()
     ON_COMMAND(IDOK, &CMessageBox::OnOK)
     ON_COMMAND(ID_MESSAGE_BOX_ACCEPT, &CMessageBox::OnOK)
@@ -34,11 +33,8 @@ const MessageBoxFonts& SharedFonts()
 
 } // namespace
 
-CMessageBox::CMessageBox(CWnd* parent) : CDialog(IDD_MESSAGE_BOX, parent)
+CMessageBox::CMessageBox(CWnd* parent) : CSkinnedDialog(IDD_MESSAGE_BOX, parent, kNoFramePicturesZero)
 {
-    Guarded({L"CMessageBox::CMessageBox"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    });
 }
 
 CMessageBox::~CMessageBox() = default;
@@ -130,8 +126,6 @@ BOOL CMessageBox::OnEraseBkgnd(CDC* dc)
         return TRUE;
     });
 }
-
-LRESULT CMessageBox::OnNcHitTest(CPoint) { return HTCAPTION; }
 
 HBRUSH CMessageBox::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {

@@ -17,11 +17,11 @@
 #pragma once
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CMessageBox : public CDialog {
+class CMessageBox : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr COLORREF kMessageColor = RGB(9, 8, 8);
@@ -54,10 +54,8 @@ protected:
     void OnCancel() override;
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
-    LRESULT OnNcHitTest(CPoint pt);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     // Places the caption, the message and the buttons for the client area.
     void AdjustControls(CDC* dc);
 
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
 };

@@ -19,16 +19,15 @@
 #include "privacy/WindowsPage.h"
 #include "resources/PrivacyIds.h"
 
-IMPLEMENT_DYNAMIC(CPrivacyCleanerDlg, CDialog)
+IMPLEMENT_DYNAMIC(CPrivacyCleanerDlg, CSkinnedDialog)
 
-BEGIN_MESSAGE_MAP(CPrivacyCleanerDlg, CDialog)
+BEGIN_MESSAGE_MAP(CPrivacyCleanerDlg, CSkinnedDialog)
     ON_BN_CLICKED(1030, &CPrivacyCleanerDlg::OnBnClickedBtnClose)
     ON_BN_CLICKED(1021, &CPrivacyCleanerDlg::OnBnClickedButtonMinimize)
     ON_BN_CLICKED(1026, &CPrivacyCleanerDlg::OnBnClickedBtnHelp)
     ON_WM_CTLCOLOR()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
-    ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 namespace {
@@ -60,9 +59,8 @@ const TabRow kTabRows[5] = {
 }
 
 CPrivacyCleanerDlg::CPrivacyCleanerDlg(CWnd* parent)
-    : CDialog(IDD, parent), m_comThread(std::make_unique<CPrivacyComThread>())
+    : CSkinnedDialog(IDD, parent, {1032, 1032, 1032, 1032, 1032, 1032, 1032, 1032, -1, -1}), m_comThread(std::make_unique<CPrivacyComThread>())
 {
-    m_pDlgBitmaps = new CLoomwatchDlgBitmaps(this, 1032, 1032, 1032, 1032, 1032, 1032, 1032, 1032, -1, -1);
     InitTracewipe();
     m_comThread->Run([&] {
         if (Coordinator())
@@ -72,7 +70,6 @@ CPrivacyCleanerDlg::CPrivacyCleanerDlg(CWnd* parent)
 
 CPrivacyCleanerDlg::~CPrivacyCleanerDlg()
 {
-    delete m_pDlgBitmaps;
     delete m_pToolTip;
     delete m_pTabDialog;
     delete m_pWindowsPage;

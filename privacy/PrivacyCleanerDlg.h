@@ -10,6 +10,7 @@
 #pragma once
 #include "classlib/Controls.h"
 #include "classlib/Dialog.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/ColorStatic.h"
 #include "controls/xSkinButton.h"
 #include "privacy/CleaningServer.h"
@@ -19,7 +20,6 @@
 
 class CBrowserPage;
 class CEventHandler;
-class CLoomwatchDlgBitmaps;
 class CMessangerPage;
 class CPrivacyComThread;
 class CSecureDeletePage;
@@ -28,7 +28,7 @@ class CTabDialog;
 class CToolTipCtrlEx;
 class CWindowsPage;
 
-class CPrivacyCleanerDlg : public CDialog {
+class CPrivacyCleanerDlg : public CSkinnedDialog {
     DECLARE_DYNAMIC(CPrivacyCleanerDlg)
     DECLARE_MESSAGE_MAP()
 public:
@@ -96,7 +96,6 @@ protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     void AdjustControls(CDC* dc);
 
 private:
@@ -119,7 +118,6 @@ private:
     CxSkinButton m_minimizeButton;
     CStatic m_bitmapStatic;
     CToolTipCtrlEx* m_pToolTip = nullptr;
-    CLoomwatchDlgBitmaps* m_pDlgBitmaps = nullptr;
     CColorStatic m_title;
     int m_nLastHelpContext = 0;
 

@@ -7,12 +7,11 @@
 #include "resources/DialogButtonIds.h"
 #include "resources/PrivacyIds.h"
 
-IMPLEMENT_DYNAMIC(CPrivacyDetails, CDialog)
+IMPLEMENT_DYNAMIC(CPrivacyDetails, CSkinnedDialog)
 
-BEGIN_MESSAGE_MAP(CPrivacyDetails, CDialog)
+BEGIN_MESSAGE_MAP(CPrivacyDetails, CSkinnedDialog)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
-    ON_WM_NCHITTEST()
     ON_WM_CTLCOLOR()
     ON_COMMAND(1030, &CPrivacyDetails::OnBnClickedClose)
 END_MESSAGE_MAP()
@@ -24,9 +23,8 @@ constexpr DWORD kOptionRowStyle = 241;
 constexpr DWORD kSubOptionRowStyle = 48;
 }
 
-CPrivacyDetails::CPrivacyDetails(CWnd* parent) : CDialog(IDD, parent)
+CPrivacyDetails::CPrivacyDetails(CWnd* parent) : CSkinnedDialog(IDD, parent, {1031, 1032, 1034, 1035, 1036, 1033, 1037, 1038, -1, -1})
 {
-    m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 1031, 1032, 1034, 1035, 1036, 1033, 1037, 1038, -1, -1);
 }
 
 CPrivacyDetails::~CPrivacyDetails() = default;

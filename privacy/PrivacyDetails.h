@@ -6,11 +6,11 @@
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
 #include "controls/ListCtrlStyled.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CPrivacyDetails : public CDialog {
+class CPrivacyDetails : public CSkinnedDialog {
     DECLARE_DYNAMIC(CPrivacyDetails)
     DECLARE_MESSAGE_MAP()
 public:
@@ -32,10 +32,8 @@ protected:
     void OnBnClickedClose() { EndDialog(IDCANCEL); }
     BOOL OnEraseBkgnd(CDC*) { return FALSE; }
     void OnPaint();
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
 
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CxSkinButton m_okButton;
     CxSkinButton m_closeButton;
     CColorStatic m_title;

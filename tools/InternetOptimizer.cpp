@@ -42,11 +42,8 @@ BEGIN_MESSAGE_MAP(CInternetOptimizer, COptimizerDialog)
 END_MESSAGE_MAP()
 
 CInternetOptimizer::CInternetOptimizer(CWnd* parent)
-    : COptimizerDialog(IDD_INTERNET_OPTIMIZER, parent, L"CInternetOptimizer")
+    : COptimizerDialog(IDD_INTERNET_OPTIMIZER, parent, L"CInternetOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1})
 {
-    Guarded({L"CInternetOptimizer::CInternetOptimizer"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1);
-    });
 }
 
 CInternetOptimizer::~CInternetOptimizer() = default;

@@ -10,7 +10,6 @@
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
 #include "controls/HTMLListCtrl.h"
-#include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/xSkinButton.h"
 #include "tools/InternetSettings.h"
 #include "tools/OptimizerDialog.h"
@@ -71,7 +70,6 @@ private:
 
     BYTE m_bSelectAll = 1;
     CxSkinButton m_scan, m_rollback, m_close;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CHTMLListCtrl m_list;
     CImageList m_images;
     CBitmapButtonXP m_selectAll;

@@ -23,9 +23,6 @@ END_MESSAGE_MAP()
 CInternetOptimizerDetails::CInternetOptimizerDetails(CWnd* parent)
     : COptimizerDialog(IDD_INTERNET_OPTIMIZER_DETAILS, parent, L"CInternetOptimizerDetails")
 {
-    Guarded({L"CInternetOptimizerDetails::CInternetOptimizerDetails"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
-    });
 }
 
 CInternetOptimizerDetails::~CInternetOptimizerDetails() = default;

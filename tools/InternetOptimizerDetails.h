@@ -6,7 +6,6 @@
 #pragma once
 #include "classlib/ImageList.h"
 #include "controls/HTMLListCtrl.h"
-#include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/ProgressCtrlX.h"
 #include "controls/ColorStatic.h"
 #include "controls/xSkinButton.h"
@@ -44,7 +43,6 @@ private:
     CFont m_barFont;
     int m_nOptimized = 0;
     CxSkinButton m_close;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CHTMLListCtrl m_list;
     CImageList m_images;
     CColorStatic m_title;

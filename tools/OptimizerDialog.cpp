@@ -3,31 +3,22 @@
 #include "foundation/Guard.h"
 #include "resources/OptimizerIds.h"
 
-BEGIN_MESSAGE_MAP(COptimizerDialog, CDialog)
+BEGIN_MESSAGE_MAP(COptimizerDialog, CSkinnedDialog)
     ON_BN_CLICKED(IDC_WINDOW_CLOSE, &COptimizerDialog::OnCloseButton)
     ON_BN_CLICKED(IDC_WINDOW_HELP, &COptimizerDialog::OnHelpButton)
     ON_COMMAND(IDCANCEL, &COptimizerDialog::OnEscape)
     ON_WM_CLOSE()
     ON_MESSAGE(WM_HELP, &COptimizerDialog::OnHelpKey)
-    ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-COptimizerDialog::COptimizerDialog(UINT templateId, CWnd* parent, LPCWSTR className)
-    : CDialog(templateId, parent), m_className(className)
+COptimizerDialog::COptimizerDialog(UINT templateId, CWnd* parent, LPCWSTR className, const FramePictures& frame)
+    : CSkinnedDialog(templateId, parent, frame), m_className(className)
 {
 }
 
 void COptimizerDialog::OnBnClickedBtnClose() { EndDialog(IDCANCEL); }
 
 void COptimizerDialog::OnBnClickedBtnHelp() {}
-
-LRESULT COptimizerDialog::OnNcHitTest(CPoint) { return HTCAPTION; }
-
-void COptimizerDialog::SkinCloseButton(CxSkinButton& button)
-{
-    button.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0, 0);
-    button.m_bDrawText = FALSE;
-}
 
 void COptimizerDialog::SkinHelpButton(CxSkinButton& button)
 {

@@ -15,11 +15,10 @@ constexpr LPCWSTR kNothingGained = L"Memory is Optimized!";
 constexpr LPCWSTR kCurrentRamStatusSite = L"CRamOptimizer::CurrentRAMStatus";
 } // namespace
 
-CRamOptimizer::CRamOptimizer(CWnd* parent) : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer")
+CRamOptimizer::CRamOptimizer(CWnd* parent) : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1})
 {
     m_registry.Set64BitView(TRUE);
     Guarded({L"CRamOptimizer::CRamOptimizer"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1);
         m_barFont.CreateFont(12, 0, 900, 900, 50, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial");
     });

@@ -12,7 +12,6 @@
 #pragma once
 #include "classlib/CommonControls.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/ProgressCtrlX.h"
 #include "controls/xSkinButton.h"
 #include "foundation/Registry.h"
@@ -115,7 +114,6 @@ private:
     CxSkinButton m_help, m_close;
     CSliderCtrl m_slider;
     CProgressCtrlX m_physBar, m_pageBar;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CFont m_groupFont, m_barFont;
     CBrush m_whiteBrush;
     CPen m_framePen, m_physPen, m_pagePen;

@@ -8,16 +8,14 @@ namespace {
 constexpr COLORREF kTextColor = RGB(9, 8, 8);
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-    ON_WM_NCHITTEST()
+BEGIN_MESSAGE_MAP(CAboutDlg, CSkinnedDialog)
     ON_WM_CTLCOLOR()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD_FRESHLINE_ABOUT, parent)
+CAboutDlg::CAboutDlg(CWnd* parent) : CSkinnedDialog(IDD_FRESHLINE_ABOUT, parent)
 {
-    m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
 }
 
 CAboutDlg::~CAboutDlg() = default;

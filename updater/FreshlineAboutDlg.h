@@ -4,11 +4,11 @@
 #pragma once
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CAboutDlg : public CDialog {
+class CAboutDlg : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CAboutDlg(CWnd* parent = nullptr);
@@ -19,7 +19,6 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
 
 private:
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
@@ -27,5 +26,4 @@ private:
 
     CxSkinButton m_ok;
     CColorStatic m_title, m_version, m_maker, m_notice;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
 };

@@ -26,7 +26,7 @@ CSize Size(CWnd& control)
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CFreshlineDlg, CDialog)
+BEGIN_MESSAGE_MAP(CFreshlineDlg, CSkinnedDialog)
     ON_MESSAGE(kUpdateNowMessage, &CFreshlineDlg::OnUpdateNow)
     ON_MESSAGE(kShowMessage, &CFreshlineDlg::OnShowWindowMessage)
     ON_MESSAGE(kRunCallMessage, &CFreshlineDlg::OnRunCall)
@@ -36,7 +36,6 @@ BEGIN_MESSAGE_MAP(CFreshlineDlg, CDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
-    ON_WM_NCHITTEST()
     ON_BN_CLICKED(IDC_FRESHLINE_CLOSE, &CFreshlineDlg::OnBnClickedBtnClose)
     ON_BN_CLICKED(IDC_FRESHLINE_MINIMISE, &CFreshlineDlg::OnBnClickedBtnMini)
     ON_BN_CLICKED(IDC_FRESHLINE_FINISH, &CFreshlineDlg::OnBnClickedBtnFinish)
@@ -44,11 +43,10 @@ BEGIN_MESSAGE_MAP(CFreshlineDlg, CDialog)
 END_MESSAGE_MAP()
 
 CFreshlineDlg::CFreshlineDlg(CWnd* parent)
-    : CDialog(IDD_FRESHLINE, parent),
+    : CSkinnedDialog(IDD_FRESHLINE, parent),
       m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_FRESHLINE))),
       m_settings(freshline::ReadUpdateSettings())
 {
-    m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
 }
 
 CFreshlineDlg::~CFreshlineDlg()

@@ -9,7 +9,7 @@
 #include "classlib/CommonControls.h"
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/PictureExLogo.h"
 #include "controls/xSkinButton.h"
 #include "updater/UpdateRun.h"
@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-class CFreshlineDlg : public CDialog, private freshline::UpdateRunView {
+class CFreshlineDlg : public CSkinnedDialog, private freshline::UpdateRunView {
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr UINT kUpdateNowMessage = 0x8076;
@@ -59,7 +59,6 @@ private:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     void OnBnClickedBtnClose();
     void OnBnClickedBtnMini();
     void OnBnClickedBtnFinish();
@@ -83,5 +82,4 @@ private:
     int m_nPercent = 0;
     int m_nProgressRow = 0;
     CRect m_rectWindow, m_rectList, m_rectLogo, m_rectProgress;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
 };

@@ -13,18 +13,14 @@ constexpr COLORREF kTextColor = RGB(9, 8, 8);
 constexpr COLORREF kButtonTextColor = RGB(95, 95, 95);
 } // namespace
 
-BEGIN_MESSAGE_MAP(CAbout, CDialog)
-    ON_WM_NCHITTEST()
+BEGIN_MESSAGE_MAP(CAbout, CSkinnedDialog)
     ON_WM_CTLCOLOR()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CAbout::CAbout(CWnd* parent, LPCWSTR productKey) : CDialog(IDD_ABOUT, parent), m_productKey(productKey)
+CAbout::CAbout(CWnd* parent, LPCWSTR productKey) : CSkinnedDialog(IDD_ABOUT, parent), m_productKey(productKey)
 {
-    Guarded({L"CAbout::CAbout"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
-    });
 }
 
 CAbout::~CAbout()

@@ -5,11 +5,11 @@
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
 #include "controls/KelFont.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CAbout : public CDialog {
+class CAbout : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr const wchar_t* kDefaultProductKey = L"SOFTWARE\\Veltrix";
@@ -22,14 +22,12 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
 
 private:
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();
 
     CString m_productKey;
     std::unique_ptr<CKelFont> m_pSize17Font, m_pSize15Font, m_pSize13Font, m_pSize12BoldFont;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CColorStatic m_title, m_version, m_notice, m_thirdLine;
     CxSkinButton m_close, m_ok;
     CFont m_versionFont;

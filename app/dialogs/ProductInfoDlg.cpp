@@ -13,19 +13,15 @@ constexpr COLORREF kTextColor = RGB(9, 8, 8);
 constexpr LPCWSTR kLastUpdateValue = L"LastFreshline";
 } // namespace
 
-BEGIN_MESSAGE_MAP(CProductInfoDlg, CDialog)
+BEGIN_MESSAGE_MAP(CProductInfoDlg, CSkinnedDialog)
     ON_BN_CLICKED(IDC_INFO_CLOSE, &CProductInfoDlg::OnCloseButton)
-    ON_WM_NCHITTEST()
     ON_WM_CTLCOLOR()
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CProductInfoDlg::CProductInfoDlg(CWnd* parent, LPCWSTR productKey)
-    : CDialog(IDD_PRODUCT_INFO, parent), m_productKey(productKey)
+    : CSkinnedDialog(IDD_PRODUCT_INFO, parent), m_productKey(productKey)
 {
-    Guarded({L"CProductInfoDlg::CProductInfoDlg"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
-    });
 }
 
 CProductInfoDlg::~CProductInfoDlg() = default;

@@ -6,11 +6,11 @@
 #pragma once
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CProductInfoDlg : public CDialog {
+class CProductInfoDlg : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr const wchar_t* kDefaultProductKey = L"SOFTWARE\\Veltrix";
@@ -23,12 +23,10 @@ protected:
 
 private:
     void OnCloseButton() { OnCancel(); }
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     BOOL OnEraseBkgnd(CDC* dc);
 
     CString m_productKey;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CColorStatic m_versionLabel, m_updateLabel, m_title, m_version, m_update;
     CxSkinButton m_close;
 };

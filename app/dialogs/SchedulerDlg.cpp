@@ -51,7 +51,7 @@ CString LoadText(UINT id)
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CSchedulerDlg, CDialog)
+BEGIN_MESSAGE_MAP(CSchedulerDlg, CSkinnedDialog)
     ON_BN_CLICKED(IDC_SCHED_RC, &CSchedulerDlg::OnModuleRc)
     ON_BN_CLICKED(IDC_SCHED_PC, &CSchedulerDlg::OnModulePc)
     ON_BN_CLICKED(IDC_SCHED_IO, &CSchedulerDlg::OnModuleIo)
@@ -72,15 +72,11 @@ BEGIN_MESSAGE_MAP(CSchedulerDlg, CDialog)
     ON_WM_CTLCOLOR()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
-    ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 CSchedulerDlg::CSchedulerDlg(CWnd* parent, LPCWSTR recordKey)
-    : CDialog(IDD_SCHEDULER, parent), m_record(recordKey), m_labelBrush(RGB(255, 255, 255))
+    : CSkinnedDialog(IDD_SCHEDULER, parent, kNoFramePicturesZero), m_record(recordKey), m_labelBrush(RGB(255, 255, 255))
 {
-    Guarded({L"CSchedulerDlg::CSchedulerDlg"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    });
 }
 
 CSchedulerDlg::~CSchedulerDlg() = default;
@@ -138,9 +134,7 @@ BOOL CSchedulerDlg::OnInitDialog()
         for (CxSkinButton* button : {&m_cancel, &m_cancelSchedule})
             button->SetSkin(IDB_DIALOG_BUTTON_NORMAL, IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_PRESSED, 0,
                             IDB_DIALOG_BUTTON_PRESSED, IDB_DIALOG_BUTTON_MASK, 0, 0, 0);
-        m_close.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0,
-                        0);
-        m_close.m_bDrawText = FALSE;
+        SkinCloseButton(m_close);
         m_help.SetSkin(IDB_WINDOW_HELP, IDB_WINDOW_HELP_DOWN, IDB_WINDOW_HELP_DOWN, 0, 0, IDB_WINDOW_HELP_MASK, 0, 0,
                        0);
         m_help.m_bDrawText = FALSE;

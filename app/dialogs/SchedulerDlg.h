@@ -9,13 +9,13 @@
 #include "classlib/Dialog.h"
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/TGroupBox.h"
 #include "controls/xSkinButton.h"
 #include <functional>
 #include <memory>
 
-class CSchedulerDlg : public CDialog {
+class CSchedulerDlg : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CSchedulerDlg(CWnd* parent = nullptr, LPCWSTR recordKey = CScheduleRecord::kDefaultKey);
@@ -57,7 +57,6 @@ private:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     BOOL OnEraseBkgnd(CDC*) { return FALSE; }
     void OnPaint();
-    LRESULT OnNcHitTest(CPoint) { return HTCAPTION; }
     void AdjustControls();
     void SetTimeFormat();
     void PickerTime(int& hour, int& minute) const;
@@ -69,7 +68,6 @@ private:
     ScheduleKind m_kind = ScheduleKind::Daily;
     ScheduleModules m_modules;
     bool m_bStored = false;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CBrush m_labelBrush;
     CFont* m_pButtonFont = nullptr;
 

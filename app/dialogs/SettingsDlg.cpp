@@ -42,7 +42,6 @@ CSettings::CSettings(CWnd* parent, LPCWSTR productKey, LPCWSTR runKey)
     : COptimizerDialog(IDD_SETTINGS, parent, L"CSettings"), m_record(productKey, runKey)
 {
     Guarded({L"CSettings::CSettings"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
         m_pInternetOptimizer = std::make_unique<CInternetOptimizer>();
     });
 }

@@ -7,7 +7,6 @@
 #include "app/dialogs/SettingsRecord.h"
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TGroupBox.h"
 #include "tools/InternetOptimizer.h"
 #include "tools/OptimizerDialog.h"
@@ -46,7 +45,6 @@ private:
 
     CSettingsRecord m_record;
     bool m_on[6] = {true, true, true, true, true, true};
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CInternetOptimizer> m_pInternetOptimizer;
     CBitmapButtonXP m_switches[6];
     CxSkinButton m_moduleButtons[4];

@@ -360,8 +360,3 @@ HBRUSH CVantorelDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
     }
     return brush;
 }
-
-LRESULT CVantorelDlg::OnNcHitTest(CPoint)
-{
-    return HTCAPTION;
-}

@@ -41,11 +41,10 @@ ReportSection ReportSectionOf(int categoryId)
     return kSections[categoryId];
 }
 
-BEGIN_MESSAGE_MAP(CPCReports, CDialog)
+BEGIN_MESSAGE_MAP(CPCReports, CSkinnedDialog)
     ON_BN_CLICKED(IDC_BTN_CLOSE, &CPCReports::OnBnClickedBtnClose)
     ON_BN_CLICKED(IDC_BTN_MINIMIZE, &CPCReports::OnBnClickedBtnMinimize)
     ON_BN_CLICKED(IDC_BTN_HELP, &CPCReports::OnBnClickedBtnHelp)
-    ON_WM_NCHITTEST()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
@@ -53,9 +52,8 @@ BEGIN_MESSAGE_MAP(CPCReports, CDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CPCReports::CPCReports(CWnd* parent) : CDialog(IDD_PC_REPORTS, parent)
+CPCReports::CPCReports(CWnd* parent) : CSkinnedDialog(IDD_PC_REPORTS, parent)
 {
-    m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
     m_pTree = std::make_unique<CLoomwatchTreeCtrl>(&m_treeFrame);
 }
 
@@ -88,8 +86,7 @@ BOOL CPCReports::OnInitDialog()
                           0, 0);
         m_btnMinimize.SetSkin(IDB_WINDOW_MINIMISE, IDB_WINDOW_MINIMISE_DOWN, IDB_WINDOW_MINIMISE_DOWN, 0,
                               IDB_WINDOW_MINIMISE_DOWN, 0, 0, 0, 0);
-        m_btnClose.SetSkin(IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE, IDB_WINDOW_CLOSE_OVER, 0, IDB_WINDOW_CLOSE_OVER, 0, 0, 0,
-                           0);
+        SkinCloseButton(m_btnClose);
         for (CxSkinButton* button : {&m_btnHelp, &m_btnMinimize, &m_btnClose}) {
             button->m_bDrawText = FALSE;
             button->SizeToFace();
@@ -207,11 +204,6 @@ void CPCReports::OnPaint()
 BOOL CPCReports::OnEraseBkgnd(CDC*)
 {
     return FALSE;
-}
-
-LRESULT CPCReports::OnNcHitTest(CPoint)
-{
-    return HTCAPTION;
 }
 
 HBRUSH CPCReports::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)

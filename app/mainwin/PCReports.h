@@ -5,12 +5,12 @@
 #include "classlib/Afx.h"
 #include "controls/ColorStatic.h"
 #include "controls/ListCtrlStyled.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/LoomwatchTreeCtrl.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CPCReports : public CDialog {
+class CPCReports : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CPCReports(CWnd* parent = nullptr);
@@ -33,7 +33,6 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
-    LRESULT OnNcHitTest(CPoint point);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnBnClickedBtnClose();
@@ -45,7 +44,6 @@ private:
     CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
     CStatic m_treeFrame;
     CListCtrlStyled m_privacyList;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CLoomwatchTreeCtrl> m_pTree;
 };
 

@@ -18,13 +18,12 @@
 #include "app/mainwin/BoostRun.h"
 #include "privacy/PrivacyHotKey.h"
 
-BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
+BEGIN_MESSAGE_MAP(CVantorelDlg, CSkinnedDialog)
     ON_WM_CLOSE()
     ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
-    ON_WM_NCHITTEST()
     ON_MESSAGE(WM_SYSCOMMAND, &CVantorelDlg::OnSysCommandMessage)
     ON_MESSAGE(WM_VELTRIX_SCHEDULED_SCAN, &CVantorelDlg::OnScheduleScan)
     ON_MESSAGE(WM_VELTRIX_START_SCHEDULED_RUN, &CVantorelDlg::OnStartScheduledRun)
@@ -89,10 +88,9 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CDialog)
     ON_MESSAGE(WM_VELTRIX_BOOST_EVENT, &CVantorelDlg::OnBoostEvent)
 END_MESSAGE_MAP()
 
-CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CDialog(IDD_VELTRIX_DIALOG), m_app(app)
+CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CSkinnedDialog(IDD_VELTRIX_DIALOG, nullptr), m_app(app)
 {
     m_hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
-    m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
 }
 
 CVantorelDlg::~CVantorelDlg()

@@ -14,7 +14,7 @@
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
 #include "controls/ListCtrlStyled.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "controls/xSkinButtonNew.h"
@@ -34,7 +34,7 @@ inline constexpr UINT WM_VELTRIX_START_SCHEDULED_RUN = 0x8079;
 inline constexpr UINT WM_VELTRIX_SETTINGS_REGISTRY = 0x807C;
 inline constexpr UINT WM_VELTRIX_NO_ACTION = 0x807A;
 
-class CVantorelDlg : public CDialog {
+class CVantorelDlg : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CVantorelDlg(CVantorelApp& app);
@@ -210,7 +210,6 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
-    LRESULT OnNcHitTest(CPoint point);
     LRESULT OnSysCommandMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnScheduleScan(WPARAM, LPARAM);
     LRESULT OnStartScheduledRun(WPARAM, LPARAM);
@@ -249,7 +248,6 @@ private:
 
     CVantorelApp& m_app;
     HICON m_hIcon = nullptr;
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CToolTipCtrlEx> m_pToolTip;
     CFont m_fontNavButton, m_fontDetailLink, m_fontScanResult, m_fontIssueCount, m_fontModuleName,
         m_fontModuleResult, m_fontModuleButton, m_fontDescription, m_fontRowHeading, m_fontHelpLabel;

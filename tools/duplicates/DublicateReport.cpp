@@ -5,10 +5,9 @@
 #include "foundation/Guard.h"
 #include "resources/DuplicateReportIds.h"
 
-BEGIN_MESSAGE_MAP(CDublicateReport, CDialog)
+BEGIN_MESSAGE_MAP(CDublicateReport, CSkinnedDialog)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_NCHITTEST()
     ON_WM_CTLCOLOR()
     ON_COMMAND(IDCANCEL, &CDublicateReport::OnCancel)
 END_MESSAGE_MAP()
@@ -29,11 +28,8 @@ const ReportFonts& SharedFonts()
 
 } // namespace
 
-CDublicateReport::CDublicateReport(CWnd* parent) : CDialog(IDD_DUPLICATE_REPORT, parent)
+CDublicateReport::CDublicateReport(CWnd* parent) : CSkinnedDialog(IDD_DUPLICATE_REPORT, parent)
 {
-    Guarded({L"CDublicateReport::CDublicateReport"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1);
-    });
 }
 
 CDublicateReport::~CDublicateReport() = default;
@@ -120,8 +116,6 @@ void CDublicateReport::OnPaint()
 }
 
 BOOL CDublicateReport::OnEraseBkgnd(CDC*) { return FALSE; }
-
-LRESULT CDublicateReport::OnNcHitTest(CPoint) { return HTCAPTION; }
 
 HBRUSH CDublicateReport::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {

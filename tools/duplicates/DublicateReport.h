@@ -8,11 +8,11 @@
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
 #include "controls/ListCtrlStyled.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CDublicateReport : public CDialog {
+class CDublicateReport : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     static constexpr COLORREF kRowTextColor = 0x4B4B4B;
@@ -33,11 +33,9 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
-    LRESULT OnNcHitTest(CPoint pt);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void AdjustControls(CDC* dc);
 
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CListCtrlStyled m_list;
     CColorStatic m_title;
     CColorStatic m_caption;

@@ -7,19 +7,15 @@
 
 using namespace pagelook;
 
-BEGIN_MESSAGE_MAP(CChangeValueDlg, CDialog)
-    ON_WM_NCHITTEST()
+BEGIN_MESSAGE_MAP(CChangeValueDlg, CSkinnedDialog)
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
     ON_BN_CLICKED(IDC_STARTUP_OK, &CChangeValueDlg::OnBnClickedButtonOk)
     ON_BN_CLICKED(IDC_STARTUP_CANCEL, &CChangeValueDlg::OnBnClickedButtonCancel)
 END_MESSAGE_MAP()
 
-CChangeValueDlg::CChangeValueDlg(CWnd* parent) : CDialog(IDD_STARTUP_CHANGE, parent)
+CChangeValueDlg::CChangeValueDlg(CWnd* parent) : CSkinnedDialog(IDD_STARTUP_CHANGE, parent, kNoFramePicturesZero)
 {
-    Guarded({L"CChangeValueDlg::CChangeValueDlg "}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    });
 }
 
 CChangeValueDlg::~CChangeValueDlg() = default;
@@ -62,11 +58,6 @@ void CChangeValueDlg::OnBnClickedButtonOk()
 void CChangeValueDlg::OnBnClickedButtonCancel()
 {
     EndDialog(0);
-}
-
-LRESULT CChangeValueDlg::OnNcHitTest(CPoint)
-{
-    return HTCAPTION;
 }
 
 void CChangeValueDlg::AdjustControls()

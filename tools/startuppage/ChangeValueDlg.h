@@ -6,11 +6,11 @@
 #include "classlib/Controls.h"
 #include "classlib/Dialog.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CChangeValueDlg : public CDialog {
+class CChangeValueDlg : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CChangeValueDlg(CWnd* parent = nullptr);
@@ -30,10 +30,8 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnBnClickedButtonOk();
     void OnBnClickedButtonCancel();
-    LRESULT OnNcHitTest(CPoint pt);
     BOOL OnEraseBkgnd(CDC* dc);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void AdjustControls();
 
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
 };

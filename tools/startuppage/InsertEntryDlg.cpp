@@ -11,8 +11,7 @@
 
 using namespace pagelook;
 
-BEGIN_MESSAGE_MAP(CInsertEntryDlg, CDialog)
-    ON_WM_NCHITTEST()
+BEGIN_MESSAGE_MAP(CInsertEntryDlg, CSkinnedDialog)
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
     ON_BN_CLICKED(IDC_STARTUP_BROWSE, &CInsertEntryDlg::OnBnClickedButtonEllipses)
@@ -54,11 +53,8 @@ CString StartupProgramData(const CString& path)
     return path;
 }
 
-CInsertEntryDlg::CInsertEntryDlg(CWnd* parent) : CDialog(IDD_STARTUP_INSERT, parent)
+CInsertEntryDlg::CInsertEntryDlg(CWnd* parent) : CSkinnedDialog(IDD_STARTUP_INSERT, parent, kNoFramePicturesZero)
 {
-    Guarded({L"CInsertEntryDlg::CInsertEntryDlg"}, [&] {
-        m_pDlgBitmaps = std::make_unique<CLoomwatchDlgBitmaps>(this, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    });
 }
 
 CInsertEntryDlg::~CInsertEntryDlg() = default;
@@ -191,11 +187,6 @@ void CInsertEntryDlg::OnBnClickedButtonOk()
 void CInsertEntryDlg::OnBnClickedButtonCancel()
 {
     Guarded({L"CInsertEntryDlg::OnBnClickedButtonCancel"}, [&] { EndDialog(0); });
-}
-
-LRESULT CInsertEntryDlg::OnNcHitTest(CPoint)
-{
-    return HTCAPTION;
 }
 
 void CInsertEntryDlg::OnPaint()

@@ -8,12 +8,12 @@
 #include "classlib/Dialog.h"
 #include "controls/BitmapButtonXP.h"
 #include "controls/ColorStatic.h"
-#include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/SkinnedDialog.h"
 #include "controls/TGroupBox.h"
 #include "controls/xSkinButton.h"
 #include <memory>
 
-class CInsertEntryDlg : public CDialog {
+class CInsertEntryDlg : public CSkinnedDialog {
     DECLARE_MESSAGE_MAP()
 public:
     explicit CInsertEntryDlg(CWnd* parent = nullptr);
@@ -42,7 +42,6 @@ protected:
     // The program file the user picks; FALSE when the user cancelled.
     virtual BOOL ChooseProgram(CString& path);
 
-    LRESULT OnNcHitTest(CPoint pt);
     void OnPaint();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnBnClickedButtonEllipses();
@@ -56,7 +55,6 @@ protected:
     void ShowChoice(CBitmapButtonXP& chosen, CBitmapButtonXP& other);
     void AdjustControls();
 
-    std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     CBrush m_whiteBrush;
 };
 

@@ -227,7 +227,8 @@ TEST_F(RecoverDialogsTest, TheDetailsRunTimeClassNamesItsRealBase)
     CRCDetailsDlg details(&scanner, &host);
     EXPECT_TRUE(details.IsKindOf(RUNTIME_CLASS(CRecoverListDialog)));
     EXPECT_EQ(RUNTIME_CLASS(CRecoverListDialog), RUNTIME_CLASS(CRCDetailsDlg)->m_pBaseClass);
-    EXPECT_EQ(RUNTIME_CLASS(CDialog), RUNTIME_CLASS(CRecoverListDialog)->m_pBaseClass);
+    EXPECT_EQ(RUNTIME_CLASS(CSkinnedDialog), RUNTIME_CLASS(CRecoverListDialog)->m_pBaseClass);
+    EXPECT_EQ(RUNTIME_CLASS(CDialog), RUNTIME_CLASS(CSkinnedDialog)->m_pBaseClass);
 }
 
 TEST_F(RecoverDialogsTest, TheDetailsShowAScansFindingsWithTheActionsDisabled)
