@@ -79,7 +79,7 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority, UINT
     return thread;
 }
 
-HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority)
+HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority, DWORD* threadId)
 {
     CWinThread* thread = AfxBeginThread(proc, param, priority, 0, CREATE_SUSPENDED);
     if (!thread)
@@ -91,6 +91,8 @@ HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority)
         thread->m_pfnThreadProc = [](LPVOID) -> UINT { return 0; };
         handle = nullptr;
     }
+    if (threadId)
+        *threadId = handle ? thread->m_nThreadID : 0;
     thread->ResumeThread();
     return handle;
 }

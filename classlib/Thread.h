@@ -51,9 +51,10 @@ CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THR
                            UINT stackSize = 0, DWORD flags = 0, LPSECURITY_ATTRIBUTES security = nullptr);
 
 // A worker: a new thread running proc(param) at priority, and a handle of it
-// the caller owns (waits on and closes). Null when proc does not run: then
-// no thread is left running it.
-HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL);
+// the caller owns (waits on and closes); threadId, when given, receives its id
+// before it runs. Null when proc does not run: then no thread is left running it.
+HANDLE AfxBeginOwnedThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                           DWORD* threadId = nullptr);
 
 // Ends the calling thread at once with exitCode (no destructors of its frames
 // run), deleting its CWinThread when deleteThread and m_bAutoDelete.

@@ -1,6 +1,5 @@
 #include "cleaner/CleanerPage.h"
 #include "app/state/ProgramState.h"
-#include "classlib/Thread.h"
 #include "controls/MessageBox.h"
 #include "resources/DialogButtonIds.h"
 
@@ -123,15 +122,6 @@ void CCleanerPage::EnableWindowClose(BOOL enable)
     if (window)
         if (HWND close = ::GetDlgItem(window->m_hWnd, kCloseButtonOfWindow))
             ::EnableWindow(close, enable);
-}
-
-void CCleanerPage::WaitForWorker(CWinThread*& worker)
-{
-    if (!worker)
-        return;
-    ::WaitForSingleObject(worker->m_hThread, INFINITE);
-    delete worker;
-    worker = nullptr;
 }
 
 CRect CCleanerPage::RectInPage(CWnd& wnd)

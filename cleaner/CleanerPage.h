@@ -14,8 +14,6 @@
 #include <functional>
 #include <initializer_list>
 
-class CWinThread;
-
 class CCleanerPage : public CDialog {
     DECLARE_DYNAMIC(CCleanerPage)
     DECLARE_MESSAGE_MAP()
@@ -54,9 +52,6 @@ protected:
     // The close button of the registry cleaner window (the page's container's
     // parent), disabled while a page's worker runs.
     void EnableWindowClose(BOOL enable);
-    // Waits for a page's worker thread (made with m_bAutoDelete off), deletes
-    // it and clears the pointer; nothing when there is none.
-    static void WaitForWorker(CWinThread*& worker);
     // The page's background and frame.
     BOOL OnEraseBkgnd(CDC* dc);
     void PaintPage(CDC& dc);

@@ -1,6 +1,5 @@
 #include "cleaner/DefragmentDlg.h"
 #include "classlib/DataExchange.h"
-#include "classlib/Thread.h"
 #include "controls/UIFontSet.h"
 #include "engine/defrag/Defragger.h"
 #include "foundation/CPUInfo.h"
@@ -9,13 +8,12 @@
 #include "foundation/RCIPCMgr.h"
 #include "resources/RegistryCleanerIds.h"
 
-IMPLEMENT_DYNAMIC(CDefragmentDlg, CCleanerPage)
+IMPLEMENT_DYNAMIC(CDefragmentDlg, CCleanerWorkerPage)
 
-BEGIN_MESSAGE_MAP(CDefragmentDlg, CCleanerPage)
+BEGIN_MESSAGE_MAP(CDefragmentDlg, CCleanerWorkerPage)
     ON_BN_CLICKED(1122, &CDefragmentDlg::OnBnClickedBtnAnalyze)
     ON_BN_CLICKED(1006, &CDefragmentDlg::OnBnClickedBtnDefrag)
     ON_BN_CLICKED(2, &CDefragmentDlg::OnBnClickedCancel)
-    ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -49,14 +47,14 @@ CDefragmentDlg::SystemSteps CDefragmentDlg::s_systemSteps = {
 };
 CDefragmentDlg::ServiceDefrag CDefragmentDlg::s_serviceDefrag = DefragThroughOwnLink;
 
-CDefragmentDlg::CDefragmentDlg(CWnd* parent) : CCleanerPage(IDD, parent) {}
+CDefragmentDlg::CDefragmentDlg(CWnd* parent) : CCleanerWorkerPage(IDD, parent, L"StartDefragThread") {}
 
 CDefragmentDlg::~CDefragmentDlg()
 {
     // The worker reads this page: it is waited for.
     if (CDefragger* running = m_pRunningDefragger.load())
         running->SetStopFlag(1);
-    WaitForWorker(m_pWorker);
+    WaitForWorker();
 }
 
 void CDefragmentDlg::DoDataExchange(CDataExchange* dx)
@@ -125,29 +123,11 @@ void CDefragmentDlg::StartRun(Mode mode)
     m_progress.SetRange32(0, 1000);
     m_progress.SetPos(0);
     m_progress.SetStep(1);
-    SetTimer(kProgressTimer, 10, nullptr);
-    m_bRunning = true;
     EnableWindowClose(FALSE);
-    WaitForWorker(m_pWorker);
-    m_pWorker = AfxBeginThread(StartDefragThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!m_pWorker) {
-        m_bRunning = false;
-        return;
-    }
-    m_pWorker->m_bAutoDelete = FALSE;
-    m_pWorker->ResumeThread();
+    StartWorker();
 }
 
-UINT CDefragmentDlg::StartDefragThread(LPVOID page)
-{
-    Guarded({L"StartDefragThread"}, [&] {
-        ::Sleep(200);
-        static_cast<CDefragmentDlg*>(page)->Run();
-    });
-    return 0;
-}
-
-void CDefragmentDlg::Run()
+void CDefragmentDlg::DoWork()
 {
     Guarded({m_mode == kAnalyse ? L"CDefragmentDlg::Analyze" : L"CDefragmentDlg::Defrag"}, [&] {
         CDefragger defragger;
@@ -167,28 +147,17 @@ void CDefragmentDlg::Run()
         m_pRunningDefragger = nullptr;
     });
     m_pRunningDefragger = nullptr;
-    m_bRunning = false;
 }
 
-void CDefragmentDlg::OnTimer(UINT_PTR id)
+void CDefragmentDlg::OnWorkerTick()
 {
-    Guarded({L"CDefragmentDlg::OnTimer"}, [&] {
-        if (id != kProgressTimer)
-            return;
-        if (m_bRunning) {
-            if (m_progress.GetPos() >= 999)
-                m_progress.SetPos(0);
-            m_progress.StepIt();
-            return;
-        }
-        KillTimer(kProgressTimer);
-        FinishRun();
-    });
+    if (m_progress.GetPos() >= 999)
+        m_progress.SetPos(0);
+    m_progress.StepIt();
 }
 
-void CDefragmentDlg::FinishRun()
+void CDefragmentDlg::OnWorkerDone()
 {
-    WaitForWorker(m_pWorker);
     m_progress.SetPos(1000);
     if (!m_bStopped && m_byResult) {
         CString texts[3];
@@ -246,7 +215,7 @@ void CDefragmentDlg::SetIdleButtons()
 void CDefragmentDlg::OnBnClickedBtnAnalyze()
 {
     Guarded({L"CDefragmentDlg::OnBnClickedBtnAnalyze"}, [&] {
-        if (m_bRunning)
+        if (IsRunning())
             return;
         m_cancelButton.SetFocus();
         m_defragButton.EnableWindow(FALSE);
@@ -259,7 +228,7 @@ void CDefragmentDlg::OnBnClickedBtnAnalyze()
 void CDefragmentDlg::OnBnClickedBtnDefrag()
 {
     Guarded({L"CDefragmentDlg::OnBnClickedBtnDefrag"}, [&] {
-        if (m_bRunning)
+        if (IsRunning())
             return;
         if (ShowMessage(L"\n\nPlease note that Kel Veltrix would close all the running applications before "
                         L"defragmentation and re-boot the system after it.\nDo you want to start defragmentation "

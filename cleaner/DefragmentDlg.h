@@ -7,20 +7,18 @@
 // worker is done, the sizes and what comes next.
 #pragma once
 #include "classlib/CommonControls.h"
-#include "cleaner/CleanerPage.h"
+#include "cleaner/CleanerWorkerPage.h"
 #include <atomic>
 #include <functional>
 
 class CDefragger;
-class CWinThread;
 
-class CDefragmentDlg : public CCleanerPage {
+class CDefragmentDlg : public CCleanerWorkerPage {
     DECLARE_DYNAMIC(CDefragmentDlg)
     DECLARE_MESSAGE_MAP()
 public:
     enum { IDD = 341 };
     enum Mode { kDefragment = 0, kAnalyse = 1 };
-    static constexpr UINT_PTR kProgressTimer = 9999;
 
     // The steps around a defragmentation that end or restart things; the
     // program's are Explorer's and Windows' own (CEnumProcess), a test's record.
@@ -44,9 +42,6 @@ public:
     void OnBnClickedBtnDefrag();
     void OnBnClickedCancel();
 
-    bool IsRunning() const { return m_bRunning.load(); }
-    // A run under way or not yet finished on the window's thread.
-    bool IsBusy() const { return m_bRunning.load() || m_pWorker != nullptr; }
     // The three result texts (1169, 1170, 1171).
     CString ResultText(int index) const;
     // "%d KB" texts of the sizes, as the page shows them.
@@ -56,15 +51,15 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
-    void OnTimer(UINT_PTR id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnPaint();
 
 private:
-    static UINT StartDefragThread(LPVOID page);
-    void Run();
     void StartRun(Mode mode);
-    void FinishRun();
+    void DoWork() override;
+    // The progress bar steps on, from the start again at its end.
+    void OnWorkerTick() override;
+    void OnWorkerDone() override;
     void SetIdleButtons();
 
     CProgressCtrl m_progress;
@@ -76,9 +71,7 @@ private:
     CxSkinButton m_cancelButton;
     CColorStatic m_notesHeading;
     CColorStatic m_notes[4];
-    CWinThread* m_pWorker = nullptr;
     Mode m_mode = kAnalyse;
-    std::atomic<bool> m_bRunning{false};
     std::atomic<CDefragger*> m_pRunningDefragger{nullptr};
     // What the worker leaves for the window's thread.
     BYTE m_byResult = 0;

@@ -1,6 +1,5 @@
 #include "cleaner/RegistryBackup.h"
 #include "classlib/DataExchange.h"
-#include "classlib/Thread.h"
 #include "controls/UIFontSet.h"
 #include "foundation/BackupFolder.h"
 #include "foundation/CPUInfo.h"
@@ -11,14 +10,13 @@
 #include "resources/RegistryCleanerIds.h"
 #include <utility>
 
-IMPLEMENT_DYNAMIC(CRegistryBackup, CCleanerPage)
+IMPLEMENT_DYNAMIC(CRegistryBackup, CCleanerWorkerPage)
 
-BEGIN_MESSAGE_MAP(CRegistryBackup, CCleanerPage)
+BEGIN_MESSAGE_MAP(CRegistryBackup, CCleanerWorkerPage)
     ON_BN_CLICKED(1052, &CRegistryBackup::OnBnClickedStartBackup)
     ON_BN_CLICKED(1143, &CRegistryBackup::OnBnClickedRadioRestore)
     ON_BN_CLICKED(1080, &CRegistryBackup::OnBnClickedRadioDelete)
     ON_BN_CLICKED(1031, &CRegistryBackup::OnBnClickedButtonOk)
-    ON_WM_TIMER()
     ON_WM_PAINT()
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -61,12 +59,12 @@ CRegistryBackup::ServiceRequests CRegistryBackup::s_service = {
 };
 CBackup::Steps CRegistryBackup::s_backupSteps = CBackup::ProgramSteps();
 
-CRegistryBackup::CRegistryBackup(CWnd* parent) : CCleanerPage(IDD, parent) {}
+CRegistryBackup::CRegistryBackup(CWnd* parent) : CCleanerWorkerPage(IDD, parent, L" StartRegBackupThread") {}
 
 CRegistryBackup::~CRegistryBackup()
 {
     // The worker reads this page; its service requests end within the link's time-outs.
-    Guarded({L"CRegistryBackup::~CRegistryBackup"}, [&] { WaitForWorker(m_pWorker); });
+    Guarded({L"CRegistryBackup::~CRegistryBackup"}, [&] { WaitForWorker(); });
 }
 
 void CRegistryBackup::DoDataExchange(CDataExchange* dx)
@@ -181,37 +179,18 @@ void CRegistryBackup::OnBnClickedStartBackup()
         m_strNewBackupName = BackupFolderName(m_newBackupTime);
         m_strNewBackupPath.Format(L"%s%s%s", m_strBackupFolder.GetString(), L"\\", m_strNewBackupName.GetString());
         m_byResult = 0;
-        m_bRunning = true;
-        m_pWorker = AfxBeginThread(StartRegBackupThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-        if (!m_pWorker) {
-            m_bRunning = false;
-        } else {
-            m_pWorker->m_bAutoDelete = FALSE;
-            m_pWorker->ResumeThread();
-        }
-        SetTimer(kProgressTimer, 10, nullptr);
+        StartWorker();
     });
 }
 
-UINT CRegistryBackup::StartRegBackupThread(LPVOID page)
-{
-    Guarded({L" StartRegBackupThread"}, [&] {
-        ::Sleep(200);
-        static_cast<CRegistryBackup*>(page)->Backup();
-    });
-    return 0;
-}
-
-void CRegistryBackup::Backup()
+void CRegistryBackup::DoWork()
 {
     Guarded({L"CRegistryBackup::Backup"}, [&] {
-        m_bRunning = true;
         m_byResult = MakeNewBackup();
         // The older backups go only once the new one is whole.
         if (m_byResult)
             DeleteOldestBackups();
     });
-    m_bRunning = false;
 }
 
 BYTE CRegistryBackup::MakeNewBackup()
@@ -265,27 +244,16 @@ BYTE CRegistryBackup::DeleteOneBackup(LPCWSTR folder)
     return CBackup(s_backupSteps).DeleteBackup(folder);
 }
 
-void CRegistryBackup::OnTimer(UINT_PTR id)
+void CRegistryBackup::OnWorkerTick()
 {
-    Guarded({L"CRegistryBackup::OnTimer"}, [&] {
-        if (id == kProgressTimer) {
-            m_progress.StepIt();
-            ::Sleep(100);
-        } else {
-            m_progress.SetPos(1000);
-        }
-        if (!m_bRunning && id == kProgressTimer) {
-            KillTimer(kProgressTimer);
-            m_progress.SetPos(1000);
-            EnableWindowClose(TRUE);
-            FinishBackup();
-        }
-    });
+    m_progress.StepIt();
+    ::Sleep(100);
 }
 
-void CRegistryBackup::FinishBackup()
+void CRegistryBackup::OnWorkerDone()
 {
-    WaitForWorker(m_pWorker);
+    m_progress.SetPos(1000);
+    EnableWindowClose(TRUE);
     // The list as the disk has it now: the new backup in, the deleted ones out.
     m_list.DeleteAllItems();
     GetBackupFile();

@@ -8,20 +8,17 @@
 // through the service (options codes 8 to 11).
 #pragma once
 #include "classlib/CommonControls.h"
-#include "cleaner/CleanerPage.h"
+#include "cleaner/CleanerWorkerPage.h"
 #include "controls/TGroupBox.h"
 #include "foundation/Backup.h"
 #include <atomic>
 #include <functional>
 
-class CWinThread;
-
-class CRegistryBackup : public CCleanerPage {
+class CRegistryBackup : public CCleanerWorkerPage {
     DECLARE_DYNAMIC(CRegistryBackup)
     DECLARE_MESSAGE_MAP()
 public:
     enum { IDD = 357 };
-    static constexpr UINT_PTR kProgressTimer = 9999;
     // Backups kept: a new one leaves at most this many.
     static constexpr int kBackupsKept = 5;
 
@@ -56,27 +53,24 @@ public:
 
     CListCtrl& List() { return m_list; }
     const CString& BackupFolder() const { return m_strBackupFolder; }
-    // A backup under way or not yet finished on the window's thread.
-    bool IsBusy() const { return m_bRunning.load() || m_pWorker != nullptr; }
     int Mode() const { return m_flgIsRestore; }
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
-    void OnTimer(UINT_PTR id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnPaint();
     void AdjustControls();
 
 private:
-    static UINT StartRegBackupThread(LPVOID page);
     // The worker's body: the backup, then the oldest others deleted.
-    void Backup();
+    void DoWork() override;
+    void OnWorkerTick() override;
     BYTE MakeNewBackup();
     void DeleteOldestBackups();
     BYTE DeleteOneBackup(LPCWSTR folder);
     // On the window's thread once the worker has ended.
-    void FinishBackup();
+    void OnWorkerDone() override;
     void ShowChoice(bool restore);
 
     int m_flgIsRestore = 1;
@@ -94,12 +88,10 @@ private:
     CColorStatic m_deleteLabel;
     CString m_strBackupFolder;
     CProgressCtrl m_progress;
-    CWinThread* m_pWorker = nullptr;
     CString m_strNewBackupName;
     CString m_strNewBackupPath;
     CRect m_pageRect, m_createRect, m_listGroupRect, m_listRect, m_progressRect;
     SYSTEMTIME m_newBackupTime{};
-    std::atomic<bool> m_bRunning{false};
     BYTE m_byResult = 0;
     BYTE m_bRestoreChosen = 1;
     BYTE m_bDeleteChosen = 0;

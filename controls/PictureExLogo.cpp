@@ -281,14 +281,9 @@ BOOL CPictureExLogo::Draw()
             // One animation thread at most: while it plays, Draw has nothing to do.
             if (IsThreadRunning())
                 return TRUE;
-            delete m_pThread;   // one that ended on its own
-            m_pThread = AfxBeginThread(&CPictureExLogo::_ThreadAnimation, this, THREAD_PRIORITY_NORMAL, 0,
-                                       CREATE_SUSPENDED);
-            if (!m_pThread)
-                return FALSE;
-            m_pThread->m_bAutoDelete = FALSE;
-            m_pThread->ResumeThread();
-            return TRUE;
+            // (The handle of one that ended on its own goes.)
+            m_thread.Reset(AfxBeginOwnedThread(&CPictureExLogo::_ThreadAnimation, this));
+            return m_thread ? TRUE : FALSE;
         }
         if (!m_pPicture)
             return FALSE;
@@ -305,7 +300,7 @@ BOOL CPictureExLogo::Draw()
 
 BOOL CPictureExLogo::IsThreadRunning() const
 {
-    return m_pThread && ::WaitForSingleObject(m_pThread->m_hThread, 0) == WAIT_TIMEOUT;
+    return m_thread && ::WaitForSingleObject(m_thread.Get(), 0) == WAIT_TIMEOUT;
 }
 
 void CPictureExLogo::Stop()
@@ -314,13 +309,12 @@ void CPictureExLogo::Stop()
         m_bIsPlaying = FALSE;
         m_bExitThread = TRUE;
         m_evExit.SetEvent();
-        if (m_pThread) {
+        if (m_thread) {
             // The frames and surfaces may be freed once Stop returns: the
             // thread must have ended, however long it takes. It waits only on
             // the exit event and the surface lock, which no caller holds here.
-            ::WaitForSingleObject(m_pThread->m_hThread, INFINITE);
-            delete m_pThread;
-            m_pThread = nullptr;
+            ::WaitForSingleObject(m_thread.Get(), INFINITE);
+            m_thread.Reset();
         }
         m_evExit.ResetEvent();
         m_bExitThread = FALSE;

@@ -12,6 +12,7 @@
 #include "classlib/Controls.h"
 #include "classlib/Sync.h"
 #include "classlib/Thread.h"
+#include "foundation/KernelHandle.h"
 #include <ocidl.h>
 #include <atomic>
 #include <vector>
@@ -133,7 +134,7 @@ private:
     CBitmap m_SavedBitmap;
     HGDIOBJ m_hSavedOldBitmap = nullptr;
 
-    CWinThread* m_pThread = nullptr;
+    KernelHandle m_thread;   // the animation thread
     CEvent m_evExit{FALSE, TRUE};
     CCriticalSection m_csSurface;        // drawing into the surfaces against copying them
 

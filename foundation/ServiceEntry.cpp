@@ -140,7 +140,7 @@ void WINAPI ServiceControlHandler(DWORD control)
         ReportLocked(state, SERVICE_STOP_PENDING, 1, 2 * kStopProgressMs);
         hold.unlock();
         SetEvent(ServiceStopEvent());
-        if (!AfxBeginThread(FinishStop, nullptr))
+        if (!KernelHandle(AfxBeginOwnedThread(FinishStop, nullptr)))
             FinishStop(nullptr);
     });
 }

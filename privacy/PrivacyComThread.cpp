@@ -1,6 +1,7 @@
 #include "privacy/PrivacyComThread.h"
 #include "app/state/ProgramState.h"
 #include "classlib/HandleMap.h"
+#include "classlib/Thread.h"
 #include "foundation/Guard.h"
 #include <objbase.h>
 #include <memory>
@@ -8,7 +9,7 @@
 CPrivacyComThread::CPrivacyComThread()
 {
     m_wake = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    m_thread = ::CreateThread(nullptr, 0, &CPrivacyComThread::ThreadMain, this, 0, &m_threadId);
+    m_thread = AfxBeginOwnedThread(&CPrivacyComThread::ThreadMain, this, THREAD_PRIORITY_NORMAL, &m_threadId);
 }
 
 CPrivacyComThread::~CPrivacyComThread()
@@ -25,7 +26,7 @@ CPrivacyComThread::~CPrivacyComThread()
     ::CloseHandle(m_wake);
 }
 
-DWORD WINAPI CPrivacyComThread::ThreadMain(LPVOID self)
+UINT CPrivacyComThread::ThreadMain(LPVOID self)
 {
     ::CoInitialize(nullptr);
     Guarded({L"CPrivacyComThread::ThreadMain"}, [&] { static_cast<CPrivacyComThread*>(self)->Loop(); });

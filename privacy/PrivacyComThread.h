@@ -30,7 +30,7 @@ public:
     bool IsCurrentThread() const { return ::GetCurrentThreadId() == m_threadId; }
 
 private:
-    static DWORD WINAPI ThreadMain(LPVOID self);
+    static UINT ThreadMain(LPVOID self);
     void Loop();
 
     std::mutex m_lock;

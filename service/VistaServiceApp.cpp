@@ -2,6 +2,7 @@
 #include "service/VistaServiceApp.h"
 #include "classlib/Thread.h"
 #include "foundation/Guard.h"
+#include "foundation/KernelHandle.h"
 #include "foundation/ServiceEntry.h"
 #include "service/ServiceControl.h"
 #include "service/ServiceLog.h"
@@ -60,13 +61,12 @@ void CVTRVistaServiceApp::StartWorkers(void* context)
             WorkerThread<&CVTRVistaServiceApp::StartQuarantine>, WorkerThread<&CVTRVistaServiceApp::StartRecover>,
         };
         for (AFX_THREADPROC worker : workers) {
-            CWinThread* thread = AfxBeginThread(worker, app, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+            KernelHandle thread(AfxBeginOwnedThread(worker, app));
             if (!thread) {
                 AddServiceLogEntry(L"A worker thread of the service could not be started");
                 continue;
             }
-            AddServiceWorker(thread->m_hThread);
-            thread->ResumeThread();
+            AddServiceWorker(thread.Get());
         }
     });
 }

@@ -94,13 +94,8 @@ bool CSchedulerThread::Start(const SchedulerSetup& setup)
     m_stop.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!m_stop)
         return false;
-    CWinThread* thread = AfxBeginThread(&CSchedulerThread::Main, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
-    if (!thread)
-        return false;
-    thread->m_bAutoDelete = FALSE;
-    m_thread.reset(thread);
-    m_thread->ResumeThread();
-    return true;
+    m_thread.Reset(AfxBeginOwnedThread(&CSchedulerThread::Main, this));
+    return static_cast<bool>(m_thread);
 }
 
 void CSchedulerThread::Stop()
@@ -108,8 +103,8 @@ void CSchedulerThread::Stop()
     if (!m_thread)
         return;
     ::SetEvent(m_stop.Get());
-    ::WaitForSingleObject(m_thread->m_hThread, INFINITE);
-    m_thread.reset();
+    ::WaitForSingleObject(m_thread.Get(), INFINITE);
+    m_thread.Reset();
 }
 
 UINT CSchedulerThread::Main(LPVOID self)

@@ -52,7 +52,7 @@ public:
     bool Start(const SchedulerSetup& setup);
     // Ends the thread and waits for it (a check under way is finished first).
     void Stop();
-    bool Running() const { return m_thread != nullptr; }
+    bool Running() const { return static_cast<bool>(m_thread); }
 
 private:
     static UINT Main(LPVOID self);
@@ -60,5 +60,5 @@ private:
 
     SchedulerSetup m_setup;
     KernelHandle m_stop;
-    std::unique_ptr<CWinThread> m_thread;
+    KernelHandle m_thread;
 };

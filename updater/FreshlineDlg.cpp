@@ -183,9 +183,7 @@ LRESULT CFreshlineDlg::OnUpdateNow(WPARAM, LPARAM)
         m_bRunning = true;
         m_btnFinish.EnableWindow(FALSE);
         m_btnClose.EnableWindow(FALSE);
-        unsigned id = 0;
-        m_hWorker = reinterpret_cast<HANDLE>(::_beginthreadex(
-            nullptr, 0, [](void* self) -> unsigned { return StartFreshline(self); }, this, 0, &id));
+        m_hWorker = AfxBeginOwnedThread(StartFreshline, this);
         if (!m_hWorker) {
             m_bRunning = false;
             m_btnFinish.EnableWindow(TRUE);

@@ -150,3 +150,15 @@ TEST(AfxBeginOwnedThread, HandleOutlivesTheThreadsOwnObject)
     EXPECT_EQ(9u, ExitCode(thread));
     EXPECT_TRUE(CloseHandle(thread));
 }
+
+TEST(AfxBeginOwnedThread, GivesTheIdOfTheThreadItStarted)
+{
+    Probe probe;
+    DWORD id = 0;
+    HANDLE thread = AfxBeginOwnedThread(RecordAndReturn, &probe, THREAD_PRIORITY_NORMAL, &id);
+    ASSERT_NE(nullptr, thread);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, WaitMs));
+    EXPECT_NE(0u, id);
+    EXPECT_EQ(probe.threadId, id) << "the id handed back, the id the thread ran under";
+    CloseHandle(thread);
+}

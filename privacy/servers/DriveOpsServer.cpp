@@ -9,6 +9,8 @@
 #include "privacy/servers/ShellFolders.h"
 #include "privacy/servers/StringListVariant.h"
 #include "classlib/Collections.h"
+#include "classlib/Thread.h"
+#include "foundation/KernelHandle.h"
 #include "foundation/VariantStrings.h"
 #include <cstdio>
 #include <mutex>
@@ -22,7 +24,7 @@ struct WipeJob {
     std::vector<std::wstring> drives;
 };
 
-DWORD WINAPI WipeThread(LPVOID parameter)
+UINT WipeThread(LPVOID parameter)
 {
     WipeJob* job = static_cast<WipeJob*>(parameter);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -78,14 +80,13 @@ public:
         }
         ++g_runningWipes;
         servermodule::ThreadStarted();
-        HANDLE thread = CreateThread(nullptr, 0, &WipeThread, job, 0, nullptr);
+        KernelHandle thread(AfxBeginOwnedThread(&WipeThread, job));
         if (!thread) {
             --g_runningWipes;
             servermodule::ThreadEnded();
             delete job;
             return HRESULT_FROM_WIN32(GetLastError());
         }
-        CloseHandle(thread);
         return S_OK;
     }
 

@@ -2,6 +2,7 @@
 #include "suite/foundation/GuardedOperation.h"
 #include "suite/foundation/PipeSecurity.h"
 #include "suite/foundation/SuiteLog.h"
+#include "classlib/Thread.h"
 #include <vector>
 
 namespace suite {
@@ -77,7 +78,7 @@ bool CKelCommunicatorServer::Run()
     }
     m_firstMade = true;
     m_listeners.push_back(listener);
-    listener->thread = CreateThread(nullptr, 0, ListenerThread, listener, 0, &listener->threadId);
+    listener->thread = AfxBeginOwnedThread(ListenerThread, listener, THREAD_PRIORITY_NORMAL, &listener->threadId);
     if (!listener->thread) {
         m_listeners.remove(listener);
         CloseHandle(listener->pipe);
@@ -89,7 +90,7 @@ bool CKelCommunicatorServer::Run()
     return true;
 }
 
-DWORD WINAPI CKelCommunicatorServer::ListenerThread(void* parameter)
+UINT CKelCommunicatorServer::ListenerThread(LPVOID parameter)
 {
     CGuardedOperation guard(L"Comm NamedPipeListenerThread", true);
     auto listener = static_cast<ListenerRecord*>(parameter);

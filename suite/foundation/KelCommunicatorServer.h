@@ -65,7 +65,7 @@ public:
     size_t ListenerCount();
 
 private:
-    static DWORD WINAPI ListenerThread(void* parameter);
+    static UINT ListenerThread(LPVOID parameter);
     void Listen(ListenerRecord& listener);
     bool ReadRecord(ListenerRecord& listener, BYTE* buffer, DWORD& error);
     // Waits for an overlapped operation, or for the stop; a stopped one is

@@ -1,28 +1,33 @@
 #include "tools/duplicates/FolderTreeWalk.h"
 #include "foundation/FindHandle.h"
 #include "classlib/Sync.h"
+#include "classlib/Thread.h"
+#include "foundation/KernelHandle.h"
 #include <deque>
 #include <exception>
-#include <system_error>
-#include <thread>
+#include <functional>
+#include <memory>
 
 namespace {
 
 // Starts work on a new thread at the calling thread's priority (the page runs
 // the search at the lowest); false when no thread could be started.
-template <class Work>
-bool StartWorkerThread(std::vector<std::thread>& threads, Work work)
+bool StartWorkerThread(std::vector<KernelHandle>& threads, std::function<void()> work)
 {
-    const int priority = GetThreadPriority(GetCurrentThread());
-    try {
-        threads.emplace_back([priority, work] {
-            SetThreadPriority(GetCurrentThread(), priority);
-            work();
-        });
-        return true;
-    } catch (const std::system_error&) {
+    auto* job = new std::function<void()>(std::move(work));
+    HANDLE thread = AfxBeginOwnedThread(
+        [](LPVOID param) -> UINT {
+            std::unique_ptr<std::function<void()>> job(static_cast<std::function<void()>*>(param));
+            (*job)();
+            return 0;
+        },
+        job, GetThreadPriority(GetCurrentThread()));
+    if (!thread) {
+        delete job;   // it never ran
         return false;
     }
+    threads.emplace_back(thread);
+    return true;
 }
 
 bool IsDotEntry(const WIN32_FIND_DATAW& entry)
@@ -183,12 +188,12 @@ std::vector<WALKED_FOLDER> WalkFolderTree(const CString& root, const std::functi
     };
     countEntered();
     // The calling thread lists too; threads that cannot be started leave it their share.
-    std::vector<std::thread> helpers;
+    std::vector<KernelHandle> helpers;
     while (helpers.size() + 1 < kWalkThreads && StartWorkerThread(helpers, [&] { walk.Work([] {}); })) {
     }
     walk.Work(countEntered);
-    for (auto& helper : helpers)
-        helper.join();
+    for (const KernelHandle& helper : helpers)
+        ::WaitForSingleObject(helper.Get(), INFINITE);
     countEntered();
     if (thrown)
         std::rethrow_exception(thrown);
