@@ -31,7 +31,8 @@ CString ReadReportFileName()
 
 CRegistryCleanerDlg::CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover,
                                          CWnd* parent)
-    : CSkinnedDialog(IDD, parent, {1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1}), m_pScanner(nullptr), m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
+    : CSkinnedDialog(IDD, parent, {1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1}), m_pScanner(nullptr),
+      m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
       m_scanner(std::make_unique<CVantorelScannerWrapper>()), m_pServiceRemover(serviceRemover)
 {
     m_pScanner = m_scanner.get();

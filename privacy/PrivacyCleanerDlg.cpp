@@ -59,7 +59,8 @@ const TabRow kTabRows[5] = {
 }
 
 CPrivacyCleanerDlg::CPrivacyCleanerDlg(CWnd* parent)
-    : CSkinnedDialog(IDD, parent, {1032, 1032, 1032, 1032, 1032, 1032, 1032, 1032, -1, -1}), m_comThread(std::make_unique<CPrivacyComThread>())
+    : CSkinnedDialog(IDD, parent, {1032, 1032, 1032, 1032, 1032, 1032, 1032, 1032, -1, -1}),
+      m_comThread(std::make_unique<CPrivacyComThread>())
 {
     InitTracewipe();
     m_comThread->Run([&] {

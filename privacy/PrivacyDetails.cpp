@@ -23,7 +23,8 @@ constexpr DWORD kOptionRowStyle = 241;
 constexpr DWORD kSubOptionRowStyle = 48;
 }
 
-CPrivacyDetails::CPrivacyDetails(CWnd* parent) : CSkinnedDialog(IDD, parent, {1031, 1032, 1034, 1035, 1036, 1033, 1037, 1038, -1, -1})
+CPrivacyDetails::CPrivacyDetails(CWnd* parent)
+    : CSkinnedDialog(IDD, parent, {1031, 1032, 1034, 1035, 1036, 1033, 1037, 1038, -1, -1})
 {
 }
 

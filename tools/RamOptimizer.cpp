@@ -15,7 +15,8 @@ constexpr LPCWSTR kNothingGained = L"Memory is Optimized!";
 constexpr LPCWSTR kCurrentRamStatusSite = L"CRamOptimizer::CurrentRAMStatus";
 } // namespace
 
-CRamOptimizer::CRamOptimizer(CWnd* parent) : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1})
+CRamOptimizer::CRamOptimizer(CWnd* parent)
+    : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1})
 {
     m_registry.Set64BitView(TRUE);
     Guarded({L"CRamOptimizer::CRamOptimizer"}, [&] {
