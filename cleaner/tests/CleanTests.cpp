@@ -5,7 +5,7 @@
 #include "cleaner/tests/ModuleTestSupport.h"
 #include "foundation/LastScanReport.h"
 #include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>
 #include <set>
 

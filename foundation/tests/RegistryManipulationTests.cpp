@@ -7,7 +7,7 @@
 #include "foundation/AdminOnlyFolder.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/RegistryManipulation.h"
-#include "foundation/tests/support/HiveFixture.h"
+#include "testsupport/hives/HiveFixture.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
 #include <sddl.h>

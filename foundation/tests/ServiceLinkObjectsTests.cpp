@@ -4,7 +4,7 @@
 #include "testsupport/TestSupport.h"
 #include "foundation/QRDIPCMgr.h"
 #include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // opens the objects by their names.
 #include "testsupport/TestSupport.h"
 #include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cwchar>

@@ -9,7 +9,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/RCIPCMgr.h"
 #include "foundation/Registry.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "foundation/tests/support/TestHives.h"
 #include <cwchar>
 

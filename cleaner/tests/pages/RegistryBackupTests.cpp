@@ -12,7 +12,7 @@
 #include "foundation/CPUInfo.h"
 #include "foundation/PendingMoves.h"
 #include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "foundation/tests/support/TestHives.h"
 #include <algorithm>
 

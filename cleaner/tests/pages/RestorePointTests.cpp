@@ -7,7 +7,7 @@
 #include "cleaner/tests/pages/PageTestSupport.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "testsupport/TestSupport.h"
 
 using namespace cleanerpages;

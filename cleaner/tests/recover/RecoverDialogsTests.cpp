@@ -15,7 +15,7 @@
 #include "cleaner/UserRootKeys.h"
 #include "cleaner/tests/recover/RecoverTestSupport.h"
 #include "controls/KelFont.h"
-#include "controls/tests/DialogAnswers.h"
+#include "testsupport/windows/DialogAnswers.h"
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/RecoverFile.h"
 #include "foundation/CPUInfo.h"

@@ -11,7 +11,7 @@
 //   pending                   PendingFileRenameOperations, one PENDING line per string
 #include "foundation/CPUInfo.h"
 #include "foundation/RegistryManipulation.h"
-#include "foundation/tests/support/HiveFixture.h"
+#include "testsupport/hives/HiveFixture.h"
 #include "foundation/tests/probes/ProbeOutput.h"
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "foundation/tests/support/HiveFixture.h"
+#include "testsupport/hives/HiveFixture.h"
 #include "testsupport/TestSupport.h"
 #include "foundation/xp/RegistryTree.h"
 

@@ -1,4 +1,4 @@
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 
 namespace windowtests {
 

@@ -1,5 +1,5 @@
 // The service link's test fixtures.
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <aclapi.h>
 #include <cstring>
 #include <sddl.h>

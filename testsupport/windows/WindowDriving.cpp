@@ -1,5 +1,5 @@
-#include "WindowDriving.h"
-#include "../../../classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowDriving.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/KelFont.h"
 #include "resources/MessageBoxIds.h"
 #include "resources/OptimizerIds.h"

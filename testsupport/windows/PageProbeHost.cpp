@@ -1,4 +1,4 @@
-#include "controls/tests/probes/PageProbeHost.h"
+#include "testsupport/windows/PageProbeHost.h"
 
 namespace pageprobe {
 namespace {

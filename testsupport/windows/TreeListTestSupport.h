@@ -1,7 +1,7 @@
 // The tree-list's test fixture: a dialog-like host, the frame placeholder
 // over which CLoomwatchTreeCtrl builds its windows, and the mouse helpers.
 #pragma once
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/LoomwatchTreeCtrl.h"
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "TreeListTestSupport.h"
+#include "testsupport/windows/TreeListTestSupport.h"
 
 namespace treelisttests {
 

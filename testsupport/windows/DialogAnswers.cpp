@@ -1,5 +1,5 @@
-#include "DialogAnswers.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/DialogAnswers.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "resources/MessageBoxIds.h"
 
 namespace dialoganswers {
