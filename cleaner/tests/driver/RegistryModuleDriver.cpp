@@ -26,7 +26,7 @@
 #include "cleaner/RegistryCleanerDlg.h"
 #include "cleaner/ServiceRemover.h"
 #include "classlib/Wnd.h"
-#include "engine/driver/ConsoleOutput.h"
+#include "foundation/ConsoleOutput.h"
 #include "foundation/RCIPCMgr.h"
 #include <cwchar>
 #include <cstdlib>
