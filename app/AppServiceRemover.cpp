@@ -1,7 +1,7 @@
 #include "app/AppServiceRemover.h"
 #include "app/VantorelApp.h"
 #include "app/startup/ServiceAvailability.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 
 RemovalAnswer CAppServiceRemover::Quarantine(const CString& key, const CString& value, const CString& data,
                                              BYTE childFlag, const CString& categoryName, BYTE secondFlag,

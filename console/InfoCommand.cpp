@@ -1,7 +1,7 @@
 #include "console/InfoCommand.h"
 #include "foundation/ConsoleOutput.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Log.h"
 
 int RunInfoCommand()
 {

@@ -1,7 +1,7 @@
 // The nine setting routines: each a fixed group of values (the NT column, or
 // the Windows 98/ME column), handled in order, and its entry in the section
 // "Optimization" of the restore file.
-#include "foundation/InternetOptimizerFile.h"
+#include "foundation/files/InternetOptimizerFile.h"
 #include "netopt/NetbriskApp.h"
 #include "netopt/NetbriskLog.h"
 #include "netopt/NetbriskRegistry.h"

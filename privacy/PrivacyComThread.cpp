@@ -1,7 +1,7 @@
 #include "privacy/PrivacyComThread.h"
 #include "app/state/ProgramState.h"
 #include "classlib/HandleMap.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <objbase.h>
 #include <memory>
 

@@ -1,8 +1,8 @@
 // The service program's start and end.
 #include "service/VistaServiceApp.h"
 #include "classlib/Thread.h"
-#include "foundation/Guard.h"
-#include "foundation/ServiceEntry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/servicelink/ServiceEntry.h"
 #include "service/ServiceControl.h"
 #include "service/ServiceLog.h"
 #include "service/options/OptionsRefusal.h"

@@ -1,5 +1,5 @@
 #include "console/tests/DriverTestSupport.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <gtest/gtest.h>
 #include <map>
 

@@ -3,7 +3,7 @@
 // view of the record and the objects' DACLs.
 #pragma once
 #include "classlib/Afx.h"
-#include "foundation/ServiceSharedBlock.h"
+#include "foundation/servicelink/ServiceSharedBlock.h"
 #include <cwchar>
 #include <functional>
 #include <mutex>

@@ -1,5 +1,5 @@
 #include "tools/duplicates/FolderTreeWalk.h"
-#include "foundation/FindHandle.h"
+#include "foundation/handles/FindHandle.h"
 #include "classlib/Sync.h"
 #include <deque>
 #include <exception>

@@ -27,7 +27,7 @@
 #include "cleaner/ServiceRemover.h"
 #include "classlib/Wnd.h"
 #include "foundation/ConsoleOutput.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include <cwchar>
 #include <cstdlib>
 #include <string>

@@ -18,7 +18,7 @@
 #include "testsupport/windows/DialogAnswers.h"
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/RecoverFile.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "resources/MessageBoxIds.h"
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"

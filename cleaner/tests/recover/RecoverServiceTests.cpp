@@ -13,7 +13,7 @@
 #include "controls/KelFont.h"
 #include "testsupport/windows/DialogAnswers.h"
 #include "engine/undo/RecoverRestore.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "resources/RecoverDialogsIds.h"
 

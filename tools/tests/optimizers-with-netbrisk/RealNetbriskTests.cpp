@@ -3,7 +3,7 @@
 // to do, the page shows them tuned and Rollback restores them, once.
 #include "../optimizers/OptimizerTestSupport.h"
 #include "testsupport/windows/WindowDriving.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "resources/OptimizerIds.h"
 #include "tools/InternetOptimizer.h"
 #include "tools/InternetOptimizerDetails.h"
