@@ -1,7 +1,7 @@
 #include "app/AppServiceRemover.h"
 #include "app/VantorelApp.h"
 #include "app/startup/ServiceAvailability.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 
 CAppServiceRemover::CAppServiceRemover(CVantorelApp& app) : CLinkRemover(app.m_ipcMgr) {}
 

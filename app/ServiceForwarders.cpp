@@ -1,7 +1,7 @@
 // The forwarders of the windows' privileged requests to the service link.
 #include "app/VantorelApp.h"
 #include "app/startup/ServiceAvailability.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 
 template <class Request>
 BYTE CVantorelApp::ForwardToService(LPCWSTR operation, Request&& request)

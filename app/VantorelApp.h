@@ -11,8 +11,8 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "controls/UIFontSet.h"
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 
 class CVantorelApp : public CWinApp, public CUIFontSet {
 public:

@@ -4,11 +4,11 @@
 #include "app/startup/StartCommand.h"
 #include "app/startup/SuiteEdition.h"
 #include "app/startup/SuiteProgramStart.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/SingleInstance.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/processes/SingleInstance.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "controls/UIFontSet.h"
 #include "cleaner/RecoverBKPopUp.h"
 #include "cleaner/VantorelScannerWrapper.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include "resources/RegistryCleanerIds.h"
 #include <algorithm>
 #include <vector>

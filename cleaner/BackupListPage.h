@@ -3,7 +3,7 @@
 // "NewBackupDB\" of the program folder, one row per file with its name shown
 // as a date, oldest first; Open hands the ticked files to the scan driver's
 // two backup lists for the recover pop-up, Delete deletes them. (The hive
-// backup class CBackup is another class, in foundation/Backup.h.)
+// backup class CBackup is another class, in foundation/backups/Backup.h.)
 #pragma once
 #include "classlib/CommonControls.h"
 #include "cleaner/CleanerPage.h"

@@ -4,7 +4,7 @@
 #include "cleaner/UserRootKeys.h"
 #include "controls/LoomwatchTreeCtrl.h"
 #include "engine/scan/SystemScanner.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 #include <algorithm>
 
 BYTE RecoverRecordedEntry(CSystemScanner& scanner, const CRecoverRecord& record)

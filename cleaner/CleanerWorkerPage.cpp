@@ -1,6 +1,6 @@
 #include "cleaner/CleanerWorkerPage.h"
 #include "classlib/Thread.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 IMPLEMENT_DYNAMIC(CCleanerWorkerPage, CCleanerPage)
 

@@ -2,10 +2,10 @@
 #include "classlib/DataExchange.h"
 #include "controls/UIFontSet.h"
 #include "engine/defrag/Defragger.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/EnumProcess.h"
-#include "foundation/Guard.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include "resources/RegistryCleanerIds.h"
 
 IMPLEMENT_DYNAMIC(CDefragmentDlg, CCleanerWorkerPage)

@@ -6,8 +6,8 @@
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/PageLook.h"
 #include "controls/UIFontSet.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"
 #include <algorithm>

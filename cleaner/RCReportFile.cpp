@@ -1,5 +1,5 @@
 #include "cleaner/RCReportFile.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <cstring>
 #include <cwchar>
 

@@ -7,9 +7,9 @@
 #include "controls/UIFontSet.h"
 #include "engine/undo/RecoverDatabaseLock.h"
 #include "engine/undo/RecoverFile.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include "resources/RecoverDialogsIds.h"
 #include "resources/RegistryCleanerIds.h"
 

@@ -4,7 +4,7 @@
 #include "cleaner/FoundEntries.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/PageLook.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/IgnoreListPageIds.h"
 #include "resources/PictureOptionIds.h"
 #include <cwchar>

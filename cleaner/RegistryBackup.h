@@ -10,7 +10,7 @@
 #include "classlib/CommonControls.h"
 #include "cleaner/CleanerWorkerPage.h"
 #include "controls/TGroupBox.h"
-#include "foundation/Backup.h"
+#include "foundation/backups/Backup.h"
 #include <atomic>
 #include <functional>
 

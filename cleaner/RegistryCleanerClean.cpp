@@ -5,10 +5,10 @@
 #include "cleaner/RegistryModuleKeys.h"
 #include "cleaner/UserRootKeys.h"
 #include "classlib/Wnd.h"
-#include "foundation/Guard.h"
-#include "foundation/LastScanReport.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include <cwchar>
 
 namespace {

@@ -9,11 +9,11 @@
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TabDialog.h"
 #include "controls/ToolTipCtrlEx.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/LastScanReport.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include <cwchar>
 
 namespace {

@@ -10,8 +10,8 @@
 #include "cleaner/RegistryBackup.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TabDialog.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include "resources/RegistryCleanerIds.h"
 #include "tools/startuppage/StartupListDlg.h"
 #include <utility>

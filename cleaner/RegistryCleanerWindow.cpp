@@ -9,9 +9,9 @@
 #include "controls/TabDialog.h"
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/WindowPos.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "foundation/HelpFile.h"
 #include "resources/RegistryCleanerIds.h"
 

@@ -1,5 +1,5 @@
 #include "cleaner/RegistryModuleKeys.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 
 void LogSeparatorLine() { AddLogEntry((CString(L'=', 72) + L"\n").GetString(), nullptr, nullptr, 0); }
 

@@ -1,8 +1,8 @@
 // Where the registry module keeps its settings: values under the product key
 // of HKEY_LOCAL_MACHINE, in the 64-bit view.
 #pragma once
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 
 inline constexpr LPCWSTR kScanSettingsKey = L"SOFTWARE\\Veltrix\\RC_Scan_Settings";
 inline constexpr LPCWSTR kScanOptionsValue = L"ScanOptions";

@@ -1,10 +1,10 @@
 #include "cleaner/RestorePoint.h"
 #include "classlib/DataExchange.h"
 #include "controls/UIFontSet.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include "resources/RegistryCleanerIds.h"
 #include <srrestoreptapi.h>
 #include <cwchar>

@@ -1,5 +1,5 @@
 #include "cleaner/RestorePointRecords.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <vector>
 
 CRestorePointRecords::CRestorePointRecords() : m_path(CCPUInfo().GetInstallPath() + kFileName) {}

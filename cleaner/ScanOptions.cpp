@@ -3,7 +3,7 @@
 #include "controls/UIFontSet.h"
 #include "cleaner/RegistryModuleKeys.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/RegistryCleanerIds.h"
 #include <cwchar>
 

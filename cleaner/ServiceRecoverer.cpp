@@ -1,5 +1,5 @@
 #include "cleaner/ServiceRecoverer.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 
 namespace {
 CServiceRecoverer* g_pServiceRecoverer = nullptr;

@@ -1,5 +1,5 @@
 #include "cleaner/ServiceRemover.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 
 RemovalAnswer CLinkRemover::Quarantine(const CString& key, const CString& value, const CString& data, BYTE childFlag,
                                        const CString& categoryName, BYTE secondFlag, const CString& backupPath)

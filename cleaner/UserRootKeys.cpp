@@ -1,7 +1,7 @@
 #include "cleaner/UserRootKeys.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/UserContext.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/processes/UserContext.h"
 
 namespace {
 const wchar_t kCurrentUserRoot[] = L"HKEY_CURRENT_USER";

@@ -4,8 +4,8 @@
 #include "cleaner/UserRootKeys.h"
 #include "classlib/Wnd.h"
 #include "controls/LoomwatchTreeCtrl.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Log.h"
 
 namespace {
 

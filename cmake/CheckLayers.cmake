@@ -1,7 +1,8 @@
 # The layers of the source tree, from the bottom:
 #   classlib <- foundation <- engine, controls <- the modules (tools,
 #   privacy, cleaner), the network library netopt, the service and the
-#   terminator <- app (the main program),
+#   terminator <- app (the main program); the console driver (console/)
+#   stands on the engine and includes no window, module or other program,
 # with no way back up: a folder's files (its tests included) include no header
 # of a layer above it, the service none of the windows' modules, and no product
 # folder a header of standins/ (the stand-ins of outside programs include the
@@ -11,19 +12,20 @@ cmake_policy(SET CMP0057 NEW)
 #
 # Each rule: "<folder>:<folder it must not include>,...".
 set(windows_modules "tools,privacy,cleaner")
-set(upper "netopt,service,terminator,app")
+set(upper "netopt,service,terminator,app,console")
 set(rules
   "classlib:foundation,engine,controls,${windows_modules},${upper},suite,standins"
   "foundation:engine,controls,${windows_modules},${upper},suite,standins"
   "engine:controls,${windows_modules},${upper},standins"
   "controls:engine,${windows_modules},${upper},standins"
-  "tools:app,standins"
-  "privacy:app,standins"
-  "cleaner:app,standins"
-  "service:app,cleaner,privacy,controls,standins"
-  "netopt:app,standins"
-  "terminator:app,standins"
-  "app:standins"
+  "tools:app,console,standins"
+  "privacy:app,console,standins"
+  "cleaner:app,console,standins"
+  "service:app,console,cleaner,privacy,controls,standins"
+  "netopt:app,console,standins"
+  "terminator:app,console,standins"
+  "app:console,standins"
+  "console:controls,${windows_modules},netopt,service,terminator,app,standins"
   "testsupport:standins"
   # The 2016 suite's foundation stands on the class library and on what it
   # shares with foundation/.

@@ -95,6 +95,27 @@ function(veltrix_script_test name script)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
+# veltrix_script_groups(<name> <script> GROUPS <group>:<seconds>... [DEPENDS targets...] [TIMEOUT s])
+# One script test per group of a script that takes the group as its first
+# argument ("<name>_<group>", each with its prefix and display of its own, as
+# the script sets them up), so that CTest can run a long script's groups side
+# by side. Each group's seconds, about how long it runs, are its COST: CTest
+# starts the long ones first.
+function(veltrix_script_groups name script)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "GROUPS;DEPENDS" ${ARGN})
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  foreach(entry IN LISTS ARG_GROUPS)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 group)
+    list(GET parts 1 seconds)
+    veltrix_script_test(${name}_${group} ${script} ARGS ${group} DEPENDS ${ARG_DEPENDS} ${timeout})
+    set_tests_properties(${name}_${group} PROPERTIES COST ${seconds})
+  endforeach()
+endfunction()
+
 # veltrix_art(<target> <resource script>...)
 # The target's resource scripts include the generated artwork (resources/):
 # they find its files by name and are compiled again when it is redrawn or

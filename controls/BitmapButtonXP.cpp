@@ -1,5 +1,5 @@
 #include "controls/BitmapButtonXP.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <windowsx.h>
 
 IMPLEMENT_DYNAMIC(CBitmapButtonXP, CBitmapButton)

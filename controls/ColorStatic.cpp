@@ -1,5 +1,5 @@
 #include "controls/ColorStatic.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 IMPLEMENT_DYNAMIC(CColorStatic, CStatic)
 

@@ -1,5 +1,5 @@
 #include "controls/Gradient.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 #include <cstdlib>
 

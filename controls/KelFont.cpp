@@ -1,6 +1,6 @@
 #include "controls/KelFont.h"
 #include "classlib/Dc.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <new>
 
 IMPLEMENT_DYNAMIC(CKelFont, CFont)

@@ -1,6 +1,6 @@
 #include "controls/LoomwatchDlgBitmaps.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 #include <climits>
 

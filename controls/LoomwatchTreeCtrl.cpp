@@ -1,7 +1,7 @@
 // The tree-list frame's creation and its rows.
 #include "controls/LoomwatchTreeCtrl.h"
 #include "classlib/WinApp.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/ControlKitIds.h"
 
 IMPLEMENT_DYNAMIC(CLoomwatchTreeCtrl, CObject)

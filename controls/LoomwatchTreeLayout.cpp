@@ -1,6 +1,6 @@
 // The tree-list frame's layout and its sideways scrolling of the columns.
 #include "controls/LoomwatchTreeCtrl.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "controls/MemDC.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <vector>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "controls/MessageBox.h"
 #include "classlib/DataExchange.h"
 #include "controls/KelFont.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/MessageBoxIds.h"
 

@@ -2,7 +2,7 @@
 #include "controls/LoomwatchTreeCtrl.h"
 #include "controls/NewTreeListCtrl.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <iterator>
 
 IMPLEMENT_DYNAMIC(CNewHeaderCtrl, CHeaderCtrl)

@@ -1,6 +1,6 @@
 // The tree-list's check boxes and its mouse presses.
 #include "controls/NewTreeListCtrl.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 BOOL CNewTreeListCtrl::GetCheck(HTREEITEM item) const
 {

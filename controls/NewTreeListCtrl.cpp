@@ -1,6 +1,6 @@
 // The tree-list's columns, rows and records.
 #include "controls/NewTreeListCtrl.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/ControlKitIds.h"
 
 IMPLEMENT_DYNAMIC(CNewTreeListCtrl, CTreeCtrl)

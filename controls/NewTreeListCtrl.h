@@ -10,7 +10,7 @@
 #include "classlib/Controls.h"
 #include "controls/NewHeaderCtrl.h"
 #include "controls/TLItem.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 class CNewTreeListCtrl : public CTreeCtrl {
     DECLARE_DYNAMIC(CNewTreeListCtrl)

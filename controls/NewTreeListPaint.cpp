@@ -1,7 +1,7 @@
 // The tree-list's painting: the tree view's lines, boxes and icons, the
 // severity badges of the category rows, then every visible row's cells.
 #include "controls/NewTreeListCtrl.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 
 namespace {

@@ -1,6 +1,6 @@
 // Sorting the tree-list's rows: the root rows, or the children of every root row.
 #include "controls/NewTreeListCtrl.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "controls/PictureExLogoGif.h"
 #include "classlib/File.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <olectl.h>
 #include <algorithm>
 #include <cstring>

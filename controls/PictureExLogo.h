@@ -12,7 +12,7 @@
 #include "classlib/Controls.h"
 #include "classlib/Sync.h"
 #include "classlib/Thread.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <ocidl.h>
 #include <atomic>
 #include <vector>

@@ -3,7 +3,7 @@
 // loading (PictureExLogo.cpp) and its parser (PictureExLogoParser.cpp).
 #pragma once
 #include "controls/PictureExLogo.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace gif {
 

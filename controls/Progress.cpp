@@ -1,6 +1,6 @@
 #include "controls/Progress.h"
 #include "controls/GdiSelectors.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 #include <climits>
 #include <cstdlib>

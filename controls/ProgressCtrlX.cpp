@@ -1,6 +1,6 @@
 #include "controls/ProgressCtrlX.h"
 #include "controls/MemDC.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 #include <cwchar>
 

@@ -9,7 +9,7 @@
 #include "classlib/Controls.h"
 #include "classlib/Dc.h"
 #include "classlib/Gdi.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 // A caption colour: a system colour (sysColor >= 0) or a fixed one.
 struct SkinCaptionColor {

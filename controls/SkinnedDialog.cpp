@@ -1,6 +1,6 @@
 #include "controls/SkinnedDialog.h"
 #include "controls/xSkinButton.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/SharedPictureIds.h"
 
 IMPLEMENT_DYNAMIC(CSkinnedDialog, CDialog)

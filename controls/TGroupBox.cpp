@@ -1,5 +1,5 @@
 #include "controls/TGroupBox.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <initializer_list>
 
 IMPLEMENT_DYNAMIC(CTGroupBox, CButton)

@@ -1,5 +1,5 @@
 #include "controls/TLItem.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 CTLItem::CTLItem() : m_textColor(::GetSysColor(COLOR_WINDOWTEXT))
 {

@@ -2,9 +2,9 @@
 #include "controls/PageLook.h"
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CTabDialog, CDialog)

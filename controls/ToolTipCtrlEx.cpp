@@ -1,5 +1,5 @@
 #include "controls/ToolTipCtrlEx.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 #include <vector>
 

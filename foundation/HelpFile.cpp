@@ -1,5 +1,5 @@
 #include "foundation/HelpFile.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "foundation/ProgramFolderLibrary.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 
 CProgramFolderLibrary::CProgramFolderLibrary(LPCWSTR fileName)
 {

@@ -1,6 +1,6 @@
 #include "foundation/SortClass.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include <stdexcept>
 
 namespace {

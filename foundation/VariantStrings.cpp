@@ -1,5 +1,5 @@
 #include "foundation/VariantStrings.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <oleauto.h>
 
 int StringArrayToVariant(const CStringArray& strings, VARIANT& result)

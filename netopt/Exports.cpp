@@ -1,8 +1,8 @@
 // The two exports. The library carries its own static copy of the foundation
 // and the class library: no state of the caller's is shared, so no module
 // state is switched at the entries.
-#include "foundation/CPUInfo.h"
-#include "foundation/UserContext.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/processes/UserContext.h"
 #include "netopt/IndexDatFiles.h"
 #include "netopt/NetbriskApp.h"
 #include "netopt/NetbriskExports.h"

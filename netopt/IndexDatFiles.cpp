@@ -1,5 +1,5 @@
 #include "netopt/IndexDatFiles.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include "netopt/NetbriskRegistry.h"
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 // library loads no window or control library into its callers (the service).
 #pragma once
 #include "classlib/Types.h"
-#include "foundation/InternetOptimizerFile.h"
+#include "foundation/files/InternetOptimizerFile.h"
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "netopt/NetbriskLog.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/TimeOfDayLog.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/TimeOfDayLog.h"
 
 namespace netbrisk {
 

@@ -1,7 +1,7 @@
 // The library's log "Log\ScanLog.txt" in the folder of the program that loaded
 // it, and the library's catch-all guard, which writes there.
 #pragma once
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace netbrisk {
 

@@ -5,7 +5,7 @@
 // every operation on HKEY_CURRENT_USER fails: the library never falls back to
 // the caller's own hive. One local object per operation, as foundation's.
 #pragma once
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include <string>
 #include <vector>
 

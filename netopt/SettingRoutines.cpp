@@ -1,7 +1,7 @@
 // The setting routines: one table of fixed groups of values (the NT column, or
 // the Windows 98/ME column), each handled in order, with its entry in the
 // section "Optimization" of the restore file; and the MTU of every interface.
-#include "foundation/InternetOptimizerFile.h"
+#include "foundation/files/InternetOptimizerFile.h"
 #include "netopt/NetbriskApp.h"
 #include "netopt/NetbriskLog.h"
 #include "netopt/NetbriskRegistry.h"

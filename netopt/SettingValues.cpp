@@ -1,5 +1,5 @@
 #include "netopt/SettingValues.h"
-#include "foundation/InternetOptimizerFile.h"
+#include "foundation/files/InternetOptimizerFile.h"
 #include "netopt/NetbriskApp.h"
 #include "netopt/NetbriskLog.h"
 #include "netopt/NetbriskRegistry.h"

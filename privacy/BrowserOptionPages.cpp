@@ -1,5 +1,5 @@
 #include "privacy/BrowserOptionPages.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 IMPLEMENT_DYNAMIC(CBrowserOptionPage, CPrivacyOptionPage)
 

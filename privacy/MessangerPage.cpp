@@ -1,6 +1,6 @@
 #include "privacy/MessangerPage.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include "resources/PrivacyIds.h"
 
 IMPLEMENT_DYNAMIC(CMessangerPage, CPrivacyOptionPage)

@@ -1,8 +1,8 @@
 // CPrivacyCleanerDlg's hand-over of the stored option masks to the cleaning
 // servers: one call per option, with 1 when its bit is set and 0 when not, in
 // each server's own order.
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include "privacy/PrivacyCleanerDlg.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "app/state/ProgramState.h"
 #include "classlib/HandleMap.h"
 #include "classlib/Thread.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <objbase.h>
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "privacy/PrivacyDetails.h"
 #include "classlib/DataExchange.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "privacy/PrivacyFonts.h"
 #include "privacy/PrivacyPagePainting.h"
 #include "privacy/PrivacyRecord.h"

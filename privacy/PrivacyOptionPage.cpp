@@ -1,7 +1,7 @@
 #include "privacy/PrivacyOptionPage.h"
 #include "app/state/ProgramState.h"
 #include "controls/MessageBox.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "privacy/PrivacyFonts.h"
 #include "privacy/PrivacyPagePainting.h"
 #include "resources/DialogButtonIds.h"

@@ -1,5 +1,5 @@
 #include "privacy/PrivacyPageOptions.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "privacy/PrivacyRecord.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <cstring>
 #include <new>
 

@@ -1,10 +1,10 @@
 // The run driver of CPrivacyCleanerDlg: the servers' life, one privacy run and
 // the recycle-bin hot key.
 #include "app/state/ProgramState.h"
-#include "foundation/Guard.h"
-#include "foundation/LastScanReport.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include "privacy/EventHandler.h"
 #include "privacy/PrivacyCleanerDlg.h"
 #include "privacy/PrivacyComThread.h"

@@ -1,5 +1,5 @@
 #include "privacy/PrivacySettings.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 
 DWORD ReadPrivacyDword(LPCWSTR subKey, LPCWSTR valueName)
 {

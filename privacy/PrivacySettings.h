@@ -2,7 +2,7 @@
 // values that mean "nothing of this page selected".
 #pragma once
 #include "classlib/Types.h"
-#include "foundation/ProductKeys.h"
+#include "foundation/sysinfo/ProductKeys.h"
 
 inline constexpr LPCWSTR kPrivacySettingsKey = L"SOFTWARE\\Veltrix\\Privacy_Settings";
 inline constexpr LPCWSTR kPrivacyWindowsKey = L"SOFTWARE\\Veltrix\\Privacy_Settings\\Windows";

@@ -1,7 +1,7 @@
 #include "privacy/WindowsPage.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "controls/PageLook.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/PrivacyIds.h"
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The console user's scope: the profile list read once per request.
 #include "service/ConsoleUserScope.h"
 #include "foundation/Constants.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "service/RequestChecks.h"
 #include "service/options/ConsoleUser.h"
 #include <vector>

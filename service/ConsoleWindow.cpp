@@ -1,6 +1,6 @@
 #include "service/ConsoleWindow.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/UserContext.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/processes/UserContext.h"
 #include "service/options/ConsoleUser.h"
 // The psapi.dll function of Windows XP, not the K32 name of Windows 7.
 #define PSAPI_VERSION 1

@@ -1,5 +1,5 @@
 #include "service/FoundEntryChecks.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "service/RequestChecks.h"
 
 namespace {

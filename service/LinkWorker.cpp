@@ -1,6 +1,6 @@
 #include "service/LinkWorker.h"
-#include "foundation/Guard.h"
-#include "foundation/ServiceEntry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/servicelink/ServiceEntry.h"
 #include "service/ServiceLog.h"
 #include <memory>
 

@@ -5,8 +5,8 @@
 // byte and the request's tag next to it, releases the mutex and sets the
 // result event. A stop ends the loop at its next wait.
 #pragma once
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include <functional>
 
 // serve gets the copy and the live record (for its outputs only) and gives

@@ -1,9 +1,9 @@
 // The older version's service "VLXVistaService", removed with the system's
 // sc.exe when one of the control sets still holds its key.
 #include "service/VistaServiceApp.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/registry/Registry.h"
 #include "service/ServiceLog.h"
 #include <shellapi.h>
 

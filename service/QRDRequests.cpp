@@ -2,7 +2,7 @@
 // delete a file of the program folder at the next start, set a DWORD of the
 // product's key in the console user's hive. Every command gets its result.
 #include "service/VistaServiceApp.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ServiceLog.h"

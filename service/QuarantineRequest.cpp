@@ -5,7 +5,7 @@
 #include "service/VistaServiceApp.h"
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/scan/CategoryTable.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include "service/ConsoleUserScope.h"
 #include "service/ConsoleWindow.h"
 #include "service/FoundEntryChecks.h"

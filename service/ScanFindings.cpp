@@ -1,6 +1,6 @@
 #include "service/ScanFindings.h"
 #include "engine/scan/CategoryTable.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include "service/FoundEntryChecks.h"
 
 std::wstring CScanFindings::LookupText(const CString& key, const CString& value, const CString& data)

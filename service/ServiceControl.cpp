@@ -1,6 +1,6 @@
 #include "service/ServiceControl.h"
 #include "classlib/String.h"
-#include "foundation/ServiceEntry.h"
+#include "foundation/servicelink/ServiceEntry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The service log: one stream, opened on first use for shared appending and
 // kept open; every entry is one write, so the threads' lines never mix.
 #include "service/ServiceLog.h"
-#include "foundation/Log.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <cstdio>
 #include <mutex>
 #include <share.h>

@@ -3,11 +3,11 @@
 // start. The program is always one of the service's own folder; a launch
 // request's text is only its arguments.
 #include "service/VistaServiceApp.h"
-#include "foundation/Guard.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/ProductInfo.h"
-#include "foundation/Registry.h"
-#include "foundation/UserContext.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/sysinfo/ProductInfo.h"
+#include "foundation/registry/Registry.h"
+#include "foundation/processes/UserContext.h"
 #include "service/LinkWorker.h"
 #include "service/RequestChecks.h"
 #include "service/ServiceLog.h"

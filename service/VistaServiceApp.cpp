@@ -1,9 +1,9 @@
 // The service program's start and end.
 #include "service/VistaServiceApp.h"
 #include "classlib/Thread.h"
-#include "foundation/Guard.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/ServiceEntry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/servicelink/ServiceEntry.h"
 #include "service/ServiceControl.h"
 #include "service/ServiceLog.h"
 #include "service/options/OptionsRefusal.h"

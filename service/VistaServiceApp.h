@@ -18,8 +18,8 @@
 #pragma once
 #include "classlib/WinApp.h"
 #include "engine/defrag/Defragger.h"
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include "service/ConsoleUserScope.h"
 #include "service/ScanFindings.h"
 #include "service/options/ServiceBackupSteps.h"

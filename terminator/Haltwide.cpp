@@ -2,9 +2,9 @@
 // and deletes the suite's service, ends the suite's running programs, logs the
 // tray program's end, and with "UNINSTALL" in its first argument opens the
 // uninstall feedback page. Prints nothing; the exit code is always 0.
-#include "foundation/CPUInfo.h"
-#include "foundation/EnumProcess.h"
-#include "foundation/TimeOfDayLog.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/logs/TimeOfDayLog.h"
 #include "terminator/ServiceRemoval.h"
 #include "terminator/SuiteProcesses.h"
 #include <shellapi.h>

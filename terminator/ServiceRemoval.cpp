@@ -1,5 +1,5 @@
 #include "terminator/ServiceRemoval.h"
-#include "foundation/ServiceHandle.h"
+#include "foundation/handles/ServiceHandle.h"
 #include <algorithm>
 
 namespace {

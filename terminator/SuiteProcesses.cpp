@@ -1,6 +1,6 @@
 #include "terminator/SuiteProcesses.h"
-#include "foundation/EnumProcess.h"
-#include "foundation/ProcessAccess.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/processes/ProcessAccess.h"
 #include <vector>
 
 const LPCWSTR kSuiteProgramNames[3] = {L"Veltrix.exe", L"VTRSysTray.exe", L"VTRUpdate.exe"};

@@ -1,7 +1,7 @@
 #include "tools/ExportLog.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "tools/HijackLog.h"
 
 namespace {

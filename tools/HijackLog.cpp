@@ -1,8 +1,8 @@
 // CHijackLog: the file, the order of the sections and what fills each one.
 #include "tools/HijackLog.h"
 #include "foundation/Constants.h"
-#include "foundation/EnumProcess.h"
-#include "foundation/Guard.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/logs/Guard.h"
 #include "tools/HijackLogTexts.h"
 #include <vector>
 

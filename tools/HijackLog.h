@@ -9,8 +9,8 @@
 // with one more "\n", the whole part with a line of dashes, "End Registry Info
 // Log\n" and a second line of dashes.
 #pragma once
-#include "foundation/FileOperations.h"
-#include "foundation/Registry.h"
+#include "foundation/files/FileOperations.h"
+#include "foundation/registry/Registry.h"
 
 class CHijackLog {
 public:

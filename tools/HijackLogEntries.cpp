@@ -1,8 +1,8 @@
 // CHijackLog: writing one section, and the value each kind of entry carries.
 #include "tools/HijackLog.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "tools/HijackLogTexts.h"
 
 using namespace hijack_log;

@@ -1,9 +1,9 @@
 // CHijackLog::GetSignature: the signature of a program file from the
 // file-signature library of the install folder.
 #include "tools/HijackLog.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "tools/HijackLogTexts.h"
 #include "tools/SignatureLibrary.h"
 

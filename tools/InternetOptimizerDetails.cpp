@@ -1,7 +1,7 @@
 #include "tools/InternetOptimizerDetails.h"
 #include "classlib/DataExchange.h"
 #include "controls/WindowPos.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/OptimizerIds.h"
 #include "tools/InternetOptimizerStatus.h"
 #include "tools/InternetSettings.h"

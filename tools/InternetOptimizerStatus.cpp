@@ -1,5 +1,5 @@
 #include "tools/InternetOptimizerStatus.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 
 CInternetOptimizerStatus::CInternetOptimizerStatus()
     : CInternetOptimizerStatus(CCPUInfo().GetInstallPath() + L"InternetOptimizer.ini")

@@ -1,10 +1,10 @@
 // The internet optimizer's view of InternetOptimizer.ini in the program
-// folder, which Netbrisk writes (foundation/InternetOptimizerFile.h reads it):
+// folder, which Netbrisk writes (foundation/files/InternetOptimizerFile.h reads it):
 // per setting, "YES" once the library tuned it, "NO" once it restored it,
 // missing while it never touched it. The status pictures of the rows follow.
 #pragma once
 #include "classlib/String.h"
-#include "foundation/InternetOptimizerFile.h"
+#include "foundation/files/InternetOptimizerFile.h"
 
 // The image indexes of the status pictures (bitmaps 139, 138, 137).
 enum StatusPicture : int {

@@ -4,7 +4,7 @@
 // the string table. Netbrisk's SetAllProperties takes their flags in another
 // order (rows 0-6, then row 8, then row 7).
 #pragma once
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include <array>
 
 struct InternetSetting {

@@ -17,7 +17,10 @@ inline constexpr ULONGLONG kBytesPerMegabyte = 1048576;
 using MemoryStatusReader = void (*)(MEMORYSTATUS* status);
 
 // The system's status, through the reader in place (GlobalMemoryStatus unless
-// a test put its own in, to keep the claim small on a large host).
+// a test put its own in, to keep the claim small on a large host). With
+// VTR_TEST_MEMORY_MB=<n> in the environment and no reader in place, the
+// status of a machine of n MB, half of it available: the script tests' boost
+// runs then claim little more than n / 2 MB, whatever the host has.
 void ReadMemoryStatus(MEMORYSTATUS& status);
 // Puts reader in place (null: GlobalMemoryStatus again); the one it replaces.
 MemoryStatusReader SetMemoryStatusReader(MemoryStatusReader reader);

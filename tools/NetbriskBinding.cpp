@@ -1,6 +1,6 @@
 #include "tools/NetbriskBinding.h"
 #include "classlib/String.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <atomic>
 
 namespace {

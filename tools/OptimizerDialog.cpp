@@ -1,6 +1,6 @@
 #include "tools/OptimizerDialog.h"
 #include "controls/PageLook.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/OptimizerIds.h"
 
 BEGIN_MESSAGE_MAP(COptimizerDialog, CSkinnedDialog)

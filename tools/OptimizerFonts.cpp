@@ -1,5 +1,5 @@
 #include "tools/OptimizerFonts.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 
 OptimizerFonts::OptimizerFonts()
 {

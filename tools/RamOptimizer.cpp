@@ -1,8 +1,8 @@
 // CRamOptimizer's engine: samples, history and replay, and the RAM step.
 #include "tools/RamOptimizer.h"
 #include "app/state/ProgramState.h"
-#include "foundation/Guard.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
 #include "resources/OptimizerIds.h"
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizerApp.h"

@@ -14,7 +14,7 @@
 #include "controls/ColorStatic.h"
 #include "controls/ProgressCtrlX.h"
 #include "controls/xSkinButton.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "tools/OptimizerDialog.h"
 #include "tools/OptimizerStepOutcome.h"
 #include "tools/RamGraph.h"

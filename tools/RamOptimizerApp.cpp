@@ -1,5 +1,5 @@
 #include "tools/RamOptimizerApp.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "tools/MemoryStatus.h"
 #include <atomic>
 #include <cstring>

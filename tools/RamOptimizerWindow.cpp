@@ -2,7 +2,7 @@
 // numbers and slider.
 #include "classlib/DataExchange.h"
 #include "controls/WindowPos.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/OptimizerIds.h"
 #include "foundation/HelpFile.h"
 #include "tools/OptimizerFonts.h"

@@ -1,6 +1,6 @@
 #include "tray/ScanScheduler.h"
 #include "app/dialogs/ScheduleRecord.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "tray/TrayLog.h"
 #include <shellapi.h>
 #include <stdexcept>

@@ -12,8 +12,8 @@
 #include "classlib/String.h"
 #include "classlib/Time.h"
 #include "classlib/Thread.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/ProductKeys.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/sysinfo/ProductKeys.h"
 #include <memory>
 
 // The scheduler's clock: the local time, or a test's.

@@ -1,5 +1,5 @@
 #include "tray/SystemTray.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "tray/TrayIds.h"
 #include "tray/TrayLog.h"
 

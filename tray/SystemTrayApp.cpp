@@ -2,7 +2,7 @@
 // for its whole life; a later copy asks the running one to show its icon
 // again (Explorer loses it when it restarts) and ends.
 #include "classlib/WinApp.h"
-#include "foundation/SingleInstance.h"
+#include "foundation/processes/SingleInstance.h"
 #include "tray/SystemTrayDlg.h"
 #include "tray/TrayIds.h"
 #include "tray/TrayLog.h"

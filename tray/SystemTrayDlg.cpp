@@ -2,7 +2,7 @@
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/SettingsRecord.h"
 #include "controls/MessageBox.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "tray/TrayIds.h"
 #include "tray/TrayLog.h"
 

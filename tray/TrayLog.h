@@ -3,7 +3,7 @@
 // A missing folder Log drops the entry.
 #pragma once
 #include "classlib/String.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 // The text is a format with one "%s" place when arg1 is given, two when arg2
 // is too; the texts are never read from outside as the format.

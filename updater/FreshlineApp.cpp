@@ -1,6 +1,6 @@
 #include "updater/FreshlineApp.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/registry/Registry.h"
 #include "updater/FreshlineCommand.h"
 #include "updater/FreshlineDlg.h"
 #include "updater/FreshlineLog.h"

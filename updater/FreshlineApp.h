@@ -6,7 +6,7 @@
 #pragma once
 #include "classlib/WinApp.h"
 #include "controls/KelFont.h"
-#include "foundation/SingleInstance.h"
+#include "foundation/processes/SingleInstance.h"
 #include <memory>
 
 class CFreshlineApp : public CWinApp, public CSingleInstance {

@@ -1,5 +1,5 @@
 #include "updater/FreshlineCommand.h"
-#include "foundation/CommandArguments.h"
+#include "foundation/processes/CommandArguments.h"
 
 namespace freshline {
 

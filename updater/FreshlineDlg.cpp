@@ -3,7 +3,7 @@
 #include "classlib/Thread.h"
 #include "controls/MessageBox.h"
 #include "foundation/HelpFile.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "resources/FreshlineIds.h"
 #include "updater/FreshlineAboutDlg.h"
 #include "updater/FreshlineApp.h"

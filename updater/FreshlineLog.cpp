@@ -1,5 +1,5 @@
 #include "updater/FreshlineLog.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <cstdio>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "updater/ProxySettings.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 
 namespace freshline {
 

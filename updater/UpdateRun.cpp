@@ -1,6 +1,6 @@
 #include "updater/UpdateRun.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/registry/Registry.h"
 #include "updater/FreshlineLog.h"
 #include "updater/PackageSignature.h"
 #include "updater/UpdateIndex.h"

@@ -1,5 +1,5 @@
 #include "updater/UpdateSettings.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 
 namespace freshline {
 

@@ -1,6 +1,6 @@
 #include "app/dialogs/ScheduleRecord.h"
-#include "foundation/Guard.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/registry/Registry.h"
 
 namespace {
 

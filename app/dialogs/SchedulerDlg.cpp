@@ -2,7 +2,7 @@
 #include "controls/UIFontSet.h"
 #include "classlib/DataExchange.h"
 #include "controls/MessageBox.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/AppDialogIds.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/OptimizerIds.h"

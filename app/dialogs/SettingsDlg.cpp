@@ -1,7 +1,7 @@
 #include "app/dialogs/SettingsDlg.h"
 #include "controls/UIFontSet.h"
 #include "classlib/DataExchange.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "privacy/PrivacyCleanerDlg.h"
 #include "resources/AppDialogIds.h"
 #include "resources/OptimizerIds.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/SettingsRecord.h"
-#include "foundation/Guard.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 
 namespace {
 constexpr LPCWSTR kRunValue = L"VLXAutoUpdate";

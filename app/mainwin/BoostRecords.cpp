@@ -1,5 +1,5 @@
 #include "app/mainwin/BoostRecords.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "privacy/PrivacySettings.h"
 
 namespace {

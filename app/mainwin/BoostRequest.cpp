@@ -1,5 +1,5 @@
 #include "app/mainwin/BoostRequest.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 
 namespace {
 

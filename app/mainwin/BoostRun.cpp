@@ -7,9 +7,9 @@
 #include "app/state/ProgramState.h"
 #include "cleaner/FoundEntries.h"
 #include "controls/MessageBox.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
-#include "foundation/ProductKeys.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductKeys.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyStatusLine.h"
 #include <atomic>

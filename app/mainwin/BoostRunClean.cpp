@@ -8,10 +8,10 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/state/ProgramState.h"
 #include "controls/MessageBox.h"
-#include "foundation/Guard.h"
-#include "foundation/LastScanReport.h"
-#include "foundation/Log.h"
-#include "foundation/ProductKeys.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductKeys.h"
 
 void CVantorelDlg::StartBoostClean()
 {

@@ -5,11 +5,11 @@
 #include "app/mainwin/BoostRun.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/state/ProgramState.h"
-#include "foundation/Guard.h"
-#include "foundation/LastScanReport.h"
-#include "foundation/Log.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 #include "privacy/PrivacyRecord.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "app/mainwin/DefaultSettings.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

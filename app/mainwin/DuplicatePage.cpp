@@ -3,9 +3,9 @@
 // handed to the page object (DuplicatePage.h).
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/MainWindowControls.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include <shellapi.h>
 
 CDuplicatePage& CVantorelDlg::DuplicatePage()

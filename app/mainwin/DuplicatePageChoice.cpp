@@ -4,8 +4,8 @@
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include <shlobj.h>
 
 void CDuplicatePage::OnFindDuplicate()

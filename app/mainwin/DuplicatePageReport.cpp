@@ -1,7 +1,7 @@
 // The report of one clean of the duplicate finder, opened from the Reports
 // page in the duplicate report window.
 #include "app/mainwin/MainWindowControls.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "tools/duplicates/DublicateReport.h"
 
 void CVantorelDlg::OpenDuplicateReport(const CString& path, const CString& date, const CString& time)

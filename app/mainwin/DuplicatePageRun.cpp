@@ -7,7 +7,7 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
 #include "controls/MessageBox.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 bool CDuplicatePage::StartWorker(AFX_THREADPROC proc, int priority)
 {

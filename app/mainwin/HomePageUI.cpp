@@ -1,7 +1,7 @@
 #include "app/mainwin/HomePageUI.h"
 #include "app/mainwin/HomePageUIIds.h"
 #include "classlib/DataExchange.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/DialogButtonIds.h"
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/ProgramFolderStart.h"
 #include "controls/MessageBox.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 #include "tools/ExportLog.h"
 
 namespace {

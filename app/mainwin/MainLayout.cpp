@@ -2,8 +2,8 @@
 #include "app/VantorelApp.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "controls/KelFont.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include "resources/DialogButtonIds.h"
 #include "resources/SharedPictureIds.h"
 #include <algorithm>

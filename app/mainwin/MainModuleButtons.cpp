@@ -12,7 +12,7 @@
 #include "app/dialogs/SettingsDlg.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "cleaner/RegistryCleanerDlg.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "privacy/PrivacyCleanerDlg.h"
 #include "privacy/PrivacyDetails.h"
 #include "tools/InternetOptimizer.h"

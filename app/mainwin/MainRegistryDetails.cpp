@@ -10,7 +10,7 @@
 #include "cleaner/RegistryCleanerDlg.h"
 #include "cleaner/ServiceRecoverer.h"
 #include "cleaner/VantorelScannerWrapper.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

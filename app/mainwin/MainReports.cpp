@@ -6,9 +6,9 @@
 #include "app/mainwin/PCReports.h"
 #include "app/mainwin/RunReportFolder.h"
 #include "controls/MessageBox.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/registry/Registry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // 1282). In boost mode they run the boost scan and clean; on the duplicate
 // page the duplicate search and the cleaning of the ticked files.
 #include "app/mainwin/MainWindowControls.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 void CVantorelDlg::OnBnClickedBtnScan()
 {

@@ -4,7 +4,7 @@
 #include "app/mainwin/BoostRun.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/ProgramFolderStart.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "foundation/HelpFile.h"
 #include <shellapi.h>
 

@@ -5,9 +5,9 @@
 #include "app/mainwin/RunReportFolder.h"
 #include "app/mainwin/RunReportRecords.h"
 #include "classlib/DataExchange.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/UserContext.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/processes/UserContext.h"
 #include "resources/SharedPictureIds.h"
 #include "resources/DialogButtonIds.h"
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 #include "app/mainwin/ProgramFolderStart.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 #include <shellapi.h>
 
 CString InstallFolderFile(LPCWSTR fileName)

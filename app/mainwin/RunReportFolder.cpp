@@ -1,5 +1,5 @@
 #include "app/mainwin/RunReportFolder.h"
-#include "foundation/FindHandle.h"
+#include "foundation/handles/FindHandle.h"
 #include <algorithm>
 
 namespace {

@@ -9,10 +9,10 @@
 #include "app/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "controls/MessageBox.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 #include <shellapi.h>
 // The boost run and the privacy cleaner's hot key.
 #include "app/mainwin/BoostRun.h"

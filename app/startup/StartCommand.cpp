@@ -1,5 +1,5 @@
 #include "app/startup/StartCommand.h"
-#include "foundation/CommandArguments.h"
+#include "foundation/processes/CommandArguments.h"
 
 namespace {
 

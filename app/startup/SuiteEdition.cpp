@@ -1,6 +1,6 @@
 #include "app/startup/SuiteEdition.h"
-#include "foundation/ProductInfo.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/ProductInfo.h"
+#include "foundation/registry/Registry.h"
 #include <shlwapi.h>
 
 bool IsSuiteInstalled()

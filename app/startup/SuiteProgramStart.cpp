@@ -1,5 +1,5 @@
 #include "app/startup/SuiteProgramStart.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <shellapi.h>
 
 CString SuiteProgramPath(LPCWSTR fileName)

@@ -5,7 +5,11 @@
 # and the run report viewer, Export with the mailer stand-in, the recycle-bin
 # hot key, a start by the schedule; pictures of the home and Reports pages at
 # 96 and 120 DPI into build/screenshots/, with a few of their pixels checked.
+# Each group below is a CTest entry of its own (app_main_window_<group>),
+# with an Xvfb and a prefix of its own:
+#   MainWindow.sh <group>
 source "$(dirname "$0")/../../scripts/testlib.sh"
+group=${1:?group}
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
@@ -54,30 +58,34 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
     [ "$(head -1 <<< "$rows" | cut -f3)" = "${VTR_APP_DIR_WIN}VeltrixScanReportDB\\$1" ]
 }
 
-echo "== defaults on a registry without the product key; a readable value stays"
-vtr_wine 30 reg delete "$product" /f >/dev/null 2>&1
-check "the product key is gone" [ -z "$(value "$product" AppFolder)" ]
-check "the window opens" start
-echo "time from start to the painted window: $start_ms ms"
-check "RCSettings 1" [ "$(value "$product\\Settings" RCSettings)" = 0x1 ]
-check "PCSettings 1" [ "$(value "$product\\Settings" PCSettings)" = 0x1 ]
-check "ROSettings 1" [ "$(value "$product\\Settings" ROSettings)" = 0x1 ]
-check "no IOSettings" [ -z "$(value "$product\\Settings" IOSettings)" ]
-check "Netscape_Settings" [ "$(value "$product\\Privacy_Settings" Netscape_Settings)" = 0xffffffb4 ]
-check "Start_Menu_Settings" [ "$(value "$product\\Privacy_Settings" Start_Menu_Settings)" = 0xffffff80 ]
-check "ScanOptions" [ "$(value "$product\\RC_Scan_Settings" ScanOptions)" = '0,1,2,3,4,5,6,7,8,9,10,11,12,14,' ]
-stop
-"$VTR_ROOT/scripts/install-suite.sh"
-set_dword "$product\\Settings" RCSettings 0
-set_string "$product\\Privacy_Settings" Win_Settings text
-check "the window opens again" start
-check "a readable RCSettings stays 0" [ "$(value "$product\\Settings" RCSettings)" = 0x0 ]
-check "Win_Settings stored as a string is replaced" [ "$(value "$product\\Privacy_Settings" Win_Settings)" = 0xffffffff ]
-stop
+group_defaults() {
+  echo "== defaults on a registry without the product key; a readable value stays"
+  vtr_wine 30 reg delete "$product" /f >/dev/null 2>&1
+  check "the product key is gone" [ -z "$(value "$product" AppFolder)" ]
+  check "the window opens" start
+  echo "time from start to the painted window: $start_ms ms"
+  check "RCSettings 1" [ "$(value "$product\\Settings" RCSettings)" = 0x1 ]
+  check "PCSettings 1" [ "$(value "$product\\Settings" PCSettings)" = 0x1 ]
+  check "ROSettings 1" [ "$(value "$product\\Settings" ROSettings)" = 0x1 ]
+  check "no IOSettings" [ -z "$(value "$product\\Settings" IOSettings)" ]
+  check "Netscape_Settings" [ "$(value "$product\\Privacy_Settings" Netscape_Settings)" = 0xffffffb4 ]
+  check "Start_Menu_Settings" [ "$(value "$product\\Privacy_Settings" Start_Menu_Settings)" = 0xffffff80 ]
+  check "ScanOptions" [ "$(value "$product\\RC_Scan_Settings" ScanOptions)" = '0,1,2,3,4,5,6,7,8,9,10,11,12,14,' ]
+  stop
+  "$VTR_ROOT/scripts/install-suite.sh"
+  set_dword "$product\\Settings" RCSettings 0
+  set_string "$product\\Privacy_Settings" Win_Settings text
+  check "the window opens again" start
+  check "a readable RCSettings stays 0" [ "$(value "$product\\Settings" RCSettings)" = 0x0 ]
+  check "Win_Settings stored as a string is replaced" [ "$(value "$product\\Privacy_Settings" Win_Settings)" = 0xffffffff ]
+  stop
+}
 
-echo "== size and place at 96 and 120 DPI; the health picture; pictures of the pages"
-health=(1164 1284 1285 1286 1287)
-for dpi in 96 120; do
+# pages_at <dpi>: size and place, the health picture and pictures of the pages at that DPI.
+pages_at() {
+  local dpi=$1
+  echo "== size and place at $dpi DPI; the health picture; pictures of the pages"
+  health=(1164 1284 1285 1286 1287)
   set_dpi $dpi
   set_string "$product\\Home_Settings" Home_RC_Details 2001
   check "the window opens at $dpi DPI" start
@@ -98,50 +106,50 @@ for dpi in 96 120; do
   check "the duplicate finder page shows" eventually 30 shown_are $'1\t1' 1322 1319
   check "the duplicate page's buttons have their own bitmaps at $dpi DPI" skins_are skin -- "${duplicate_skins[@]}"
   stop
-done
-# The health picture's level colour along its bottom, the white page, the grey separator.
-for dpi in 96 120; do
+  # The health picture's level colour along its bottom, the white page, the grey separator.
   check "home page at $dpi DPI: the first level's green gauge band" [ "$(pixel main-home-$dpi 300 265)" = 46,157,63 ]
   check "home page at $dpi DPI: the page is white" [ "$(pixel main-home-$dpi 650 200)" = 255,255,255 ]
   check "reports page at $dpi DPI: no gauge" [ "$(pixel main-reports-$dpi 300 265)" != 46,157,63 ]
-done
-set_dpi 96
+}
+group_pages_96() { pages_at 96; }
+group_pages_120() { pages_at 120; }
 
-echo "== the Reports page: trimmed oldest first with the _PC companions, listed, deleted, opened"
-rm -f "$reports"/*
-# 51 runs with both parts and one registry part alone: 103 files. Their days
-# of the month run against their dates, so the listing order is no guide.
-names=()
-for i in $(seq 0 51); do
-  names+=("$(printf '%02d-%02d-%d_10-00-%02d' $((28 - i % 28)) $((1 + i / 28)) $((2020 + i / 28)) $((i % 60)))")
-done
-sorted=($(for n in "${names[@]}"; do echo "${n:6:4}${n:3:2}${n:0:2}${n:11} $n"; done | sort | cut -d' ' -f2))
-for i in "${!sorted[@]}"; do
-  : > "$reports/${sorted[$i]}"
-  [ "$i" = 1 ] || : > "$reports/${sorted[$i]}_PC"
-done
-check "103 files planted" [ "$(ls "$reports" | wc -l)" = 103 ]
-check "the window opens" start
-ask click 1263 >/dev/null
-check "the history is listed" eventually 60 rows_listed
-check "100 files are left" [ "$(ls "$reports" | wc -l)" = 100 ]
-check "the oldest run went with its companion" missing "$reports/${sorted[0]}" "$reports/${sorted[0]}_PC"
-check "the second oldest (no companion) went" missing "$reports/${sorted[1]}"
-check "the third oldest stays, both parts" present "$reports/${sorted[2]}" "$reports/${sorted[2]}_PC"
+group_reports() {
+  echo "== the Reports page: trimmed oldest first with the _PC companions, listed, deleted, opened"
+  rm -f "$reports"/*
+  # 51 runs with both parts and one registry part alone: 103 files. Their days
+  # of the month run against their dates, so the listing order is no guide.
+  names=()
+  for i in $(seq 0 51); do
+    names+=("$(printf '%02d-%02d-%d_10-00-%02d' $((28 - i % 28)) $((1 + i / 28)) $((2020 + i / 28)) $((i % 60)))")
+  done
+  sorted=($(for n in "${names[@]}"; do echo "${n:6:4}${n:3:2}${n:0:2}${n:11} $n"; done | sort | cut -d' ' -f2))
+  for i in "${!sorted[@]}"; do
+    : > "$reports/${sorted[$i]}"
+    [ "$i" = 1 ] || : > "$reports/${sorted[$i]}_PC"
+  done
+  check "103 files planted" [ "$(ls "$reports" | wc -l)" = 103 ]
+  check "the window opens" start
+  ask click 1263 >/dev/null
+  check "the history is listed" eventually 60 rows_listed
+  check "100 files are left" [ "$(ls "$reports" | wc -l)" = 100 ]
+  check "the oldest run went with its companion" missing "$reports/${sorted[0]}" "$reports/${sorted[0]}_PC"
+  check "the second oldest (no companion) went" missing "$reports/${sorted[1]}"
+  check "the third oldest stays, both parts" present "$reports/${sorted[2]}" "$reports/${sorted[2]}_PC"
 
-check "50 rows, oldest first, no _PC file" first_rows_ok "${sorted[2]}"
-ask check 0 >/dev/null
-ask click 1301 >/dev/null
-check "Delete Log removes the ticked run and its companion" eventually 10 missing "$reports/${sorted[2]}" "$reports/${sorted[2]}_PC"
-check "49 rows are left" eventually 60 rows_are 49
-ask click 1301 >/dev/null
-check "Delete Log with nothing ticked asks for a choice" \
-  eventually 30 box_is '||||Please select the option(s) to delete.'
-ask answer ok >/dev/null
-eventually 10 no_box
-# The run to open: two registry categories and a privacy area with two files.
-run=${sorted[3]}
-python3 - "$reports/$run" <<'PY'
+  check "50 rows, oldest first, no _PC file" first_rows_ok "${sorted[2]}"
+  ask check 0 >/dev/null
+  ask click 1301 >/dev/null
+  check "Delete Log removes the ticked run and its companion" eventually 10 missing "$reports/${sorted[2]}" "$reports/${sorted[2]}_PC"
+  check "49 rows are left" eventually 60 rows_are 49
+  ask click 1301 >/dev/null
+  check "Delete Log with nothing ticked asks for a choice" \
+    eventually 30 box_is '||||Please select the option(s) to delete.'
+  ask answer ok >/dev/null
+  eventually 10 no_box
+  # The run to open: two registry categories and a privacy area with two files.
+  run=${sorted[3]}
+  python3 - "$reports/$run" <<'PY'
 import struct, sys
 def text(s, units): return s.encode('utf-16-le').ljust(units * 2, b'\0')
 def rc(key, value, data, category, kind): return text(key, 260) + text(value, 260) + text(data, 10) + struct.pack('<ii', category, kind)
@@ -151,101 +159,112 @@ open(sys.argv[1], 'wb').write(rc('HKEY_CURRENT_USER\\Software\\Gone', 'Path', 'C
                               rc('HKEY_CURRENT_USER\\Software\\Gone2', 'Run', 'x.exe', 0, 1))
 open(sys.argv[1] + '_PC', 'wb').write(pc('Windows', 0) + pc('Recent Documents', 1) + pc('C:\\a.txt', 2) + pc('C:\\b.txt', 2))
 PY
-ask activate 0 >/dev/null
-check "activating the run opens the viewer" eventually 30 ask viewer
-viewer=$(ask viewer); echo "viewer: $viewer"
-check "its heading is the run's date and time" \
-  [ "$(cut -f2 <<< "$viewer")" = "Date:${run:0:10} Time:${run:11:8}" ]
-check "two categories with three entries make five tree rows" [ "$(cut -f3 <<< "$viewer")" = 5 ]
-check "the privacy rows: spacer, OPTION, spacer, SUBOPTION, two FILENAME" \
-  [ "$(cut -f4- <<< "$viewer")" = $'6\t /|Windows/OPTION| /|Recent Documents/SUBOPTION|C:\\a.txt/FILENAME|C:\\b.txt/FILENAME' ]
-check "picture of the run report viewer" picture main-viewer-96 'Reports - Kel Veltrix'
-check "the viewer's caption buttons have the suite's caption pictures" \
-  skins_are skinowned 'Reports - Kel Veltrix' -- "${viewer_skins[@]}"
-launches=$VTR_APP_DIR/KelLauncher.starts.txt
-rm -f "$launches"
-ask viewerhelp >/dev/null
-check "the viewer's help starts the launcher with the help file" \
-  eventually 20 grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\KelLauncher.exe\t"C:\\Program Files\\Kel Veltrix\\Veltrix.chm"\r' "$launches"
-ask closeviewer >/dev/null
-check "the viewer closes" eventually 10 no_viewer
-stop
-
-echo "== Export: the reports are shown and the mailer starts only after OK; the third offers to empty the log"
-starts=$VTR_APP_DIR/Tarnwell.starts.txt
-rm -f "$starts"
-vtr_wine 30 reg delete "$product" /v ClearLogCnt /f >/dev/null 2>&1
-check "the window opens" start
-ask click 1009 >/dev/null
-check "Export shows what would be sent" eventually 120 box_has 'SystemLog.txt'
-check "and names the program log" [ -n "$(box_text | grep -F 'VeltrixLog.Log')" ]
-check "nothing started before the answer" [ ! -e "$starts" ]
-ask answer cancel >/dev/null
-check "Cancel closes the question" eventually 10 no_box
-check "and starts nothing" [ ! -e "$starts" ]
-check "the registry information log holds its sections once" \
-  [ "$(grep -c 'End Registry Info Log' "$VTR_APP_DIR/Log/RegistryInfo.txt")" = 1 ]
-ask click 1009 >/dev/null
-eventually 120 has_box
-ask answer ok >/dev/null
-check "OK starts the mailer by its absolute path" \
-  eventually 20 grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\Tarnwell.exe\t-MAil For try\r' "$starts"
-check "ClearLogCnt counts the two Exports" [ "$(value "$product" ClearLogCnt)" = 0x2 ]
-log_size_before=$(stat -c %s "$VTR_APP_DIR/Log/VeltrixLog.Log")
-ask click 1009 >/dev/null
-check "the third Export asks before emptying the program log" eventually 120 box_has 'empty it'
-ask answer ok >/dev/null
-check "the program log is emptied" eventually 30 smaller_than "$VTR_APP_DIR/Log/VeltrixLog.Log" "$log_size_before"
-check "ClearLogCnt is 0 again" [ "$(value "$product" ClearLogCnt)" = 0x0 ]
-check "the mailer was started once" [ "$(grep -c '^START' "$starts")" = 1 ]
-stop
-
-echo "== help opens the help file of the program folder, and only that"
-check "the window opens" start
-check "a button's tool tip shows under the mouse" \
-  [ "$(ask hover 1010)" = $'TIP\t Allows you to customize the settings of Kel Veltrix' ]
-ask key 27 >/dev/null   # Esc
-sleep 2
-check "Esc leaves the window open" has_window
-ask key 112 >/dev/null  # F1
-check "F1 opens the help window" eventually 30 ask helpwindow
-stop
-check "the help window goes with the program" eventually 20 no_help
-mv "$VTR_APP_DIR/Veltrix.chm" "$VTR_APP_DIR/Veltrix.chm.away"
-check "the window opens" start
-ask click 1026 >/dev/null
-sleep 3
-check "without the file nothing opens" no_help
-stop
-mv "$VTR_APP_DIR/Veltrix.chm.away" "$VTR_APP_DIR/Veltrix.chm"
-
-echo "== the recycle-bin hot key"
-check "without the option Ctrl+Shift+B is free" [ "$(ask hotkey)" = FREE ]
-set_dword "$product\\Privacy_Settings\\Windows" Windows_HotKeyRecycle 1
-check "the window opens" start
-check "with it the window holds Ctrl+Shift+B" [ "$(ask hotkey)" = HELD ]
-stop
-check "it goes with the window" [ "$(ask hotkey)" = FREE ]
-
-echo "== -SCHEDULAR with SystemTrayFlag 1 reaches the scheduled run after the initialisation"
-set_dword "$product" SystemTrayFlag 1
-set_dword "$product\\Schedule_Info" RC 1
-set_dword "$product\\Schedule_Info" IO 0
-set_dword "$product\\Settings" IOSettings 1
-check "the window opens" start -schedular
-check "on the boost page" eventually 30 shown_are $'1\t1\t0' 1049 1075 1167
-check "IO not chosen, whatever Settings says" eventually 30 text_is 1070 'This option is not selected.'
-rc_step_began() {
-  local text; text=$(ask text 1075)
-  echo "RC: $text"
-  [ "$text" != 'This option is not selected.' ] && [ "$text" != 'Registry Cleaner Boost Results' ]
+  ask activate 0 >/dev/null
+  check "activating the run opens the viewer" eventually 30 ask viewer
+  viewer=$(ask viewer); echo "viewer: $viewer"
+  check "its heading is the run's date and time" \
+    [ "$(cut -f2 <<< "$viewer")" = "Date:${run:0:10} Time:${run:11:8}" ]
+  check "two categories with three entries make five tree rows" [ "$(cut -f3 <<< "$viewer")" = 5 ]
+  check "the privacy rows: spacer, OPTION, spacer, SUBOPTION, two FILENAME" \
+    [ "$(cut -f4- <<< "$viewer")" = $'6\t /|Windows/OPTION| /|Recent Documents/SUBOPTION|C:\\a.txt/FILENAME|C:\\b.txt/FILENAME' ]
+  check "picture of the run report viewer" picture main-viewer-96 'Reports - Kel Veltrix'
+  check "the viewer's caption buttons have the suite's caption pictures" \
+    skins_are skinowned 'Reports - Kel Veltrix' -- "${viewer_skins[@]}"
+  launches=$VTR_APP_DIR/KelLauncher.starts.txt
+  rm -f "$launches"
+  ask viewerhelp >/dev/null
+  check "the viewer's help starts the launcher with the help file" \
+    eventually 20 grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\KelLauncher.exe\t"C:\\Program Files\\Kel Veltrix\\Veltrix.chm"\r' "$launches"
+  ask closeviewer >/dev/null
+  check "the viewer closes" eventually 10 no_viewer
+  stop
 }
-check "the schedule's choice: RC chosen, its step under way" rc_step_began
-check "SystemTrayFlag is cleared" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
-check "the log names the schedule as the run's origin" \
-  grep -q 'Scheduled boost run started from the schedule' "$VTR_APP_DIR/Log/VeltrixLog.Log"
-# The run is under way: closing asks first (app/tests/BoostRun.sh tests the run itself).
-ask close >/dev/null
-eventually 30 has_box && ask answer ok >/dev/null
-check "the window closes after the run has stopped" eventually 60 gone "$started"
+
+group_export() {
+  echo "== Export: the reports are shown and the mailer starts only after OK; the third offers to empty the log"
+  starts=$VTR_APP_DIR/Tarnwell.starts.txt
+  rm -f "$starts"
+  vtr_wine 30 reg delete "$product" /v ClearLogCnt /f >/dev/null 2>&1
+  check "the window opens" start
+  ask click 1009 >/dev/null
+  check "Export shows what would be sent" eventually 120 box_has 'SystemLog.txt'
+  check "and names the program log" [ -n "$(box_text | grep -F 'VeltrixLog.Log')" ]
+  check "nothing started before the answer" [ ! -e "$starts" ]
+  ask answer cancel >/dev/null
+  check "Cancel closes the question" eventually 10 no_box
+  check "and starts nothing" [ ! -e "$starts" ]
+  check "the registry information log holds its sections once" \
+    [ "$(grep -c 'End Registry Info Log' "$VTR_APP_DIR/Log/RegistryInfo.txt")" = 1 ]
+  ask click 1009 >/dev/null
+  eventually 120 has_box
+  ask answer ok >/dev/null
+  check "OK starts the mailer by its absolute path" \
+    eventually 20 grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\Tarnwell.exe\t-MAil For try\r' "$starts"
+  check "ClearLogCnt counts the two Exports" [ "$(value "$product" ClearLogCnt)" = 0x2 ]
+  log_size_before=$(stat -c %s "$VTR_APP_DIR/Log/VeltrixLog.Log")
+  ask click 1009 >/dev/null
+  check "the third Export asks before emptying the program log" eventually 120 box_has 'empty it'
+  ask answer ok >/dev/null
+  check "the program log is emptied" eventually 30 smaller_than "$VTR_APP_DIR/Log/VeltrixLog.Log" "$log_size_before"
+  check "ClearLogCnt is 0 again" [ "$(value "$product" ClearLogCnt)" = 0x0 ]
+  check "the mailer was started once" [ "$(grep -c '^START' "$starts")" = 1 ]
+  stop
+}
+
+group_help() {
+  echo "== help opens the help file of the program folder, and only that"
+  check "the window opens" start
+  check "a button's tool tip shows under the mouse" \
+    [ "$(ask hover 1010)" = $'TIP\t Allows you to customize the settings of Kel Veltrix' ]
+  ask key 27 >/dev/null   # Esc
+  sleep 2
+  check "Esc leaves the window open" has_window
+  ask key 112 >/dev/null  # F1
+  check "F1 opens the help window" eventually 30 ask helpwindow
+  stop
+  check "the help window goes with the program" eventually 20 no_help
+  mv "$VTR_APP_DIR/Veltrix.chm" "$VTR_APP_DIR/Veltrix.chm.away"
+  check "the window opens" start
+  ask click 1026 >/dev/null
+  sleep 3
+  check "without the file nothing opens" no_help
+  stop
+  mv "$VTR_APP_DIR/Veltrix.chm.away" "$VTR_APP_DIR/Veltrix.chm"
+}
+
+group_hotkey() {
+  echo "== the recycle-bin hot key"
+  check "without the option Ctrl+Shift+B is free" [ "$(ask hotkey)" = FREE ]
+  set_dword "$product\\Privacy_Settings\\Windows" Windows_HotKeyRecycle 1
+  check "the window opens" start
+  check "with it the window holds Ctrl+Shift+B" [ "$(ask hotkey)" = HELD ]
+  stop
+  check "it goes with the window" [ "$(ask hotkey)" = FREE ]
+}
+
+group_schedule() {
+  echo "== -SCHEDULAR with SystemTrayFlag 1 reaches the scheduled run after the initialisation"
+  set_dword "$product" SystemTrayFlag 1
+  set_dword "$product\\Schedule_Info" RC 1
+  set_dword "$product\\Schedule_Info" IO 0
+  set_dword "$product\\Settings" IOSettings 1
+  check "the window opens" start -schedular
+  check "on the boost page" eventually 30 shown_are $'1\t1\t0' 1049 1075 1167
+  check "IO not chosen, whatever Settings says" eventually 30 text_is 1070 'This option is not selected.'
+  rc_step_began() {
+    local text; text=$(ask text 1075)
+    echo "RC: $text"
+    [ "$text" != 'This option is not selected.' ] && [ "$text" != 'Registry Cleaner Boost Results' ]
+  }
+  check "the schedule's choice: RC chosen, its step under way" rc_step_began
+  check "SystemTrayFlag is cleared" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
+  check "the log names the schedule as the run's origin" \
+    grep -q 'Scheduled boost run started from the schedule' "$VTR_APP_DIR/Log/VeltrixLog.Log"
+  # The run is under way: closing asks first (app/tests/BoostRun.sh tests the run itself).
+  ask close >/dev/null
+  eventually 30 has_box && ask answer ok >/dev/null
+  check "the window closes after the run has stopped" eventually 60 gone "$started"
+}
+
+"group_$group"
 finish

@@ -8,7 +8,11 @@
 # Freshline starts the updater; the suite edition hides the product
 # information button. Pictures of every window at 96 and 120 DPI into
 # build/screenshots/ (module-<window>-<dpi>.png), with a few pixels checked.
+# Each group below is a CTest entry of its own (app_module_windows_<group>),
+# with an Xvfb and a prefix of its own:
+#   ModuleWindows.sh <group>
 source "$(dirname "$0")/../../scripts/testlib.sh"
+group=${1:?group}
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
@@ -75,7 +79,11 @@ open_and_close() {
   check "$title: the main window takes input again" eventually 30 main_enabled
 }
 
-for dpi in 96 120; do
+# windows_at <dpi>: every window from its button at that DPI, its picture, and
+# the picture's caption band with its title and its close picture.
+band=(43 108 195)
+windows_at() {
+  local dpi=$1 entry name how title close pic width
   echo "== every window at $dpi DPI"
   set_dpi $dpi
   check "the main window opens at $dpi DPI" start
@@ -86,73 +94,7 @@ for dpi in 96 120; do
   done
   check "the main window still works after them all" main_works
   stop
-done
-set_dpi 96
-
-echo "== the other ways in"
-check "the main window opens" start
-open_and_close "post 0x807C" "Registry Cleaner - Kel Veltrix" 3
-open_and_close "click 1264" "RAM Optimizer Report - Kel Veltrix" 1030
-# The boost page's own Show Details and Show Report.
-open_and_close "click 1074" "Privacy Cleaner Details - Kel Veltrix" 1030
-open_and_close "click 1080" "Internet Optimizer Details - Kel Veltrix" 1030
-open_and_close "click 1081" "RAM Optimizer Report - Kel Veltrix" 1030
-open_and_close "post 0x112 0x10" "About - Kel Veltrix" 1
-echo "-- the settings dialog's RC button: the registry cleaner over the settings"
-ask click 1010 >/dev/null
-check "the settings open" eventually 60 is_open "Settings - Kel Veltrix"
-ask pressowned "Settings - Kel Veltrix" 1169 >/dev/null
-check "the registry cleaner opens over them" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
-check "the settings stay open" is_open "Settings - Kel Veltrix"
-ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
-check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"
-check "the settings are still open" is_open "Settings - Kel Veltrix"
-ask pressowned "Settings - Kel Veltrix" 1030 >/dev/null
-check "the settings close" eventually 30 is_closed "Settings - Kel Veltrix"
-check "the main window takes input again" eventually 30 main_enabled
-echo "-- Escape: the module windows keep it, a plain dialog closes on it"
-ask click 1002 >/dev/null
-check "the registry cleaner opens" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
-ask keyowned "Registry Cleaner - Kel Veltrix" 27 >/dev/null
-sleep 2
-check "Escape leaves the registry cleaner open" is_open "Registry Cleaner - Kel Veltrix"
-ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
-check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"
-ask click 1007 >/dev/null
-check "the scheduler opens" eventually 60 is_open "Scheduler"
-ask keyowned "Scheduler" 27 >/dev/null
-check "Escape closes the scheduler (the main window under it does not take its keys)" \
-  eventually 30 is_closed "Scheduler"
-check "the main window takes input again" eventually 30 main_enabled
-echo "-- Freshline starts the updater of the install folder, without arguments"
-# The recorder of starts (VTRSysTray.starts.txt beside itself), laid in as the
-# updater, records the updater's start.
-cp "$VTR_FILE_VTRSysTrayRecorder" "$VTR_APP_DIR/VTRUpdate.exe"
-updater_started() { grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'VTRUpdate.exe\t\r' "$VTR_APP_DIR/VTRSysTray.starts.txt"; }
-ask click 1008 >/dev/null
-check "the updater is started" eventually 30 updater_started
-check "the main window takes input" main_enabled
-echo "-- a window opened twice is the same module's window again"
-open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
-open_and_close "click 1005" "Privacy Cleaner - Kel Veltrix" 1030
-open_and_close "click 1003" "Internet Optimizer - Kel Veltrix" 1030
-check "the main window works on" main_works
-check "the main window closes and the program ends" stop
-
-echo "== the suite edition: no product information button; the registry cleaner still opens"
-mkdir -p "$VTR_APP_DIR/setting"
-printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
-vtr_wine 30 reg add 'HKLM\SOFTWARE\Ardentis' /v AppFolder /d 'C:\windows' /f >/dev/null 2>&1
-check "the main window opens in the suite edition" start
-check "the product information button is hidden" [ "$(ask shown 1169 1010)" = $'0\t1' ]
-open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
-check "the main window closes" stop
-vtr_wine 30 reg delete 'HKLM\SOFTWARE\Ardentis' /f >/dev/null 2>&1
-rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
-
-echo "== the pictures: every window's caption band with its title and its close picture"
-band=(43 108 195)
-for dpi in 96 120; do
+  echo "== the pictures at $dpi DPI: every window's caption band with its title and its close picture"
   for entry in "${windows[@]}"; do
     IFS='|' read -r name how title close <<< "$entry"
     pic=$shots/module-$name-$dpi.png
@@ -162,9 +104,80 @@ for dpi in 96 120; do
     check "$name at $dpi DPI: the white cross of the close picture at the right" \
       inked "$pic" 48x30+$((width - 48))+0 255 255 255 12
   done
-done
-# The internet optimizer's Scan face fills the shared picture-button mask
-# (85 x 75) to its right and bottom edges.
-check "the Scan face reaches the mask's right edge" near "$shots/module-internet-optimizer-96.png" 107,110 162 190 231
-check "the Scan face reaches the mask's bottom edge" near "$shots/module-internet-optimizer-96.png" 60,148 141 171 219
+}
+group_windows_96() {
+  windows_at 96
+  # The internet optimizer's Scan face fills the shared picture-button mask
+  # (85 x 75) to its right and bottom edges.
+  check "the Scan face reaches the mask's right edge" near "$shots/module-internet-optimizer-96.png" 107,110 162 190 231
+  check "the Scan face reaches the mask's bottom edge" near "$shots/module-internet-optimizer-96.png" 60,148 141 171 219
+}
+group_windows_120() { windows_at 120; }
+
+group_other_ways() {
+  echo "== the other ways in"
+  check "the main window opens" start
+  open_and_close "post 0x807C" "Registry Cleaner - Kel Veltrix" 3
+  open_and_close "click 1264" "RAM Optimizer Report - Kel Veltrix" 1030
+  # The boost page's own Show Details and Show Report.
+  open_and_close "click 1074" "Privacy Cleaner Details - Kel Veltrix" 1030
+  open_and_close "click 1080" "Internet Optimizer Details - Kel Veltrix" 1030
+  open_and_close "click 1081" "RAM Optimizer Report - Kel Veltrix" 1030
+  open_and_close "post 0x112 0x10" "About - Kel Veltrix" 1
+  echo "-- the settings dialog's RC button: the registry cleaner over the settings"
+  ask click 1010 >/dev/null
+  check "the settings open" eventually 60 is_open "Settings - Kel Veltrix"
+  ask pressowned "Settings - Kel Veltrix" 1169 >/dev/null
+  check "the registry cleaner opens over them" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
+  check "the settings stay open" is_open "Settings - Kel Veltrix"
+  ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
+  check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"
+  check "the settings are still open" is_open "Settings - Kel Veltrix"
+  ask pressowned "Settings - Kel Veltrix" 1030 >/dev/null
+  check "the settings close" eventually 30 is_closed "Settings - Kel Veltrix"
+  check "the main window takes input again" eventually 30 main_enabled
+  echo "-- Escape: the module windows keep it, a plain dialog closes on it"
+  ask click 1002 >/dev/null
+  check "the registry cleaner opens" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
+  ask keyowned "Registry Cleaner - Kel Veltrix" 27 >/dev/null
+  sleep 2
+  check "Escape leaves the registry cleaner open" is_open "Registry Cleaner - Kel Veltrix"
+  ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
+  check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"
+  ask click 1007 >/dev/null
+  check "the scheduler opens" eventually 60 is_open "Scheduler"
+  ask keyowned "Scheduler" 27 >/dev/null
+  check "Escape closes the scheduler (the main window under it does not take its keys)" \
+    eventually 30 is_closed "Scheduler"
+  check "the main window takes input again" eventually 30 main_enabled
+  echo "-- Freshline starts the updater of the install folder, without arguments"
+  # The recorder of starts (VTRSysTray.starts.txt beside itself), laid in as the
+  # updater, records the updater's start.
+  cp "$VTR_FILE_VTRSysTrayRecorder" "$VTR_APP_DIR/VTRUpdate.exe"
+  updater_started() { grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'VTRUpdate.exe\t\r' "$VTR_APP_DIR/VTRSysTray.starts.txt"; }
+  ask click 1008 >/dev/null
+  check "the updater is started" eventually 30 updater_started
+  check "the main window takes input" main_enabled
+  echo "-- a window opened twice is the same module's window again"
+  open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
+  open_and_close "click 1005" "Privacy Cleaner - Kel Veltrix" 1030
+  open_and_close "click 1003" "Internet Optimizer - Kel Veltrix" 1030
+  check "the main window works on" main_works
+  check "the main window closes and the program ends" stop
+}
+
+group_suite_edition() {
+  echo "== the suite edition: no product information button; the registry cleaner still opens"
+  mkdir -p "$VTR_APP_DIR/setting"
+  printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
+  vtr_wine 30 reg add 'HKLM\SOFTWARE\Ardentis' /v AppFolder /d 'C:\windows' /f >/dev/null 2>&1
+  check "the main window opens in the suite edition" start
+  check "the product information button is hidden" [ "$(ask shown 1169 1010)" = $'0\t1' ]
+  open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
+  check "the main window closes" stop
+  vtr_wine 30 reg delete 'HKLM\SOFTWARE\Ardentis' /f >/dev/null 2>&1
+  rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
+}
+
+"group_$group"
 finish

@@ -9,6 +9,9 @@ source "$(dirname "$0")/../../scripts/testlib.sh"
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
+# A machine of 512 MB for the program (tools/MemoryStatus.h): its boost runs'
+# RAM step claims a few hundred megabytes, never the host's available memory.
+export VTR_TEST_MEMORY_MB=512
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 mouse=$(lay "$VTR_FILE_MouseProbe")

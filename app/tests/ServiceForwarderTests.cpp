@@ -8,7 +8,7 @@
 #include "cleaner/DefragmentDlg.h"
 #include "cleaner/RegistryBackup.h"
 #include "cleaner/RestorePoint.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <functional>

@@ -3,9 +3,9 @@
 // standard user. An entry that could not be removed goes onto its category's
 // ignore list only when the remover answered that it cannot be removed.
 #include "cleaner/tests/ModuleTestSupport.h"
-#include "foundation/LastScanReport.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>
 #include <set>
 

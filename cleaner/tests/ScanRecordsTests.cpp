@@ -2,7 +2,7 @@
 // administrator: what it records in LastScanReport.db, Home_Settings, the
 // run's report file and the log, and the status texts it shows.
 #include "cleaner/tests/ModuleTestSupport.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include <gtest/gtest.h>
 
 using namespace moduletest;

@@ -2,7 +2,7 @@
 // order, with check boxes, the shell's names and the system image list; a
 // second InitList rebuilds it. The drives are this prefix's own (a prefix
 // with drives of more types: tests/DrivePicker.sh).
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/DrivePickerListCtrl.h"
 #include <gtest/gtest.h>
 #include <shellapi.h>

@@ -2,7 +2,7 @@
 // control on a window of its own, what the window shows, and the threads of
 // the process.
 #pragma once
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/PictureExLogo.h"
 #include "PictureTestIds.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The gradient progress bar: its messages and their results, its text, and
 // the colours it paints (through a memory DC and on the window).
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/ProgressCtrlX.h"
 #include "controls/tests/PaintCanvas.h"
 #include <gtest/gtest.h>

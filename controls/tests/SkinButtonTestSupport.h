@@ -2,7 +2,7 @@
 // (as a dialog's controls are), a memory DC to draw into and read back, and
 // the buttons' inner state made visible.
 #pragma once
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/tests/SkinButtonTestIds.h"
 #include "controls/xSkinButton.h"
 #include "controls/xSkinButtonGreen.h"

@@ -6,7 +6,7 @@
 #include "SkinPainterTestIds.h"
 #include "controls/DialogRectHolder.h"
 #include "controls/LoomwatchDlgBitmaps.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <functional>

@@ -1,6 +1,6 @@
 // The group box swallows the mouse buttons: neither its window procedure
 // nor its parent sees a click, a double click or a right click.
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/TGroupBox.h"
 #include <gtest/gtest.h>
 #include <algorithm>

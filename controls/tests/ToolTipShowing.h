@@ -2,7 +2,7 @@
 // the tool and a mouse move there is relayed to the tip (relay), then the
 // messages are pumped until the tip is shown and has placed itself.
 #pragma once
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <functional>
 
 namespace panetests {

@@ -1,5 +1,5 @@
 // The tree-list's check boxes, and what its mouse presses tell the frame.
-#include "TreeListTestSupport.h"
+#include "testsupport/windows/TreeListTestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace treelisttests;

@@ -1,6 +1,6 @@
 // The tree-list frame: its windows, columns, header, layout and sideways scrolling.
 #include "PaintCanvas.h"
-#include "TreeListTestSupport.h"
+#include "testsupport/windows/TreeListTestSupport.h"
 #include "foundation/Constants.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What the tree-list paints: the selection, the badges of category rows and
 // the line under each row's cells.
-#include "TreeListTestSupport.h"
+#include "testsupport/windows/TreeListTestSupport.h"
 #include "resources/ControlKitIds.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tree-list's rows: their texts, the index of category rows, reading by
 // display index, deleting and sorting.
-#include "TreeListTestSupport.h"
+#include "testsupport/windows/TreeListTestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace treelisttests;

@@ -3,7 +3,7 @@
 // 120) and the Windows version; a second build deletes the first fonts; the
 // set keeps its fonts when the DPI changes while it lives.
 #include "controls/UIFontSet.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/tests/support/ProbeAnswer.h"
 #include "ScreenDpiSetting.h"
 #include <gtest/gtest.h>

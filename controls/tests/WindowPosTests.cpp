@@ -1,5 +1,5 @@
 // Page titles land at their fixed place whatever their first place was.
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/WindowPos.h"
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // CDefragger: the two runs and their figures.
 #include "engine/defrag/Defragger.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 CDefragger::~CDefragger()
 {

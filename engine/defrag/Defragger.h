@@ -12,7 +12,7 @@
 // run; only the stop flag may be set from another thread.
 #pragma once
 #include "classlib/Afx.h"
-#include "foundation/HiveList.h"
+#include "foundation/registry/HiveList.h"
 #include <vector>
 
 // One hive's figures of the last run: the sizes of its file and of its copy.

@@ -1,9 +1,9 @@
 // CDefragger: the hive list, the compacted copies and their registration for
 // the next start.
 #include "engine/defrag/Defragger.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
-#include "foundation/PendingMoves.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/backups/PendingMoves.h"
 
 void CDefragger::GetFragmentedFiles()
 {

@@ -1,7 +1,7 @@
 #include "engine/ignore/IgnoreLines.h"
 #include "classlib/File.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 #include <initializer_list>
 #include <string>

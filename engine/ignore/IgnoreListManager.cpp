@@ -3,8 +3,8 @@
 #include "classlib/File.h"
 #include "classlib/MemFile.h"
 #include "engine/scan/Worm.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/FileReplace.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/files/FileReplace.h"
 #include <unordered_set>
 
 // Defined here with the store, so every program that links the store can read

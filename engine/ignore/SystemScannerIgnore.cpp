@@ -5,8 +5,8 @@
 #include "engine/ignore/IgnoreListManager.h"
 #include "engine/scan/SystemScanner.h"
 #include "engine/scan/WormList.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // paths, and the two public tests.
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/ignore/IgnoreLines.h"
-#include "foundation/Guard.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 #include <shlobj.h>
 
 CPathExpander::CPathExpander(LPCWSTR installFolder)

@@ -1,8 +1,8 @@
 // CPathAnswers: the expander's looks at the disk and the search path, and the
 // answers remembered within a scope.
 #include "engine/pathexpander/PathExpanderAnswers.h"
-#include "foundation/FindHandle.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/FindHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <stdlib.h>
 
 namespace {

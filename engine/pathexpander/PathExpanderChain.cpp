@@ -2,7 +2,7 @@
 // text (command lines, prefixes, the extraction rules, token expansion).
 #include "engine/pathexpander/PathExpander.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <cwctype>
 
 namespace {

@@ -2,7 +2,7 @@
 // stop, wildcards, network paths), the parent-folder walk last. No test loads
 // a file or changes the process's current folder.
 #include "engine/pathexpander/PathExpander.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The classes a user sees: the user's classes over the machine's.
 #include "engine/scan/ClassesView.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/RegistryValueData.h"
+#include "foundation/registry/RegistryValueData.h"
 #include <cwctype>
 #include <vector>
 

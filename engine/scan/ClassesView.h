@@ -15,7 +15,7 @@
 // A view lives for one category scan; Forget drops what it remembers.
 #pragma once
 #include "classlib/Collections.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/registry/RegistryKey.h"
 #include <string>
 #include <unordered_map>
 #include <unordered_set>

@@ -1,5 +1,5 @@
 #include "engine/scan/RegistryLinks.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/registry/RegistryKey.h"
 #include <vector>
 
 namespace reglinks {

@@ -4,8 +4,8 @@
 #include "engine/ignore/IgnoreLines.h"
 #include "engine/scan/WormList.h"
 #include "engine/scan/WormListFactory.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 
 CSystemScanner::CSystemScanner()
 {

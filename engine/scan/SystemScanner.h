@@ -12,8 +12,8 @@
 #include "classlib/Collections.h"
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/undo/RecoverDatabase.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 
 class CWormList;
 struct CRecoverRecord;

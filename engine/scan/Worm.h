@@ -2,7 +2,7 @@
 // trace), the base of the item class of every category. What an item answers
 // about its category comes from its class; the base holds the entry itself.
 #pragma once
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 
 class CWorm {
 public:

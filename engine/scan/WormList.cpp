@@ -5,7 +5,7 @@
 #include "engine/scan/RegistryLinks.h"
 #include "engine/scan/SystemScanner.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The list's folder walk: every file of a folder tree, never following a
 // reparse point.
 #include "engine/scan/WormList.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 void CWormList::__Scan(const CString& folder)
 {

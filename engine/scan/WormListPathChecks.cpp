@@ -3,7 +3,7 @@
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/scan/WormList.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <algorithm>
 
 using namespace wormwalk;

@@ -2,7 +2,7 @@
 // path kind.
 #include "engine/scan/WormList.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 using namespace wormwalk;
 

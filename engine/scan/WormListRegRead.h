@@ -2,7 +2,7 @@
 // buffers the caller keeps for the whole key.
 #pragma once
 #include "classlib/Afx.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/registry/RegistryKey.h"
 #include <vector>
 
 namespace wormwalk {

@@ -3,8 +3,8 @@
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/scan/WormList.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/Guard.h"
-#include "foundation/RegistryValueData.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/registry/RegistryValueData.h"
 
 using namespace wormwalk;
 

@@ -6,7 +6,7 @@
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/undo/RecoverRestore.h"
 #include "testsupport/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <set>

@@ -7,7 +7,7 @@
 #include "engine/categories/traces/InternetCacheWalk.h"
 #include "engine/scan/CategoryTable.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <wininet.h>

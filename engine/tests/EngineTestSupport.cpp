@@ -1,8 +1,8 @@
 #include "engine/tests/EngineTestSupport.h"
 #include "engine/undo/BackupFiles.h"
 #include "engine/scan/RegistryLinks.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Log.h"
 #include "foundation/xp/RegistryTree.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The path expander: which texts name something that exists.
 #include "engine/pathexpander/PathExpander.h"
 #include "testsupport/TestSupport.h"
-#include "foundation/ProductKeys.h"
+#include "foundation/sysinfo/ProductKeys.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "engine/undo/RecoverDatabase.h"
 #include "engine/undo/RecoverDatabaseLock.h"
 #include "engine/undo/RecoverFile.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include "testsupport/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <aclapi.h>

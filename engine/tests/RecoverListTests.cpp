@@ -3,7 +3,7 @@
 // deleted), and records written back by UpdateRemoveDB.
 #include "engine/undo/BackupFiles.h"
 #include "engine/scan/WormList.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/scan/SystemScanner.h"
 #include "engine/scan/WormListFactory.h"
 #include "engine/tests/EngineTestSupport.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>

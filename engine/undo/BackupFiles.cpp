@@ -1,11 +1,11 @@
 // CBackupFiles: backup names, key and value backups and their restores.
 #include "engine/undo/BackupFiles.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include <cstring>
 
 namespace {

@@ -1,6 +1,6 @@
 // CCheckedEntry: open, check and delete one entry through its handle.
 #include "engine/undo/CheckedDelete.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 #include "foundation/xp/FileByHandle.h"
 #include "foundation/xp/FinalPath.h"
 #include <vector>

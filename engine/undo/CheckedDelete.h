@@ -6,7 +6,7 @@
 // swapped for a link under it.
 #pragma once
 #include "classlib/Afx.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <functional>
 
 class CCheckedEntry {

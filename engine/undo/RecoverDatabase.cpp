@@ -3,11 +3,11 @@
 #include "engine/scan/CategoryTable.h"
 #include "engine/undo/RecoverDatabaseLock.h"
 #include "engine/undo/RecoverFile.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include <algorithm>
 #include <unordered_set>
 #include <vector>

@@ -1,7 +1,7 @@
 // CRecoverDatabaseLock: create or open the mutex, take it, give it back.
 #include "engine/undo/RecoverDatabaseLock.h"
-#include "foundation/Log.h"
-#include "foundation/ServiceLinkSecurity.h"
+#include "foundation/logs/Log.h"
+#include "foundation/servicelink/ServiceLinkSecurity.h"
 
 CRecoverDatabaseLock::CRecoverDatabaseLock(LPCWSTR name, DWORD waitMs)
 {

@@ -2,9 +2,9 @@
 // writing it back.
 #include "engine/undo/RecoverFile.h"
 #include "engine/scan/CategoryTable.h"
-#include "foundation/FileReplace.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/Registry.h"
+#include "foundation/files/FileReplace.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/registry/Registry.h"
 #include <cstring>
 
 namespace {

@@ -1,9 +1,9 @@
 // CRecoverRestore: the record's kind picks the restore.
 #include "engine/undo/RecoverRestore.h"
 #include "engine/undo/BackupFiles.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include <vector>
 
 namespace {

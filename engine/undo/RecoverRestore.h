@@ -11,7 +11,7 @@
 // put back from a backup and when the object goes.
 #pragma once
 #include "engine/undo/RecoverDatabase.h"
-#include "foundation/RegistryAccess.h"
+#include "foundation/registry/RegistryAccess.h"
 
 class CRecoverRestore {
 public:

@@ -9,9 +9,9 @@
 #include "engine/scan/SystemScanner.h"
 #include "engine/scan/WormList.h"
 #include "engine/scan/WormListFactory.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include <memory>
 #include <vector>
 

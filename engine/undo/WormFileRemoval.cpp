@@ -6,8 +6,8 @@
 #include "engine/undo/RecoverDatabase.h"
 #include "engine/scan/Worm.h"
 #include "engine/undo/WormRecords.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 
 namespace {
 

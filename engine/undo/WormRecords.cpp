@@ -2,7 +2,7 @@
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/StopPoint.h"
 #include "engine/scan/Worm.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Log.h"
 
 namespace wormrecords {
 

@@ -7,8 +7,8 @@
 #include "engine/scan/RegistryLinks.h"
 #include "engine/scan/Worm.h"
 #include "engine/undo/WormRecords.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 #include <vector>
 
 namespace {

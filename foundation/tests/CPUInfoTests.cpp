@@ -1,9 +1,9 @@
 // CCPUInfo and CHardDiskManager in the test program's own process: the prefix
 // is Windows 7 with the suite installed and the test run from C:\tests\<name>\.
 #include "testsupport/TestSupport.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/HardDiskManager.h"
-#include "foundation/SystemInfoText.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/sysinfo/HardDiskManager.h"
+#include "foundation/sysinfo/SystemInfoText.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <regex>

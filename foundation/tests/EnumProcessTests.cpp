@@ -3,8 +3,8 @@
 // version that picks it (tool help on Windows 7, PSAPI on Windows 2000); the
 // rest runs in the test program. Explorer and the end of the session are tried
 // from outside, in prefixes of their own (SessionTests.sh, RebootTests.sh).
-#include "foundation/EnumProcess.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/tests/ProcessProbeFixtures.h"
 #include "foundation/tests/support/PlainFacts.h"
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Whole-file reads beside whole-file rewrites.
 #include "testsupport/TestSupport.h"
-#include "foundation/FileReplace.h"
+#include "foundation/files/FileReplace.h"
 #include <gtest/gtest.h>
 
 using namespace testsupport;

@@ -1,6 +1,6 @@
 // Impersonation: the thread carries the token while the object lives.
-#include "foundation/Impersonation.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/processes/Impersonation.h"
+#include "foundation/handles/KernelHandle.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "testsupport/TestSupport.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/FileOperations.h"
-#include "foundation/Log.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/files/FileOperations.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <regex>

@@ -1,9 +1,9 @@
 // The owning handle types: each closes its handle when its scope ends, hands
 // it on when moved, and leaves it open when released; what "none" is.
 #include "testsupport/TestSupport.h"
-#include "foundation/FindHandle.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/handles/FindHandle.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/registry/RegistryKey.h"
 #include <gtest/gtest.h>
 #include <utility>
 

@@ -1,5 +1,5 @@
 #include "foundation/tests/ProcessProbeFixtures.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <gtest/gtest.h>
 
 using namespace testsupport;

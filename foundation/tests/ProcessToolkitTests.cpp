@@ -3,11 +3,11 @@
 // process's threads, the first module's path on the debugger output, and the
 // restore service's stop and start. Each works on sleeping probe copies of
 // the test's own and on a service of its own under the restore service's name.
-#include "foundation/EnumProcess.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/ProcessThreads.h"
-#include "foundation/RestoreServiceControl.h"
-#include "foundation/ServiceHandle.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/processes/ProcessThreads.h"
+#include "foundation/processes/RestoreServiceControl.h"
+#include "foundation/handles/ServiceHandle.h"
 #include "foundation/tests/ProcessProbeFixtures.h"
 #include "foundation/tests/support/PlainFacts.h"
 #include <gtest/gtest.h>

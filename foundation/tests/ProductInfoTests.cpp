@@ -1,5 +1,5 @@
 // The settings file reader: setting\CurrentSettings.ini beside the running program.
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -4,10 +4,10 @@
 // list hives (the defragmenter's) run alone. The restore, which registers
 // work for the next start, runs in a prefix of its own (HiveBackupRestore.sh).
 #include "testsupport/TestSupport.h"
-#include "foundation/AdminOnlyFolder.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/RegistryManipulation.h"
-#include "foundation/tests/support/HiveFixture.h"
+#include "foundation/backups/AdminOnlyFolder.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/backups/RegistryManipulation.h"
+#include "testsupport/hives/HiveFixture.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
 #include <sddl.h>

@@ -1,7 +1,7 @@
 // CRegistry against the real registry: every test works under scratch keys
 // of its own, which go with their trees when the test ends.
 #include "testsupport/TestSupport.h"
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include <gtest/gtest.h>
 #include <sddl.h>
 #include <winternl.h>

@@ -2,9 +2,9 @@
 // failures, the Windows versions that use them, and the second set's record
 // carried between two of its users.
 #include "testsupport/TestSupport.h"
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>

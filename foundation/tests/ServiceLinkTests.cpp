@@ -2,8 +2,8 @@
 // the test's thread, the service's side played by a responder thread that
 // opens the objects by their names.
 #include "testsupport/TestSupport.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cwchar>

@@ -1,8 +1,8 @@
 // CSingleInstance across processes: the probe holds a guard name as a first
 // instance, and a second copy of it finds the name taken. The wake-up of the
 // first instance's window needs a display and runs in SessionTests.sh.
-#include "foundation/KernelHandle.h"
-#include "foundation/SingleInstance.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/processes/SingleInstance.h"
 #include "foundation/tests/ProcessProbeFixtures.h"
 #include <gtest/gtest.h>
 

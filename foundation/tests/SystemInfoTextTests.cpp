@@ -1,4 +1,4 @@
-#include "foundation/SystemInfoText.h"
+#include "foundation/sysinfo/SystemInfoText.h"
 #include "foundation/tests/support/VersionRecord.h"
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "testsupport/TestSupport.h"
-#include "foundation/Guard.h"
-#include "foundation/InternetOptimizerFile.h"
-#include "foundation/TimeOfDayLog.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/InternetOptimizerFile.h"
+#include "foundation/logs/TimeOfDayLog.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 

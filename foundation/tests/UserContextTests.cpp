@@ -2,9 +2,9 @@
 // Windows gives the console session's token. The owner-of-Explorer fallback
 // with that token refused, and the real Explorer, are tried in a prefix of
 // their own (SessionTests.sh).
-#include "foundation/EnumProcess.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/UserContext.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/processes/UserContext.h"
 #include "foundation/tests/ProcessProbeFixtures.h"
 #include "foundation/tests/support/PlainFacts.h"
 #include "foundation/tests/support/VersionRecord.h"

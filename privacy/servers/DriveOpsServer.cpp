@@ -10,7 +10,7 @@
 #include "privacy/servers/StringListVariant.h"
 #include "classlib/Collections.h"
 #include "classlib/Thread.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/VariantStrings.h"
 #include <cstdio>
 #include <mutex>

@@ -6,7 +6,7 @@
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
-#include "foundation/UrlCacheFindHandle.h"
+#include "foundation/handles/UrlCacheFindHandle.h"
 #include <algorithm>
 #include <set>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "privacy/servers/OptionSweep.h"
 #include "privacy/servers/ShellFolders.h"
-#include "foundation/FindHandle.h"
+#include "foundation/handles/FindHandle.h"
 #include <shlwapi.h>
 #include <cstdio>
 #include <vector>

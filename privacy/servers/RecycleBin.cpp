@@ -1,7 +1,7 @@
 #include "privacy/servers/RecycleBin.h"
 #include "privacy/servers/ShellFolders.h"
-#include "foundation/FindHandle.h"
-#include "foundation/UserContext.h"
+#include "foundation/handles/FindHandle.h"
+#include "foundation/processes/UserContext.h"
 #include <shellapi.h>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "privacy/servers/ShellFolders.h"
-#include "foundation/FindHandle.h"
+#include "foundation/handles/FindHandle.h"
 #include <shlobj.h>
 
 namespace shellfolders {

@@ -6,8 +6,8 @@
 // that created it, whichever thread runs the driver.
 #include "privacy/tests/DriverFixture.h"
 #include "app/state/ProgramState.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/files/LastScanReport.h"
 #include "privacy/PrivacyCleanerDlg.h"
 #include "privacy/PrivacyHotKey.h"
 #include "privacy/PrivacyRecord.h"

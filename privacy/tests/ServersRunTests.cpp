@@ -5,7 +5,7 @@
 // empties the bin after a scan.
 #include "testsupport/TestSupport.h"
 #include "app/state/ProgramState.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "privacy/PrivacyCleanerDlg.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyReportFile.h"

@@ -1,6 +1,6 @@
 // The console session's user.
 #include "service/options/ConsoleUser.h"
-#include "foundation/UserContext.h"
+#include "foundation/processes/UserContext.h"
 
 namespace {
 

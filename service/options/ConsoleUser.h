@@ -3,7 +3,7 @@
 // request carries is only compared with it.
 #pragma once
 #include "classlib/String.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 
 struct ConsoleUser {
     CString sid;

@@ -1,7 +1,7 @@
 // The record of the restore points the service made.
 #include "service/options/CreatedRestorePoints.h"
-#include "foundation/FileReplace.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/files/FileReplace.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <algorithm>
 #include <cstdlib>
 #include <string>

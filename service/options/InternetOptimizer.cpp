@@ -1,7 +1,7 @@
 // The service's network settings requests.
 #include "service/options/InternetOptimizer.h"
 #include "service/options/OptionsRefusal.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <atomic>
 
 namespace {

@@ -1,9 +1,9 @@
 // The refusal lines of the options requests.
 #include "service/options/OptionsRefusal.h"
 #include "classlib/String.h"
-#include "foundation/Guard.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <atomic>
 #include <string>
 

@@ -2,7 +2,7 @@
 #include "service/options/RestorePoints.h"
 #include "service/options/CreatedRestorePoints.h"
 #include "service/options/OptionsRefusal.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <srrestoreptapi.h>
 #include <cwchar>
 

@@ -1,8 +1,8 @@
 // The service's steps around a registry backup.
 #include "service/options/ServiceBackupSteps.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/EnumProcess.h"
-#include "foundation/UserContext.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/processes/UserContext.h"
 #include "service/options/OptionsRefusal.h"
 
 CBackup::Steps ServiceBackupSteps()

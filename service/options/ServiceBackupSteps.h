@@ -4,6 +4,6 @@
 // logged-on user; a restore ends Explorer and restarts Windows; refusals are
 // the options requests' lines in the service log.
 #pragma once
-#include "foundation/Backup.h"
+#include "foundation/backups/Backup.h"
 
 CBackup::Steps ServiceBackupSteps();

@@ -2,7 +2,7 @@
 #include "service/options/StartupRequests.h"
 #include "service/options/ConsoleUser.h"
 #include "service/options/OptionsRefusal.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "tools/startup/StartUpList.h"
 
 namespace serviceoptions {

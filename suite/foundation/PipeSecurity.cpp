@@ -1,5 +1,5 @@
 #include "suite/foundation/PipeSecurity.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/xp/LaterFunction.h"
 #define PSAPI_VERSION 1  // GetModuleFileNameExW of psapi.dll, as on Windows XP
 #include <psapi.h>

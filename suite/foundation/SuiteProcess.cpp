@@ -1,6 +1,6 @@
 #include "suite/foundation/SuiteProcess.h"
 #include "suite/foundation/SuiteLog.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <tlhelp32.h>
 #include <cwchar>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "suite/foundation/SuiteRegistry.h"
 #include "suite/foundation/SuiteLog.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/registry/RegistryKey.h"
 
 namespace suite {
 

@@ -1,7 +1,7 @@
 #include "suite/foundation/TreeFile.h"
 #include "suite/foundation/SuiteLog.h"
-#include "foundation/FileReplace.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/files/FileReplace.h"
+#include "foundation/handles/KernelHandle.h"
 #include <windows.h>
 #include <cstring>
 #include <cwchar>

@@ -2,7 +2,7 @@
 #include "tools/duplicates/DuplicateReportFile.h"
 #include "classlib/DataExchange.h"
 #include "controls/KelFont.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/DuplicateReportIds.h"
 
 BEGIN_MESSAGE_MAP(CDublicateReport, CSkinnedDialog)

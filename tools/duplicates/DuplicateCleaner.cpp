@@ -1,6 +1,6 @@
 #include "tools/duplicates/DuplicateCleaner.h"
 #include "tools/duplicates/DuplicateReportFile.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <shellapi.h>
 
 namespace {

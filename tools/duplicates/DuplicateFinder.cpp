@@ -1,7 +1,7 @@
 #include "tools/duplicates/DuplicateFinder.h"
 #include "tools/duplicates/FolderTreeWalk.h"
-#include "foundation/Guard.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/handles/KernelHandle.h"
 #include "classlib/Time.h"
 #include <algorithm>
 

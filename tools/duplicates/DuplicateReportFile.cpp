@@ -1,8 +1,8 @@
 #include "tools/duplicates/DuplicateReportFile.h"
 #include "tools/duplicates/FixedRecordFile.h"
-#include "foundation/Guard.h"
-#include "foundation/ProductKeys.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 
 using namespace duplicatefiles;
 

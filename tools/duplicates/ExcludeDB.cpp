@@ -1,6 +1,6 @@
 #include "tools/duplicates/ExcludeDB.h"
 #include "tools/duplicates/FixedRecordFile.h"
-#include "foundation/FileReplace.h"
+#include "foundation/files/FileReplace.h"
 #include <algorithm>
 
 using namespace duplicatefiles;

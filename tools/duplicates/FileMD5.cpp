@@ -1,5 +1,5 @@
 #include "tools/duplicates/FileMD5.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <cstdio>
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #include "tools/duplicates/FixedRecordFile.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <algorithm>
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // record; a partial record at the end of a file is passed over.
 #pragma once
 #include "classlib/Afx.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <vector>
 
 namespace duplicatefiles {

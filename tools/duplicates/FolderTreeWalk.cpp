@@ -1,8 +1,8 @@
 #include "tools/duplicates/FolderTreeWalk.h"
-#include "foundation/FindHandle.h"
+#include "foundation/handles/FindHandle.h"
 #include "classlib/Sync.h"
 #include "classlib/Thread.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <deque>
 #include <exception>
 #include <functional>

@@ -2,10 +2,10 @@
 #include "tools/startup/StartUpList.h"
 #include "tools/startup/StartupCommand.h"
 #include "tools/startup/StartupFolders.h"
-#include "foundation/Guard.h"
-#include "foundation/Impersonation.h"
-#include "foundation/Log.h"
-#include "foundation/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/processes/Impersonation.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
 #include <shlobj.h>
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 // The two Startup folders.
 #include "tools/startup/StartupFolders.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include <shlobj.h>
 
 CString StartupFolderPath(int csidl, HANDLE userToken)

@@ -3,11 +3,11 @@
 // byte is written a byte per character; one holding any other character is
 // written whole in UTF-8 behind its byte order mark, so no name or path is cut.
 #include "tools/startup/StartUpList.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
-#include "foundation/Impersonation.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/processes/Impersonation.h"
+#include "foundation/handles/KernelHandle.h"
 #include <optional>
 #include <string>
 

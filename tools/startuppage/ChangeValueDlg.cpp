@@ -1,6 +1,6 @@
 #include "tools/startuppage/ChangeValueDlg.h"
 #include "classlib/DataExchange.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/StartupPageIds.h"
 #include "app/state/ProgramState.h"
 #include "controls/PageLook.h"

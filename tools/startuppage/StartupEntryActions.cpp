@@ -1,7 +1,7 @@
 #include "tools/startuppage/StartupEntryActions.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include "tools/startup/StartUpList.h"
 
 BOOL CInProcessStartupActions::Export(const CString& reportPath)

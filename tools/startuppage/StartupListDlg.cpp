@@ -1,6 +1,6 @@
 #include "tools/startuppage/StartupListDlg.h"
 #include "classlib/DataExchange.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include "resources/StartupPageIds.h"
 #include "tools/startup/StartUpList.h"
 #include "tools/startuppage/ChangeValueDlg.h"

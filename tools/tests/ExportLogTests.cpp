@@ -3,7 +3,7 @@
 // figures come from CCPUInfo, so the layout is checked with the host's
 // changing figures (date, memory, drives) left open.
 #include "testsupport/TestSupport.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "tools/ExportLog.h"
 #include "tools/HijackLog.h"
 #include "tools/tests/ReportTestSupport.h"

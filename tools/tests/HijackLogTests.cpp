@@ -4,7 +4,7 @@
 // machine's own: each test plants uniquely named values or subkeys there and
 // removes them afterwards.
 #include "testsupport/TestSupport.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "tools/HijackLog.h"
 #include "tools/HijackLogTexts.h"
 #include "tools/SignatureLibrary.h"

@@ -1,7 +1,7 @@
 // The home page's summary as a dialog of its own: its texts, fonts and
 // colours, its white surface, and its OK button clicked with the mouse.
 #include "app/mainwin/HomePageUI.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/KelFont.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

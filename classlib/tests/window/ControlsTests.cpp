@@ -1,6 +1,6 @@
 // The control wrappers against real controls: what each control answers
 // through its wrapper.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
 // Dialogs from the test templates: modal (also from a worker thread) and
 // modeless, data exchange both ways, OK and Cancel.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "WindowTestIds.h"
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,7 +1,7 @@
 // GDI objects and device contexts on memory DCs: selection gives back the
 // previous object, the handle map gives attached objects back and temporary
 // objects of the right class for foreign handles.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {

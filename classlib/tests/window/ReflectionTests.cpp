@@ -1,6 +1,6 @@
 // Messages about a child reach the child first (reflection); subclassing
 // leaves the window's own procedure under the map.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,5 +1,5 @@
 // The application object and its message pump.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "WindowTestIds.h"
 #include <gtest/gtest.h>
 #include <thread>

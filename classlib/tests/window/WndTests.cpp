@@ -1,7 +1,7 @@
 // Windows made through CWnd: messages arrive through the message map (chained
 // to the base class's), the handle map gives the object back and temporary
 // objects for foreign windows, subclassing keeps the original procedure.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -26,8 +26,8 @@
 #include "cleaner/RegistryCleanerDlg.h"
 #include "cleaner/ServiceRemover.h"
 #include "classlib/Wnd.h"
-#include "engine/driver/ConsoleOutput.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/ConsoleOutput.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include <cwchar>
 #include <cstdlib>
 #include <string>

@@ -4,9 +4,9 @@
 #include "cleaner/FoundEntries.h"
 #include "cleaner/RecoverIgnoreList.h"
 #include "cleaner/VantorelScannerWrapper.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/KelFont.h"
-#include "controls/tests/DialogAnswers.h"
+#include "testsupport/windows/DialogAnswers.h"
 #include "resources/IgnoreListPageIds.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "cleaner/BackupListPage.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "cleaner/tests/pages/PageTestSupport.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "testsupport/TestSupport.h"
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 // the restart are recorded, not done.
 #include "cleaner/DefragmentDlg.h"
 #include "cleaner/tests/pages/PageTestSupport.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/Registry.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "foundation/registry/Registry.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "foundation/tests/support/TestHives.h"
 #include <cwchar>
 

@@ -8,11 +8,11 @@
 // restart are recorded, not done.
 #include "cleaner/RegistryBackup.h"
 #include "cleaner/tests/pages/PageTestSupport.h"
-#include "foundation/BackupFolder.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/PendingMoves.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/backups/BackupFolder.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/backups/PendingMoves.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "foundation/tests/support/TestHives.h"
 #include <algorithm>
 

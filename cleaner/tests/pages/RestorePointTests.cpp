@@ -5,9 +5,9 @@
 // request of a standard user (played by the link's test responder).
 #include "cleaner/RestorePoint.h"
 #include "cleaner/tests/pages/PageTestSupport.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "testsupport/TestSupport.h"
 
 using namespace cleanerpages;

@@ -6,7 +6,7 @@
 #include "cleaner/RecoverIgnoreList.h"
 #include "controls/SkinIdsProperty.h"
 #include "controls/TabDialog.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "tools/startuppage/StartupListDlg.h"
 
 using namespace cleanerpages;

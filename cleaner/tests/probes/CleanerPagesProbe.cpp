@@ -5,7 +5,7 @@
 #include "cleaner/RecoverIgnoreList.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/KelFont.h"
-#include "controls/tests/probes/PageProbeHost.h"
+#include "testsupport/windows/PageProbeHost.h"
 #include "resources/IgnoreListPageIds.h"
 
 namespace {

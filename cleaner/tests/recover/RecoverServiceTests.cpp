@@ -11,10 +11,10 @@
 #include "cleaner/UserRootKeys.h"
 #include "cleaner/tests/recover/RecoverTestSupport.h"
 #include "controls/KelFont.h"
-#include "controls/tests/DialogAnswers.h"
+#include "testsupport/windows/DialogAnswers.h"
 #include "engine/undo/RecoverRestore.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "resources/RecoverDialogsIds.h"
 
 using namespace testsupport;

@@ -2,7 +2,7 @@
 #include "cleaner/CheckedRowsRecovery.h"
 #include "controls/LoomwatchTreeCtrl.h"
 #include "engine/undo/BackupFiles.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 
 using namespace testsupport;
 

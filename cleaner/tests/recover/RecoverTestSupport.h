@@ -4,7 +4,7 @@
 // exports it, and the dialogs opened modeless in a host window.
 #pragma once
 #include "cleaner/VantorelScannerWrapper.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

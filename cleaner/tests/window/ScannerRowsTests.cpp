@@ -4,7 +4,7 @@
 // beside it: a standard user).
 #include "cleaner/FoundEntries.h"
 #include "cleaner/VantorelScannerWrapper.h"
-#include "controls/tests/TreeListTestSupport.h"
+#include "testsupport/windows/TreeListTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 

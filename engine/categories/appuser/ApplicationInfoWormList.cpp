@@ -7,7 +7,7 @@
 #include "engine/categories/appuser/ApplicationUserLists.h"
 #include "engine/pathexpander/PathExpander.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 int CApplicationInfoWormList::GetPathKind(const CString& text)
 {

@@ -2,7 +2,7 @@
 // goes by itself, a found key (an application registration, an open/save
 // dialog list, a list key reported as itself) with everything below it.
 #include "engine/categories/appuser/ApplicationUserLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

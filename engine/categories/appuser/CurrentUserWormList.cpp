@@ -2,7 +2,7 @@
 // programs (project and file lists of the development tools, Paint's recent
 // files); an entry naming a file that is gone is left over.
 #include "engine/categories/appuser/ApplicationUserLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 const CStringArray& CCurrentUserWormList::RecentFileListKeys()
 {

@@ -4,7 +4,7 @@
 #include "engine/categories/appuser/ApplicationUserLists.h"
 #include "engine/pathexpander/PathExpander.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 int PathKindOfText(const CString& text, BYTE stopped, CPathExpander& expander)
 {

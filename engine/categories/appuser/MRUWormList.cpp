@@ -3,9 +3,9 @@
 // entry is listed, and the open/save dialog lists are listed a whole subkey
 // (one file type) at a time.
 #include "engine/categories/appuser/ApplicationUserLists.h"
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 const CStringArray& CMRUWormList::ListKeys()
 {

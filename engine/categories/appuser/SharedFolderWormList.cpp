@@ -2,7 +2,7 @@
 // one multi-string value of its Shares key, one string of which is
 // "Path=<folder>"; a share whose folder is gone is left over.
 #include "engine/categories/appuser/ApplicationUserLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 const CString& CSharedFolderWormList::SharesKey()
 {

@@ -1,7 +1,7 @@
 // The COM/ActiveX category's removal: a found key with everything below it,
 // or one text value.
 #include "engine/categories/classes/COMWormList.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 BYTE CCOMWorm::Quarantine()
 {

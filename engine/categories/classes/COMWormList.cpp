@@ -3,8 +3,8 @@
 // libraries, and the lookups in the shared name lists.
 #include "engine/categories/classes/COMWormList.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/Guard.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/registry/RegistryKey.h"
 #include <cwctype>
 #include <iterator>
 

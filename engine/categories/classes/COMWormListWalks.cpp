@@ -7,9 +7,9 @@
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/scan/SystemScanner.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/Guard.h"
-#include "foundation/RegistryKey.h"
-#include "foundation/RegistryKeyInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/registry/RegistryKey.h"
+#include "foundation/registry/RegistryKeyInfo.h"
 #include <algorithm>
 #include <cwctype>
 #include <string_view>

@@ -3,7 +3,7 @@
 // is read from the registry at most once.
 #include "engine/categories/classes/FileExtensionWormList.h"
 #include "engine/scan/WormListRegRead.h"
-#include "foundation/RegistryKeyInfo.h"
+#include "foundation/registry/RegistryKeyInfo.h"
 #include <algorithm>
 #include <cwctype>
 

@@ -1,6 +1,6 @@
 // The file extension category's removal of one finding.
 #include "engine/categories/classes/FileExtensionWormList.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 BYTE CFileExtensionWorm::Quarantine()
 {

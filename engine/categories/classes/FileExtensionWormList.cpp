@@ -3,7 +3,7 @@
 // root of HKEY_CLASSES_ROOT; and the reports of an invalid extension.
 #include "engine/categories/classes/FileExtensionWormList.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 using fileext::CClassKey;
 

@@ -22,7 +22,7 @@
 #include "engine/scan/CategoryWorm.h"
 #include "engine/scan/CategoryWormList.h"
 #include "engine/scan/ClassesView.h"
-#include "foundation/RegistryKey.h"
+#include "foundation/registry/RegistryKey.h"
 #include <string>
 #include <unordered_map>
 #include <unordered_set>

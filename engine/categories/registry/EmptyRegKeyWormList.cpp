@@ -6,7 +6,7 @@
 #include "engine/categories/registry/SystemRegistryLists.h"
 #include "engine/scan/WormListRegRead.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 using namespace wormwalk;
 

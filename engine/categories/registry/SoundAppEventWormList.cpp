@@ -3,7 +3,7 @@
 // keys; a key whose file is gone is left over. An empty or missing value
 // means no sound and is fine.
 #include "engine/categories/registry/SystemRegistryLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 CStringArray CSoundAppEventWormList::_EventKeyNames()
 {

@@ -3,7 +3,7 @@
 // gone from both the user's and the common Start menu is left over.
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/categories/registry/SystemRegistryLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

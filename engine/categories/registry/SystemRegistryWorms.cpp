@@ -1,7 +1,7 @@
 // The removals of the system registry categories' items: a found value goes
 // by itself, a found key with everything below it.
 #include "engine/categories/registry/SystemRegistryLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/categories/registry/SystemRegistryLists.h"
 #include "foundation/Constants.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <initializer_list>
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "engine/categories/traces/BrowserProfileFiles.h"
 #include "engine/categories/traces/BrowserTraceLists.h"
 #include "engine/categories/traces/InternetCacheWalk.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/categories/traces/BrowserProfileFiles.h"
-#include "foundation/FileReplace.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/FindHandle.h"
-#include "foundation/KernelHandle.h"
+#include "foundation/files/FileReplace.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/handles/FindHandle.h"
+#include "foundation/handles/KernelHandle.h"
 #include <string>
 
 namespace browserfiles {

@@ -7,10 +7,10 @@
 #include "engine/undo/CheckedDelete.h"
 #include "engine/categories/traces/InternetCacheWalk.h"
 #include "engine/categories/traces/TraceEntryRemoval.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include "foundation/UrlCache.h"
-#include "foundation/UserContext.h"
+#include "foundation/processes/UserContext.h"
 #include <windows.h>
 #include <wininet.h>
 

@@ -1,7 +1,7 @@
 // The clipboard's size: the bytes of the data of its formats.
 #include "engine/categories/traces/SystemTraceLists.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 
 void CClipboardWormList::Scan()
 {

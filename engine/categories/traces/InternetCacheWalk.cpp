@@ -1,6 +1,6 @@
 #include "engine/categories/traces/InternetCacheWalk.h"
-#include "foundation/Log.h"
-#include "foundation/UrlCacheFindHandle.h"
+#include "foundation/logs/Log.h"
+#include "foundation/handles/UrlCacheFindHandle.h"
 #include <windows.h>
 #include <wininet.h>
 #include <vector>

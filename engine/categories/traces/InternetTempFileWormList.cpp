@@ -4,8 +4,8 @@
 #include "engine/categories/traces/BrowserProfileFiles.h"
 #include "engine/categories/traces/BrowserTraceLists.h"
 #include "engine/categories/traces/InternetCacheWalk.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 
 namespace {
 

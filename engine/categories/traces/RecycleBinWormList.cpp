@@ -1,8 +1,8 @@
 // The recycle-bin walk: the bin folders of every drive that is there.
 #include "engine/categories/traces/SystemTraceLists.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
-#include "foundation/UserContext.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/processes/UserContext.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "engine/categories/traces/ShortcutWormList.h"
 #include "engine/undo/CheckedDelete.h"
 #include "engine/pathexpander/PathExpander.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/Guard.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>

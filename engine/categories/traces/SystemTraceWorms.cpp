@@ -2,8 +2,8 @@
 #include "engine/categories/traces/EventLogAccess.h"
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/categories/traces/TraceEntryRemoval.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 
 BYTE CRecycleBinWorm::Quarantine()
 {

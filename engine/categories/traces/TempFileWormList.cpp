@@ -2,7 +2,7 @@
 // clean removes them.
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/categories/traces/SystemTraceLists.h"
-#include "foundation/Guard.h"
+#include "foundation/logs/Guard.h"
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <vector>

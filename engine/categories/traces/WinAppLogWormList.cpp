@@ -1,8 +1,8 @@
 // The Application event log: how many records it holds and their bytes.
 #include "engine/categories/traces/EventLogAccess.h"
 #include "engine/categories/traces/SystemTraceLists.h"
-#include "foundation/Guard.h"
-#include "foundation/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
 
 void CWinAppLogWormList::Scan()
 {

@@ -4,7 +4,7 @@
 // registered in the run's prefix and withdrawn before each test ends; the
 // replacement itself is carried out in a prefix of its own (HiveDefrag.sh).
 #include "engine/defrag/Defragger.h"
-#include "foundation/PendingMoves.h"
+#include "foundation/backups/PendingMoves.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
 #include <string>

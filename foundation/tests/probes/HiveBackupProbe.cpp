@@ -9,9 +9,9 @@
 //   restore <folder>          GetRegistryFileList and RestoreBackUp: RESULT
 //   schedule-delete <file>    registers a deletion at the next start, as others do
 //   pending                   PendingFileRenameOperations, one PENDING line per string
-#include "foundation/CPUInfo.h"
-#include "foundation/RegistryManipulation.h"
-#include "foundation/tests/support/HiveFixture.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/backups/RegistryManipulation.h"
+#include "testsupport/hives/HiveFixture.h"
 #include "foundation/tests/probes/ProbeOutput.h"
 #include <string>
 #include <vector>

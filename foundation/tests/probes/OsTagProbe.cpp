@@ -1,7 +1,7 @@
 // Prints what CCPUInfo says about the Windows it runs on, one "NAME=value" line
 // each in UTF-8, so tests can run it under a chosen Windows version, with or
 // without an administrator-rights library beside it.
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/tests/probes/ProbeOutput.h"
 
 using namespace probe;

@@ -4,9 +4,9 @@
 // (the first argument); answers are "NAME=value" lines in UTF-8 on standard
 // output. What a mode observes of others it reads with plain Windows calls,
 // not with the classes under test.
-#include "foundation/EnumProcess.h"
-#include "foundation/SingleInstance.h"
-#include "foundation/UserContext.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/processes/SingleInstance.h"
+#include "foundation/processes/UserContext.h"
 #include "testsupport/TestSupport.h"
 #include "foundation/tests/probes/ProbeOutput.h"
 #include "foundation/tests/support/PlainFacts.h"

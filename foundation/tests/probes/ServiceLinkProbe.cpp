@@ -1,7 +1,7 @@
 // Prints whether the service link would be used on the Windows it runs on,
 // as "RC=<0|1> QRD=<0|1>", so tests can run it under a chosen Windows version.
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include <cstdio>
 
 int wmain()

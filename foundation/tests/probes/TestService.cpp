@@ -3,7 +3,7 @@
 // "Global\<name>_REQUEST" starts one, the worker sets "<name>_BUSY", holds the
 // request until "<name>_FINISH" is set (at most a minute) and then sets
 // "<name>_DONE". The worker ends at the stop event.
-#include "foundation/ServiceEntry.h"
+#include "foundation/servicelink/ServiceEntry.h"
 
 namespace {
 

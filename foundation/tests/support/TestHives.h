@@ -3,7 +3,7 @@
 // the object goes. Wine's hivelist key is empty, so a test sees only its own.
 #pragma once
 #include "testsupport/TestSupport.h"
-#include "foundation/tests/support/HiveFixture.h"
+#include "testsupport/hives/HiveFixture.h"
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
 // The list sorter on a real report list: row order per column type and
 // direction, the rows' own item data kept, and the arrow drawn into the header.
 #include "foundation/SortClass.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -3,9 +3,9 @@
 // and rolled back registrations, the restart only when asked.
 #include "service/options/tests/OptionsTestSupport.h"
 #include "service/options/ServiceBackupSteps.h"
-#include "foundation/BackupFolder.h"
-#include "foundation/BackupManifest.h"
-#include "foundation/PendingMoves.h"
+#include "foundation/backups/BackupFolder.h"
+#include "foundation/backups/BackupManifest.h"
+#include "foundation/backups/PendingMoves.h"
 #include "foundation/tests/support/TestHives.h"
 #include <gtest/gtest.h>
 

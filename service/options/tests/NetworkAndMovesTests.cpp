@@ -2,7 +2,7 @@
 // registrations for the next start that the restore relies on.
 #include "service/options/tests/OptionsTestSupport.h"
 #include "service/options/InternetOptimizer.h"
-#include "foundation/PendingMoves.h"
+#include "foundation/backups/PendingMoves.h"
 #include <gtest/gtest.h>
 
 using namespace testsupport;

@@ -3,7 +3,7 @@
 #pragma once
 #include "testsupport/TestSupport.h"
 #include "service/options/OptionsRefusal.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <string>
 
 class ServiceLogWatch {

@@ -4,7 +4,7 @@
 #include "service/options/StartupRequests.h"
 #include "service/options/ConsoleUser.h"
 #include "tools/startup/StartUpList.h"
-#include "foundation/UserContext.h"
+#include "foundation/processes/UserContext.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 

@@ -6,8 +6,8 @@
 // finds) and "VtrHostileValid" naming a present one, and links
 // "C:\users\Public\VtrLink" to a folder holding "victim.txt".
 #include "RawLink.h"
-#include "foundation/ProductInfo.h"
-#include "foundation/UserContext.h"
+#include "foundation/sysinfo/ProductInfo.h"
+#include "foundation/processes/UserContext.h"
 #include <cstdio>
 #include <cwchar>
 #include <functional>

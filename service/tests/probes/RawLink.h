@@ -2,8 +2,8 @@
 // what the product's client never would: fields are filled by the caller
 // under the link's mutex, then the request goes out with a fresh tag.
 #pragma once
-#include "foundation/QRDIPCMgr.h"
-#include "foundation/RCIPCMgr.h"
+#include "foundation/servicelink/QRDIPCMgr.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include <functional>
 
 // The service's result byte, or -1 when no answer to this request came

@@ -27,9 +27,9 @@
 // its own (no window of Veltrix.exe) as the main window.
 #include "RawLink.h"
 #include "engine/undo/RecoverDatabase.h"
-#include "foundation/CPUInfo.h"
-#include "foundation/EnumProcess.h"
-#include "foundation/ProductInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/processes/EnumProcess.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <cstdio>
 #include <cwchar>
 

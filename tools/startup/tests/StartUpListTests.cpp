@@ -2,8 +2,8 @@
 // runs in a prefix of its own): the user's sections under HKEY_USERS\<SID> of
 // the console user, the machine's keys, the two folders and the report.
 #include "testsupport/TestSupport.h"
-#include "foundation/KernelHandle.h"
-#include "foundation/UserContext.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/processes/UserContext.h"
 #include "tools/startup/StartUpList.h"
 #include "tools/startup/StartupFolders.h"
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // The program ends when its window is closed.
 #include "classlib/Afx.h"
 #include "controls/KelFont.h"
-#include "controls/tests/probes/PageProbeHost.h"
+#include "testsupport/windows/PageProbeHost.h"
 #include "tools/startuppage/ChangeValueDlg.h"
 #include "tools/startuppage/InsertEntryDlg.h"
 #include "tools/startuppage/StartupListDlg.h"

@@ -3,12 +3,12 @@
 // and Export do to the registry and the disk, what the user is told, and the
 // service's requests for a standard user (the service played by the link's
 // test responder).
-#include "controls/tests/DialogAnswers.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/DialogAnswers.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/KelFont.h"
-#include "foundation/RCIPCMgr.h"
-#include "foundation/UserContext.h"
-#include "foundation/tests/ServiceLinkFixtures.h"
+#include "foundation/servicelink/RCIPCMgr.h"
+#include "foundation/processes/UserContext.h"
+#include "testsupport/servicelink/ServiceLinkFixtures.h"
 #include "resources/StartupPageIds.h"
 #include "testsupport/TestSupport.h"
 #include "tools/startup/StartUpList.h"

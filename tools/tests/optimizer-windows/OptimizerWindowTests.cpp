@@ -2,8 +2,8 @@
 // window, each run modally on a thread of its own and driven through its
 // messages: what they show, what they store, and what they tell the user.
 #include "../optimizers/OptimizerTestSupport.h"
-#include "WindowDriving.h"
-#include "../../../classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowDriving.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/KelFont.h"
 #include "netopt/NetbriskExports.h"
 #include "resources/MessageBoxIds.h"

@@ -2,8 +2,8 @@
 // its own: the boost run's step tunes the nine settings and then finds nothing
 // to do, the page shows them tuned and Rollback restores them, once.
 #include "../optimizers/OptimizerTestSupport.h"
-#include "../optimizer-windows/WindowDriving.h"
-#include "foundation/LastScanReport.h"
+#include "testsupport/windows/WindowDriving.h"
+#include "foundation/files/LastScanReport.h"
 #include "resources/OptimizerIds.h"
 #include "tools/InternetOptimizer.h"
 #include "tools/InternetOptimizerDetails.h"

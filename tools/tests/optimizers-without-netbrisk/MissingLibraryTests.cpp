@@ -1,7 +1,7 @@
 // The internet step in a program folder without Netbrisk.dll: a failure in
 // its status text, and the last report left as it was.
 #include "../optimizers/OptimizerTestSupport.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "tools/InternetOptimizer.h"
 #include <gtest/gtest.h>
 

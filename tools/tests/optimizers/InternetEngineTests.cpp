@@ -2,7 +2,7 @@
 // file's pictures, the library's argument order, and the boost run's step
 // with the texts it writes into its status text and the section IO.
 #include "OptimizerTestSupport.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "resources/OptimizerIds.h"
 #include "tools/InternetOptimizer.h"
 #include "tools/InternetOptimizerDetails.h"

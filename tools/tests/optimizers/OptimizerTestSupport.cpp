@@ -1,6 +1,6 @@
 #include "OptimizerTestSupport.h"
 #include "app/state/ProgramState.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "tools/RamOptimizer.h"
 #include "tools/RamOptimizerApp.h"
 #include <shlwapi.h>

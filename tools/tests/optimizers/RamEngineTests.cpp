@@ -2,7 +2,7 @@
 // samples, the recorded history and its replay, and the RAM step's texts.
 #include "OptimizerTestSupport.h"
 #include "app/state/ProgramState.h"
-#include "foundation/LastScanReport.h"
+#include "foundation/files/LastScanReport.h"
 #include "tools/RamGraph.h"
 #include "tools/RamOptimizer.h"
 #include "tools/RamOptimizerApp.h"

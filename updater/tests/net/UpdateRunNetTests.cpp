@@ -3,7 +3,7 @@
 // addresses, VTR_UPDATE_PROXY the authenticating proxy's "host:port",
 // VTR_UPDATE_PUBLISHER the test publisher's thumbprint and VTR_UPDATE_REQUESTS
 // the Windows path of the servers' request log.
-#include "foundation/Registry.h"
+#include "foundation/registry/Registry.h"
 #include "testsupport/TestSupport.h"
 #include "updater/UpdateRun.h"
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // cells (each row's own columns only), its progress, check boxes and header
 // check, the header's painting and the gradient static's fallback bands,
 // checked on the pixels they paint.
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include "updater/GradientStatic.h"
 #include "updater/XListCtrl.h"

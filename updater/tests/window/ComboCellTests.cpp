@@ -2,7 +2,7 @@
 // the screen and the keys at the focus window: its button opens the drop-down on the cell's
 // choice, Enter takes the chosen one and tells the parent, Escape puts the
 // old text back, the arrow keys change the cell at once.
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include "updater/XComboList.h"
 #include "updater/XListCtrl.h"

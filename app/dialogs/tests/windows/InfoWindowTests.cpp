@@ -2,8 +2,8 @@
 // product key's values, and the ways they end.
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/ProductInfoDlg.h"
-#include "../../../../classlib/tests/window/WindowTestSupport.h"
-#include "../../../../tools/tests/optimizer-windows/WindowDriving.h"
+#include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/WindowDriving.h"
 #include "resources/AppDialogIds.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // shows for a stored schedule and a plan, what Set stores, that Cancel and an
 // unticked module leave no record, and Cancel Schedule.
 #include "app/dialogs/SchedulerDlg.h"
-#include "../../../../classlib/tests/window/WindowTestSupport.h"
-#include "../../../../tools/tests/optimizer-windows/WindowDriving.h"
+#include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/WindowDriving.h"
 #include "resources/AppDialogIds.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>

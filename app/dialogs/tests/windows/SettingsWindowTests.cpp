@@ -2,8 +2,8 @@
 // switch at once, that Esc leaves it open, and the RC button's request to
 // the main window.
 #include "app/dialogs/SettingsDlg.h"
-#include "../../../../classlib/tests/window/WindowTestSupport.h"
-#include "../../../../tools/tests/optimizer-windows/WindowDriving.h"
+#include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/WindowDriving.h"
 #include "resources/AppDialogIds.h"
 #include "resources/OptimizerIds.h"
 #include "testsupport/TestSupport.h"

@@ -7,7 +7,7 @@
 // COUNTS; clean then ticks as the search does, cleans (answering the question
 // for drives without a Recycle Bin with yes or no, each question printed as
 // ASKED), and prints CLEANED, NOTCLEANED, REPORT and the rows LEFT after.
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "tools/duplicates/DuplicateCleaner.h"
 #include "tools/duplicates/DuplicateReportFile.h"
 #include <cstdio>

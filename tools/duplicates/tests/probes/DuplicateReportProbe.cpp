@@ -5,7 +5,7 @@
 // closes it; exit code 0 once the window was shown and closed.
 // "DuplicateReportProbe --sample" first writes a report of three cleaned
 // files beside the probe (for pictures of the window) and shows it.
-#include "foundation/CPUInfo.h"
+#include "foundation/sysinfo/CPUInfo.h"
 #include "tools/duplicates/DublicateReport.h"
 #include "tools/duplicates/DuplicateReportFile.h"
 #include <commctrl.h>

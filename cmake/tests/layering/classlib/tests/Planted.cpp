@@ -1,3 +1,3 @@
 // A class library test taking foundation, written with blanks and brackets.
-  #  include <foundation/Log.h>
+  #  include <foundation/logs/Log.h>
 #include <gtest/gtest.h>
