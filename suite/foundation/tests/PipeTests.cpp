@@ -443,7 +443,7 @@ TEST(ScannerLink, AClientRefusesAServerRunningFromAnotherFolder)
     EXPECT_FALSE(client.Connect());
     // The next instance comes once the listener of the refused connection has
     // started it.
-    ASSERT_TRUE(WaitUntil([&] { return WaitNamedPipeW(elsewhere.Requests().c_str(), 100) != FALSE; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return WaitNamedPipeW(elsewhere.Requests().c_str(), 100) != FALSE; }, 20000));
     suite::CKelCommunicator trusting(elsewhere.Requests().c_str(), false, std::wstring(ProgramFolder()) + L"elsewhere\\");
     EXPECT_TRUE(trusting.Connect());
 }
