@@ -89,7 +89,7 @@ void CHTMLListCtrl::DrawItem(CDC* dc, CRect rect, HTMLLIST_ITEM* item, BOOL sele
     int reserved = ReservedPictureWidth();
     if (reserved && item->nItemNo < 21) {
         int pictureX = item->nItemNo < 12 ? x + 5 : x + 21;
-        m_pImageList->Draw(dc, item->nImage, CPoint(pictureX, rect.top + 4), ILD_TRANSPARENT);
+        m_pImageList->Draw(dc, item->nImage, CPoint(pictureX, rect.top + m_nPictureTop), ILD_TRANSPARENT);
     }
 
     CRect textRect = rect;
