@@ -11,15 +11,10 @@
 
 namespace {
 
-// Style bits of the HTML subset.
-enum : int {
-    kBold = 1,
-    kItalic = 2,
-    kUnderline = 4,
-    kSuperscript = 8,
-    kSubscript = 0x10,
-    kStyleCount = 32,
-};
+// Style bits of the HTML subset (HTMLMARKUP_*), and the fonts of every mask.
+constexpr int kBold = HTMLMARKUP_BOLD, kItalic = HTMLMARKUP_ITALIC, kUnderline = HTMLMARKUP_UNDERLINE;
+constexpr int kSuperscript = HTMLMARKUP_SUPERSCRIPT, kSubscript = HTMLMARKUP_SUBSCRIPT;
+constexpr int kStyleCount = 32;
 
 enum class Tag { none, b, br, em, font, i, p, strong, sub, sup, u, r, l, space };
 
