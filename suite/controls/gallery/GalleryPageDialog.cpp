@@ -27,7 +27,8 @@ void CGalleryPageDialog::PaintBackground(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, RGB(85, 127, 237));
+    m_painter.DoGradientFill(dc);
+    m_painter.DrawInnerPanel(dc, client, 0, 0, 0, 0);
 }
 
 BOOL CGalleryPageDialog::OnEraseBkgnd(CDC* dc)

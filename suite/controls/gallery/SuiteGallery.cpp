@@ -64,10 +64,16 @@ public:
             DWORD written = 0;
             ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), known.data(), static_cast<DWORD>(known.size()), &written,
                         nullptr);
-            ::ExitProcess(2);
+            m_exitCode = 2;
+            return FALSE;
         }
-        ::ExitProcess(static_cast<UINT>(page->show()));
+        m_exitCode = page->show();
+        return FALSE;
     }
+    int ExitInstance() override { return m_exitCode; }
+
+private:
+    int m_exitCode = 0;
 };
 
 CSuiteGalleryApp theApp;

@@ -10,5 +10,5 @@ build=${VTR_BUILD:-$root/build}
 page=${1:?usage: capture-page.sh <page> [picture.png]}
 picture=${2:-$build/screenshots/suite-gallery-$page-${VTR_DPI:-96}.png}
 mkdir -p "$(dirname "$picture")"
-VTR_COMPANIONS=$build/bin/KelTQResourceDll.dll \
+VTR_COMPANIONS="$build/bin/KelTQResourceDll.dll:setting>$root/suite/setting/English_Strings.ini" \
   exec "$root/scripts/capture.sh" "$picture" "Suite gallery - $page" "$build/tests/gallery/SuiteGallery.exe" "$page"
