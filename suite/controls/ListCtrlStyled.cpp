@@ -27,7 +27,7 @@ void MergeDifferences(LOGFONTW& merged, const LOGFONTW& base, const LOGFONTW& ov
     take(&LOGFONTW::lfQuality);
     take(&LOGFONTW::lfPitchAndFamily);
     if (wcscmp(over.lfFaceName, base.lfFaceName) != 0)
-        wcscpy_s(merged.lfFaceName, over.lfFaceName);
+        ::lstrcpynW(merged.lfFaceName, over.lfFaceName, LF_FACESIZE);
 }
 
 LOGFONTW LogFontOf(CFont* font)

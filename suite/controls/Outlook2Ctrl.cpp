@@ -102,7 +102,7 @@ COutlook2Ctrl::COutlook2Ctrl()
         font.lfWeight = 600;
         MakeFont(m_folderFont, font);
         font = DefaultGuiLogFont();
-        wcscpy_s(font.lfFaceName, L"Verdana");
+        ::lstrcpynW(font.lfFaceName, L"Verdana", LF_FACESIZE);
         font.lfWeight = FW_BOLD;
         font.lfHeight = 14;
         font.lfUnderline = FALSE;

@@ -10,7 +10,7 @@ namespace {
 
 using suite::gallery::Placement;
 
-const Placement kPlacements[] = {{IDC_HTMLLIST_LAST, CRect(16, 268, 404, 288)}};
+const Placement kPlacements[] = {{IDC_HTMLLIST_LAST, CRect(24, 280, 392, 300)}};
 
 const LPCWSTR kOptions[] = {
     L"<b>TCP window size</b><r><font color=#3C9D4E>Optimized</font><br>The amount of data sent before an answer.",
@@ -21,14 +21,14 @@ const LPCWSTR kOptions[] = {
 
 class CHtmlListPage : public suite::gallery::CGalleryPageDialog {
 public:
-    CHtmlListPage() : CGalleryPageDialog(IDD_HTMLLIST_PAGE, L"htmllist", CSize(420, 300)) {}
+    CHtmlListPage() : CGalleryPageDialog(IDD_HTMLLIST_PAGE, L"htmllist", CSize(420, 320)) {}
 
 protected:
     void SetUpPage() override
     {
         PlaceControls(kPlacements, std::size(kPlacements));
         MakeStatePictures();
-        m_list.Create(this, CRect(16, 16, 404, 256));
+        m_list.Create(this, CRect(24, 50, 392, 270));
         m_list.SetImageList(&m_states);
         for (LPCWSTR option : kOptions)
             m_list.InsertItem(option);
@@ -51,7 +51,7 @@ protected:
     }
 
 private:
-    // Two 16 x 16 state pictures: a green disc (optimized), a grey one.
+    // Two 16 x 16 state pictures: a green mark (optimized), a grey one.
     void MakeStatePictures()
     {
         m_states.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
@@ -63,11 +63,9 @@ private:
             picture.CreateCompatibleBitmap(&screen, 16, 16);
             CBitmap* old = dc.SelectObject(&picture);
             dc.FillSolidRect(0, 0, 16, 16, RGB(255, 0, 255));
-            CBrush brush(colour);
-            CBrush* oldBrush = dc.SelectObject(&brush);
-            dc.SelectStockObject(NULL_PEN);
-            dc.Ellipse(2, 2, 15, 15);
-            dc.SelectObject(oldBrush);
+            // A rounded square: a cross of two bars.
+            dc.FillSolidRect(4, 2, 8, 12, colour);
+            dc.FillSolidRect(2, 4, 12, 8, colour);
             dc.SelectObject(old);
             m_states.Add(&picture, RGB(255, 0, 255));
         }

@@ -12,25 +12,27 @@ const LPCWSTR kSamples[] = {
     L"<font color=#AA0104>Red</font>, <font color='#1D4F9A'>blue <b>bold</b></font> and black again",
     L"H<sub>2</sub>O and x<sup>2</sup> <div>drawn as it is</div>",
     L"<b>Option</b><r>Current value<br><l>Second row<r><font color=#3C9D4E>Optimized</font>",
-    L"<p>A paragraph that is long enough to wrap onto a second line in its panel.<space>After a gap.",
+    L"<p>A paragraph that is long enough to wrap onto a second line in its panel.<br><space>After a line and a gap.",
 };
 
 class CMarkupPage : public suite::gallery::CGalleryPageDialog {
 public:
-    CMarkupPage() : CGalleryPageDialog(IDD_MARKUP_PAGE, L"markup", CSize(420, 300)) {}
+    CMarkupPage() : CGalleryPageDialog(IDD_MARKUP_PAGE, L"markup", CSize(420, 340)) {}
 
 protected:
     void PaintBackground(CDC* dc) override
     {
         CGalleryPageDialog::PaintBackground(dc);
         CFont* oldFont = dc->SelectObject(GetFont());
-        int top = 12;
+        int top = 50;
         for (LPCWSTR sample : kSamples) {
-            CRect measured(0, 0, 380, 0);
+            CRect measured(0, 0, 360, 0);
             suite::DrawHtmlText(dc, sample, -1, &measured, DT_WORDBREAK | DT_CALCRECT);
-            CRect panel(12, top, 408, top + measured.Height() + 12);
-            dc->FillSolidRect(&panel, RGB(255, 255, 255));
-            CRect text(panel.left + 8, panel.top + 6, panel.left + 388, panel.bottom);
+            CRect panel(24, top, 392, top + measured.Height() + 12);
+            dc->FillSolidRect(&panel, RGB(250, 250, 250));
+            CBrush frame(RGB(200, 200, 200));
+            dc->FrameRect(&panel, &frame);
+            CRect text(panel.left + 4, panel.top + 6, panel.right - 4, panel.bottom);
             dc->SetTextColor(RGB(0, 0, 0));
             dc->SetBkMode(TRANSPARENT);
             suite::DrawHtmlText(dc, sample, -1, &text, DT_WORDBREAK);

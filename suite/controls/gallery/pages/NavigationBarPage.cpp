@@ -12,11 +12,11 @@ namespace {
 using suite::gallery::Placement;
 
 const UINT kFirstPage = 32800;
-const Placement kPlacements[] = {{IDC_NAVBAR_OPENED, CRect(224, 60, 400, 80)}};
+const Placement kPlacements[] = {{IDC_NAVBAR_OPENED, CRect(232, 60, 396, 80)}};
 
 class CNavigationBarPage : public suite::gallery::CGalleryPageDialog, public suite::CNavCommandOwner {
 public:
-    CNavigationBarPage() : CGalleryPageDialog(IDD_NAVBAR_PAGE, L"navbar", CSize(420, 360)) {}
+    CNavigationBarPage() : CGalleryPageDialog(IDD_NAVBAR_PAGE, L"navbar", CSize(420, 400)) {}
 
     void OnUpdateNavCommand(suite::COL2CCmdUI& query) override
     {
@@ -38,7 +38,8 @@ protected:
         m_bar.AddFolder(L"Restore");
         m_bar.AddFolderItem(L"Points");
         m_bar.AddSubItem(L"Restore Points", kFirstPage + 10);
-        m_bar.MoveWindow(0, 0, m_bar.GetWidth(), 360);
+        // Inside the dialog's panel, as the frame keeps it left of its pages.
+        m_bar.MoveWindow(16, 42, m_bar.GetWidth(), 400 - 42 - 18);
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {

@@ -15,11 +15,11 @@ using suite::CKelFont;
 using suite::gallery::Placement;
 
 const Placement kPlacements[] = {
-    {IDC_PICKERS_DRIVES, CRect(16, 16, 216, 176)},
-    {IDC_PICKERS_TIPPED, CRect(232, 16, 404, 44)},
-    {IDC_PICKERS_FONT_BOLD, CRect(232, 64, 404, 86)},
-    {IDC_PICKERS_FONT_EMPHASIS, CRect(232, 94, 404, 140)},
-    {IDC_PICKERS_FONT_LIST, CRect(232, 148, 404, 176)},
+    {IDC_PICKERS_DRIVES, CRect(24, 50, 216, 210)},
+    {IDC_PICKERS_TIPPED, CRect(232, 50, 392, 78)},
+    {IDC_PICKERS_FONT_BOLD, CRect(232, 98, 392, 120)},
+    {IDC_PICKERS_FONT_EMPHASIS, CRect(232, 128, 392, 174)},
+    {IDC_PICKERS_FONT_LIST, CRect(232, 182, 392, 210)},
 };
 
 struct LabelFont {
@@ -34,7 +34,7 @@ const LabelFont kLabelFonts[] = {
 
 class CPickersPage : public suite::gallery::CGalleryPageDialog {
 public:
-    CPickersPage() : CGalleryPageDialog(IDD_PICKERS_PAGE, L"pickers", CSize(420, 192)) {}
+    CPickersPage() : CGalleryPageDialog(IDD_PICKERS_PAGE, L"pickers", CSize(420, 232)) {}
 
 protected:
     void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, IDC_PICKERS_DRIVES, m_drives); }

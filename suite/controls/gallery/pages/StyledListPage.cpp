@@ -10,7 +10,7 @@ namespace {
 
 using suite::gallery::Placement;
 
-const Placement kPlacements[] = {{IDC_STYLEDLIST_LIST, CRect(16, 16, 404, 236)}};
+const Placement kPlacements[] = {{IDC_STYLEDLIST_LIST, CRect(24, 50, 392, 250)}};
 
 struct Row {
     LPCWSTR name, state;
@@ -24,7 +24,7 @@ const Row kRows[] = {
 
 class CStyledListPage : public suite::gallery::CGalleryPageDialog {
 public:
-    CStyledListPage() : CGalleryPageDialog(IDD_STYLEDLIST_PAGE, L"styledlist", CSize(420, 252)) {}
+    CStyledListPage() : CGalleryPageDialog(IDD_STYLEDLIST_PAGE, L"styledlist", CSize(420, 270)) {}
 
 protected:
     void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, IDC_STYLEDLIST_LIST, m_list); }
@@ -33,7 +33,7 @@ protected:
         PlaceControls(kPlacements, std::size(kPlacements));
         m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
         const LPCWSTR headings[] = {L"Option", L"Action"};
-        const int widths[] = {260, 120};
+        const int widths[] = {240, 120};
         for (int column = 0; column < 2; ++column) {
             LVCOLUMNW lv{};
             lv.mask = LVCF_TEXT | LVCF_WIDTH;
