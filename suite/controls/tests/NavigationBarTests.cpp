@@ -236,6 +236,24 @@ TEST_F(NavigationBarTest, ClicksOnLinksAndFoldersSendTheirCommands)
     EXPECT_TRUE(CRect(bar.GetSubItem(0, 0, 0)->rect).IsRectEmpty()) << "the other folder's links are not drawn";
 }
 
+TEST_F(NavigationBarTest, AnIdleUpdateRedrawsTheLinksWhoseStateChanged)
+{
+    COutlook2Ctrl bar;
+    Fill(bar);
+    Show(bar);
+    const CRect backup = bar.GetSubItem(0, 0, 1)->rect;
+    CRect margin(2, backup.top + 1, 7, backup.bottom - 1);   // left of the link's icon
+    const int all = margin.Width() * margin.Height();
+    EXPECT_LT(CountPixels(WindowPixels(bar), margin, ::GetSysColor(COLOR_BTNFACE)), all) << "shaded, not checked";
+
+    m_host.checked.insert(kBackup);
+    bar.OnUpdateCmdUI();
+    bar.UpdateWindow();
+    EXPECT_EQ(all, CountPixels(WindowPixels(bar), margin, ::GetSysColor(COLOR_BTNFACE)))
+        << "the link now checked is drawn on the button face";
+    EXPECT_EQ(COL2CCmdUI::kEnabled | COL2CCmdUI::kChecked, bar.GetSubItem(0, 0, 1)->state);
+}
+
 TEST_F(NavigationBarTest, AFolderThatDoesNotFitIsNeitherDrawnNorHit)
 {
     COutlook2Ctrl bar;
