@@ -1,7 +1,7 @@
 // The suite's skinned button, bitmap button and coloured label with the
 // resource library's faces, driven with real clicks where they take input.
 #include "ResourceLibrary.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "suite/controls/BitmapButtonXP.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/SuiteBitmapIds.h"

@@ -2,7 +2,7 @@
 // nothing, a click on a control it frames reaches that control; its
 // right-aligned caption sits 10 px from the right edge, in a gap of the frame
 // line, in the same place when the box is disabled.
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "suite/controls/TGroupBox.h"
 #include <gtest/gtest.h>
 #include <vector>

@@ -3,7 +3,7 @@
 // test's thread.
 #include "ResourceLibrary.h"
 #include "SkinSettingsFile.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/YesNoMsgBoxDlg.h"
 #include "suite/foundation/ResourceManager.h"

@@ -1,5 +1,5 @@
 #include "SkinSettingsFile.h"
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "controls/tests/PaintCanvas.h"
 #include "suite/controls/LoomwatchDlgBitmaps.h"
 #include <gtest/gtest.h>
