@@ -10,6 +10,7 @@
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -155,8 +156,21 @@ protected:
     // thread serves the messages, until the driver ends.
     void OpenAndDrive(int type, const std::function<void()>& driver)
     {
+        LARGE_INTEGER frequency, start, end;
+        ::QueryPerformanceFrequency(&frequency);
+        ::QueryPerformanceCounter(&start);
         const int result = m_open(&m_parent, type);
+        ::QueryPerformanceCounter(&end);
         EXPECT_EQ(1, result);
+        // The export returns with the frame shown and painted: its caption band is red.
+        HWND frame = ::FindWindowW(nullptr, L"Ardentis");
+        HDC dc = frame ? ::GetWindowDC(frame) : nullptr;
+        const COLORREF band = dc ? ::GetPixel(dc, 30, 14) : CLR_INVALID;
+        if (dc)
+            ::ReleaseDC(frame, dc);
+        EXPECT_TRUE(band != CLR_INVALID && GetRValue(band) > 100 && GetGValue(band) < 80) << std::hex << band;
+        std::printf("figure: type %d, first painted frame %.1f ms after the call\n", type,
+                    (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
         EXPECT_FALSE(m_parent.IsWindowEnabled());
         std::atomic<bool> ended{false};
         std::thread person([&] {
