@@ -23,6 +23,8 @@
 #include "classlib/Wnd.h"
 #include "classlib/Menu.h"
 #include "classlib/WinApp.h"
+#include "classlib/FrameWnd.h"
+#include "classlib/EventSink.h"
 #include "classlib/Dialog.h"
 #include "classlib/DataExchange.h"
 #include "classlib/Controls.h"

@@ -27,6 +27,7 @@
 class CWnd;
 class CDC;
 class CScrollBar;
+class CCmdUI;
 
 #ifndef WM_CTLCOLOR
 // The one message code the map uses for WM_CTLCOLORMSGBOX..WM_CTLCOLORSTATIC;
@@ -66,6 +67,7 @@ enum class AfxSig : UINT {
     v_MIS,       // void (LPMEASUREITEMSTRUCT): reflected WM_MEASUREITEM
     v_NMl,       // void (NMHDR*, LRESULT*): ON_NOTIFY, ON_NOTIFY_REFLECT
     b_NMl,       // BOOL (NMHDR*, LRESULT*): ON_NOTIFY_REFLECT_EX
+    v_CU,        // void (CCmdUI*): ON_UPDATE_COMMAND_UI
 };
 
 // The handler member types of one class for every signature.
@@ -98,6 +100,7 @@ struct AfxHandlers {
     typedef void (C::*v_MIS)(LPMEASUREITEMSTRUCT);
     typedef void (C::*v_NMl)(NMHDR*, LRESULT*);
     typedef BOOL (C::*b_NMl)(NMHDR*, LRESULT*);
+    typedef void (C::*v_CU)(CCmdUI*);
 };
 
 // One handler, held as a member of CWnd of its signature.
@@ -129,6 +132,7 @@ union AfxHandler {
     AfxHandlers<CWnd>::v_MIS v_MIS;
     AfxHandlers<CWnd>::v_NMl v_NMl;
     AfxHandlers<CWnd>::b_NMl b_NMl;
+    AfxHandlers<CWnd>::v_CU v_CU;
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -182,6 +186,10 @@ private:
 // Commands (menus, accelerators, buttons) and control notifications by id.
 #define ON_COMMAND(id, fn) AFX_ENTRY(WM_COMMAND, 0, id, id, v_v, fn)
 #define ON_COMMAND_RANGE(id, lastId, fn) AFX_ENTRY(WM_COMMAND, 0, id, lastId, v_v, fn)
+// Asked for the state of a command's user interface (enabled, checked) before
+// it is shown: the handler sets it on the CCmdUI (classlib/FrameWnd.h).
+#define CN_UPDATE_COMMAND_UI ((UINT)-1)
+#define ON_UPDATE_COMMAND_UI(id, fn) AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, v_CU, fn)
 #define ON_CONTROL(code, id, fn) AFX_ENTRY(WM_COMMAND, code, id, id, v_v, fn)
 #define ON_CONTROL_REFLECT(code, fn) AFX_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, v_v, fn)
 #define ON_CONTROL_REFLECT_EX(code, fn) AFX_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, b_v, fn)

@@ -1,4 +1,5 @@
 #include "classlib/WinApp.h"
+#include "classlib/FrameWnd.h"
 #include "classlib/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CObject)
@@ -45,8 +46,12 @@ int CWinApp::ExitInstance() { return (int)m_msgCur.wParam; }
 
 BOOL CWinApp::OnIdle(LONG count)
 {
-    if (count == 0)
+    if (count == 0) {
+        // The main window's bars bring their controls' states up to date.
+        if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd) && dynamic_cast<CFrameWnd*>(m_pMainWnd))
+            m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
         AfxDeleteTempMaps();
+    }
     return FALSE;
 }
 

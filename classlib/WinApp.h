@@ -21,8 +21,9 @@ public:
     // OnIdle(0), OnIdle(1)... runs until it returns FALSE, and again after
     // each message but WM_PAINT, WM_TIMER and mouse moves. Ends at WM_QUIT.
     virtual int Run();
-    // TRUE when more idle work remains. The base deletes the thread's
-    // temporary objects at count 0 and returns FALSE from count 1.
+    // TRUE when more idle work remains. The base, at count 0, has a frame
+    // main window update its bars' controls (WM_IDLEUPDATECMDUI) and deletes
+    // the thread's temporary objects; it returns FALSE from count 1.
     virtual BOOL OnIdle(LONG count);
     // Offers msg to the windows of the class library from its window up to the
     // main window (CWnd::PreTranslateMessage, which lets dialogs handle their

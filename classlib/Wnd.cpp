@@ -195,6 +195,7 @@ LRESULT CWnd::Call(const AFX_MSGMAP_ENTRY& entry, UINT message, WPARAM wParam, L
     case AfxSig::v_MIS: (this->*fn.v_MIS)(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); return TRUE;
     case AfxSig::v_NMl:
     case AfxSig::b_NMl:
+    case AfxSig::v_CU:
     case AfxSig::end: break;
     }
     return 0;
@@ -243,10 +244,18 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     LRESULT ignored = 0;
     if (lParam && ReflectLastMsg((HWND)lParam, WM_COMMAND, wParam, lParam, &ignored))
         return TRUE;
-    const AFX_MSGMAP_ENTRY* entry = FindEntry(WM_COMMAND, HIWORD(wParam), LOWORD(wParam));
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr);
+}
+
+BOOL CWnd::OnCmdMsg(UINT id, UINT code, void* extra)
+{
+    const AFX_MSGMAP_ENTRY* entry = FindEntry(WM_COMMAND, code, id);
     if (!entry)
         return FALSE;
-    Call(*entry, WM_COMMAND, wParam, lParam);
+    if (entry->nSig == AfxSig::v_CU)
+        (this->*entry->pfn.v_CU)(static_cast<CCmdUI*>(extra));
+    else
+        Call(*entry, WM_COMMAND, MAKEWPARAM(id, code), 0);
     return TRUE;
 }
 

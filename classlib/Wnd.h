@@ -228,6 +228,12 @@ protected:
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // WM_COMMAND and WM_NOTIFY: offered to the child that sent them first.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+public:
+    // A command (code 0 or a control notification) or its update request
+    // (CN_UPDATE_COMMAND_UI, extra the CCmdUI) by this window's map; TRUE when
+    // an entry took it. A frame offers it to its view first (classlib/FrameWnd.h).
+    virtual BOOL OnCmdMsg(UINT id, UINT code, void* extra);
+protected:
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // A message the parent reflects to this child; TRUE when handled here.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

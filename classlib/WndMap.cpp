@@ -183,7 +183,8 @@ LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, 
         WNDCLASSEXW wc{sizeof(wc)};
         wc.style = classStyle;
         wc.lpfnWndProc = ::DefWindowProcW;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
+        // The module windows are created with (a library has its own classes).
+        wc.hInstance = AfxGetInstanceHandle();
         wc.hCursor = cursor;
         wc.hbrBackground = background;
         wc.hIcon = icon;

@@ -2,7 +2,8 @@
 share, by resource id of KelTQResourceDll.dll: the top-left emblem (539), the
 title strip (540), the top-right end (589), the bottom corners (614, 616), the
 four small edge pieces the boxes keep hidden (568-571) and the close button,
-normal (11057) and pressed (11058). Drawn on the dialog skin's blue."""
+normal (11057) and pressed (11058), and the frame's maximise and restore
+buttons (211, 213). Drawn on the dialog skin's blue."""
 import pathlib
 import sys
 
@@ -63,11 +64,33 @@ def close_button(pressed):
     return canvas
 
 
+def window_button(draw):
+    """The close button's rounded square in the strip's colours, with a white glyph."""
+    canvas = Canvas(18, 18, SKIN_BLUE)
+    canvas.rounded(0, 0, 18, 18, 3, lambda x, y: canvas.put(x, y, BORDER))
+    draw(canvas)
+    return canvas
+
+
+def maximise_glyph(canvas):
+    canvas.fill(4, 4, 14, 6, WHITE)
+    for x0, y0, x1, y1 in ((4, 4, 4, 13), (13, 4, 13, 13), (4, 13, 13, 13)):
+        canvas.line(x0, y0, x1, y1, WHITE, width=1)
+
+
+def restore_glyph(canvas):
+    canvas.fill(7, 3, 15, 5, WHITE)
+    for x0, y0, x1, y1 in ((14, 3, 14, 10), (3, 7, 11, 7), (3, 7, 3, 14), (11, 7, 11, 14), (3, 14, 11, 14)):
+        canvas.line(x0, y0, x1, y1, WHITE, width=1)
+    canvas.fill(3, 7, 12, 9, WHITE)
+
+
 def pictures():
     return {
         539: emblem(), 540: title_strip(), 589: strip_end(), 614: corner(False), 616: corner(True),
         568: edge_piece(), 569: edge_piece(), 570: edge_piece(), 571: edge_piece(),
         11057: close_button(False), 11058: close_button(True),
+        211: window_button(maximise_glyph), 213: window_button(restore_glyph),
     }
 
 

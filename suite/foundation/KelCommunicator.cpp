@@ -45,6 +45,7 @@ bool CKelCommunicator::Connect()
         m_pipe = INVALID_HANDLE_VALUE;
         return false;
     }
+    m_serverProcessId = PipeServerProcessId(m_pipe);
     return true;
 }
 
@@ -100,6 +101,12 @@ void CScannerLink::Close()
     CAutoCriticalSection hold(&m_lock);
     delete m_client;
     m_client = nullptr;
+}
+
+DWORD CScannerLink::ServerProcessId()
+{
+    CAutoCriticalSection hold(&m_lock);
+    return m_client ? m_client->ServerProcessId() : 0;
 }
 
 bool CScannerLink::SendToScanner(const void* payload, size_t size)

@@ -26,9 +26,12 @@ public:
     bool ReadData(void* record, DWORD timeoutMs = 3000);
     void Close();
     bool Connected() const { return m_pipe != INVALID_HANDLE_VALUE; }
+    // The process at the server end of the last connection; 0 when unknown.
+    DWORD ServerProcessId() const { return m_serverProcessId; }
 
 private:
     HANDLE m_pipe = INVALID_HANDLE_VALUE;
+    DWORD m_serverProcessId = 0;
     std::wstring m_pipeName;
     bool m_wait;
     std::wstring m_trustedFolder;
@@ -45,6 +48,9 @@ public:
     CScannerLink(const CScannerLink&) = delete;
     CScannerLink& operator=(const CScannerLink&) = delete;
     bool SendToScanner(const void* payload, size_t size);
+    // The scanner process the requests went to; 0 before a connection or
+    // where Windows cannot tell (XP x64).
+    DWORD ServerProcessId();
     void Close();
 
 private:

@@ -164,6 +164,15 @@ bool CKelCommunicatorServer::ReadRecord(ListenerRecord& listener, BYTE* buffer, 
     return false;
 }
 
+namespace {
+thread_local HANDLE t_deliveringPipe = INVALID_HANDLE_VALUE;
+} // namespace
+
+DWORD CKelCommunicatorServer::CallingClientProcessId()
+{
+    return t_deliveringPipe == INVALID_HANDLE_VALUE ? 0 : PipeClientProcessId(t_deliveringPipe);
+}
+
 void CKelCommunicatorServer::Listen(ListenerRecord& listener)
 {
     OVERLAPPED overlapped{};
@@ -182,7 +191,9 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
         if (ReadRecord(listener, buffer.data(), error)) {
             if (WaitForSingleObject(listener.stopEvent, 0) == WAIT_OBJECT_0)
                 return;
+            t_deliveringPipe = listener.pipe;
             DeliverRecord(buffer.data());
+            t_deliveringPipe = INVALID_HANDLE_VALUE;
             continue;
         }
         if (error == ERROR_INVALID_DATA)

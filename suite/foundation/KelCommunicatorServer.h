@@ -63,6 +63,9 @@ public:
     void SetStopWhenDestroyed(bool stop) { m_stopWhenDestroyed = stop; }
     void SetNotifyBrokenPipe(bool notify) { m_notifyBrokenPipe = notify; }
     size_t ListenerCount();
+    // Inside the callback: the process id of the client whose record it is;
+    // 0 elsewhere, or where Windows cannot tell (XP x64).
+    static DWORD CallingClientProcessId();
 
 private:
     static UINT ListenerThread(LPVOID parameter);

@@ -70,6 +70,21 @@ bool CanTellPipeServer()
     return ServerProcessIdFunction().Get() != nullptr;
 }
 
+DWORD PipeServerProcessId(HANDLE pipe)
+{
+    const auto serverProcessId = ServerProcessIdFunction().Get();
+    ULONG id = 0;
+    return serverProcessId && serverProcessId(pipe, &id) ? id : 0;
+}
+
+DWORD PipeClientProcessId(HANDLE pipe)
+{
+    static const xp::LaterFunction<ServerProcessId> clientProcessId(L"kernel32.dll", "GetNamedPipeClientProcessId");
+    const auto function = clientProcessId.Get();
+    ULONG id = 0;
+    return function && function(pipe, &id) ? id : 0;
+}
+
 std::wstring PipeServerImagePath(HANDLE pipe)
 {
     const auto serverProcessId = ServerProcessIdFunction().Get();

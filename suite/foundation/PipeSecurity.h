@@ -32,6 +32,10 @@ DWORD PipeTypeMode();
 std::wstring PipeServerImagePath(HANDLE pipe);
 // Whether this Windows tells a pipe's server process (Vista on).
 bool CanTellPipeServer();
+// The process id at the server or the client end of a pipe; 0 when this
+// Windows cannot tell (XP x64) or the call fails.
+DWORD PipeServerProcessId(HANDLE pipe);
+DWORD PipeClientProcessId(HANDLE pipe);
 // Whether an image lies directly in a folder (ending with a backslash),
 // compared without regard to case.
 bool ImageIsInFolder(const std::wstring& image, const std::wstring& folder);

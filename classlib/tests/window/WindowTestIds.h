@@ -6,6 +6,7 @@
 #define IDD_PAGE 102
 
 #define IDS_PROMPT 200
+#define IDR_TEST_FRAME 300
 
 #define IDC_NAME 1001
 #define IDC_COUNT 1002
@@ -17,3 +18,8 @@
 #define IDC_LIST 1008
 #define IDC_PLAIN 1009
 #define IDC_PAGE_EDIT 1010
+#define IDC_BAR_GO 1011
+#define IDC_BAR_MARK 1012
+#define ID_VIEW_ONLY 1013
+#define ID_FRAME_ONLY 1014
+#define ID_BOTH 1015

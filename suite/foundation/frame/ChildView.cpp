@@ -1,0 +1,255 @@
+#include "suite/foundation/frame/ChildView.h"
+#include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/SystemInfo.h"
+#include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/foundation/frame/FrameIds.h"
+#include <cstring>
+#include <vector>
+
+namespace suite {
+
+namespace {
+
+template <class Page>
+CStandInPage* Make()
+{
+    return new Page;
+}
+
+// A record on its way from a listener thread to the view's thread.
+struct PostedRecord {
+    std::vector<BYTE> bytes;
+    DWORD sender;
+};
+
+void StartKeyboardCompanion()
+{
+    std::wstring folder = CCPUInfo().GetProgramFilesX86Dir();
+    if (!folder.empty() && folder.back() != L'\\')
+        folder += L'\\';
+    folder += CProductInfo().GetAppPathProdFolder();
+    std::wstring program = folder + L"\\Autoweft.exe";
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION started{};
+    if (::CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                         &started)) {
+        ::CloseHandle(started.hThread);
+        ::CloseHandle(started.hProcess);
+    }
+}
+
+} // namespace
+
+UINT PageCommandOfRecord(int32_t code)
+{
+    if (code < 700)
+        return 0;
+    if (code < 900)
+        return ID_PAGE_INTERNET;
+    if (code < 1000)
+        return ID_PAGE_REGISTRY_SCAN;
+    if (code < 2000)
+        return ID_PAGE_DEFRAG;
+    return ID_PAGE_IGNORE_LIST;
+}
+
+BEGIN_MESSAGE_MAP(CChildView, CWnd)
+    ON_WM_PAINT()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_SCANNER_RECORD, &CChildView::OnScannerRecordPosted)
+END_MESSAGE_MAP()
+
+CChildView::CChildView()
+    : m_slots{{
+          {ID_PAGE_REGISTRY_SCAN, &Make<CRegistryCleaner>, nullptr},
+          {ID_PAGE_RECOVER, &Make<CRCRecoverDlg>, nullptr},
+          {ID_PAGE_IGNORE_LIST, &Make<CRCIgnoreListDlg>, nullptr},
+          {ID_PAGE_PRIVACY_GUARD, &Make<CPrivacyGuardDlg>, nullptr},
+          {ID_PAGE_INTERNET, &Make<CInternetOptimizerDlg>, nullptr},
+          {ID_PAGE_DEFRAG, &Make<CRegDefrag>, nullptr},
+          {ID_PAGE_RAM, &Make<CRamOptimizerDlg>, nullptr},
+          {ID_PAGE_SECURE_DELETE, &Make<CPrivacySecureDel>, nullptr},
+          {ID_PAGE_SCHEDULER, &Make<CComnSchedulerDlg>, nullptr},
+          {ID_PAGE_BLOCKED, &Make<CBlockedCompDlg>, nullptr},
+          {ID_PAGE_VIRTUAL_KEYBOARD, &Make<CVirtualKeyboard>, nullptr},
+      }}
+{
+}
+
+CChildView::~CChildView()
+{
+    StopServer();
+    DeletePages();
+}
+
+BOOL CChildView::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    if (!CWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    cs.style &= ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME);
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW),
+                                       (HBRUSH)(COLOR_WINDOW + 1));
+    return TRUE;
+}
+
+BOOL CChildView::CreateView(CWnd* frame)
+{
+    if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(), frame, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    // The server starts once the window its records are posted to exists.
+    m_server = std::make_unique<CKelCommunicatorServer>(
+        kScannerEventPipe, [this](const BYTE* record) { OnScannerRecord(record); },
+        static_cast<int>(kLibraryEventRecordSize));
+    m_server->SetStopWhenDestroyed(true);
+    m_server->SetNotifyBrokenPipe(false);
+    if (!m_server->Run())
+        AddLogEntry(L"_NAMED_PIPE_SCANNER_TO_UI: Create NamedPipe Communication Failed!");
+    return TRUE;
+}
+
+void CChildView::OnPaint()
+{
+    ValidateRect(nullptr);
+}
+
+CChildView::Slot* CChildView::SlotOf(UINT command)
+{
+    for (Slot& slot : m_slots)
+        if (slot.command == command)
+            return &slot;
+    return nullptr;
+}
+
+const CChildView::Slot* CChildView::SlotOf(UINT command) const
+{
+    return const_cast<CChildView*>(this)->SlotOf(command);
+}
+
+CStandInPage* CChildView::Page(UINT command) const
+{
+    const Slot* slot = SlotOf(command);
+    return slot ? slot->page : nullptr;
+}
+
+BOOL CChildView::OnCmdMsg(UINT id, UINT code, void* extra)
+{
+    if (code == 0) {
+        if (Slot* slot = SlotOf(id)) {
+            ShowPage(*slot);
+            if (id == ID_PAGE_VIRTUAL_KEYBOARD)
+                StartKeyboardCompanion();
+            return TRUE;
+        }
+    }
+    return CWnd::OnCmdMsg(id, code, extra);
+}
+
+void CChildView::ShowPage(Slot& slot)
+{
+    if (!slot.page) {
+        CStandInPage* page = slot.make();
+        if (!page->CreatePage(this)) {
+            delete page;
+            return;
+        }
+        slot.page = page;
+    }
+    for (Slot& other : m_slots)
+        if (other.page)
+            other.page->ShowWindow(SW_HIDE);
+    slot.page->RefreshStrings();
+    slot.page->ShowWindow(SW_SHOW);
+}
+
+void CChildView::OnScannerRecord(const BYTE* record)
+{
+    if (!record)
+        return;
+    auto posted = std::make_unique<PostedRecord>();
+    posted->bytes.assign(record, record + kLibraryEventRecordSize);
+    posted->sender = CKelCommunicatorServer::CallingClientProcessId();
+    if (::PostMessageW(m_hWnd, WM_SCANNER_RECORD, 0, reinterpret_cast<LPARAM>(posted.get())))
+        posted.release();
+}
+
+LRESULT CChildView::OnScannerRecordPosted(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<PostedRecord> posted(reinterpret_cast<PostedRecord*>(lParam));
+    int32_t code = 0;
+    std::memcpy(&code, posted->bytes.data(), 4);
+    const UINT command = PageCommandOfRecord(code);
+    CStandInPage* page = command ? Page(command) : nullptr;
+    if (!page)
+        return 0;  // below 700, or for a page never opened
+    wchar_t text[32];
+    wsprintfW(text, L"%d", code);
+    if (!TheArdentisApp().Requests().Accept(code, posted->sender)) {
+        AddLogEntry(L"Scanner record dropped: %s answers no request of ours", text);
+        return 0;
+    }
+    page->OnScannerRecord(posted->bytes.data());
+    return 0;
+}
+
+BOOL CChildView::CloseHandshake()
+{
+    auto wait = [](HANDLE done) {
+        if (done && ::WaitForSingleObject(done, kPageWaitMs) == WAIT_OBJECT_0)
+            ::SetEvent(done);
+        else if (done)
+            AddLogEntry(L"Close: a page did not end its work in time");
+    };
+    if (CStandInPage* page = Page(ID_PAGE_REGISTRY_SCAN)) {
+        page->OnBnClickedBtnStop();
+        wait(page->DoneEvent());
+    }
+    if (CStandInPage* page = Page(ID_PAGE_IGNORE_LIST)) {
+        page->SetStopFlag(true);
+        if (page->DoneEvent()) {
+            wait(page->DoneEvent());
+            page->SetStopFlag(false);
+        }
+    }
+    if (CStandInPage* page = Page(ID_PAGE_RECOVER))
+        wait(page->DoneEvent());
+    if (CStandInPage* page = Page(ID_PAGE_PRIVACY_GUARD)) {
+        page->SetStopFlag(true);
+        wait(page->DoneEvent());
+        page->SetStopFlag(false);
+    }
+    if (CStandInPage* page = Page(ID_PAGE_RAM))
+        wait(page->DoneEvent());
+    ::OutputDebugStringW(L"\n**** Sending request to Scanner to Exit ***********\n");
+    ExitRecord exit{};
+    exit.code = kExitRequest;
+    return TheArdentisApp().SendToScanner(&exit, sizeof(exit));
+}
+
+void CChildView::StopServer()
+{
+    m_server.reset();
+    // Records posted before the stop and not yet served.
+    MSG left;
+    while (m_hWnd && ::PeekMessageW(&left, m_hWnd, WM_SCANNER_RECORD, WM_SCANNER_RECORD, PM_REMOVE))
+        delete reinterpret_cast<PostedRecord*>(left.lParam);
+}
+
+void CChildView::OnDestroy()
+{
+    StopServer();
+    DeletePages();
+    Default();
+}
+
+void CChildView::DeletePages()
+{
+    for (Slot& slot : m_slots) {
+        delete slot.page;
+        slot.page = nullptr;
+    }
+}
+
+} // namespace suite

@@ -1,0 +1,104 @@
+#include "suite/foundation/frame/FirewallLink.h"
+#include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/frame/MainFrame.h"
+#include <cstdio>
+
+namespace suite {
+
+const CLSID CLSID_SievelineFirewall = {0x14CA4295, 0x0CF8, 0x438F, {0x84, 0xF4, 0xEA, 0xDA, 0xB2, 0x07, 0xCA, 0xC7}};
+const IID IID_ISievelineFirewall = {0xE935D204, 0x038F, 0x47D8, {0xAF, 0x4D, 0x2B, 0xDF, 0x0F, 0x38, 0x0E, 0x2C}};
+const IID DIID_SievelineFirewallEvents = {0xC7C5AA4D, 0x6FE3, 0x4104, {0xB7, 0xC1, 0xB4, 0xC0, 0xC9, 0x90, 0x04, 0x2C}};
+
+namespace {
+
+// The object runs in this process or in a local server; never remote.
+constexpr DWORD kLocalContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+
+// Calls the method at index of a COM interface with one BSTR argument.
+HRESULT CallWithText(IUnknown* object, int index, BSTR text)
+{
+    using Method = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, BSTR);
+    void** table = *reinterpret_cast<void***>(object);
+    return reinterpret_cast<Method>(table[index])(object, text);
+}
+
+} // namespace
+
+SievelineComObjEvents::SievelineComObjEvents(CMainFrame* frame)
+    : CDispatchEventSink(DIID_SievelineFirewallEvents), m_frame(frame)
+{
+}
+
+HRESULT SievelineComObjEvents::OnEvent(DISPID id, DISPPARAMS* params, VARIANT*)
+{
+    LONG value = 0;
+    if (params->cArgs >= 1) {
+        VARIANT number;
+        ::VariantInit(&number);
+        if (SUCCEEDED(::VariantChangeType(&number, &params->rgvarg[params->cArgs - 1], 0, VT_I4)))
+            value = number.lVal;
+        ::VariantClear(&number);
+    }
+    m_frame->OnFirewallNotification(value);
+    return S_OK;
+}
+
+HRESULT CFirewallLink::CreateFirewallObject()
+{
+    FreeInterface();
+    IUnknown* unknown = nullptr;
+    HRESULT hr = ::CoCreateInstance(CLSID_SievelineFirewall, nullptr, kLocalContexts, IID_IUnknown,
+                                    reinterpret_cast<void**>(&unknown));
+    if (SUCCEEDED(hr))
+        hr = ::OleRun(unknown);
+    if (SUCCEEDED(hr))
+        hr = unknown->QueryInterface(IID_ISievelineFirewall, reinterpret_cast<void**>(&m_interface));
+    if (unknown)
+        unknown->Release();
+    if (FAILED(hr))
+        m_interface = nullptr;
+    return hr;
+}
+
+int CFirewallLink::EstablishComConnection(SievelineComObjEvents* sink, const std::wstring& hostFolder)
+{
+    AddLogEntry(L">>>> CMainFrame::EstablishComConnection");
+    ::CoInitialize(nullptr);
+    const HRESULT created = CreateFirewallObject();
+    if (FAILED(created)) {
+        wchar_t code[16];
+        std::swprintf(code, 16, L"%x", static_cast<unsigned>(created));
+        AddLogEntry(L">>>>> CoCreateInstanceEx Error: %s", code);
+        FreeInterface();
+        return 0;
+    }
+    AddLogEntry(L">>>> CMainFrame::AdviseEventSink");
+    if (FAILED(m_connection.Advise(m_interface, sink))) {
+        ::MessageBoxW(nullptr, L"Unable to call AfxConnectionAdvise() because an error occurred.", L"Ardentis",
+                      MB_OK | MB_ICONERROR);
+        FreeInterface();
+        return 0;
+    }
+    BSTR folder = ::SysAllocString(hostFolder.c_str());
+    CallWithText(m_interface, kSetHostFolderMethod, folder);
+    ::SysFreeString(folder);
+    wchar_t thread[16];
+    std::swprintf(thread, 16, L"%lu", ::GetCurrentThreadId());
+    AddLogEntry(L"Firewall object connected on thread %s", thread);
+    return 1;
+}
+
+void CFirewallLink::Disconnect()
+{
+    m_connection.Unadvise();
+    FreeInterface();
+}
+
+void CFirewallLink::FreeInterface()
+{
+    if (m_interface)
+        m_interface->Release();
+    m_interface = nullptr;
+}
+
+} // namespace suite

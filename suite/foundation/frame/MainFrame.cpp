@@ -1,0 +1,244 @@
+#include "suite/foundation/frame/MainFrame.h"
+#include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/foundation/frame/CalcSizeDlg.h"
+#include "suite/foundation/frame/FrameIds.h"
+#include "suite/foundation/frame/KeyFilter.h"
+
+namespace suite {
+
+namespace {
+
+std::atomic<bool> g_closing{false};
+
+struct NavigationItem {
+    const wchar_t* key;
+    UINT command;
+};
+struct ModulePages {
+    const wchar_t* folderKey;
+    NavigationItem items[4];
+};
+// The navigation bar of each module type: its folder and its pages.
+const ModulePages kModulePages[] = {
+    {L"IDS_TAB_PAR_REG_CLEANER",
+     {{L"IDS_TAB_CHL_REG_SCAN", ID_PAGE_REGISTRY_SCAN}, {L"IDS_TAB_CHL_REG_RECOVER", ID_PAGE_RECOVER},
+      {L"IDS_TAB_CHL_REG_IGNORLIST", ID_PAGE_IGNORE_LIST}, {L"IDS_TAB_CHL_REG_DEFRAG", ID_PAGE_DEFRAG}}},
+    {L"IDS_TAB_PAR_PRIV_GUARD",
+     {{L"IDS_TAB_CHL_TRACK_CLEANER", ID_PAGE_PRIVACY_GUARD}, {L"IDS_TAB_CHL_SECURE_DELETE", ID_PAGE_SECURE_DELETE}}},
+    {L"IDS_TAB_PAR_RAM_INT_OPTIM",
+     {{L"IDS_TAB_CHL_RAM_OPTIM", ID_PAGE_RAM}, {L"IDS_TAB_CHL_INTERNET_OPTIM", ID_PAGE_INTERNET}}},
+    {L"IDS_TAB_PAR_VIRTUAL_KEYBOARD", {{L"IDS_TAB_PAR_VIRTUAL_KEYBOARD", ID_PAGE_VIRTUAL_KEYBOARD}}},
+    {L"IDS_TAB_CHL_SCHEDULAR", {{L"IDS_TAB_CHL_SCHEDULAR", ID_PAGE_SCHEDULER}}},
+    {L"IDS_IF_TCPIP_LIST_Col1", {{L"IDS_IF_TCPIP_LIST_Col1", ID_PAGE_BLOCKED}}},
+};
+
+const ModulePages* PagesOf(int type)
+{
+    return type >= 0 && type < static_cast<int>(std::size(kModulePages)) ? &kModulePages[type] : nullptr;
+}
+
+std::wstring HostFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\'));
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_WM_NCHITTEST()
+    ON_MESSAGE(WM_NCCALCSIZE, &CMainFrame::OnNcCalcSize)
+    ON_MESSAGE(WM_NCPAINT, &CMainFrame::OnNcPaint)
+    ON_MESSAGE(WM_NCACTIVATE, &CMainFrame::OnNcActivate)
+    ON_MESSAGE(WM_NCLBUTTONDOWN, &CMainFrame::OnNcLButtonDown)
+    ON_MESSAGE(WM_NCLBUTTONUP, &CMainFrame::OnNcLButtonUp)
+    ON_MESSAGE(WM_NCLBUTTONDBLCLK, &CMainFrame::OnNcLButtonDblClk)
+    ON_MESSAGE(WM_INITMENU, &CMainFrame::OnInitMenu)
+    ON_MESSAGE(WM_SYSCOMMAND, &CMainFrame::OnSysCommand)
+    ON_MESSAGE(WM_FRAME_CLOSE_DONE, &CMainFrame::OnCloseDone)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+    : m_sink(new SievelineComObjEvents(this)),
+      m_strips{0x0401AA, 0x0200A6, 0x010099, 0x000099, 0x000092, 0x00008E, 0x00008C, 0x000086}
+{
+    m_notificationEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The object lets the sink go before the frame does.
+    m_firewall.Disconnect();
+    m_sink->Release();
+    FreeCaptionBitmaps();
+    if (m_notificationEvent)
+        ::CloseHandle(m_notificationEvent);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    if (cs.hMenu)
+        ::DestroyMenu(cs.hMenu);
+    cs.hMenu = nullptr;
+    cs.style &= ~(WS_MAXIMIZE | WS_THICKFRAME | WS_MAXIMIZEBOX);
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
+{
+    if (Default() == -1)
+        return -1;
+    if (!m_view.CreateView(this)) {
+        AddLogEntry(L"The frame's view could not be made");
+        return -1;
+    }
+    ModifyStyle(WS_THICKFRAME | WS_CAPTION | WS_MAXIMIZEBOX | WS_BORDER, 0);
+    ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+    RecalcFrameLayout();
+    LoadCaptionBitmaps();
+    SetIcon(::LoadIconW(TheArdentisApp().m_hOwnModule, MAKEINTRESOURCEW(IDR_ARDENTIS_FRAME)), TRUE);
+    FillNavigationBar();
+    if (FAILED(::CoInitialize(nullptr)))
+        ::OutputDebugStringW(L"CMainFrame: CoInitialize failed\n");
+    const HRESULT security = ::CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_CONNECT,
+                                                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
+    if (FAILED(security))
+        ::OutputDebugStringW(L"CMainFrame: CoInitializeSecurity failed\n");
+    m_hostFolder = HostFolder();
+    if (m_firewall.EstablishComConnection(m_sink, m_hostFolder))
+        m_firewallConnected = true;
+    m_keyHook = InstallMessageFilterHook();
+    return 0;
+}
+
+void CMainFrame::FillNavigationBar()
+{
+    CArdentisDLLApp& app = TheArdentisApp();
+    app.CreateFonts();
+    SetWindowText(L"Ardentis");
+    // The navigation bar opens its first page at its first paint; without
+    // the bar the frame asks for it itself.
+    if (const ModulePages* pages = PagesOf(app.m_moduleType))
+        PostMessage(WM_COMMAND, MAKEWPARAM(pages->items[0].command, 0), 0);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT id, UINT code, void* extra)
+{
+    // The view first: the navigation bar's commands open its pages.
+    if (m_view.m_hWnd && m_view.OnCmdMsg(id, code, extra))
+        return TRUE;
+    return CWnd::OnCmdMsg(id, code, extra);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    if (IsSwallowedKey(*msg))
+        return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
+void CMainFrame::RecalcFrameLayout()
+{
+    const RECT wanted = TheArdentisApp().m_frameRect;
+    const int width = wanted.right - wanted.left + FrameInsets::kLeft + FrameInsets::kRight;
+    const int height = wanted.bottom - wanted.top + FrameInsets::kTop + FrameInsets::kBottom;
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    const int x = screenWidth / 2 - width / 2;
+    int y = screenHeight / 2 - height / 2;
+    if (screenWidth == 800 && screenHeight == 600)
+        y -= 15;
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveWindow(x, y, width, height, TRUE);
+    SetWindowRgn(::CreateRoundRectRgn(0, 0, width + 1, height, 11, 11), TRUE);
+}
+
+void CMainFrame::OnSetFocus(CWnd*)
+{
+    if (m_view.m_hWnd)
+        m_view.SetFocus();
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    Default();
+    if (m_view.m_hWnd && type != SIZE_MINIMIZED)
+        m_view.MoveWindow(0, 0, cx, cy, TRUE);
+    if (type == SIZE_MAXIMIZED)
+        ManageDialogSize(this);
+}
+
+void CMainFrame::OnFirewallNotification(LONG value)
+{
+    m_lastNotification = value;
+    ::SetEvent(m_notificationEvent);
+    if (!m_firewallConnected.exchange(true))
+        ::MessageBoxW(m_hWnd, L"The firewall component is connected.", L"Ardentis", MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnClose()
+{
+    ::OutputDebugStringW(L"In CMainFrame::OnClose()");
+    // Asked once; a close already under way does not ask again.
+    if (g_closing)
+        return;
+    const int answer = ::MessageBoxW(m_hWnd, L"Do you want to Close?", L"Ardentis", MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) {
+        ::OutputDebugStringW(L"Before Starting Thread --- ThreadCloseWindow");
+        HANDLE thread = ::CreateThread(nullptr, 0, ThreadCloseWindow, this, 0, nullptr);
+        if (thread)
+            ::CloseHandle(thread);
+        ::OutputDebugStringW(L"After Starting Thread --- ThreadCloseWindow");
+    }
+    ::OutputDebugStringW(L"Out CMainFrame::OnClose()");
+}
+
+DWORD WINAPI CMainFrame::ThreadCloseWindow(void* parameter)
+{
+    ::OutputDebugStringW(L"In ThreadCloseWindow(LPVOID lpParam)");
+    static_cast<CMainFrame*>(parameter)->CloseMainWindow();
+    ::OutputDebugStringW(L"Out ThreadCloseWindow(LPVOID lpParam)");
+    return 0;
+}
+
+void CMainFrame::CloseMainWindow()
+{
+    if (g_closing.exchange(true))
+        return;
+    m_view.CloseHandshake();
+    // The window ends on its own thread.
+    PostMessage(WM_FRAME_CLOSE_DONE);
+}
+
+LRESULT CMainFrame::OnCloseDone(WPARAM, LPARAM)
+{
+    CArdentisDLLApp& app = TheArdentisApp();
+    app.CloseScannerLink();
+    if (app.m_parentWindow && ::IsWindow(app.m_parentWindow)) {
+        ::EnableWindow(app.m_parentWindow, TRUE);
+        ::SetForegroundWindow(app.m_parentWindow);
+    }
+    DestroyWindow();
+    g_closing = false;
+    return 0;
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_keyHook)
+        ::UnhookWindowsHookEx(m_keyHook);
+    m_keyHook = nullptr;
+    m_firewall.Disconnect();
+    Default();
+}
+
+} // namespace suite

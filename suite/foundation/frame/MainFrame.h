@@ -1,0 +1,95 @@
+// CMainFrame: the module window the export opens. It has a non-client area of
+// its own (the red caption band with its close and maximise buttons, red
+// strips down the sides and along the bottom, rounded corners), the child
+// view with the module's pages in its client area, asks before closing and
+// runs the close handshake with the scanner on a thread of its own. It holds
+// the firewall object's connection for the blocked-computers page.
+#pragma once
+#include "classlib/Afx.h"
+#include "suite/foundation/frame/ChildView.h"
+#include "suite/foundation/frame/FirewallLink.h"
+#include <atomic>
+#include <string>
+
+namespace suite {
+
+// The insets of the client area in the window.
+struct FrameInsets {
+    static constexpr int kTop = 27, kLeft = 6, kRight = 6, kBottom = 8;
+};
+
+// The private message that ends the close on the frame's own thread, after the
+// handshake: the parent is enabled again and the frame destroyed.
+inline constexpr UINT WM_FRAME_CLOSE_DONE = WM_APP + 0x301;
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT id, UINT code, void* extra) override;
+
+    // The firewall link and its state, for the blocked-computers page.
+    CFirewallLink& Firewall() { return m_firewall; }
+    std::atomic<bool> m_firewallConnected{false};
+    std::atomic<LONG> m_lastNotification{0};
+    HANDLE m_notificationEvent = nullptr;
+    // An event of the firewall object (its sink calls this on the object's thread).
+    void OnFirewallNotification(LONG value);
+
+    // The caption's hit rectangles in client coordinates.
+    CRect CloseRect() const { return m_closeRect; }
+    CRect MaximiseRect() const { return m_maximiseRect; }
+    CRect CaptionRect() const { return m_captionRect; }
+    CChildView& View() { return m_view; }
+
+    void RecalcFrameLayout();
+    void FillNavigationBar();
+    // The close handshake and the end of the window; a second call while one runs returns at once.
+    void CloseMainWindow();
+    void ToggleMaximise();
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    int OnCreate(LPCREATESTRUCTW cs);
+    void OnSetFocus(CWnd* oldWnd);
+    void OnClose();
+    void OnSize(UINT type, int cx, int cy);
+    LRESULT OnNcCalcSize(WPARAM, LPARAM);
+    LRESULT OnNcPaint(WPARAM, LPARAM);
+    LRESULT OnNcActivate(WPARAM, LPARAM);
+    LRESULT OnNcHitTest(CPoint pt);
+    LRESULT OnNcLButtonDown(WPARAM, LPARAM);
+    LRESULT OnNcLButtonUp(WPARAM, LPARAM);
+    LRESULT OnNcLButtonDblClk(WPARAM, LPARAM);
+    LRESULT OnInitMenu(WPARAM, LPARAM);
+    LRESULT OnSysCommand(WPARAM, LPARAM);
+    LRESULT OnCloseDone(WPARAM, LPARAM);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LoadCaptionBitmaps();
+    void FreeCaptionBitmaps();
+    void DrawBorder(HDC dc, const CRect& window);
+    void DrawCaption();
+    void ShowButtonState(bool close);
+    CPoint ScreenToFrameClient(LPARAM lParam) const;
+    static DWORD WINAPI ThreadCloseWindow(void* parameter);
+
+    CChildView m_view;
+    CFirewallLink m_firewall;
+    SievelineComObjEvents* m_sink;
+    COLORREF m_strips[8];
+    HBITMAP m_captionLeft = nullptr, m_captionMiddle = nullptr, m_captionRight = nullptr;
+    HBITMAP m_close = nullptr, m_closePressed = nullptr, m_maximise = nullptr;
+    HBITMAP m_cornerLeft = nullptr, m_cornerRight = nullptr;
+    bool m_closeShownPressed = false;
+    int m_captionWidth = 0, m_captionHeight = 0;
+    CRect m_closeRect, m_maximiseRect, m_captionRect;
+    std::wstring m_hostFolder;
+    HHOOK m_keyHook = nullptr;
+};
+
+} // namespace suite

@@ -1,0 +1,76 @@
+#include "suite/foundation/frame/ScannerRequests.h"
+#include "suite/foundation/PipeRecords.h"
+#include <algorithm>
+
+namespace suite {
+
+namespace {
+
+struct Answers {
+    int32_t request;
+    int32_t progress[2];   // answers that keep the request open (0: none)
+    int32_t final[2];      // answers that end it
+};
+
+constexpr Answers kAnswers[] = {
+    {kStartRegistryScan, {kRegistryEntryFound, 0}, {kRegistryScanFinished, 0}},
+    {kOptimizeNetwork, {0, 0}, {kOptimizeNetworkResult, 0}},
+    {kRollBackNetwork, {0, 0}, {kRollBackNetworkResult, 0}},
+    {kAnalyzeHives, {0, 0}, {kAnalyzeResult, kDefragmenterFailed}},
+    {kDefragmentHives, {0, 0}, {kDefragmentResult, kDefragmenterFailed}},
+    {kIgnoreListEntry, {kIgnoreListEntry, 0}, {kIgnoreListComplete, 0}},
+};
+
+const Answers* AnswersOf(int32_t request)
+{
+    for (const Answers& answers : kAnswers)
+        if (answers.request == request)
+            return &answers;
+    return nullptr;
+}
+
+bool In(const int32_t (&codes)[2], int32_t code) { return code && (codes[0] == code || codes[1] == code); }
+
+} // namespace
+
+void CScannerRequests::Sent(int32_t requestCode, DWORD serverProcess)
+{
+    if (!AnswersOf(requestCode))
+        return;  // no answer comes on the UI pipe
+    CAutoCriticalSection hold(&m_lock);
+    m_requests.push_back({requestCode, serverProcess});
+}
+
+bool CScannerRequests::Accept(int32_t eventCode, DWORD sender)
+{
+    CAutoCriticalSection hold(&m_lock);
+    for (auto request = m_requests.begin(); request != m_requests.end(); ++request) {
+        const Answers* answers = AnswersOf(request->code);
+        const bool progress = In(answers->progress, eventCode);
+        const bool final = In(answers->final, eventCode);
+        if (!progress && !final)
+            continue;
+        // The answer must come from the process the request went to, where
+        // Windows tells both ends; on XP x64 neither is known.
+        if (request->serverProcess != sender)
+            continue;
+        if (final)
+            m_requests.erase(request);
+        return true;
+    }
+    return false;
+}
+
+void CScannerRequests::Clear()
+{
+    CAutoCriticalSection hold(&m_lock);
+    m_requests.clear();
+}
+
+size_t CScannerRequests::Outstanding()
+{
+    CAutoCriticalSection hold(&m_lock);
+    return m_requests.size();
+}
+
+} // namespace suite

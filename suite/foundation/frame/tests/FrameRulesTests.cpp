@@ -1,0 +1,99 @@
+// The frame's rules that need no window: the key filter, the page of each
+// record code, and which scanner records answer an outstanding request.
+#include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/frame/ChildView.h"
+#include "suite/foundation/frame/FrameIds.h"
+#include "suite/foundation/frame/KeyFilter.h"
+#include "suite/foundation/frame/ScannerRequests.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace suite;
+
+TEST(FrameKeyFilter, TakesOnlyTheKeyAndCharacterMessagesOfEnterAndEscape)
+{
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool swallowed;
+    } cases[] = {
+        {WM_KEYDOWN, VK_RETURN, true},  {WM_KEYDOWN, VK_ESCAPE, true},  {WM_CHAR, 13, true},
+        {WM_CHAR, 27, true},            {WM_KEYUP, VK_RETURN, false},   {WM_KEYUP, VK_ESCAPE, false},
+        {WM_SYSKEYDOWN, VK_RETURN, false}, {WM_KEYDOWN, 'A', false},    {WM_CHAR, 'a', false},
+        // Messages whose word parameter happens to be 13 or 27.
+        {WM_MOUSEMOVE, 13, false},      {WM_LBUTTONDOWN, 13, false},    {WM_TIMER, 27, false},
+        {WM_COMMAND, 27, false},        {WM_APP, 13, false},
+    };
+    for (const auto& c : cases) {
+        MSG msg{};
+        msg.message = c.message;
+        msg.wParam = c.wParam;
+        EXPECT_EQ(c.swallowed, IsSwallowedKey(msg)) << std::hex << c.message << " " << c.wParam;
+    }
+}
+
+TEST(FrameRouting, EachCodeRangeHasItsPage)
+{
+    const struct {
+        int32_t code;
+        UINT page;
+    } cases[] = {
+        {0, 0}, {323, 0}, {699, 0}, {700, ID_PAGE_INTERNET}, {899, ID_PAGE_INTERNET},
+        {900, ID_PAGE_REGISTRY_SCAN}, {999, ID_PAGE_REGISTRY_SCAN}, {1000, ID_PAGE_DEFRAG}, {1999, ID_PAGE_DEFRAG},
+        {2000, ID_PAGE_IGNORE_LIST}, {5000, ID_PAGE_IGNORE_LIST}, {-1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.page, PageCommandOfRecord(c.code)) << c.code;
+}
+
+TEST(ScannerRequests, ARecordActsOnlyAsTheAnswerOfAnOutstandingRequestFromItsProcess)
+{
+    CScannerRequests requests;
+    const DWORD scanner = 4242, other = 77;
+    // Nothing asked: the scanner's own records are dropped, reboot and exit included.
+    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));
+    EXPECT_FALSE(requests.Accept(kRegistryScanFinished, scanner));
+    requests.Sent(kExitRequest, scanner);   // answered on the request pipe only
+    requests.Sent(kStopRegistryScan, scanner);
+    EXPECT_EQ(0u, requests.Outstanding());
+
+    requests.Sent(kStartRegistryScan, scanner);
+    EXPECT_FALSE(requests.Accept(kRegistryEntryFound, other));   // another process
+    EXPECT_FALSE(requests.Accept(kRegistryEntryFound, 0));       // a sender not told
+    EXPECT_TRUE(requests.Accept(kRegistryEntryFound, scanner));
+    EXPECT_TRUE(requests.Accept(kRegistryEntryFound, scanner));  // progress keeps it open
+    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));   // answers another request
+    EXPECT_TRUE(requests.Accept(kRegistryScanFinished, scanner));
+    EXPECT_FALSE(requests.Accept(kRegistryScanFinished, scanner));  // a second end
+    EXPECT_FALSE(requests.Accept(kRegistryEntryFound, scanner));
+
+    const struct {
+        int32_t request;
+        int32_t answer;
+    } finals[] = {
+        {kOptimizeNetwork, kOptimizeNetworkResult}, {kRollBackNetwork, kRollBackNetworkResult},
+        {kAnalyzeHives, kAnalyzeResult},            {kAnalyzeHives, kDefragmenterFailed},
+        {kDefragmentHives, kDefragmentResult},      {kIgnoreListEntry, kIgnoreListComplete},
+    };
+    for (const auto& f : finals) {
+        requests.Sent(f.request, scanner);
+        EXPECT_TRUE(requests.Accept(f.answer, scanner)) << f.request << " " << f.answer;
+        EXPECT_FALSE(requests.Accept(f.answer, scanner)) << f.request << " " << f.answer;
+    }
+    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));  // analysing is no defragmenting
+    requests.Sent(kAnalyzeHives, scanner);
+    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));
+    requests.Clear();
+    EXPECT_EQ(0u, requests.Outstanding());
+}
+
+TEST(ScannerRequests, WhereWindowsTellsNoProcessTheRequestAloneDecides)
+{
+    CScannerRequests requests;
+    requests.Sent(kAnalyzeHives, 0);
+    EXPECT_FALSE(requests.Accept(kDefragmentResult, 0));
+    EXPECT_TRUE(requests.Accept(kAnalyzeResult, 0));
+}
+
+} // namespace

@@ -1,0 +1,428 @@
+// The library as its host uses it: the test program loads ArdentisDLL.dll,
+// calls DoModalADTDailog with a window of its own for each module type and
+// serves the messages of its thread, while a driver thread acts as the person
+// at the screen (real clicks through SendInput) and looks at the windows. The
+// stand-in scanner answers the pages' requests; the stand-in firewall object
+// is registered in the test's prefix.
+#include "testsupport/windows/WindowTestSupport.h"
+#include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/frame/FrameIds.h"
+#include "testsupport/TestSupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::wstring Folder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+std::string ReadText(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::wstring LanguageText(const wchar_t* key)
+{
+    wchar_t text[256] = {};
+    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256, (Folder() + L"setting\\English_Strings.ini").c_str());
+    return text;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[4096] = {};
+    ::GetWindowTextW(window, text, 4096);
+    return text;
+}
+
+// The record as the stand-in scanner logs it: its 3776 bytes in hex.
+std::string HexOfCodeOnly(int32_t code)
+{
+    char head[9];
+    std::snprintf(head, sizeof(head), "%02X%02X%02X%02X", code & 255, (code >> 8) & 255, (code >> 16) & 255,
+                  (code >> 24) & 255);
+    return head + std::string((suite::kRequestRecordSize - 4) * 2, '0');
+}
+
+std::string CodeOfLine(const std::string& line)
+{
+    const int code = std::stoi(line.substr(2, 2) + line.substr(0, 2), nullptr, 16);
+    return std::to_string(code);
+}
+
+POINT CenterOf(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        ::Sleep(20);
+    }
+    return true;
+}
+
+HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
+
+HWND VisiblePage(HWND frame)
+{
+    HWND view = ::GetDlgItem(frame, 0xE900);
+    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            return child;
+    return nullptr;
+}
+
+// The module frame of one test: the library loaded, the scanner started.
+class FrameSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ::CreateDirectoryW((Folder() + L"Log").c_str(), nullptr);
+        HMODULE firewall = ::LoadLibraryW((Folder() + L"SievelineFirewall.dll").c_str());
+        ASSERT_NE(nullptr, firewall);
+        auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
+            reinterpret_cast<void*>(::GetProcAddress(firewall, "DllRegisterServer")));
+        ASSERT_EQ(S_OK, registerServer());
+        ::FreeLibrary(firewall);
+    }
+
+    void SetUp() override
+    {
+        ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
+        ::DeleteFileW((Folder() + L"SievelineFirewall.calls.txt").c_str());
+        ::DeleteFileW((Folder() + L"Log\\Log.txt").c_str());
+        m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
+        ASSERT_NE(nullptr, m_library);
+        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
+            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
+        ASSERT_NE(nullptr, m_open);
+        ASSERT_TRUE(windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host"));
+    }
+
+    void TearDown() override
+    {
+        if (m_parent.m_hWnd)
+            m_parent.DestroyWindow();
+        if (m_library)
+            ::FreeLibrary(m_library);
+    }
+
+    void StartScanner(const char* script)
+    {
+        std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << script;
+        m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
+        ASSERT_TRUE(m_scanner->Started());
+        ::Sleep(300);  // its request pipe is made
+    }
+
+    // Opens the frame of type and runs driver on a thread of its own while this
+    // thread serves the messages, until the driver ends.
+    void OpenAndDrive(int type, const std::function<void()>& driver)
+    {
+        LARGE_INTEGER frequency, start, end;
+        ::QueryPerformanceFrequency(&frequency);
+        ::QueryPerformanceCounter(&start);
+        const int result = m_open(&m_parent, type);
+        ::QueryPerformanceCounter(&end);
+        EXPECT_EQ(1, result);
+        // The export returns with the frame shown and painted: its caption band is red.
+        HWND frame = ::FindWindowW(nullptr, L"Ardentis");
+        HDC dc = frame ? ::GetWindowDC(frame) : nullptr;
+        const COLORREF band = dc ? ::GetPixel(dc, 30, 14) : CLR_INVALID;
+        if (dc)
+            ::ReleaseDC(frame, dc);
+        EXPECT_TRUE(band != CLR_INVALID && GetRValue(band) > 100 && GetGValue(band) < 80) << std::hex << band;
+        std::printf("figure: type %d, first painted frame %.1f ms after the call\n", type,
+                    (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
+        EXPECT_FALSE(m_parent.IsWindowEnabled());
+        std::atomic<bool> ended{false};
+        std::thread person([&] {
+            driver();
+            ended = true;
+        });
+        windowtests::PumpUntil([&] { return ended.load(); }, 120000);
+        person.join();
+    }
+
+    // Clicks the close glyph, answers Yes, and waits for the frame to end.
+    void CloseByTheButton(HWND frame)
+    {
+        RECT window{};
+        ::GetWindowRect(frame, &window);
+        EXPECT_FALSE(::IsZoomed(frame));
+        windowtests::ClickAtScreen(POINT{window.right - 14, window.top + 13});
+        HWND box = windowtests::WaitForDialog(L"Ardentis", 10000);
+        Check(box != nullptr, "the close question, frame at " + std::to_string(window.left) + "," +
+                                  std::to_string(window.top) + "," + std::to_string(window.right) + " visible " +
+                                  std::to_string(::IsWindowVisible(frame)));
+        if (!box)
+            return;
+        Check(::IsWindowVisible(frame) && !::IsZoomed(frame), "the press changed nothing else");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDYES)));
+        Check(WaitFor([&] { return !::IsWindow(frame); }), "the frame ends");
+        Check(WaitFor([&] { return m_parent.IsWindowEnabled() != FALSE; }), "the parent is enabled again");
+        // Asked once: no second question came.
+        Check(windowtests::WaitForDialog(L"Ardentis", 500) == nullptr, "asked once");
+    }
+
+    void Check(bool ok, const std::string& what)
+    {
+        if (!ok)
+            m_failures.push_back(what);
+    }
+
+    std::vector<std::string> ScannerRecords() { return Lines(ReadText(Folder() + L"ScannerStandIn.records.txt")); }
+
+    HMODULE m_library = nullptr;
+    int(__cdecl* m_open)(CWnd*, int) = nullptr;
+    CWnd m_parent;
+    std::unique_ptr<testsupport::RunningProgram> m_scanner;
+    std::vector<std::string> m_failures;
+};
+
+struct ModuleCase {
+    int type;
+    const wchar_t* firstPageKey;   // null: no page
+    std::vector<std::string> closeRecords;
+};
+
+TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHandshake)
+{
+    const ModuleCase cases[] = {
+        {0, L"IDS_TAB_CHL_REG_SCAN", {HexOfCodeOnly(suite::kStopRegistryScan), HexOfCodeOnly(suite::kExitRequest)}},
+        {1, L"IDS_TAB_CHL_TRACK_CLEANER", {HexOfCodeOnly(suite::kExitRequest)}},
+        {2, L"IDS_TAB_CHL_RAM_OPTIM", {HexOfCodeOnly(suite::kExitRequest)}},
+        {3, L"IDS_TAB_PAR_VIRTUAL_KEYBOARD", {HexOfCodeOnly(suite::kExitRequest)}},
+        {4, L"IDS_TAB_CHL_SCHEDULAR", {HexOfCodeOnly(suite::kExitRequest)}},
+        {5, L"IDS_IF_TCPIP_LIST_Col1", {HexOfCodeOnly(suite::kExitRequest)}},
+        {6, nullptr, {HexOfCodeOnly(suite::kExitRequest)}},
+    };
+    for (const ModuleCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        m_failures.clear();
+        ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
+        StartScanner("");
+        OpenAndDrive(c.type, [&] {
+            HWND frame = FrameWindow();
+            Check(frame && ::IsWindowVisible(frame), "the frame is shown");
+            if (!frame)
+                return;
+            Check(WindowText(frame) == L"Ardentis", "its title");
+            RECT window{}, client{};
+            ::GetWindowRect(frame, &window);
+            ::GetClientRect(frame, &client);
+            POINT origin{0, 0};
+            ::ClientToScreen(frame, &origin);
+            Check(origin.x - window.left == 6 && origin.y - window.top == 27, "the top and left insets");
+            Check(window.right - (origin.x + client.right) == 6 && window.bottom - (origin.y + client.bottom) == 8,
+                  "the right and bottom insets");
+            const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+            const int lift = screenWidth == 800 && screenHeight == 600 ? 15 : 0;
+            Check(std::abs((window.left + window.right) / 2 - screenWidth / 2) <= 1 &&
+                      std::abs((window.top + window.bottom) / 2 + lift - screenHeight / 2) <= 1,
+                  "centred on the screen");
+            Check(::GetWindow(frame, GW_OWNER) == m_parent.m_hWnd, "owned by the host's window");
+            if (c.firstPageKey) {
+                Check(WaitFor([&] { return VisiblePage(frame) != nullptr; }), "the first page opens");
+                HWND page = VisiblePage(frame);
+                const std::wstring title = page ? WindowText(::GetDlgItem(page, IDC_PAGE_TITLE)) : L"";
+                // A stand-in page shows the key of a text the language file lacks.
+                const std::wstring expected = LanguageText(c.firstPageKey);
+                Check(title == (expected.empty() ? c.firstPageKey : expected),
+                      "the first page's texts: " + std::string(title.begin(), title.end()));
+            } else {
+                Check(!WaitFor([&] { return VisiblePage(frame) != nullptr; }, 800), "no page");
+            }
+            CloseByTheButton(frame);
+        });
+        for (const std::string& failure : m_failures)
+            ADD_FAILURE() << failure << "\n" << ReadText(Folder() + L"Log\\Log.txt");
+        EXPECT_EQ(0u, m_scanner->WaitForExit(5000));
+        EXPECT_EQ(c.closeRecords, ScannerRecords());
+    }
+}
+
+TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNothing)
+{
+    StartScanner(
+        "900 rc 902 3 1 0 1 0 HKEY_CURRENT_USER\\Software\\VeltrixTests\\frame|v|d|Registry\n"
+        "900 rc 902 -1 0 5 0 0 |||\n"
+        "900 net 699 0 0\n"
+        "900 defrag 1004 100 80 20 1\n"
+        "900 rc 906 -1 0 0 0 0 |||\n"
+        "2001 rc 2001 0 1 0 0 0 Ignored\\Key|v|d|Registry\n"
+        "2001 rc 2003 -1 0 0 0 0 |||\n"
+        "700 net 702 1023 1\n");
+    std::wstring registryText, ignoreText, defragText, internetText;
+    std::string log;
+    OpenAndDrive(0, [&] {
+        HWND frame = FrameWindow();
+        Check(frame != nullptr, "the frame is shown");
+        if (!frame)
+            return;
+        auto open = [&](UINT command) {
+            // As the navigation bar does: a command to the frame.
+            ::SendMessageW(frame, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+            WaitFor([&] { return VisiblePage(frame) != nullptr; });
+            return VisiblePage(frame);
+        };
+        auto start = [&](HWND page, const wchar_t* until) {
+            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PAGE_START)));
+            WaitFor([&] { return WindowText(::GetDlgItem(page, IDC_PAGE_RECORDS)).find(until) != std::wstring::npos; });
+            return WindowText(::GetDlgItem(page, IDC_PAGE_RECORDS));
+        };
+        HWND defrag = open(ID_PAGE_DEFRAG);
+        HWND ignore = open(ID_PAGE_IGNORE_LIST);
+        HWND internet = open(ID_PAGE_INTERNET);
+        HWND registry = open(ID_PAGE_REGISTRY_SCAN);
+        registryText = start(registry, L"906");
+        open(ID_PAGE_IGNORE_LIST);
+        ignoreText = start(ignore, L"2003");
+        open(ID_PAGE_INTERNET);
+        internetText = start(internet, L"702");
+        // The analysis stays outstanding: the stand-in does not answer 1000.
+        open(ID_PAGE_DEFRAG);
+        start(defrag, L"sent 1000");
+        // Records from another process than the scanner: a forged analysis
+        // result, reboot and exit, and a forged end of the registry scan.
+        HANDLE pipe = ::CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
+        Check(pipe != INVALID_HANDLE_VALUE, "the event pipe opens");
+        for (int32_t code : {suite::kAnalyzeResult, suite::kDefragmentResult, suite::kExitRequest,
+                             suite::kRegistryScanFinished}) {
+            std::vector<BYTE> forged(suite::kLibraryEventRecordSize, 0);
+            suite::DefragmenterRecord record{};
+            record.code = code;
+            record.sizeBeforeKb = 9;
+            record.result = 1;
+            std::memcpy(forged.data(), &record, sizeof(record));
+            DWORD written = 0;
+            ::WriteFile(pipe, forged.data(), static_cast<DWORD>(forged.size()), &written, nullptr);
+        }
+        ::CloseHandle(pipe);
+        WaitFor([&] {
+            return ReadText(Folder() + L"Log\\Log.txt").find("dropped: 906") != std::string::npos;
+        });
+        log = ReadText(Folder() + L"Log\\Log.txt");
+        defragText = WindowText(::GetDlgItem(defrag, IDC_PAGE_RECORDS));
+        Check(::IsWindow(frame) != FALSE, "the forged exit left the frame open");
+        CloseByTheButton(frame);
+    });
+    for (const std::string& failure : m_failures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(L"sent 900 (UI thread)\r\n"
+              L"902 found 3 HKEY_CURRENT_USER\\Software\\VeltrixTests\\frame (UI thread)\r\n"
+              L"902 progress 5 (UI thread)\r\n"
+              L"906 finished (UI thread)\r\n",
+              registryText);
+    EXPECT_EQ(L"sent 2001 (UI thread)\r\n2001 ignored Ignored\\Key (UI thread)\r\n2003 complete (UI thread)\r\n",
+              ignoreText);
+    EXPECT_EQ(L"sent 700 (UI thread)\r\n702 done (UI thread)\r\n", internetText);
+    // The genuine scanner's unasked reboot and the forged records did nothing.
+    EXPECT_EQ(L"sent 1000 (UI thread)\r\n", defragText);
+    for (const char* dropped : {"dropped: 1004", "dropped: 1003", "dropped: 906"})
+        EXPECT_NE(std::string::npos, log.find(dropped)) << dropped << "\n" << log;
+    EXPECT_EQ(std::string::npos, log.find("dropped: 323")) << log;  // below 700: no page takes it
+    std::vector<std::string> codes;
+    for (const std::string& line : ScannerRecords())
+        codes.push_back(CodeOfLine(line));
+    EXPECT_EQ((std::vector<std::string>{"900", "2001", "700", "1000", "901", "323"}), codes);
+}
+
+TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewallSinkIsUnadvisedFirst)
+{
+    StartScanner("");
+    OpenAndDrive(1, [&] {
+        HWND frame = FrameWindow();
+        Check(frame != nullptr, "the frame is shown");
+        if (!frame)
+            return;
+        RECT window{};
+        ::GetWindowRect(frame, &window);
+        // The maximise glyph, left of the close glyph.
+        windowtests::ClickAtScreen(POINT{window.right - 30, window.top + 13});
+        Check(WaitFor([&] { return ::IsZoomed(frame) != FALSE; }), "the maximise button maximises");
+        ::GetWindowRect(frame, &window);
+        windowtests::ClickAtScreen(POINT{window.right - 30, window.top + 13});
+        Check(WaitFor([&] { return !::IsZoomed(frame); }), "and restores, maximised at " +
+              std::to_string(window.left) + "," + std::to_string(window.top) + "," + std::to_string(window.right) +
+              "," + std::to_string(window.bottom));
+        ::GetWindowRect(frame, &window);
+        const POINT band{(window.left + window.right) / 2, window.top + 12};
+        windowtests::MoveMouseTo(band);
+        INPUT clicks[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            clicks[i].type = INPUT_MOUSE;
+            clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+        }
+        ::SendInput(4, clicks, sizeof(INPUT));
+        Check(WaitFor([&] { return ::IsZoomed(frame) != FALSE; }), "a double click on the band maximises");
+        Check(::FindWindowW(L"#32770", L"Ardentis") == nullptr, "and asks nothing");
+        ::SendInput(4, clicks, sizeof(INPUT));
+        Check(WaitFor([&] { return !::IsZoomed(frame); }), "a second one restores");
+        // Escape and Enter in the page are swallowed: the page stays.
+        WaitFor([&] { return VisiblePage(frame) != nullptr; });
+        HWND page = VisiblePage(frame);
+        ::SetForegroundWindow(frame);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PAGE_TITLE)));
+        for (WORD key : {VK_ESCAPE, VK_RETURN}) {
+            INPUT press[2] = {};
+            press[0].type = press[1].type = INPUT_KEYBOARD;
+            press[0].ki.wVk = press[1].ki.wVk = key;
+            press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            ::SendInput(2, press, sizeof(INPUT));
+        }
+        ::Sleep(500);
+        Check(::IsWindowVisible(page) != FALSE, "Enter and Escape left the page open");
+        CloseByTheButton(frame);
+    });
+    for (const std::string& failure : m_failures)
+        ADD_FAILURE() << failure;
+    const std::vector<std::string> calls = Lines(ReadText(Folder() + L"SievelineFirewall.calls.txt"));
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ("create", calls[0]);
+    EXPECT_EQ("advise 1", calls[1]);
+    EXPECT_EQ(0u, calls[2].rfind("host C:\\tests\\", 0)) << calls[2];
+    EXPECT_EQ("raise 1 00000000", calls[3]);
+    EXPECT_EQ("unadvise 1", calls[calls.size() - 2]);
+    EXPECT_EQ("release 0", calls.back());
+}
+
+} // namespace
