@@ -1,7 +1,7 @@
 // The frame window: loading by resource id, the layout of its bars and view,
 // the routing of commands (view first, then the frame) and of the update
 // requests that keep a bar's controls enabled and checked.
-#include "WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "WindowTestIds.h"
 #include <gtest/gtest.h>
 #include <vector>
