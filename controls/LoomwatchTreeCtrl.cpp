@@ -3,6 +3,7 @@
 #include "classlib/WinApp.h"
 #include "foundation/Guard.h"
 #include "resources/ControlKitIds.h"
+#include <span>
 
 IMPLEMENT_DYNAMIC(CLoomwatchTreeCtrl, CObject)
 
@@ -25,7 +26,15 @@ CString Decimal(int value)
 
 } // namespace
 
-CLoomwatchTreeCtrl::CLoomwatchTreeCtrl(CWnd* frame) : m_frame(frame)
+CLoomwatchTreeCtrl::CLoomwatchTreeCtrl(CWnd* frame)
+    : CLoomwatchTreeCtrl(frame, std::make_unique<CNewTreeListCtrl>(),
+                         {IDB_TREE_CHECKBOXES, kCategoryIcons, std::size(kCategoryIcons)})
+{
+}
+
+CLoomwatchTreeCtrl::CLoomwatchTreeCtrl(CWnd* frame, std::unique_ptr<CNewTreeListCtrl> treeList,
+                                       const TreeListPictures& pictures)
+    : m_frame(frame), m_pictures(pictures), m_ownTreeList(std::move(treeList)), m_treeList(*m_ownTreeList)
 {
 }
 
@@ -33,10 +42,10 @@ CLoomwatchTreeCtrl::~CLoomwatchTreeCtrl() = default;
 
 void CLoomwatchTreeCtrl::LoadImages()
 {
-    m_checkBoxes.Create(IDB_TREE_CHECKBOXES, 16, 1, RGB(255, 255, 255));
+    m_checkBoxes.Create(m_pictures.checkBoxes, 16, 1, RGB(255, 255, 255));
     if (!m_categoryIcons.Create(16, 16, ILC_COLOR16 | ILC_MASK, 0, 8))
         return;
-    for (UINT id : kCategoryIcons) {
+    for (UINT id : std::span(m_pictures.icons, m_pictures.iconCount)) {
         auto icon = (HICON)::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0);
         if (!icon)
             continue;

@@ -25,7 +25,12 @@ CString LowerCase(LPCWSTR text)
 
 } // namespace
 
-CNewTreeListCtrl::CNewTreeListCtrl() = default;
+CNewTreeListCtrl::CNewTreeListCtrl() : m_badgeIds{IDB_BADGE_HIGH, IDB_BADGE_MEDIUM, IDB_BADGE_LOW, IDB_BADGE_LOW} {}
+
+CNewTreeListCtrl::CNewTreeListCtrl(const BadgeIds& badgeIds)
+    : m_badgeIds{badgeIds[0], badgeIds[1], badgeIds[2], badgeIds[3]}
+{
+}
 
 // A window that outlives the object no longer reaches OnDestroy here: its records go now.
 CNewTreeListCtrl::~CNewTreeListCtrl()
@@ -41,12 +46,13 @@ int CNewTreeListCtrl::OnCreate(LPCREATESTRUCTW cs)
     return Guarded({L" CNewTreeListCtrl::OnCreate"}, -1, [&] {
         if (Default() == -1)
             return -1;
-        // The severity badges, each as large as the high one: 0 high, 1 medium, 2 and 3 low.
-        CBitmap high;
+        // The severity badges, each as large as the first one (of the 2013 kit:
+        // 0 high, 1 medium, 2 and 3 low).
+        CBitmap first;
         BITMAP size{};
-        if (high.LoadBitmap(IDB_BADGE_HIGH) && ::GetObjectW(high, sizeof(size), &size)
+        if (first.LoadBitmap(m_badgeIds[0]) && ::GetObjectW(first, sizeof(size), &size)
             && m_badgeImages.Create(size.bmWidth, size.bmHeight, ILC_COLOR24, 4, 0)) {
-            for (UINT id : {IDB_BADGE_HIGH, IDB_BADGE_MEDIUM, IDB_BADGE_LOW, IDB_BADGE_LOW}) {
+            for (UINT id : m_badgeIds) {
                 CBitmap badge;
                 if (badge.LoadBitmap(id))
                     m_badgeImages.Add(&badge, (CBitmap*)nullptr);

@@ -18,7 +18,11 @@ public:
     // The state images of the check boxes.
     enum { kNoBox = 0, kUnchecked = 1, kChecked = 2 };
 
+    // The badges by index (0 to 3), bitmaps of the resource handle's module;
+    // the first one gives every badge its size.
+    using BadgeIds = UINT[4];
     CNewTreeListCtrl();
+    explicit CNewTreeListCtrl(const BadgeIds& badgeIds);
     ~CNewTreeListCtrl() override;
 
     // Columns. Alignment 0 left, 1 right, 2 centre; width -1 keeps the header's.
@@ -110,6 +114,7 @@ private:
     int Compare(const CTLItem& a, const CTLItem& b) const;
     int ImageWidth(CImageList* list, int image) const;
 
+    UINT m_badgeIds[4];
     int m_nColumns = 0;
     int m_nColumnsWidth = 0;
     int m_nItems = 0;
