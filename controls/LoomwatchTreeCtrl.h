@@ -64,6 +64,12 @@ public:
 
     BOOL IsInitialized() const { return m_initialized; }
 
+protected:
+    // Where the guard of this family writes (null: the program log) and the
+    // class its lines name.
+    GuardSink m_guardSink = nullptr;
+    LPCWSTR m_logClass = L"CLoomwatchTreeCtrl::";
+
 private:
     // TRUE when the tree shows its vertical scroll bar.
     BOOL VerticalScrollVisible();

@@ -90,7 +90,7 @@ private:
     template <class Change>
     BOOL ChangeRecord(LPCWSTR where, HTREEITEM item, Change change)
     {
-        return Guarded({where}, FALSE, [&] {
+        return GuardedVia(m_guardSink, {m_logSpace, m_logClass, where}, FALSE, [&] {
             CTLItem* record = GetRecord(item);
             if (!record)
                 return FALSE;
@@ -115,6 +115,14 @@ private:
     int ImageWidth(CImageList* list, int image) const;
 
     UINT m_badgeIds[4];
+protected:
+    // Where the guard of this family writes (null: the program log) and the
+    // class its lines name ("Exception caught in <class>::<operation>"; the
+    // kit's lines of a few operations put a blank before the class).
+    GuardSink m_guardSink = nullptr;
+    LPCWSTR m_logClass = L"CNewTreeListCtrl::";
+    LPCWSTR m_logSpace = L" ";
+private:
     int m_nColumns = 0;
     int m_nColumnsWidth = 0;
     int m_nItems = 0;

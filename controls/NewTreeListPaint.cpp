@@ -18,7 +18,7 @@ int CNewTreeListCtrl::ImageWidth(CImageList* list, int image) const
 
 void CNewTreeListCtrl::OnPaint()
 {
-    Guarded({L" CNewTreeListCtrl::OnPaint"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"OnPaint"}, [&] {
         CPaintDC dc(this);
         CRect clip;
         dc.GetClipBox(&clip);
@@ -109,7 +109,7 @@ CString CNewTreeListCtrl::FitItemText(CDC& dc, const CString& text, int width)
 
 void CNewTreeListCtrl::DrawItemText(CDC& dc, CString text, CRect rect, int width, int alignment, const CRect& rowRect)
 {
-    Guarded({L" CNewTreeListCtrl::DrawItemText"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"DrawItemText"}, [&] {
         text = FitItemText(dc, text, width);
         rect.right = rect.left + width - 4;
         UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX
@@ -127,7 +127,7 @@ void CNewTreeListCtrl::DrawItemText(CDC& dc, CString text, CRect rect, int width
 void CNewTreeListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result)
 {
     *result = CDRF_DODEFAULT;
-    Guarded({L"CNewTreeListCtrl::OnCustomDraw"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"OnCustomDraw"}, [&] {
         auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
         switch (draw->nmcd.dwDrawStage) {
         case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW; break;

@@ -1,5 +1,6 @@
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/SuiteTreeListIds.h"
+#include "suite/foundation/SuiteGuard.h"
 
 namespace suite {
 namespace {
@@ -14,6 +15,8 @@ CRCLoomwatchTreeCtrl::CRCLoomwatchTreeCtrl(CWnd* placeholder)
     : CLoomwatchTreeCtrl(placeholder, std::make_unique<CRCNewTreeListCtrl>(),
                          {IDB_SUITE_TREE_CHECKBOXES, kEntryIcons, std::size(kEntryIcons)})
 {
+    m_guardSink = &SuiteGuardLine;
+    m_logClass = L"CRCLoomwatchTreeCtrl::";
 }
 
 }  // namespace suite

@@ -2,7 +2,8 @@
 // (controls/LoomwatchTreeCtrl.h: header, tree-list and horizontal scroll bar
 // over a page's placeholder, laid out on WM_SIZE and scrolled sideways on
 // WM_HSCROLL) around the suite's tree-list, with the check boxes (619) and
-// entry icons (220-234, 242, 236-241) of the library's resources.
+// entry icons (220-234, 242, 236-241) of the library's resources; its guard
+// logs to the suite log.
 #pragma once
 #include "controls/LoomwatchTreeCtrl.h"
 #include "suite/controls/RCNewTreeListCtrl.h"

@@ -21,7 +21,12 @@ int CALLBACK CompareRecords(LPARAM first, LPARAM second, LPARAM ascending)
 
 }  // namespace
 
-CRCNewTreeListCtrl::CRCNewTreeListCtrl() : CNewTreeListCtrl(kBadges) {}
+CRCNewTreeListCtrl::CRCNewTreeListCtrl() : CNewTreeListCtrl(kBadges)
+{
+    m_guardSink = &SuiteGuardLine;
+    m_logClass = L"CRCNewTreeListCtrl::";
+    m_logSpace = L"";
+}
 
 int CRCNewTreeListCtrl::CompareByColumnFive(const CString& first, const CString& second, BOOL ascending)
 {
