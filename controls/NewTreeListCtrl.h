@@ -73,6 +73,12 @@ public:
     CScrollBar& GetHorizontalScrollBar() { return m_horScrollBar; }
     CImageList& GetBadgeImages() { return m_badgeImages; }
 
+    // Set: a category row also shows its item data as a number, in black,
+    // kCountLeft pixels right of where its name starts (the pages that count
+    // each category's entries there).
+    static constexpr int kCountLeft = 220;
+    BOOL m_bShowCount = FALSE;
+
 protected:
     int OnCreate(LPCREATESTRUCTW cs);
     void OnDestroy();

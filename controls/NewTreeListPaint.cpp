@@ -88,6 +88,16 @@ void CNewTreeListCtrl::DrawRow(CDC& dc, HTREEITEM item, CFont& normal, CFont& bo
     }
 
     dc.SelectObject(&normal);
+    if (m_bShowCount && record->m_bold) {
+        dc.SelectObject(&bold);
+        CString count;
+        count.Format(L"%lu", (unsigned long)record->m_itemData);
+        const COLORREF text = dc.SetTextColor(RGB(0, 0, 0));
+        DrawItemText(dc, count, CRect(left + badgeWidth + kCountLeft, rowRect.top, right, rowRect.bottom),
+                     right - left - 2, GetColumnAlign(0), rowRect);
+        dc.SetTextColor(text);
+        dc.SelectObject(&normal);
+    }
     if (!selected)
         dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
 }

@@ -232,3 +232,36 @@ TEST_F(SuiteTreeList, SortOrdersTheCategoriesKeepingTheirEntries)
 }
 
 }  // namespace
+
+namespace {
+
+// The number of pixels of colour in the tree's client rectangle rect, as it painted itself.
+int CountPixels(CWnd& tree, const CRect& rect, COLORREF colour)
+{
+    tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    windowtests::PumpPending();
+    HDC dc = ::GetDC(tree.m_hWnd);
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            count += ::GetPixel(dc, x, y) == colour ? 1 : 0;
+    ::ReleaseDC(tree.m_hWnd, dc);
+    return count;
+}
+
+TEST_F(SuiteTreeList, CategoryCountShowsOnlyWithTheFlag)
+{
+    AddColumns({300, 100});
+    suite::CRCNewTreeListCtrl& list = m_tree->GetTreeCtrl();
+    HTREEITEM category = AddCategory(L"Startup Entries", 1);
+    list.SetItemData(category, 42);
+    CRect text;
+    ASSERT_TRUE(list.GetItemRect(category, &text, TRUE));
+    const int left = std::min<int>(text.left, list.GetColumnWidth(0));
+    const CRect countPlace(left + suite::CRCNewTreeListCtrl::kCountLeft, text.top, left + 300, text.bottom);
+    EXPECT_EQ(0, CountPixels(list, countPlace, RGB(0, 0, 0))) << "no count without the flag";
+    list.m_bShowCount = TRUE;
+    EXPECT_GT(CountPixels(list, countPlace, RGB(0, 0, 0)), 10) << "the count \"42\" in black";
+}
+
+}  // namespace
