@@ -207,6 +207,12 @@ BOOL CNewTreeListCtrl::Expand(HTREEITEM item, UINT code)
 HTREEITEM CNewTreeListCtrl::FindParentItem(LPCWSTR text) const
 {
     return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"FindParentItem"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+        if (m_bFirstExactParent) {
+            for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root))
+                if (CTLItem* record = GetRecord(root); record && record->GetSubstring(0) == text)
+                    return root;
+            return nullptr;
+        }
         void* item = nullptr;
         if (m_parentIndex.IsEmpty() || !m_parentIndex.Lookup(LowerCase(text), item))
             return nullptr;

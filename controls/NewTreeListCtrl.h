@@ -47,7 +47,9 @@ public:
     BOOL Expand(HTREEITEM item, UINT code);
     BOOL DeleteItem(HTREEITEM item);
     BOOL DeleteAllItems();
-    // The last row inserted with this first text, in any case; null if none.
+    // The last row inserted with this first text, in any case; with
+    // m_bFirstExactParent, the first top-level row with exactly this first
+    // text. Null if none. The badge of a row is drawn on the row found for its text.
     HTREEITEM FindParentItem(LPCWSTR text) const;
     // Root rows and the children of each root row, counted in order from 0.
     HTREEITEM GetTreeItem(int index) const;
@@ -78,6 +80,7 @@ public:
     // each category's entries there).
     static constexpr int kCountLeft = 220;
     BOOL m_bShowCount = FALSE;
+    BOOL m_bFirstExactParent = FALSE;
 
 protected:
     int OnCreate(LPCREATESTRUCTW cs);

@@ -26,6 +26,7 @@ CRCNewTreeListCtrl::CRCNewTreeListCtrl() : CNewTreeListCtrl(kBadges)
     m_guardSink = &SuiteGuardLine;
     m_logClass = L"CRCNewTreeListCtrl::";
     m_logSpace = L"";
+    m_bFirstExactParent = TRUE;
 }
 
 int CRCNewTreeListCtrl::CompareByColumnFive(const CString& first, const CString& second, BOOL ascending)

@@ -2,8 +2,8 @@
 // (controls/NewTreeListCtrl.h: columns under an owner-drawn header, a record
 // per row, check boxes that follow a category's entries, severity badges) with
 // the suite's badges (bitmaps 531, 533, 532, 532 of the library's resources)
-// and its sort of the category rows by the digit in column 5; its guard logs
-// to the suite log.
+// its sort of the category rows by the digit in column 5, its category rows
+// found by the first exact match of their text; its guard logs to the suite log.
 #pragma once
 #include "controls/NewTreeListCtrl.h"
 

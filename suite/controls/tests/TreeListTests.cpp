@@ -265,3 +265,18 @@ TEST_F(SuiteTreeList, CategoryCountShowsOnlyWithTheFlag)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SuiteTreeList, CategoryRowsAreFoundByTheFirstExactMatch)
+{
+    AddColumns({150});
+    HTREEITEM first = AddCategory(L"Temp", 0);
+    AddCategory(L"Temp", 0);
+    AddCategory(L"temp files", 0);
+    EXPECT_EQ(first, m_tree->FindParentItem(L"Temp"));
+    EXPECT_EQ(nullptr, m_tree->FindParentItem(L"TEMP")) << "the case counts";
+    EXPECT_EQ(nullptr, m_tree->FindParentItem(L"Tem"));
+}
+
+}  // namespace
