@@ -3,6 +3,7 @@
 #include "classlib/WinApp.h"
 #include "foundation/logs/Guard.h"
 #include "resources/ControlKitIds.h"
+#include <span>
 
 IMPLEMENT_DYNAMIC(CLoomwatchTreeCtrl, CObject)
 
@@ -25,7 +26,15 @@ CString Decimal(int value)
 
 } // namespace
 
-CLoomwatchTreeCtrl::CLoomwatchTreeCtrl(CWnd* frame) : m_frame(frame)
+CLoomwatchTreeCtrl::CLoomwatchTreeCtrl(CWnd* frame)
+    : CLoomwatchTreeCtrl(frame, std::make_unique<CNewTreeListCtrl>(),
+                         {IDB_TREE_CHECKBOXES, kCategoryIcons, std::size(kCategoryIcons)})
+{
+}
+
+CLoomwatchTreeCtrl::CLoomwatchTreeCtrl(CWnd* frame, std::unique_ptr<CNewTreeListCtrl> treeList,
+                                       const TreeListPictures& pictures)
+    : m_frame(frame), m_pictures(pictures), m_ownTreeList(std::move(treeList)), m_treeList(*m_ownTreeList)
 {
 }
 
@@ -33,10 +42,10 @@ CLoomwatchTreeCtrl::~CLoomwatchTreeCtrl() = default;
 
 void CLoomwatchTreeCtrl::LoadImages()
 {
-    m_checkBoxes.Create(IDB_TREE_CHECKBOXES, 16, 1, RGB(255, 255, 255));
+    m_checkBoxes.Create(m_pictures.checkBoxes, 16, 1, RGB(255, 255, 255));
     if (!m_categoryIcons.Create(16, 16, ILC_COLOR16 | ILC_MASK, 0, 8))
         return;
-    for (UINT id : kCategoryIcons) {
+    for (UINT id : std::span(m_pictures.icons, m_pictures.iconCount)) {
         auto icon = (HICON)::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0);
         if (!icon)
             continue;
@@ -47,7 +56,7 @@ void CLoomwatchTreeCtrl::LoadImages()
 
 void CLoomwatchTreeCtrl::InitializeTreeCtrl()
 {
-    Guarded({L"CLoomwatchTreeCtrl::InitializeTreeCtrl("}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"InitializeTreeCtrl("}, [&] {
         if (m_initialized || !m_frame || !m_frame->IsWindow() || !GetDialog())
             return;
         CRect frame;
@@ -104,13 +113,13 @@ void CLoomwatchTreeCtrl::InitializeTreeCtrl()
 
 int CLoomwatchTreeCtrl::InsertColumn(int column, LPCWSTR heading, int alignment, int width)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::InsertColumn"}, -1,
+    return GuardedVia(m_guardSink, {m_logClass, L"InsertColumn"}, -1,
                    [&] { return m_treeList.InsertColumn(column, heading, alignment, width); });
 }
 
 HTREEITEM CLoomwatchTreeCtrl::InsertParent(LPCWSTR name, int level, LPCWSTR)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::InsertParent"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+    return GuardedVia(m_guardSink, {m_logClass, L"InsertParent"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
         HTREEITEM item = m_treeList.InsertItem(name, level, level, TVI_ROOT, TVI_LAST);
         if (!item)
             return nullptr;
@@ -126,7 +135,7 @@ HTREEITEM CLoomwatchTreeCtrl::InsertParent(LPCWSTR name, int level, LPCWSTR)
 HTREEITEM CLoomwatchTreeCtrl::InsertChild(HTREEITEM parent, LPCWSTR text1, LPCWSTR text2, LPCWSTR text3,
                                           LPCWSTR text4, LPCWSTR text5, LPCWSTR text6, int image)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::InsertChild("}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+    return GuardedVia(m_guardSink, {m_logClass, L"InsertChild("}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
         HTREEITEM item = m_treeList.InsertItem(L"", image, image, parent, TVI_LAST);
         if (!item)
             return nullptr;
@@ -141,7 +150,7 @@ HTREEITEM CLoomwatchTreeCtrl::InsertChild(HTREEITEM parent, LPCWSTR text1, LPCWS
 HTREEITEM CLoomwatchTreeCtrl::InsertChild(HTREEITEM parent, LPCWSTR text1, LPCWSTR text2, LPCWSTR text3,
                                           LPCWSTR text4, LPCWSTR text5, BYTE flag1, BYTE flag2, int image)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::InsertChild"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+    return GuardedVia(m_guardSink, {m_logClass, L"InsertChild"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
         HTREEITEM item = m_treeList.InsertItem(L"", image, image, parent, TVI_LAST);
         if (!item)
             return nullptr;
@@ -159,70 +168,70 @@ HTREEITEM CLoomwatchTreeCtrl::InsertChild(HTREEITEM parent, LPCWSTR text1, LPCWS
 
 HTREEITEM CLoomwatchTreeCtrl::FindParentItem(LPCWSTR text)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::FindParentItem"}, (HTREEITEM) nullptr,
+    return GuardedVia(m_guardSink, {m_logClass, L"FindParentItem"}, (HTREEITEM) nullptr,
                    [&] { return m_treeList.FindParentItem(text); });
 }
 
 CString CLoomwatchTreeCtrl::GetItemText(HTREEITEM item, int column)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetItemText"}, CString(),
+    return GuardedVia(m_guardSink, {m_logClass, L"GetItemText"}, CString(),
                    [&] { return m_treeList.GetItemText(item, column); });
 }
 
 CString CLoomwatchTreeCtrl::GetItemTextAt(int index, int column)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetItemTextAt"}, CString(),
+    return GuardedVia(m_guardSink, {m_logClass, L"GetItemTextAt"}, CString(),
                    [&] { return m_treeList.GetItemText(index, column); });
 }
 
 BOOL CLoomwatchTreeCtrl::GetCheck(HTREEITEM item)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetCheck"}, FALSE, [&] { return m_treeList.GetCheck(item); });
+    return GuardedVia(m_guardSink, {m_logClass, L"GetCheck"}, FALSE, [&] { return m_treeList.GetCheck(item); });
 }
 
 BOOL CLoomwatchTreeCtrl::SetCheckAll(BOOL check, HTREEITEM item)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::SetCheckAll"}, FALSE, [&] { return m_treeList.SetCheckAll(check, item); });
+    return GuardedVia(m_guardSink, {m_logClass, L"SetCheckAll"}, FALSE, [&] { return m_treeList.SetCheckAll(check, item); });
 }
 
 BOOL CLoomwatchTreeCtrl::DeleteItem(HTREEITEM item)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::DeleteItem"}, FALSE, [&] { return m_treeList.DeleteItem(item); });
+    return GuardedVia(m_guardSink, {m_logClass, L"DeleteItem"}, FALSE, [&] { return m_treeList.DeleteItem(item); });
 }
 
 BOOL CLoomwatchTreeCtrl::DeleteAllItems()
 {
-    return Guarded({L"CLoomwatchTreeCtrl::DeleteAllItems("}, FALSE, [&] { return m_treeList.DeleteAllItems(); });
+    return GuardedVia(m_guardSink, {m_logClass, L"DeleteAllItems("}, FALSE, [&] { return m_treeList.DeleteAllItems(); });
 }
 
 HTREEITEM CLoomwatchTreeCtrl::GetRootItem()
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetRootItem"}, (HTREEITEM) nullptr, [&] { return m_treeList.GetRootItem(); });
+    return GuardedVia(m_guardSink, {m_logClass, L"GetRootItem"}, (HTREEITEM) nullptr, [&] { return m_treeList.GetRootItem(); });
 }
 
 HTREEITEM CLoomwatchTreeCtrl::GetChildItem(HTREEITEM item)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetChildItem"}, (HTREEITEM) nullptr,
+    return GuardedVia(m_guardSink, {m_logClass, L"GetChildItem"}, (HTREEITEM) nullptr,
                    [&] { return m_treeList.GetChildItem(item); });
 }
 
 HTREEITEM CLoomwatchTreeCtrl::GetNextItem(HTREEITEM item, UINT code)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetNextItem"}, (HTREEITEM) nullptr,
+    return GuardedVia(m_guardSink, {m_logClass, L"GetNextItem"}, (HTREEITEM) nullptr,
                    [&] { return m_treeList.GetNextItem(item, code); });
 }
 
 BOOL CLoomwatchTreeCtrl::ItemHasChildren(HTREEITEM item)
 {
-    return Guarded({L"CLoomwatchTreeCtrl::ItemHasChildren"}, FALSE, [&] { return m_treeList.ItemHasChildren(item); });
+    return GuardedVia(m_guardSink, {m_logClass, L"ItemHasChildren"}, FALSE, [&] { return m_treeList.ItemHasChildren(item); });
 }
 
 int CLoomwatchTreeCtrl::GetItemCount()
 {
-    return Guarded({L"CLoomwatchTreeCtrl::GetItemCount"}, 0, [&] { return m_treeList.GetItemCount(); });
+    return GuardedVia(m_guardSink, {m_logClass, L"GetItemCount"}, 0, [&] { return m_treeList.GetItemCount(); });
 }
 
 void CLoomwatchTreeCtrl::SetHeaderRedrawParent(BOOL redraw)
 {
-    Guarded({L"CLoomwatchTreeCtrl::SetHeaderRedrawParent"}, [&] { m_treeList.m_wndHeader.SetRedrawParent(redraw); });
+    GuardedVia(m_guardSink, {m_logClass, L"SetHeaderRedrawParent"}, [&] { m_treeList.m_wndHeader.SetRedrawParent(redraw); });
 }

@@ -4,6 +4,16 @@
 // offers the rows: category rows with their entry rows beneath.
 #pragma once
 #include "controls/NewTreeListCtrl.h"
+#include <memory>
+
+// The pictures of a family of the tree-list, by resource id of the resource
+// handle's module: the check boxes' strip (16-pixel cells) and the entry icons
+// by image index.
+struct TreeListPictures {
+    UINT checkBoxes;
+    const UINT* icons;
+    size_t iconCount;
+};
 
 class CLoomwatchTreeCtrl : public CObject {
     DECLARE_DYNAMIC(CLoomwatchTreeCtrl)
@@ -13,6 +23,8 @@ public:
 
     // Keeps the frame (a window of the dialog, not owned); no window is made yet.
     explicit CLoomwatchTreeCtrl(CWnd* frame);
+    // A family's own tree-list and pictures.
+    CLoomwatchTreeCtrl(CWnd* frame, std::unique_ptr<CNewTreeListCtrl> treeList, const TreeListPictures& pictures);
     ~CLoomwatchTreeCtrl() override;
 
     // Creates header, tree-list and scroll bar over the frame.
@@ -52,6 +64,12 @@ public:
 
     BOOL IsInitialized() const { return m_initialized; }
 
+protected:
+    // Where the guard of this family writes (null: the program log) and the
+    // class its lines name.
+    GuardSink m_guardSink = nullptr;
+    LPCWSTR m_logClass = L"CLoomwatchTreeCtrl::";
+
 private:
     // TRUE when the tree shows its vertical scroll bar.
     BOOL VerticalScrollVisible();
@@ -65,6 +83,8 @@ private:
     // The image lists outlive the tree that shows them.
     CImageList m_checkBoxes;
     CImageList m_categoryIcons;
-    CNewTreeListCtrl m_treeList;
+    TreeListPictures m_pictures;
+    std::unique_ptr<CNewTreeListCtrl> m_ownTreeList;
+    CNewTreeListCtrl& m_treeList;
     BOOL m_initialized = FALSE;
 };

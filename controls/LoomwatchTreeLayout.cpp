@@ -23,7 +23,7 @@ CRect CLoomwatchTreeCtrl::InDialog(CWnd& wnd) const
 
 BOOL CLoomwatchTreeCtrl::VerticalScrollVisible()
 {
-    return Guarded({L"CLoomwatchTreeCtrl::VerticalScrollVisibl"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {m_logClass, L"VerticalScrollVisibl"}, FALSE, [&] {
         SCROLLINFO info{sizeof(info), SIF_RANGE};
         return m_treeList.GetScrollInfo(SB_VERT, &info, SIF_RANGE) && info.nMax != 0;
     });
@@ -38,7 +38,7 @@ void CLoomwatchTreeCtrl::PlaceHeader(int left, int width)
 
 void CLoomwatchTreeCtrl::ResetScrollBar()
 {
-    Guarded({L"CLoomwatchTreeCtrl::ResetScrollBar"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"ResetScrollBar"}, [&] {
         if (!m_initialized)
             return;
         CNewTreeListCtrl& tree = m_treeList;
@@ -95,7 +95,7 @@ void CLoomwatchTreeCtrl::ResetScrollBar()
 
 void CLoomwatchTreeCtrl::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    Guarded({L"CLoomwatchTreeCtrl::OnHScroll"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"OnHScroll"}, [&] {
         CNewTreeListCtrl& tree = m_treeList;
         CScrollBar& own = tree.m_horScrollBar;
         if (!m_initialized || !bar || bar->m_hWnd != own.m_hWnd)
@@ -132,7 +132,7 @@ void CLoomwatchTreeCtrl::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 
 void CLoomwatchTreeCtrl::OnSize()
 {
-    Guarded({L"CLoomwatchTreeCtrl::OnSize"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"OnSize"}, [&] {
         if (!m_initialized)
             return;
         CRect frame, header;

@@ -4,14 +4,14 @@
 
 BOOL CNewTreeListCtrl::GetCheck(HTREEITEM item) const
 {
-    return Guarded({L"CNewTreeListCtrl::SetCheck"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {m_logClass, L"SetCheck"}, FALSE, [&] {
         return item && GetState(item) != kUnchecked;
     });
 }
 
 BOOL CNewTreeListCtrl::SetCheckAll(BOOL check, HTREEITEM item)
 {
-    return Guarded({L"CNewTreeListCtrl::SetCheckAll"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {m_logClass, L"SetCheckAll"}, FALSE, [&] {
         if (!item) {
             for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root))
                 SetCheckAll(check, root);
@@ -52,7 +52,7 @@ void CNewTreeListCtrl::ToggleCheck(HTREEITEM item)
 // where it lies in the unscrolled tree, so that it acts on what is seen.
 void CNewTreeListCtrl::OnLButtonDown(UINT flags, CPoint pt)
 {
-    Guarded({L" CNewTreeListCtrl::OnLButtonDown"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"OnLButtonDown"}, [&] {
         CPoint inTree(pt.x - m_nOffset, pt.y);
         UINT hit = 0;
         HTREEITEM item = HitTest(inTree, &hit);
@@ -73,7 +73,7 @@ void CNewTreeListCtrl::OnLButtonDown(UINT flags, CPoint pt)
 
 void CNewTreeListCtrl::OnLButtonDblClk(UINT flags, CPoint pt)
 {
-    Guarded({L" CNewTreeListCtrl::OnLButtonDblClk"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"OnLButtonDblClk"}, [&] {
         CPoint inTree(pt.x - m_nOffset, pt.y);
         if (m_nColumns == 0 || inTree.x < GetColumnWidth(0))
             DefWindowProc(WM_LBUTTONDBLCLK, flags, MAKELPARAM(inTree.x, inTree.y));

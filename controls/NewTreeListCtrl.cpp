@@ -25,12 +25,17 @@ CString LowerCase(LPCWSTR text)
 
 } // namespace
 
-CNewTreeListCtrl::CNewTreeListCtrl() = default;
+CNewTreeListCtrl::CNewTreeListCtrl() : m_badgeIds{IDB_BADGE_HIGH, IDB_BADGE_MEDIUM, IDB_BADGE_LOW, IDB_BADGE_LOW} {}
+
+CNewTreeListCtrl::CNewTreeListCtrl(const BadgeIds& badgeIds)
+    : m_badgeIds{badgeIds[0], badgeIds[1], badgeIds[2], badgeIds[3]}
+{
+}
 
 // A window that outlives the object no longer reaches OnDestroy here: its records go now.
 CNewTreeListCtrl::~CNewTreeListCtrl()
 {
-    Guarded({L"CNewTreeListCtrl::~CNewTreeListCtrl"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"~CNewTreeListCtrl"}, [&] {
         if (IsWindow())
             FreeAllRecords();
     });
@@ -38,15 +43,16 @@ CNewTreeListCtrl::~CNewTreeListCtrl()
 
 int CNewTreeListCtrl::OnCreate(LPCREATESTRUCTW cs)
 {
-    return Guarded({L" CNewTreeListCtrl::OnCreate"}, -1, [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"OnCreate"}, -1, [&] {
         if (Default() == -1)
             return -1;
-        // The severity badges, each as large as the high one: 0 high, 1 medium, 2 and 3 low.
-        CBitmap high;
+        // The severity badges, each as large as the first one (of the 2013 kit:
+        // 0 high, 1 medium, 2 and 3 low).
+        CBitmap first;
         BITMAP size{};
-        if (high.LoadBitmap(IDB_BADGE_HIGH) && ::GetObjectW(high, sizeof(size), &size)
+        if (first.LoadBitmap(m_badgeIds[0]) && ::GetObjectW(first, sizeof(size), &size)
             && m_badgeImages.Create(size.bmWidth, size.bmHeight, ILC_COLOR24, 4, 0)) {
-            for (UINT id : {IDB_BADGE_HIGH, IDB_BADGE_MEDIUM, IDB_BADGE_LOW, IDB_BADGE_LOW}) {
+            for (UINT id : m_badgeIds) {
                 CBitmap badge;
                 if (badge.LoadBitmap(id))
                     m_badgeImages.Add(&badge, (CBitmap*)nullptr);
@@ -58,7 +64,7 @@ int CNewTreeListCtrl::OnCreate(LPCREATESTRUCTW cs)
 
 void CNewTreeListCtrl::OnDestroy()
 {
-    Guarded({L"CNewTreeListCtrl::OnDestroy"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"OnDestroy"}, [&] {
         FreeAllRecords();
         m_parentIndex.RemoveAll();
         Default();
@@ -72,7 +78,7 @@ CTLItem* CNewTreeListCtrl::GetRecord(HTREEITEM item) const
 
 int CNewTreeListCtrl::InsertColumn(int column, LPCWSTR heading, int alignment, int width)
 {
-    return Guarded({L" CNewTreeListCtrl::InsertColumn"}, -1, [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"InsertColumn"}, -1, [&] {
         if (!m_wndHeader.IsWindow())
             return -1;
         HDITEMW item{};
@@ -96,7 +102,7 @@ int CNewTreeListCtrl::InsertColumn(int column, LPCWSTR heading, int alignment, i
 
 int CNewTreeListCtrl::GetColumnWidth(int column) const
 {
-    return Guarded({L" CNewTreeListCtrl::GetColumnWidth"}, 0, [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"GetColumnWidth"}, 0, [&] {
         HDITEMW item{};
         item.mask = HDI_WIDTH;
         return m_wndHeader.IsWindow() && m_wndHeader.GetItem(column, &item) ? item.cxy : 0;
@@ -105,7 +111,7 @@ int CNewTreeListCtrl::GetColumnWidth(int column) const
 
 int CNewTreeListCtrl::GetColumnAlign(int column) const
 {
-    return Guarded({L" CNewTreeListCtrl::GetColumnAlign"}, 0, [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"GetColumnAlign"}, 0, [&] {
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         if (!m_wndHeader.IsWindow() || !m_wndHeader.GetItem(column, &item))
@@ -116,7 +122,7 @@ int CNewTreeListCtrl::GetColumnAlign(int column) const
 
 void CNewTreeListCtrl::RecalcColumnsWidth()
 {
-    Guarded({L" CNewTreeListCtrl::RecalcColumnsWidth"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"RecalcColumnsWidth"}, [&] {
         int total = 0;
         int count = m_wndHeader.IsWindow() ? m_wndHeader.GetItemCount() : 0;
         for (int column = 0; column < count; ++column)
@@ -127,7 +133,7 @@ void CNewTreeListCtrl::RecalcColumnsWidth()
 
 HTREEITEM CNewTreeListCtrl::InsertItem(LPCWSTR text, int image, int selectedImage, HTREEITEM parent, HTREEITEM after)
 {
-    return Guarded({L" CNewTreeListCtrl::SetSubstring"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"SetSubstring"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
         auto* record = new CTLItem;
         record->AddSubstring(text ? text : L"");
         TVINSERTSTRUCTW insert{};
@@ -156,13 +162,13 @@ HTREEITEM CNewTreeListCtrl::InsertItem(LPCWSTR text, int image, int selectedImag
 
 BOOL CNewTreeListCtrl::SetItemText(HTREEITEM item, int column, LPCWSTR text)
 {
-    return ChangeRecord(L" CNewTreeListCtrl::SetItemText", item,
+    return ChangeRecord(L"SetItemText", item,
                         [&](CTLItem& record) { record.AddSubstring(text ? text : L""); });
 }
 
 CString CNewTreeListCtrl::GetItemText(HTREEITEM item, int column) const
 {
-    return Guarded({L" CNewTreeListCtrl::GetItemText"}, CString(), [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"GetItemText"}, CString(), [&] {
         CTLItem* record = GetRecord(item);
         return record ? record->GetSubstring(column) : CString();
     });
@@ -170,24 +176,24 @@ CString CNewTreeListCtrl::GetItemText(HTREEITEM item, int column) const
 
 CString CNewTreeListCtrl::GetItemText(int index, int column) const
 {
-    return Guarded({L" CNewTreeListCtrl::GetItemText"}, CString(), [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"GetItemText"}, CString(), [&] {
         return GetItemText(GetTreeItem(index), column);
     });
 }
 
 BOOL CNewTreeListCtrl::SetItemBold(HTREEITEM item, BOOL bold)
 {
-    return ChangeRecord(L" CNewTreeListCtrl::SetItemBold", item, [&](CTLItem& record) { record.m_bold = bold; });
+    return ChangeRecord(L"SetItemBold", item, [&](CTLItem& record) { record.m_bold = bold; });
 }
 
 BOOL CNewTreeListCtrl::SetItemData(HTREEITEM item, DWORD data)
 {
-    return ChangeRecord(L" CNewTreeListCtrl::SetItemData", item, [&](CTLItem& record) { record.m_itemData = data; });
+    return ChangeRecord(L"SetItemData", item, [&](CTLItem& record) { record.m_itemData = data; });
 }
 
 DWORD CNewTreeListCtrl::GetItemData(HTREEITEM item) const
 {
-    return Guarded({L" CNewTreeListCtrl::GetItemData"}, (DWORD)0, [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"GetItemData"}, (DWORD)0, [&] {
         CTLItem* record = GetRecord(item);
         return record ? record->m_itemData : (DWORD)0;
     });
@@ -195,12 +201,18 @@ DWORD CNewTreeListCtrl::GetItemData(HTREEITEM item) const
 
 BOOL CNewTreeListCtrl::Expand(HTREEITEM item, UINT code)
 {
-    return Guarded({L"CNewTreeListCtrl::Expand"}, FALSE, [&] { return CTreeCtrl::Expand(item, code); });
+    return GuardedVia(m_guardSink, {m_logClass, L"Expand"}, FALSE, [&] { return CTreeCtrl::Expand(item, code); });
 }
 
 HTREEITEM CNewTreeListCtrl::FindParentItem(LPCWSTR text) const
 {
-    return Guarded({L" CNewTreeListCtrl::FindParentItem"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"FindParentItem"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+        if (m_bFirstExactParent) {
+            for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root))
+                if (CTLItem* record = GetRecord(root); record && record->GetSubstring(0) == text)
+                    return root;
+            return nullptr;
+        }
         void* item = nullptr;
         if (m_parentIndex.IsEmpty() || !m_parentIndex.Lookup(LowerCase(text), item))
             return nullptr;
@@ -210,7 +222,7 @@ HTREEITEM CNewTreeListCtrl::FindParentItem(LPCWSTR text) const
 
 HTREEITEM CNewTreeListCtrl::GetTreeItem(int index) const
 {
-    return Guarded({L" CNewTreeListCtrl::GetTreeItem"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"GetTreeItem"}, (HTREEITEM) nullptr, [&]() -> HTREEITEM {
         int count = 0;
         for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root)) {
             if (count++ == index)
@@ -258,7 +270,7 @@ void CNewTreeListCtrl::FreeAllRecords()
 
 BOOL CNewTreeListCtrl::DeleteItem(HTREEITEM item)
 {
-    return Guarded({L" CNewTreeListCtrl::DeleteItem"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"DeleteItem"}, FALSE, [&] {
         CTLItem* record = GetRecord(item);
         if (!record)
             return FALSE;
@@ -280,7 +292,7 @@ BOOL CNewTreeListCtrl::DeleteItem(HTREEITEM item)
 
 BOOL CNewTreeListCtrl::DeleteAllItems()
 {
-    return Guarded({L"CNewTreeListCtrl::DeleteAllItems"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {m_logClass, L"DeleteAllItems"}, FALSE, [&] {
         m_parentIndex.RemoveAll();
         m_nItems = 0;
         SetRedraw(FALSE);

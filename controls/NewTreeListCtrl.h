@@ -18,7 +18,11 @@ public:
     // The state images of the check boxes.
     enum { kNoBox = 0, kUnchecked = 1, kChecked = 2 };
 
+    // The badges by index (0 to 3), bitmaps of the resource handle's module;
+    // the first one gives every badge its size.
+    using BadgeIds = UINT[4];
     CNewTreeListCtrl();
+    explicit CNewTreeListCtrl(const BadgeIds& badgeIds);
     ~CNewTreeListCtrl() override;
 
     // Columns. Alignment 0 left, 1 right, 2 centre; width -1 keeps the header's.
@@ -43,7 +47,9 @@ public:
     BOOL Expand(HTREEITEM item, UINT code);
     BOOL DeleteItem(HTREEITEM item);
     BOOL DeleteAllItems();
-    // The last row inserted with this first text, in any case; null if none.
+    // The last row inserted with this first text, in any case; with
+    // m_bFirstExactParent, the first top-level row with exactly this first
+    // text. Null if none. The badge of a row is drawn on the row found for its text.
     HTREEITEM FindParentItem(LPCWSTR text) const;
     // Root rows and the children of each root row, counted in order from 0.
     HTREEITEM GetTreeItem(int index) const;
@@ -69,6 +75,13 @@ public:
     CScrollBar& GetHorizontalScrollBar() { return m_horScrollBar; }
     CImageList& GetBadgeImages() { return m_badgeImages; }
 
+    // Set: a category row also shows its item data as a number, in black,
+    // kCountLeft pixels right of where its name starts (the pages that count
+    // each category's entries there).
+    static constexpr int kCountLeft = 220;
+    BOOL m_bShowCount = FALSE;
+    BOOL m_bFirstExactParent = FALSE;
+
 protected:
     int OnCreate(LPCREATESTRUCTW cs);
     void OnDestroy();
@@ -86,7 +99,7 @@ private:
     template <class Change>
     BOOL ChangeRecord(LPCWSTR where, HTREEITEM item, Change change)
     {
-        return Guarded({where}, FALSE, [&] {
+        return GuardedVia(m_guardSink, {m_logSpace, m_logClass, where}, FALSE, [&] {
             CTLItem* record = GetRecord(item);
             if (!record)
                 return FALSE;
@@ -110,6 +123,15 @@ private:
     int Compare(const CTLItem& a, const CTLItem& b) const;
     int ImageWidth(CImageList* list, int image) const;
 
+    UINT m_badgeIds[4];
+protected:
+    // Where the guard of this family writes (null: the program log) and the
+    // class its lines name ("Exception caught in <class>::<operation>"; the
+    // kit's lines of a few operations put a blank before the class).
+    GuardSink m_guardSink = nullptr;
+    LPCWSTR m_logClass = L"CNewTreeListCtrl::";
+    LPCWSTR m_logSpace = L" ";
+private:
     int m_nColumns = 0;
     int m_nColumnsWidth = 0;
     int m_nItems = 0;

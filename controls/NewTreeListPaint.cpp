@@ -18,7 +18,7 @@ int CNewTreeListCtrl::ImageWidth(CImageList* list, int image) const
 
 void CNewTreeListCtrl::OnPaint()
 {
-    Guarded({L" CNewTreeListCtrl::OnPaint"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"OnPaint"}, [&] {
         CPaintDC dc(this);
         CRect clip;
         dc.GetClipBox(&clip);
@@ -88,6 +88,16 @@ void CNewTreeListCtrl::DrawRow(CDC& dc, HTREEITEM item, CFont& normal, CFont& bo
     }
 
     dc.SelectObject(&normal);
+    if (m_bShowCount && record->m_bold) {
+        dc.SelectObject(&bold);
+        CString count;
+        count.Format(L"%lu", (unsigned long)record->m_itemData);
+        const COLORREF text = dc.SetTextColor(RGB(0, 0, 0));
+        DrawItemText(dc, count, CRect(left + badgeWidth + kCountLeft, rowRect.top, right, rowRect.bottom),
+                     right - left - 2, GetColumnAlign(0), rowRect);
+        dc.SetTextColor(text);
+        dc.SelectObject(&normal);
+    }
     if (!selected)
         dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
 }
@@ -109,7 +119,7 @@ CString CNewTreeListCtrl::FitItemText(CDC& dc, const CString& text, int width)
 
 void CNewTreeListCtrl::DrawItemText(CDC& dc, CString text, CRect rect, int width, int alignment, const CRect& rowRect)
 {
-    Guarded({L" CNewTreeListCtrl::DrawItemText"}, [&] {
+    GuardedVia(m_guardSink, {m_logSpace, m_logClass, L"DrawItemText"}, [&] {
         text = FitItemText(dc, text, width);
         rect.right = rect.left + width - 4;
         UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX
@@ -127,7 +137,7 @@ void CNewTreeListCtrl::DrawItemText(CDC& dc, CString text, CRect rect, int width
 void CNewTreeListCtrl::OnCustomDraw(NMHDR* header, LRESULT* result)
 {
     *result = CDRF_DODEFAULT;
-    Guarded({L"CNewTreeListCtrl::OnCustomDraw"}, [&] {
+    GuardedVia(m_guardSink, {m_logClass, L"OnCustomDraw"}, [&] {
         auto* draw = reinterpret_cast<NMTVCUSTOMDRAW*>(header);
         switch (draw->nmcd.dwDrawStage) {
         case CDDS_PREPAINT: *result = CDRF_NOTIFYITEMDRAW; break;

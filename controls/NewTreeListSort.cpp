@@ -45,7 +45,7 @@ int FirstDigit(const CString& text)
 
 BOOL CNewTreeListCtrl::SortItems(int column, BOOL ascending)
 {
-    return Guarded({L"CNewTreeListCtrl::SortItems"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {m_logClass, L"SortItems"}, FALSE, [&] {
         m_sortColumn = column;
         m_sortAscending = ascending;
         TVSORTCB sort{};

@@ -1,8 +1,10 @@
 #include "suite/foundation/CrashDump.h"
+#include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,27 @@ TEST(SuiteLog, AppendsToTheLogFolderAndWritesNothingWithoutIt)
         suite::AddLogEntry(L"lost", nullptr, nullptr, 3, 1);
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(log.c_str()));
     }
+}
+
+// The guard of the suite's helpers and controls: an exception ends the body
+// with the neutral result and one stamped line naming the class and method
+// in the main suite log; a body that ends normally writes nothing.
+TEST(SuiteLog, GuardLogsTheCaughtExceptionToTheMainLog)
+{
+    const std::wstring log = std::wstring(ProgramFolder()) + L"Log";
+    const bool made = CreateDirectoryW(log.c_str(), nullptr) != FALSE;
+    const std::wstring file = log + L"\\Log.txt";
+    DeleteFileW(file.c_str());
+    EXPECT_EQ(5, suite::SuiteGuarded({L"CColorStatic::", L"CtlColor"}, 5, []() -> int { throw 1; }));
+    EXPECT_EQ(3, suite::SuiteGuarded({L"CColorStatic::SetTextColor"}, 5, [] { return 3; }));
+    suite::SuiteGuarded({L"CTGroupBox::OnPaint"}, [] { throw std::runtime_error("paint"); });
+    const std::string text = testsupport::ReadFileText(file.c_str());
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\[\d\d/\d\d/\d\d \d\d:\d\d:\d\d\] \(KelTQUI\) Exception caught in CColorStatic::CtlColor\r\n)"
+                                                  R"(\[[^\]]*\] \(KelTQUI\) Exception caught in CTGroupBox::OnPaint\r\n)")))
+        << text;
+    DeleteFileW(file.c_str());
+    if (made)
+        RemoveDirectoryW(log.c_str());
 }
 
 TEST(CrashDump, ExceptionCodesAreNamed)
