@@ -45,6 +45,8 @@ void CVantorelDlg::EnableIds(std::initializer_list<int> ids, bool enable)
 
 void CVantorelDlg::ShowReportsControls(bool show)
 {
+    if (show)
+        EnsureReportsPage();
     ShowIds({IDC_HISTORY_LIST, IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL, IDC_BTN_DELETE_LOG,
              IDC_HISTORY_SELECT_ALL_LABEL},
             show ? SW_SHOW : SW_HIDE);
@@ -52,6 +54,7 @@ void CVantorelDlg::ShowReportsControls(bool show)
 
 void CVantorelDlg::ShowBoostControls()
 {
+    EnsureBoostPage();
     ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
     ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_SHOW);
     for (const ModuleControls& m : kModules) {

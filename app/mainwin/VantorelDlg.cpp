@@ -106,7 +106,7 @@ CVantorelDlg::~CVantorelDlg()
 void CVantorelDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    BindMainWindowControls(*this, dx);
+    BindMainWindowControls(*this);
 }
 
 BOOL CVantorelDlg::OnInitDialog()
@@ -128,19 +128,13 @@ BOOL CVantorelDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     SetWindowText(kMainWindowTitle);
     SetUpSkinsAndFonts();
-    // The boost run's modules and pictures, before the layout places the pictures.
-    InitBoostRun();
     ShowIds({IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2}, SW_HIDE);
     AdjustControls();
-    InsertToolTips();
     m_controlBrush.CreateSolidBrush(RGB(255, 255, 255));
     m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
     ShowHealthLevel();
     WriteDefaultSettings(CSTR_PRODUCT_KEY);
     m_bNoScanYet = 1;
-    m_historyList.InsertColumn(0, L"", LVCFMT_LEFT, 25);
-    m_historyList.InsertColumn(1, L"Last Scan History", LVCFMT_LEFT, 700);
-    m_historyList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
     m_bHomeShown = 1;
     if (ParseStartCommand(GetCommandLineW()).bScheduled) {
         HideHomePageControls();
@@ -238,6 +232,11 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
     Guarded({L"CVantorelDlg::OnTimer"}, [&] {
         if (id == kDuplicatePercentTimer && m_pDuplicatePage)
             m_pDuplicatePage->OnPercentTimer();
+        if (id == kAfterFirstPaintTimer) {
+            KillTimer(kAfterFirstPaintTimer);
+            InsertToolTips();
+            m_app.StartTrayProgram();
+        }
         if (id == kRunEndTimer) {
             KillTimer(kRunEndTimer);
             KillTimer(kMemoryTimer);
