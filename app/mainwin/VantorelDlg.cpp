@@ -132,7 +132,8 @@ BOOL CVantorelDlg::OnInitDialog()
     AdjustControls();
     m_controlBrush.CreateSolidBrush(RGB(255, 255, 255));
     m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
-    ShowHealthLevel();
+    // The health picture comes with the home page below (a scheduled start
+    // hides the home page).
     WriteDefaultSettings(CSTR_PRODUCT_KEY);
     m_bNoScanYet = 1;
     m_bHomeShown = 1;
@@ -155,13 +156,20 @@ BOOL CVantorelDlg::OnInitDialog()
 
 void CVantorelDlg::SizeAndCentre()
 {
-    CCPUInfo info;
-    const int dpi = info.GetDpiValue();
+    CRect rect;
+    GetWindowRect(&rect);
+    CSize size = rect.Size();
+    const int dpi = CCPUInfo().GetDpiValue();
     if (dpi == 120)
-        SetWindowPos(nullptr, 0, 0, 712, 601, SWP_NOMOVE | SWP_NOZORDER);
+        size = CSize(712, 601);
     else if (dpi <= 96)
-        SetWindowPos(nullptr, 0, 0, 702, 581, SWP_NOMOVE | SWP_NOZORDER);
-    CenterWindow();
+        size = CSize(702, 581);
+    // Centred on the work area, as CenterWindow places a window without an
+    // owner, in one move with the size (each move is also one of the X window).
+    CRect area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    SetWindowPos(nullptr, area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2, size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CVantorelDlg::RegisterRecycleHotKey()
