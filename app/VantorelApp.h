@@ -1,10 +1,11 @@
 // CVantorelApp: Veltrix.exe's application object, the one global instance the
 // windows reach directly. Its start-up reads the product number, builds the
-// shared fonts, opens the service link on Windows Vista and later, starts the
-// tray program, keeps a second start from running beside the first (handing
-// its request to the running window) and runs the main window. While the
+// shared fonts, opens the service link on Windows Vista and later, keeps a
+// second start from running beside the first (handing its request to the
+// running window) and runs the main window. While the
 // program runs it owns the service link and forwards the windows' privileged
-// requests to it.
+// requests to it. The tray program starts once the main window has painted
+// itself (or at once, when no window opens).
 //
 // The program-wide stop flag, language base and message pump live in
 // app/state/ProgramState.h, which the modules built into the program share.
@@ -35,6 +36,11 @@ public:
 
     // The suite edition: product number "63" with the suite installed.
     bool IsSuiteEdition() const;
+
+    // Starts the tray program of the program folder, the first time only:
+    // the main window calls it once it has painted itself, the start-up
+    // when no window opens.
+    void StartTrayProgram();
 
     // Service request forwarders. Each asks the service control manager
     // first and answers 0 at once when the service is not installed or not
@@ -70,6 +76,7 @@ private:
     BYTE ForwardToService(LPCWSTR operation, Request&& request);
 
     MainWindowRunner m_runMainWindow;
+    BYTE m_bTrayStarted = 0;
 };
 
 // The program's one application object (Veltrix.cpp), which the windows and

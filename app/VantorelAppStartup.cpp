@@ -80,15 +80,17 @@ BOOL CVantorelApp::StartUp()
     if (!cpuInfo.IsAdmin() && RCIPCMgr::IsVistaOrLater())
         AddLogEntry(L"Admin Rights are not available!!!!", nullptr, nullptr, 1);
 
-    StartSuiteProgram(kTrayProgram);
-
+    // The tray program starts now only when no window opens; the main
+    // window starts it once it has painted itself.
     CSingleInstance singleInstance;
     if (!singleInstance.Create(kSingleInstanceName)) {
+        StartTrayProgram();
         ForwardToRunningInstance(command.bScheduled);
         return FALSE;
     }
 
     if (m_strProductNum != kSuiteProductNumber && command.bAutoScan) {
+        StartTrayProgram();
         CRegistry().DeleteValue(kRunKey, L"VeltrixAutoScan");
         return FALSE;
     }
@@ -98,6 +100,16 @@ BOOL CVantorelApp::StartUp()
 
     if (m_runMainWindow)
         m_runMainWindow(*this);
+    // A window that closed (or never opened) before it was painted.
+    StartTrayProgram();
     SetMainWindow(nullptr);
     return FALSE;
+}
+
+void CVantorelApp::StartTrayProgram()
+{
+    if (m_bTrayStarted)
+        return;
+    m_bTrayStarted = 1;
+    StartSuiteProgram(kTrayProgram);
 }

@@ -68,6 +68,53 @@ HWND ModalOwner(HWND owner)
     return top;
 }
 
+// A text of a template: a string, a resource id (ordinal), or nothing.
+struct TemplateText {
+    LPCWSTR text = nullptr;
+    WORD ordinal = 0;
+    bool isOrdinal = false;
+};
+
+// Reads a DIALOGEX template word by word.
+class TemplateReader {
+public:
+    explicit TemplateReader(const WORD* start) : m_start(start), m_at(start) {}
+    WORD Word() { return *m_at++; }
+    DWORD Dword()
+    {
+        const DWORD low = Word();
+        return low | (DWORD(Word()) << 16);
+    }
+    void Skip(size_t words) { m_at += words; }
+    void SkipBytes(size_t bytes) { m_at += (bytes + 1) / 2; }
+    const void* Here() const { return m_at; }
+    void AlignToDword()
+    {
+        if ((m_at - m_start) % 2)
+            ++m_at;
+    }
+    TemplateText Text()
+    {
+        TemplateText text;
+        if (*m_at == 0) {
+            ++m_at;
+        } else if (*m_at == 0xFFFF) {
+            text.isOrdinal = true;
+            text.ordinal = m_at[1];
+            m_at += 2;
+        } else {
+            text.text = reinterpret_cast<LPCWSTR>(m_at);
+            m_at += wcslen(text.text) + 1;
+        }
+        return text;
+    }
+    void SkipText() { Text(); }
+
+private:
+    const WORD* m_start;
+    const WORD* m_at;
+};
+
 } // namespace
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_lpszTemplateName(MAKEINTRESOURCEW(templateId)), m_pParentWnd(parent) {}
@@ -121,6 +168,75 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEW dialogTemplate, CWnd* parent)
     HWND hwnd = ::CreateDialogIndirectParamW(AfxGetResourceHandle(), dialogTemplate, OwnerWindow(), AfxDlgProc, 0);
     AfxUnhookWindowCreate();
     return hwnd != nullptr;
+}
+
+BOOL CDialog::CreateTemplateControls(UINT templateId)
+{
+    const auto* words = reinterpret_cast<const WORD*>(FindTemplate(MAKEINTRESOURCEW(templateId)));
+    if (!m_hWnd || !words || words[0] != 1 || words[1] != 0xFFFF)
+        return FALSE;
+    TemplateReader reader(words);
+    reader.Skip(1 + 1 + 2); // version, signature, help id
+    reader.Skip(2);         // extended style
+    const DWORD style = reader.Dword();
+    const WORD count = reader.Word();
+    reader.Skip(4); // x, y, cx, cy
+    reader.SkipText(); // menu
+    reader.SkipText(); // class
+    reader.SkipText(); // title
+    if (style & (DS_SETFONT | DS_SHELLFONT)) {
+        reader.Skip(3); // point size, weight, italic and character set
+        reader.SkipText();
+    }
+    const HFONT font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    const HINSTANCE module = AfxGetResourceHandle();
+    for (WORD i = 0; i < count; ++i) {
+        reader.AlignToDword();
+        reader.Skip(2); // help id
+        const DWORD exStyle = reader.Dword();
+        const DWORD itemStyle = reader.Dword();
+        RECT place{};
+        place.left = static_cast<short>(reader.Word());
+        place.top = static_cast<short>(reader.Word());
+        place.right = static_cast<short>(reader.Word());  // the width
+        place.bottom = static_cast<short>(reader.Word()); // the height
+        const DWORD id = reader.Dword();
+        const TemplateText className = reader.Text();
+        const TemplateText title = reader.Text();
+        const WORD extraBytes = reader.Word();
+        const void* extra = extraBytes ? reader.Here() : nullptr;
+        reader.SkipBytes(extraBytes);
+        // Each of the four in this dialog's units, as the dialog manager maps them.
+        ::MapDialogRect(m_hWnd, &place);
+        static const wchar_t* const kClassOrdinals[] = {L"Button", L"Edit", L"Static", L"ListBox", L"ScrollBar",
+                                                        L"ComboBox"};
+        LPCWSTR classText = className.text;
+        if (!classText) {
+            if (className.ordinal < 0x80 || className.ordinal > 0x85)
+                return FALSE;
+            classText = kClassOrdinals[className.ordinal - 0x80];
+        }
+        // A resource id as text: 0xFFFF and the id (a picture static loads it).
+        const wchar_t ordinalTitle[] = {0xFFFF, title.ordinal, 0};
+        LPCWSTR titleText = title.text ? title.text : title.isOrdinal ? ordinalTitle : L"";
+        // A framed control gets the sunken edge in place of the line, as
+        // the dialog manager gives it (the 3-D look of every dialog since
+        // Windows 95).
+        DWORD controlStyle = itemStyle | WS_CHILD, controlExStyle = exStyle | WS_EX_NOPARENTNOTIFY;
+        if (controlStyle & WS_BORDER) {
+            controlStyle &= ~WS_BORDER;
+            controlExStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND control = ::CreateWindowExW(controlExStyle, classText, titleText, controlStyle,
+                                         place.left, place.top, place.right, place.bottom, m_hWnd,
+                                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), module,
+                                         const_cast<void*>(extra));
+        if (!control)
+            return FALSE;
+        if (font)
+            ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    }
+    return TRUE;
 }
 
 void CDialog::EndDialog(int result) { ::EndDialog(m_hWnd, result); }

@@ -37,6 +37,16 @@ public:
     DWORD GetDefID() const { return (DWORD)::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0); }
     BOOL MapDialogRect(LPRECT rect) const { return ::MapDialogRect(m_hWnd, rect); }
 
+    // Makes the controls of another DIALOGEX template in this open dialog, as
+    // the dialog manager makes a template's controls: the same classes,
+    // styles, texts (a picture's resource id too), ids and places in this
+    // dialog's units, with its font, each below the controls already there
+    // (after them in the tab order). A window makes the controls of a part it
+    // shows later when that part is first shown. FALSE when the template is
+    // missing or not a DIALOGEX, or a control could not be made (those made
+    // stay).
+    BOOL CreateTemplateControls(UINT templateId);
+
     // The dialog's keys (Tab, arrows, Enter, Escape) for a modeless dialog.
     BOOL PreTranslateMessage(MSG* msg) override;
 

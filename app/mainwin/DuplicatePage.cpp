@@ -13,6 +13,9 @@ CDuplicatePage& CVantorelDlg::DuplicatePage()
     // The page's controls, fonts, skins and exclude list are set up on first
     // use, not while the main window starts.
     if (!m_pDuplicatePage) {
+        // Its runs show the boost run's animations beside Stop.
+        EnsureBoostPage();
+        EnsureDuplicatePageControls();
         m_pDuplicatePage = std::make_unique<CDuplicatePage>(*this, CCPUInfo().GetInstallPath());
         m_pDuplicatePage->Init();
     }

@@ -1,7 +1,8 @@
-// The duplicate finder's page of the main window: its controls of template
-// 102, the choice of what to search (ticked drives, a browsed or a dropped
-// folder), the exclude list (ExcludeDB), the search and the clean on worker
-// threads (the engine of tools/duplicates) and the result list. The window
+// The duplicate finder's page of the main window: its controls (template
+// 6104, made in the window when the page is first opened), the choice of
+// what to search (ticked drives, a browsed or a dropped folder), the exclude
+// list (ExcludeDB), the search and the clean on worker threads (the engine of
+// tools/duplicates) and the result list. The window
 // (CVantorelDlg) owns one and routes the page's commands to it.
 //
 // Only one search or clean runs at a time. A worker never touches a control:

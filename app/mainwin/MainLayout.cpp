@@ -81,8 +81,11 @@ CSize SizeOf(CWnd* control)
     return rect.Size();
 }
 
+
+} // namespace
+
 // One deferred batch of moves, applied together.
-class MoveBatch {
+class CVantorelDlg::MoveBatch {
 public:
     explicit MoveBatch(CWnd& parent) : m_parent(parent), m_batch(BeginDeferWindowPos(100)) {}
     ~MoveBatch()
@@ -103,8 +106,6 @@ private:
     CWnd& m_parent;
     HDWP m_batch;
 };
-
-} // namespace
 
 void CVantorelDlg::SetUpSkinsAndFonts()
 {
@@ -179,20 +180,8 @@ void CVantorelDlg::SetUpSkinsAndFonts()
         button.SetFont(&m_fontNavButton);
         button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     }
-    m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                           IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                           IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
-    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
-    m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     for (const ModuleControls& module : kModules) {
-        DetailLinkSkin(*BoundButton(*this, module.moduleDetail), IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK,
-                       &m_fontDetailLink);
         DetailLinkSkin(*BoundButton(*this, module.detail), IDB_LINK_DETAIL, IDB_LINK_DETAIL_MASK, &m_fontDetailLink);
-        BoundLabel(*this, module.moduleName)->SetFont(&m_fontModuleName);
-        BoundLabel(*this, module.moduleResult)->SetFont(&m_fontModuleResult);
-        for (int id : {module.moduleName, module.moduleResult})
-            BoundLabel(*this, id)->SetTextColor(kModuleGrey);
-        BoundLabel(*this, module.scanning)->SetTextColor(RGB(204, 0, 0));
         for (int id : {module.name, module.date, module.result}) {
             BoundLabel(*this, id)->SetFont(theApp.m_pSize17Font);
             BoundLabel(*this, id)->SetTextColor(kLabelGrey);
@@ -203,20 +192,42 @@ void CVantorelDlg::SetUpSkinsAndFonts()
         m_bRunMarks[m] = 0;
         LoadCheckBox(m_runMarkBoxes[m], false);
     }
-    m_bHistoryAllChecked = 0;
-    LoadCheckBox(m_historySelectAll, false);
     for (int id : {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}) {
         BoundLabel(*this, id)->SetFont(theApp.m_pSize15Font);
         BoundLabel(*this, id)->SetTextColor(kLabelGrey);
     }
     BoundLabel(*this, IDC_HOME_HEADING)->SetFont(theApp.m_pSize11Font);
     BoundLabel(*this, IDC_HOME_HEADING)->SetTextColor(kLabelGrey);
+    BoundLabel(*this, IDC_NOTE)->SetFont(theApp.m_pSize15Font);
+    BoundLabel(*this, IDC_NOTE)->SetTextColor(kNearBlack);
+}
+
+void CVantorelDlg::DressBoostPage()
+{
+    for (const ModuleControls& module : kModules) {
+        DetailLinkSkin(*BoundButton(*this, module.moduleDetail), IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK,
+                       &m_fontDetailLink);
+        BoundLabel(*this, module.moduleName)->SetFont(&m_fontModuleName);
+        BoundLabel(*this, module.moduleResult)->SetFont(&m_fontModuleResult);
+        for (int id : {module.moduleName, module.moduleResult})
+            BoundLabel(*this, id)->SetTextColor(kModuleGrey);
+        BoundLabel(*this, module.scanning)->SetTextColor(RGB(204, 0, 0));
+    }
     BoundLabel(*this, IDC_BOOST_HEADING)->SetFont(&m_fontScanResult);
     BoundLabel(*this, IDC_BOOST_HEADING)->SetTextColor(kLabelGrey);
     BoundLabel(*this, IDC_ISSUE_COUNT)->SetFont(&m_fontIssueCount);
     BoundLabel(*this, IDC_ISSUE_COUNT)->SetTextColor(RGB(165, 8, 1));
-    BoundLabel(*this, IDC_NOTE)->SetFont(theApp.m_pSize15Font);
-    BoundLabel(*this, IDC_NOTE)->SetTextColor(kNearBlack);
+}
+
+void CVantorelDlg::DressReportsPage()
+{
+    m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                           IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                           IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
+    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
+    m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+    m_bHistoryAllChecked = 0;
+    LoadCheckBox(m_historySelectAll, false);
     BoundLabel(*this, IDC_HISTORY_TITLE)->SetFont(theApp.m_pSize12BoldFont);
     BoundLabel(*this, IDC_HISTORY_TITLE)->SetTextColor(kNearBlack);
     BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetFont(theApp.m_pSize15Font);
@@ -232,15 +243,22 @@ void CVantorelDlg::LoadCheckBox(CBitmapButtonXP& box, bool set)
     box.Invalidate();
 }
 
-void CVantorelDlg::AdjustControls()
+CVantorelDlg::Layout CVantorelDlg::LayoutMeasures()
 {
     CRect client;
     GetClientRect(&client);
-    const int W = client.Width(), H = client.Height();
-    const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
-    const int q = (H - 272) / 4;
-    CCPUInfo info;
-    const bool dpi120 = info.GetDpiValue() == 120;
+    Layout layout;
+    layout.W = client.Width();
+    layout.H = client.Height();
+    layout.Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
+    layout.q = (layout.H - 272) / 4;
+    layout.dpi120 = CCPUInfo().GetDpiValue() == 120;
+    return layout;
+}
+
+void CVantorelDlg::AdjustControls()
+{
+    const auto [W, H, Wn, q, dpi120] = LayoutMeasures();
     auto w = [&](int id) { return SizeOf(Item(id)).cx; };
     auto h = [&](int id) { return SizeOf(Item(id)).cy; };
     auto grown = [&](int id) { return CSize(w(id) + 30, h(id) + 5); };
@@ -254,10 +272,7 @@ void CVantorelDlg::AdjustControls()
         batch.Move(kNavigationIds[k], 2, 71 + 53 * int(k));
     for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2})
         batch.Move(id, 365, 450, SizeOf(Item(IDC_BTN_SCAN)));
-    // The run's animations stand beside Stop, never over it: Stop shows and
-    // takes clicks while any run goes.
-    for (int id : {IDC_SCAN_ANIMATION, IDC_CLEAN_ANIMATION})
-        batch.Move(id, 365 - w(IDC_BTN_SCAN) - 10, 450, SizeOf(Item(IDC_BTN_SCAN)));
+    PlaceRunAnimations(batch);
     batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
     // The hint wraps inside the navigation column, left of its divider.
     batch.Move(IDC_NOTE, 10, H - 80, CSize(Wn - 16, 4 * h(IDC_NOTE)));
@@ -281,6 +296,26 @@ void CVantorelDlg::AdjustControls()
         batch.Move(m.result, 435, y, CSize(detailX - 435 - 6, h(m.name) + 5));
         batch.Move(m.detail, detailX, y - 9);
     }
+}
+
+// The run's animations stand beside Stop, never over it: Stop shows and
+// takes clicks while any run goes.
+void CVantorelDlg::PlaceRunAnimations(MoveBatch& batch)
+{
+    for (int id : {IDC_SCAN_ANIMATION, IDC_CLEAN_ANIMATION})
+        batch.Move(id, 365 - SizeOf(Item(IDC_BTN_SCAN)).cx - 10, 450, SizeOf(Item(IDC_BTN_SCAN)));
+}
+
+void CVantorelDlg::PlaceBoostPage()
+{
+    const auto [W, H, Wn, q, dpi120] = LayoutMeasures();
+    auto w = [&](int id) { return SizeOf(Item(id)).cx; };
+    auto h = [&](int id) { return SizeOf(Item(id)).cy; };
+
+    MoveBatch batch(*this);
+    // The boost run's pictures take their own size when they are loaded: the
+    // animations beside Stop get the place and size of the start again.
+    PlaceRunAnimations(batch);
     batch.Move(IDC_BOOST_HEADING, Wn + 32, 90);
     batch.Move(IDC_ISSUE_COUNT, W - w(IDC_ISSUE_COUNT) - 67, 90);
     batch.Move(IDC_BOOST_PICTURE, W - w(IDC_BOOST_PICTURE) - 27, 90);
@@ -309,6 +344,11 @@ void CVantorelDlg::AdjustControls()
     }
     for (int i = 0; i < 5; ++i)
         batch.Move(IDC_LINE_1 + i, 182, lines[i]);
+}
+
+void CVantorelDlg::PlaceReportsPage()
+{
+    MoveBatch batch(*this);
     batch.Move(IDC_HISTORY_TITLE, 190, 110);
     batch.Move(IDC_HISTORY_LIST, 190, 145, CSize(491, 281));
     batch.Move(IDC_HISTORY_SELECT_ALL, 190, 435);
@@ -334,6 +374,10 @@ void CVantorelDlg::OnPaint()
         dc.MoveTo(Wn + 2, 70);
         dc.LineTo(Wn + 2, q + 532);
         dc.SelectObject(old);
+        if (!m_bPainted) {
+            m_bPainted = 1;
+            SetTimer(kAfterFirstPaintTimer, USER_TIMER_MINIMUM, nullptr);
+        }
     });
 }
 

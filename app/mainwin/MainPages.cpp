@@ -45,6 +45,10 @@ void CVantorelDlg::EnableIds(std::initializer_list<int> ids, bool enable)
 
 void CVantorelDlg::ShowReportsControls(bool show)
 {
+    if (show)
+        EnsureReportsPage();
+    else if (!m_bReportsPageMade)
+        return; // not made yet: nothing to hide
     ShowIds({IDC_HISTORY_LIST, IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL, IDC_BTN_DELETE_LOG,
              IDC_HISTORY_SELECT_ALL_LABEL},
             show ? SW_SHOW : SW_HIDE);
@@ -52,6 +56,7 @@ void CVantorelDlg::ShowReportsControls(bool show)
 
 void CVantorelDlg::ShowBoostControls()
 {
+    EnsureBoostPage();
     ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
     ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_SHOW);
     for (const ModuleControls& m : kModules) {
@@ -66,7 +71,10 @@ void CVantorelDlg::ShowBoostControls()
 
 void CVantorelDlg::HideBoostControls()
 {
-    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2, IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_HIDE);
+    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
+    if (!m_bBoostPageMade)
+        return; // not made yet: nothing more to hide
+    ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_HIDE);
     for (const ModuleControls& m : kModules)
         ShowIds({m.moduleName, m.moduleResult, m.moduleDetail, m.done, m.stopped}, SW_HIDE);
     for (int i = 0; i < 5; ++i)

@@ -8,10 +8,12 @@
 void CVantorelDlg::OnBnClickedBtnScan()
 {
     Guarded({L"CVantorelDlg::OnBnClickedBtnScan"}, [&] {
-        if (m_bBoostMode == 1)
+        if (m_bBoostMode == 1) {
+            EnsureBoostPage();
             StartBoostScan();
-        else
+        } else {
             StartDuplicateSearch();
+        }
     });
 }
 

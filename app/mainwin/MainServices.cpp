@@ -45,6 +45,7 @@ void CVantorelDlg::OnBnClickedButtonMinimize()
 LRESULT CVantorelDlg::OnHotKey(WPARAM wParam, LPARAM lParam)
 {
     return Guarded({L"CVantorelDlg::OnHotKey"}, LRESULT(0), [&]() -> LRESULT {
+        EnsureBoostPage();
         return m_pBoostRun ? m_pBoostRun->Privacy().HandleRecycleHotKey(wParam, lParam) : 0;
     });
 }

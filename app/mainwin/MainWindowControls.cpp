@@ -1,30 +1,41 @@
 #include "app/mainwin/MainWindowControls.h"
-#include "classlib/DataExchange.h"
 #include <iterator>
 
+namespace {
 
-void BindMainWindowControls(CVantorelDlg& window, CDataExchange* dx)
+// The control with that id to its member, when it exists and is not bound yet.
+void Bind(CVantorelDlg& window, int id, CWnd& control)
+{
+    if (control.m_hWnd)
+        return;
+    if (HWND made = ::GetDlgItem(window.m_hWnd, id))
+        control.SubclassWindow(made);
+}
+
+} // namespace
+
+void BindMainWindowControls(CVantorelDlg& window)
 {
     static_assert(std::size(kLabelIds) <= 64 && std::size(kButtonIds) <= 24);
-    DDX_Control(dx, IDC_TITLE, window.m_title);
+    Bind(window, IDC_TITLE, window.m_title);
     for (size_t i = 0; i < std::size(kLabelIds); ++i)
-        DDX_Control(dx, kLabelIds[i], window.m_labels[i]);
+        Bind(window, kLabelIds[i], window.m_labels[i]);
     for (size_t i = 0; i < std::size(kButtonIds); ++i)
-        DDX_Control(dx, kButtonIds[i], window.m_buttons[i]);
-    DDX_Control(dx, IDC_BTN_SCAN, window.m_btnScan);
-    DDX_Control(dx, IDC_BTN_STOP, window.m_btnStop);
-    DDX_Control(dx, IDC_BTN_STOP2, window.m_btnStop2);
-    DDX_Control(dx, IDC_BTN_CLEAN, window.m_btnClean);
-    DDX_Control(dx, IDC_BTN_CLEAN2, window.m_btnClean2);
-    DDX_Control(dx, IDC_BTN_BOOST, window.m_btnBoost);
-    DDX_Control(dx, IDC_BTN_DELETE_LOG, window.m_btnDeleteLog);
-    DDX_Control(dx, IDC_BTN_HELP, window.m_btnHelp);
-    DDX_Control(dx, IDC_BTN_MINIMIZE, window.m_btnMinimize);
-    DDX_Control(dx, IDC_BTN_CLOSE, window.m_btnClose);
+        Bind(window, kButtonIds[i], window.m_buttons[i]);
+    Bind(window, IDC_BTN_SCAN, window.m_btnScan);
+    Bind(window, IDC_BTN_STOP, window.m_btnStop);
+    Bind(window, IDC_BTN_STOP2, window.m_btnStop2);
+    Bind(window, IDC_BTN_CLEAN, window.m_btnClean);
+    Bind(window, IDC_BTN_CLEAN2, window.m_btnClean2);
+    Bind(window, IDC_BTN_BOOST, window.m_btnBoost);
+    Bind(window, IDC_BTN_DELETE_LOG, window.m_btnDeleteLog);
+    Bind(window, IDC_BTN_HELP, window.m_btnHelp);
+    Bind(window, IDC_BTN_MINIMIZE, window.m_btnMinimize);
+    Bind(window, IDC_BTN_CLOSE, window.m_btnClose);
     for (int m = 0; m < kModuleCount; ++m)
-        DDX_Control(dx, kModules[m].runMark, window.m_runMarkBoxes[m]);
-    DDX_Control(dx, IDC_HISTORY_SELECT_ALL, window.m_historySelectAll);
-    DDX_Control(dx, IDC_HISTORY_LIST, window.m_historyList);
+        Bind(window, kModules[m].runMark, window.m_runMarkBoxes[m]);
+    Bind(window, IDC_HISTORY_SELECT_ALL, window.m_historySelectAll);
+    Bind(window, IDC_HISTORY_LIST, window.m_historyList);
 }
 
 CColorStatic* BoundLabel(CVantorelDlg& window, int id)

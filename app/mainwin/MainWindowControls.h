@@ -1,15 +1,18 @@
-// The main window's control tables: which control of template 102 is bound
-// to which member, the page groups, the timers and the home rows.
+// The main window's control tables: which control of template 102 or of a
+// page's template is bound to which member, the page groups, the timers and
+// the home rows.
 #pragma once
 #include "app/mainwin/MainWindowIds.h"
 #include "app/mainwin/VantorelDlg.h"
-
-class CDataExchange;
 
 inline constexpr UINT kAboutCommand = 0x10;
 inline constexpr UINT_PTR kMemoryTimer = 13;
 inline constexpr UINT_PTR kRunEndTimer = 999;
 inline constexpr UINT_PTR kDuplicatePercentTimer = 50;
+// Set by the first paint; a timer's message comes only once nothing is left
+// to paint, so what it starts (the tool tips, the tray program) waits for the
+// whole window to be drawn.
+inline constexpr UINT_PTR kAfterFirstPaintTimer = 51;
 
 // The labels (CColorStatic) and skinned buttons bound by index.
 inline constexpr int kLabelIds[] = {
@@ -59,8 +62,9 @@ inline constexpr ModuleControls kModules[kModuleCount] = {
 
 inline constexpr int kHealthPictureIds[] = {IDC_HEALTH_1, IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5};
 
-// Binds the controls of template 102 to the window's members.
-void BindMainWindowControls(CVantorelDlg& window, CDataExchange* dx);
+// Binds the window's controls to its members: those made since the last call
+// (template 102's at the start, a page's when it is made).
+void BindMainWindowControls(CVantorelDlg& window);
 // The bound label or button of a control id; null when it is not bound.
 CColorStatic* BoundLabel(CVantorelDlg& window, int id);
 CxSkinButton* BoundButton(CVantorelDlg& window, int id);

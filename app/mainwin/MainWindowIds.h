@@ -4,6 +4,10 @@
 #include "PictureOptionIds.h"
 
 #define IDD_VELTRIX_DIALOG 102
+// The main window's pages, their controls made when a page is first shown.
+#define IDD_MAIN_BOOST_PAGE 6102
+#define IDD_MAIN_REPORTS_PAGE 6103
+#define IDD_MAIN_DUPLICATE_PAGE 6104
 #define IDD_PC_REPORTS 600
 #define IDR_MAINFRAME 128
 #define IDS_ABOUTBOX 101

@@ -104,7 +104,7 @@ CVantorelDlg::~CVantorelDlg()
 void CVantorelDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    BindMainWindowControls(*this, dx);
+    BindMainWindowControls(*this);
 }
 
 BOOL CVantorelDlg::OnInitDialog()
@@ -126,19 +126,14 @@ BOOL CVantorelDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
     SetWindowText(kMainWindowTitle);
     SetUpSkinsAndFonts();
-    // The boost run's modules and pictures, before the layout places the pictures.
-    InitBoostRun();
     ShowIds({IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2}, SW_HIDE);
     AdjustControls();
-    InsertToolTips();
     m_controlBrush.CreateSolidBrush(RGB(255, 255, 255));
     m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
-    ShowHealthLevel();
+    // The health picture comes with the home page below (a scheduled start
+    // hides the home page).
     WriteDefaultSettings(CSTR_PRODUCT_KEY);
     m_bNoScanYet = 1;
-    m_historyList.InsertColumn(0, L"", LVCFMT_LEFT, 25);
-    m_historyList.InsertColumn(1, L"Last Scan History", LVCFMT_LEFT, 700);
-    m_historyList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
     m_bHomeShown = 1;
     if (ParseStartCommand(GetCommandLineW()).bScheduled) {
         HideHomePageControls();
@@ -159,13 +154,20 @@ BOOL CVantorelDlg::OnInitDialog()
 
 void CVantorelDlg::SizeAndCentre()
 {
-    CCPUInfo info;
-    const int dpi = info.GetDpiValue();
+    CRect rect;
+    GetWindowRect(&rect);
+    CSize size = rect.Size();
+    const int dpi = CCPUInfo().GetDpiValue();
     if (dpi == 120)
-        SetWindowPos(nullptr, 0, 0, 712, 601, SWP_NOMOVE | SWP_NOZORDER);
+        size = CSize(712, 601);
     else if (dpi <= 96)
-        SetWindowPos(nullptr, 0, 0, 702, 581, SWP_NOMOVE | SWP_NOZORDER);
-    CenterWindow();
+        size = CSize(702, 581);
+    // Centred on the work area, as CenterWindow places a window without an
+    // owner, in one move with the size (each move is also one of the X window).
+    CRect area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    SetWindowPos(nullptr, area.left + (area.Width() - size.cx) / 2, area.top + (area.Height() - size.cy) / 2, size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CVantorelDlg::RegisterRecycleHotKey()
@@ -236,6 +238,11 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
     Guarded({L"CVantorelDlg::OnTimer"}, [&] {
         if (id == kDuplicatePercentTimer && m_pDuplicatePage)
             m_pDuplicatePage->OnPercentTimer();
+        if (id == kAfterFirstPaintTimer) {
+            KillTimer(kAfterFirstPaintTimer);
+            InsertToolTips();
+            m_app.StartTrayProgram();
+        }
         if (id == kRunEndTimer) {
             KillTimer(kRunEndTimer);
             KillTimer(kMemoryTimer);

@@ -2,9 +2,12 @@
 // group of its controls that it shows and hides: the home page (the health
 // level and each module's last result), the boost page (a boost run's
 // results), the Reports page (the run reports of the folder
-// "VeltrixScanReportDB", opened in the run report viewer). It places its
-// controls itself, in pixels, and paints its own background; it has no
-// caption bar and is dragged by any point of its surface.
+// "VeltrixScanReportDB", opened in the run report viewer), the duplicate
+// finder's page. The controls of the last three are made when the page is
+// first needed (their templates 6102 to 6104), not while the window opens. It
+// places its controls itself, in pixels, and paints its own background; it
+// has no caption bar and is dragged by any point of its surface. The tool
+// tips and the tray program's start wait until it has painted itself.
 //
 // A worker thread started by the window (the boost run and its clean) is
 // registered with SetWorker; closing the window while one runs asks, stops it
@@ -42,6 +45,14 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The pages made when first needed (MainPageControls.cpp): each one's
+    // controls made once in the window from its template, bound, dressed and
+    // placed as those of template 102 are at the start. The boost page also
+    // makes the boost run's objects (InitBoostRun), which draw into it.
+    void EnsureBoostPage();
+    void EnsureReportsPage();
+    void EnsureDuplicatePageControls();
 
     // Pages (MainPages.cpp).
     void ShowBoostControls();
@@ -86,7 +97,7 @@ public:
     // The percentage that timer 50 counts toward; set by the search thread.
     std::atomic<int> m_nDupPercentTarget{0};
     // Made when the page is first opened (or a folder is dropped): null
-    // before, when its controls are still hidden as the template has them.
+    // before, when its controls are not made yet.
     std::unique_ptr<CDuplicatePage> m_pDuplicatePage;
     CDuplicatePage& DuplicatePage();
 
@@ -188,6 +199,8 @@ public:
     BYTE m_bHistoryAllChecked = 0;
     BYTE m_bStopDuplicate = 0;
     BYTE m_bInitialised = 0;
+    BYTE m_bPainted = 0;
+    BYTE m_bBoostPageMade = 0, m_bReportsPageMade = 0, m_bDuplicatePageMade = 0;
 
     // Controls the pages use.
     CColorStatic m_title;
@@ -235,8 +248,24 @@ private:
     // The duplicate finder's page shows, enables and dresses the window's controls.
     friend class CDuplicatePage;
     void SizeAndCentre();
+    // The skins, fonts and places of template 102's controls, then of each
+    // page's when it is made (MainLayout.cpp).
     void SetUpSkinsAndFonts();
     void AdjustControls();
+    void DressBoostPage();
+    void DressReportsPage();
+    void PlaceBoostPage();
+    void PlaceReportsPage();
+    class MoveBatch;
+    void PlaceRunAnimations(MoveBatch& batch);
+    // The client area's measures the places follow.
+    struct Layout {
+        int W = 0, H = 0; // the client area
+        int Wn = 0;       // the navigation column
+        int q = 0;        // a quarter of the boost page's rows' height
+        bool dpi120 = false;
+    };
+    Layout LayoutMeasures();
     void InsertToolTips();
     void RegisterRecycleHotKey();
     void LoadCheckBox(CBitmapButtonXP& box, bool set);

@@ -34,10 +34,16 @@ main_skins=(
   "1002 484 483 483 483 483 482" "1003 481 480 480 480 480 482" "1004 257 261 261 261 261 482"
   "1005 252 256 256 256 256 482" "1148 490 489 489 489 489 491"
   "1021 536 535 535 0 535 0" "1030 149 150 150 0 150 0" "1026 542 543 543 0 0 541"
-  "1072 322 322 322 322 322 323" "1074 322 322 322 322 322 323" "1080 322 322 322 322 322 323"
-  "1081 322 322 322 322 322 323" "1210 614 614 614 614 614 615" "1028 614 614 614 614 614 615"
-  "1170 614 614 614 614 614 615" "1264 614 614 614 614 614 615" "1301 546 545 545 0 545 547"
+  "1210 614 614 614 614 614 615" "1028 614 614 614 614 614 615" "1170 614 614 614 614 614 615"
+  "1264 614 614 614 614 614 615"
 )
+# The pages' buttons, made and skinned when each page is first shown: the
+# boost page's Show Details links, the Reports page's Delete Log.
+boost_skins=(
+  "1072 322 322 322 322 322 323" "1074 322 322 322 322 322 323" "1080 322 322 322 322 322 323"
+  "1081 322 322 322 322 322 323"
+)
+reports_skins=("1301 546 545 545 0 545 547")
 # The duplicate finder page's buttons, skinned when the page is first opened.
 duplicate_skins=(
   "1319 217 217 217 0 0 1500" "1335 217 217 217 0 0 1500" "1320 546 545 545 0 545 547"
@@ -101,6 +107,7 @@ pages_at() {
   check "every skinned button has its own bitmaps at $dpi DPI" skins_are skin -- "${main_skins[@]}"
   ask click 1263 >/dev/null
   check "the Reports page shows" eventually 30 shown_are $'1\t1\t0' 1065 1301 1164
+  check "the Reports page's button has its own bitmaps at $dpi DPI" skins_are skin -- "${reports_skins[@]}"
   check "picture of the Reports page at $dpi DPI" picture "main-reports-$dpi"
   ask click 1011 >/dev/null
   check "the duplicate finder page shows" eventually 30 shown_are $'1\t1' 1322 1319

@@ -63,13 +63,14 @@ using namespace foreignwindows;
 const wchar_t kTitle[] = L"Kel Veltrix";
 const wchar_t kViewerTitle[] = L"Reports - Kel Veltrix";
 const wchar_t kDuplicateReportTitle[] = L"Duplicate Report";
-const int kHistoryList = 1065;
+const int kHistoryList = 1065;     // made when the Reports page is first shown
+const int kFindDuplicateButton = 1011; // there from the start
 
-// The main window: the dialog titled "Kel Veltrix" that has the history list.
+// The main window: the dialog titled "Kel Veltrix" that has the Find Duplicate button.
 HWND MainWindow()
 {
     for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"#32770", kTitle)) != nullptr;)
-        if (GetDlgItem(w, kHistoryList))
+        if (GetDlgItem(w, kFindDuplicateButton))
             return w;
     return nullptr;
 }
@@ -286,7 +287,7 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"find") {
         int count = 0;
         for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, L"#32770", kTitle)) != nullptr;)
-            count += GetDlgItem(w, kHistoryList) ? 1 : 0;
+            count += GetDlgItem(w, kFindDuplicateButton) ? 1 : 0;
         wprintf(L"WINDOW\t%d\t%d\t%d\n", count, IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0);
     } else if (command == L"rect") {
         RECT r = {};

@@ -337,3 +337,77 @@ TEST(DialogTest, ModalDialogKeysNobodyTakesReachTheDialogManager)
 }
 
 } // namespace
+
+namespace {
+
+// What a control shows of itself: class, styles, place, text, font and picture size.
+struct ControlLook {
+    CString className, text;
+    LONG_PTR style = 0, exStyle = 0;
+    CRect place;
+    HFONT font = nullptr; // the dialog's own font (each dialog has one of its own)
+    LOGFONTW fontLook{};
+    CSize picture;
+};
+
+ControlLook LookOf(CWnd& dialog, int id)
+{
+    ControlLook look;
+    CWnd* control = dialog.GetDlgItem(id);
+    if (!control)
+        return look;
+    wchar_t name[64] = {};
+    ::GetClassNameW(control->m_hWnd, name, 64);
+    look.className = name;
+    control->GetWindowText(look.text);
+    look.style = ::GetWindowLongPtrW(control->m_hWnd, GWL_STYLE);
+    look.exStyle = ::GetWindowLongPtrW(control->m_hWnd, GWL_EXSTYLE);
+    look.place = windowtests::PlaceInParent(*control);
+    look.font = reinterpret_cast<HFONT>(control->SendMessage(WM_GETFONT));
+    ::GetObjectW(look.font, sizeof(look.fontLook), &look.fontLook);
+    BITMAP bitmap{};
+    if (auto image = reinterpret_cast<HBITMAP>(control->SendMessage(STM_GETIMAGE, IMAGE_BITMAP));
+        image && ::GetObjectW(image, sizeof(bitmap), &bitmap))
+        look.picture = CSize(bitmap.bmWidth, bitmap.bmHeight);
+    return look;
+}
+
+std::vector<int> ChildIdsInOrder(CWnd& dialog)
+{
+    std::vector<int> ids;
+    for (HWND child = ::GetWindow(dialog.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ids.push_back(::GetDlgCtrlID(child));
+    return ids;
+}
+
+} // namespace
+
+TEST(DialogTest, ControlsOfATemplateMadeLaterLookAsTheDialogManagerMakesThem)
+{
+    CDialog whole, first;
+    ASSERT_TRUE(whole.Create(IDD_PARTS_WHOLE));
+    ASSERT_TRUE(first.Create(IDD_PARTS_FIRST));
+    EXPECT_FALSE(first.CreateTemplateControls(9999)) << "a missing template";
+    ASSERT_TRUE(first.CreateTemplateControls(IDD_PARTS_REST));
+
+    for (int id : {IDC_PART_ALWAYS, IDC_PART_BUTTON, IDC_PART_PICTURE, IDC_PART_EDIT, IDC_PART_LIST, IDC_PART_ODD}) {
+        const ControlLook expected = LookOf(whole, id), made = LookOf(first, id);
+        ASSERT_FALSE(expected.className.IsEmpty()) << id;
+        EXPECT_EQ(expected.className, made.className) << id;
+        EXPECT_EQ(expected.text, made.text) << id;
+        EXPECT_EQ(expected.style, made.style) << id;
+        EXPECT_EQ(expected.exStyle, made.exStyle) << id;
+        EXPECT_EQ(expected.place, made.place) << id;
+        // The dialog's font where the dialog manager gave one (a picture keeps none).
+        EXPECT_EQ(expected.font ? first.SendMessage(WM_GETFONT) : 0, reinterpret_cast<LRESULT>(made.font)) << id;
+        EXPECT_EQ(expected.fontLook.lfHeight, made.fontLook.lfHeight) << id;
+        EXPECT_EQ(expected.fontLook.lfWeight, made.fontLook.lfWeight) << id;
+        EXPECT_EQ(expected.fontLook.lfCharSet, made.fontLook.lfCharSet) << id;
+        EXPECT_STREQ(expected.fontLook.lfFaceName, made.fontLook.lfFaceName) << id;
+        EXPECT_EQ(expected.picture, made.picture) << id;
+    }
+    EXPECT_NE(CSize(), LookOf(first, IDC_PART_PICTURE).picture) << "the picture static loaded its bitmap";
+    EXPECT_EQ(ChildIdsInOrder(whole), ChildIdsInOrder(first)) << "the tab order";
+    whole.DestroyWindow();
+    first.DestroyWindow();
+}

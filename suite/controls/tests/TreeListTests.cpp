@@ -2,7 +2,7 @@
 // screen follow a category's entries and back; the columns scroll sideways by
 // the scroll bar's codes and by a click on its arrow; the category rows sort by
 // the digit of their column 5.
-#include "classlib/tests/window/WindowTestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include <gtest/gtest.h>
 
