@@ -1,6 +1,6 @@
 #include "app/VantorelApp.h"
 #include "app/startup/SuiteEdition.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/Guard.h"
 
 CVantorelApp::CVantorelApp(MainWindowRunner runMainWindow) : CWinApp(nullptr), m_runMainWindow(runMainWindow) {}

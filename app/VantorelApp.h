@@ -7,7 +7,7 @@
 // requests to it.
 //
 // The program-wide stop flag, language base and message pump live in
-// app/state/ProgramState.h, which the modules built into the program share.
+// foundation/state/ProgramState.h, which the modules built into the program share.
 #pragma once
 #include "classlib/Afx.h"
 #include "controls/UIFontSet.h"

@@ -1,5 +1,5 @@
 #include "privacy/BrowserPage.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "privacy/PrivacyFonts.h"

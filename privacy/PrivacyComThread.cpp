@@ -1,5 +1,5 @@
 #include "privacy/PrivacyComThread.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/HandleMap.h"
 #include "foundation/Guard.h"
 #include <objbase.h>

@@ -5,7 +5,7 @@
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/HealthLevel.h"
 #include "app/mainwin/MainWindowControls.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include "foundation/LastScanReport.h"
