@@ -1,6 +1,7 @@
 #include "app/VantorelApp.h"
 #include "app/startup/SuiteEdition.h"
-#include "app/state/ProgramState.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/logs/Guard.h"
 
 CVantorelApp::CVantorelApp(MainWindowRunner runMainWindow) : CWinApp(nullptr), m_runMainWindow(runMainWindow) {}

@@ -8,7 +8,7 @@
 // itself (or at once, when no window opens).
 //
 // The program-wide stop flag, language base and message pump live in
-// app/state/ProgramState.h, which the modules built into the program share.
+// foundation/state/ProgramState.h, which the modules built into the program share.
 #pragma once
 #include "classlib/Afx.h"
 #include "controls/UIFontSet.h"

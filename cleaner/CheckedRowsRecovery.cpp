@@ -1,5 +1,5 @@
 #include "cleaner/CheckedRowsRecovery.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "cleaner/ServiceRecoverer.h"
 #include "cleaner/UserRootKeys.h"
 #include "controls/LoomwatchTreeCtrl.h"

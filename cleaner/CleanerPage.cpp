@@ -1,5 +1,6 @@
 #include "cleaner/CleanerPage.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
+#include "classlib/Thread.h"
 #include "controls/MessageBox.h"
 #include "resources/DialogButtonIds.h"
 

@@ -1,5 +1,5 @@
 #include "cleaner/RCDetailsDlg.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "cleaner/RegistryModuleKeys.h"
 #include "cleaner/ScanCategoryRows.h"

@@ -1,5 +1,5 @@
 #include "cleaner/RecoverBKPopUp.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/DialogRectHolder.h"

@@ -1,5 +1,5 @@
 #include "cleaner/RecoverIgnoreList.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "cleaner/FoundEntries.h"
 #include "cleaner/VantorelScannerWrapper.h"

@@ -1,9 +1,8 @@
 // CRegistryCleanerDlg's window: the caption line, the close and help buttons,
-#include "controls/PageLook.h"
 // the tab container, tool tips, painting and dragging.
 #include "cleaner/RegistryCleanerDlg.h"
-#include "app/state/ProgramState.h"
 #include "classlib/DataExchange.h"
+#include "controls/PageLook.h"
 #include "controls/UIFontSet.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TabDialog.h"
@@ -13,6 +12,7 @@
 #include "foundation/Constants.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/HelpFile.h"
+#include "foundation/state/ProgramState.h"
 #include "resources/RegistryCleanerIds.h"
 
 IMPLEMENT_DYNAMIC(CRegistryCleanerDlg, CSkinnedDialog)
@@ -33,6 +33,20 @@ constexpr int kCloseButtonId = 3;
 constexpr COLORREF kCaptionText = RGB(255, 255, 255);
 constexpr COLORREF kCaptionBack = RGB(159, 183, 250);
 constexpr int kWindows2000Topic = 4001;
+}
+
+CRegistryCleanerDlg::CRegistryCleanerDlg(CRegistryRun* run, CWnd* parent)
+    : CSkinnedDialog(IDD, parent, {1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1}),
+      m_ownRun(run ? nullptr : std::make_unique<CRegistryRun>())
+{
+    m_pScanner = &(run ? *run : *m_ownRun).Scanner();
+}
+
+CRegistryCleanerDlg::~CRegistryCleanerDlg()
+{
+    delete m_pToolTip;
+    delete m_pTabDialog;
+    DeletePagesAndButtons();
 }
 
 void CRegistryCleanerDlg::DoDataExchange(CDataExchange* dx)

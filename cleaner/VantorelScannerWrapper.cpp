@@ -63,8 +63,8 @@ void CVantorelScannerWrapper::OnFoundEntry(const CString& key, const CString& va
     if (childFlag)
         return;
     ++m_nFoundCount;
-    if (m_pCountStatus)
-        m_pCountStatus->SetWindowText(IssueCountText(m_nFoundCount));
+    if (m_pSink)
+        m_pSink->ShowRunText(RunLine::Count, IssueCountText(m_nFoundCount));
 }
 
 void CVantorelScannerWrapper::OnIgnoreEntry(const CString& key, const CString& value, const CString& data,
@@ -115,16 +115,15 @@ void CVantorelScannerWrapper::OnScanProgress(int code)
 
 void CVantorelScannerWrapper::UpdateStatusTexts()
 {
-    if (!m_pProgressStatus)
+    if (!m_pSink)
         return;
     CString progress;
     if (const ScanCategoryRow* row = FindScanCategoryRow(m_nCurrentCategory))
         progress.Format(L"Total invalid entries: %d, Current Scan: %s", m_nFoundCount, row->label);
     else
         progress.Format(L"Total invalid entries: %d", m_nFoundCount);
-    m_pProgressStatus->SetWindowText(progress);
-    if (m_pCountStatus)
-        m_pCountStatus->SetWindowText(IssueCountText(m_nFoundCount));
+    m_pSink->ShowRunText(RunLine::Status, progress);
+    m_pSink->ShowRunText(RunLine::Count, IssueCountText(m_nFoundCount));
 }
 
 HTREEITEM CVantorelScannerWrapper::FindOrAddParent(LPCWSTR categoryText, int image)
@@ -133,10 +132,9 @@ HTREEITEM CVantorelScannerWrapper::FindOrAddParent(LPCWSTR categoryText, int ima
     return parent ? parent : m_pBoundTree->InsertParent(categoryText, image, L"");
 }
 
-BYTE CVantorelScannerWrapper::StartScan(const int* ids, CWnd* progressStatus, CWnd* countStatus)
+BYTE CVantorelScannerWrapper::StartScan(const int* ids, IRunProgressSink* sink)
 {
-    Binding<CWnd> progress(m_pProgressStatus, progressStatus);
-    Binding<CWnd> count(m_pCountStatus, countStatus);
+    Binding<IRunProgressSink> bound(m_pSink, sink);
     return StartSanning(ids);
 }
 

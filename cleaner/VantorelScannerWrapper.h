@@ -1,15 +1,15 @@
 // CVantorelScannerWrapper: the registry cleaner's scan driver. It turns the
 // engine's notifications into what the user interface shows: the program-wide
-// found and ignored lists (FoundEntries.h), the progress and count texts of
-// two status controls while a scan runs, and rows of a tree-list while a page
-// has bound its tree for one load. Every entry point binds its target for one
+// found and ignored lists (FoundEntries.h), the status and count texts a
+// scan reports to its sink while it runs, and rows of a tree-list while a
+// page has bound its tree for one load. Every entry point binds its target for one
 // engine call and unbinds it afterwards.
 #pragma once
 #include "engine/scan/SystemScanner.h"
 #include "engine/undo/RecoverDatabase.h"
+#include "foundation/state/RunProgressSink.h"
 #include <vector>
 
-class CWnd;
 class CLoomwatchTreeCtrl;
 class CNewTreeListCtrl;
 
@@ -28,9 +28,9 @@ public:
                         const CString& backupFile) override;
     void OnScanProgress(int code) override;
 
-    // Scans the ids (at most 15, a negative one ends them) with the two
-    // status controls bound (either may be null); the engine's result.
-    BYTE StartScan(const int* ids, CWnd* progressStatus, CWnd* countStatus);
+    // Scans the ids (at most 15, a negative one ends them), its texts going
+    // to sink (may be null); the engine's result.
+    BYTE StartScan(const int* ids, IRunProgressSink* sink);
     // records (may be null) gets each listed record as it was read; a child
     // row's item data is its record's index there plus 1.
     void LoadBackupRows(CLoomwatchTreeCtrl* tree, std::vector<CRecoverRecord>* records = nullptr);
@@ -51,8 +51,7 @@ private:
 
     CLoomwatchTreeCtrl* m_pBoundTree = nullptr;
     std::vector<CRecoverRecord>* m_pBoundRecords = nullptr;
-    CWnd* m_pProgressStatus = nullptr;
-    CWnd* m_pCountStatus = nullptr;
+    IRunProgressSink* m_pSink = nullptr;
     int m_nCurrentCategory = -1;
     CNewTreeListCtrl* m_pTreeCtrl = nullptr;
     int m_nFoundCount = 0;

@@ -33,9 +33,6 @@ set(rules
   # The suite library's control kit stands on its foundation, on controls/
   # and on what they stand on.
   "suite/controls:engine,${windows_modules},${upper},standins")
-# Headers a rule lets through for now: the program-wide state still lies in
-# app/ and is read by the windows' modules.
-set(allowed "app/state/ProgramState.h")
 
 set(breaches "")
 foreach(rule IN LISTS rules)
@@ -48,9 +45,6 @@ foreach(rule IN LISTS rules)
     file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${above})/")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*).*$" "\\1" header "${line}")
-      if(header IN_LIST allowed)
-        continue()
-      endif()
       file(RELATIVE_PATH shown "${SOURCE_DIR}" "${path}")
       string(STRIP "${line}" line)
       list(APPEND breaches "${shown}: ${line}")

@@ -1,5 +1,7 @@
 #include "privacy/BrowserPage.h"
-#include "app/state/ProgramState.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/logs/Guard.h"
 #include "privacy/PrivacyFonts.h"

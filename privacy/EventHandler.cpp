@@ -1,16 +1,17 @@
 #include "privacy/EventHandler.h"
-#include "app/state/ProgramState.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/logs/Log.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/logs/Log.h"
+#include "foundation/state/ProgramState.h"
 #include "privacy/CleaningServer.h"
-#include "privacy/PrivacyCleanerDlg.h"
 #include "privacy/PrivacyLogMessage.h"
 #include "privacy/PrivacyRecord.h"
-#include "privacy/PrivacyStatusLine.h"
+#include "privacy/PrivacyRun.h"
 #include "privacy/servers/CleaningServerInterfaces.h"
 #include <ocidl.h>
 
-CEventHandler* CEventHandler::ConnectToServer(IUnknown* coordinator, CPrivacyCleanerDlg* owner)
+CEventHandler* CEventHandler::ConnectToServer(IUnknown* coordinator, CPrivacyRun* owner)
 {
     return Guarded({L"CEventHandler::ConnectToServer()"}, (CEventHandler*)nullptr, [&] {
         auto* sink = new CEventHandler(owner);
@@ -70,8 +71,8 @@ long CEventHandler::OnLog()
             return 0L;
         const CString message = server_call::GetText(coordinator, slot::kGetLogMessage);
         DoEvents();
-        if (g_bStopScan) {
-            WritePrivacyStatus(L"Privacy cleaning stoped by user!\nPlease click on show details to view details.");
+        if (m_owner->IsStopRequested()) {
+            m_owner->ShowStatus(L"Privacy cleaning stoped by user!\nPlease click on show details to view details.");
             server_call::Run(coordinator, slot::kStop);
         }
         const PrivacyLogOutcome outcome = ClassifyPrivacyLogMessage(message);

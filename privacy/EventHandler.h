@@ -2,13 +2,13 @@
 // OnLog says a message is waiting: the sink fetches it from the coordinator
 // and turns it into a privacy record, a log line or space recovered
 // (PrivacyLogMessage.h); OnFinish needs nothing. It lives on the thread of its
-// privacy cleaner object's servers (PrivacyComThread.h).
+// privacy run's servers (PrivacyComThread.h).
 #pragma once
 #include "classlib/Afx.h"
 #include <oaidl.h>
 #include <atomic>
 
-class CPrivacyCleanerDlg;
+class CPrivacyRun;
 
 class CEventHandler : public IDispatch {
 public:
@@ -17,7 +17,7 @@ public:
     // A sink advised on coordinator's event connection point, for owner's
     // runs; returned even when advising failed (it then hears nothing); null
     // after an exception.
-    static CEventHandler* ConnectToServer(IUnknown* coordinator, CPrivacyCleanerDlg* owner);
+    static CEventHandler* ConnectToServer(IUnknown* coordinator, CPrivacyRun* owner);
     // Ends sink's connection (when it had one) and drops the program's
     // reference; nothing for null.
     static void DeleteConnector(CEventHandler* sink);
@@ -40,7 +40,7 @@ public:
                         EXCEPINFO* exception, UINT* argError) override;
 
 protected:
-    explicit CEventHandler(CPrivacyCleanerDlg* owner) : m_owner(owner) {}
+    explicit CEventHandler(CPrivacyRun* owner) : m_owner(owner) {}
     virtual ~CEventHandler() = default;
     // The last reference went: the sink deletes itself.
     virtual void OnFinalRelease();
@@ -49,6 +49,6 @@ private:
     HRESULT m_hrAdvise = 1;
     DWORD m_dwCookie = 0;
     IUnknown* m_coordinator = nullptr;   // held while connected
-    CPrivacyCleanerDlg* m_owner;
+    CPrivacyRun* m_owner;
     std::atomic<ULONG> m_refs{1};
 };

@@ -1,9 +1,12 @@
-// CPrivacyCleanerDlg's hand-over of the stored option masks to the cleaning
+// CPrivacyRun's hand-over of the stored option masks to the cleaning
 // servers: one call per option, with 1 when its bit is set and 0 when not, in
 // each server's own order.
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/logs/Guard.h"
 #include "privacy/PrivacyCleanerDlg.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "privacy/PrivacyRun.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr int Rows(const int (&)[N][2])
 
 }
 
-void CPrivacyCleanerDlg::ReadPrivacySettings()
+void CPrivacyRun::ReadPrivacySettings()
 {
     Guarded({L"CPrivacyCleanerDlg::ReadPrivacySettings()"}, [&] {
         for (int mask = 0; mask < kPrivacyMaskCount; ++mask)
@@ -34,7 +37,7 @@ void CPrivacyCleanerDlg::ReadPrivacySettings()
     });
 }
 
-void CPrivacyCleanerDlg::SetOptions(IUnknown* server, DWORD mask, const int (*rows)[2], int rowCount)
+void CPrivacyRun::SetOptions(IUnknown* server, DWORD mask, const int (*rows)[2], int rowCount)
 {
     if (!server)
         return;
@@ -42,7 +45,7 @@ void CPrivacyCleanerDlg::SetOptions(IUnknown* server, DWORD mask, const int (*ro
         server_call::Option(server, rows[row][1], (mask >> rows[row][0]) & 1);
 }
 
-BOOL CPrivacyCleanerDlg::SetWindowsSettingsInBackEnd()
+BOOL CPrivacyRun::SetWindowsSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetWindowsSettingsInBackEnd()"}, FALSE, [&] {
         SetOptions(m_servers[kWindows], m_masks[kMaskWindows], kWindowsRows, Rows(kWindowsRows));
@@ -50,7 +53,7 @@ BOOL CPrivacyCleanerDlg::SetWindowsSettingsInBackEnd()
     });
 }
 
-BOOL CPrivacyCleanerDlg::SetStartMenuSettingsInBackEnd()
+BOOL CPrivacyRun::SetStartMenuSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetStartMenuSettingsInBackEnd()"}, FALSE, [&] {
         SetOptions(m_servers[kStartMenu], m_masks[kMaskStartMenu], kStartMenuRows, Rows(kStartMenuRows));
@@ -58,7 +61,7 @@ BOOL CPrivacyCleanerDlg::SetStartMenuSettingsInBackEnd()
     });
 }
 
-BOOL CPrivacyCleanerDlg::SetMessangerSettingsInBackEnd()
+BOOL CPrivacyRun::SetMessangerSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetMessangerSettingsInBackEnd()"}, FALSE, [&] {
         SetOptions(m_servers[kMessenger], m_masks[kMaskMessenger], kMessengerRows, Rows(kMessengerRows));
@@ -66,7 +69,7 @@ BOOL CPrivacyCleanerDlg::SetMessangerSettingsInBackEnd()
     });
 }
 
-BOOL CPrivacyCleanerDlg::SetBrowserSettingsInBackEnd()
+BOOL CPrivacyRun::SetBrowserSettingsInBackEnd()
 {
     return Guarded({L"CPrivacyCleanerDlg::SetBrowserSettingsInBackEnd()"}, FALSE, [&] {
         if (IUnknown* server = m_servers[kInternetExplorer]) {
@@ -85,7 +88,7 @@ BOOL CPrivacyCleanerDlg::SetBrowserSettingsInBackEnd()
     });
 }
 
-BOOL CPrivacyCleanerDlg::SetNetScapeProfilePath(const CString& folder)
+BOOL CPrivacyRun::SetNetScapeProfilePath(const CString& folder)
 {
     return Guarded({L"CPrivacyCleanerDlg::SetNetScapeProfilePath()"}, FALSE, [&]() -> BOOL {
         WIN32_FIND_DATAW entry;

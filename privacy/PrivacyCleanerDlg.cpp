@@ -1,8 +1,8 @@
 // CPrivacyCleanerDlg's window: the five tabs, the caption buttons, help,
-#include "controls/PageLook.h"
 // tool tips, painting and layout.
 #include "privacy/PrivacyCleanerDlg.h"
 #include "classlib/DataExchange.h"
+#include "controls/PageLook.h"
 #include "controls/LoomwatchDlgBitmaps.h"
 #include "controls/TabDialog.h"
 #include "controls/ToolTipCtrlEx.h"
@@ -10,7 +10,6 @@
 #include "foundation/logs/Guard.h"
 #include "privacy/BrowserPage.h"
 #include "privacy/MessangerPage.h"
-#include "privacy/PrivacyComThread.h"
 #include "privacy/PrivacyFonts.h"
 #include "foundation/HelpFile.h"
 #include "privacy/PrivacyPagePainting.h"
@@ -59,14 +58,8 @@ const TabRow kTabRows[5] = {
 }
 
 CPrivacyCleanerDlg::CPrivacyCleanerDlg(CWnd* parent)
-    : CSkinnedDialog(IDD, parent, {1032, 1032, 1032, 1032, 1032, 1032, 1032, 1032, -1, -1}),
-      m_comThread(std::make_unique<CPrivacyComThread>())
+    : CSkinnedDialog(IDD, parent, {1032, 1032, 1032, 1032, 1032, 1032, 1032, 1032, -1, -1})
 {
-    InitTracewipe();
-    m_comThread->Run([&] {
-        if (Coordinator())
-            SetDeleteMode(true);
-    });
 }
 
 CPrivacyCleanerDlg::~CPrivacyCleanerDlg()
@@ -80,9 +73,6 @@ CPrivacyCleanerDlg::~CPrivacyCleanerDlg()
     delete m_pSecureDeletePage;
     for (CxSkinButton* button : m_pTabButtons)
         delete button;
-    CloseConnection();
-    ReleaseServers();
-    m_comThread.reset();
 }
 
 void CPrivacyCleanerDlg::DoDataExchange(CDataExchange* dx)

@@ -1,5 +1,5 @@
 #include "privacy/PrivacyComThread.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/HandleMap.h"
 #include "classlib/Thread.h"
 #include "foundation/logs/Guard.h"

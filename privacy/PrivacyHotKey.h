@@ -1,7 +1,7 @@
 // The recycle-bin hot key (Ctrl+Shift+B, id 300): the main window registers
 // it on its own window at its start when the Windows page saved
-// Windows_HotKeyRecycle = 1, and passes each WM_HOTKEY to its privacy
-// cleaner object (CPrivacyCleanerDlg::HandleRecycleHotKey).
+// Windows_HotKeyRecycle = 1, and passes each WM_HOTKEY to its privacy run
+// (CPrivacyRun::HandleRecycleHotKey).
 #pragma once
 #include "classlib/Types.h"
 

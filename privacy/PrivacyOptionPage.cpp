@@ -1,5 +1,5 @@
 #include "privacy/PrivacyOptionPage.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "controls/MessageBox.h"
 #include "foundation/logs/Guard.h"
 #include "privacy/PrivacyFonts.h"

@@ -1,44 +1,42 @@
-// The run driver of CPrivacyCleanerDlg: the servers' life, one privacy run and
-// the recycle-bin hot key.
-#include "app/state/ProgramState.h"
+// CPrivacyRun: the servers' life, one privacy run and the recycle-bin hot key.
+#include "foundation/state/ProgramState.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/files/LastScanReport.h"
 #include "foundation/logs/Log.h"
 #include "foundation/registry/Registry.h"
 #include "privacy/EventHandler.h"
-#include "privacy/PrivacyCleanerDlg.h"
 #include "privacy/PrivacyComThread.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyReportFile.h"
-#include "privacy/PrivacyStatusLine.h"
+#include "privacy/PrivacyRun.h"
 
 namespace {
 
 constexpr LPCWSTR kStoppedText = L"Privacy Cleaning Stopped by User!";
 
 struct ServerCreation {
-    CPrivacyCleanerDlg::Server server;
+    CPrivacyRun::Server server;
     CleaningServerKind kind;
     LPCWSTR failureText;
 };
 const ServerCreation kCreation[] = {
-    {CPrivacyCleanerDlg::kCoordinator, CleaningServerKind::Coordinator,
+    {CPrivacyRun::kCoordinator, CleaningServerKind::Coordinator,
      L"Tracewipe Object creation Failed. Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kWindows, CleaningServerKind::Windows,
+    {CPrivacyRun::kWindows, CleaningServerKind::Windows,
      L"TWWindows Object Creation Failed. Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kStartMenu, CleaningServerKind::StartMenu,
+    {CPrivacyRun::kStartMenu, CleaningServerKind::StartMenu,
      L"TWStart Object Creation Failed. Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kMessenger, CleaningServerKind::Messenger,
+    {CPrivacyRun::kMessenger, CleaningServerKind::Messenger,
      L"Create Instance Failed For Instatnt Messenger.Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kInternetExplorer, CleaningServerKind::InternetExplorer,
+    {CPrivacyRun::kInternetExplorer, CleaningServerKind::InternetExplorer,
      L"Create Instance Failed For Instatnt IE browser.Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kNetscape, CleaningServerKind::Netscape,
+    {CPrivacyRun::kNetscape, CleaningServerKind::Netscape,
      L"Create Instance Failed For Instatnt Netscape browser.Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kOpera, CleaningServerKind::Opera,
+    {CPrivacyRun::kOpera, CleaningServerKind::Opera,
      L"Create Instance Failed For Instatnt Opera browser.Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kChrome, CleaningServerKind::Chrome,
+    {CPrivacyRun::kChrome, CleaningServerKind::Chrome,
      L"Create Instance Failed For Instatnt Chrome browser.Please Reinstall the product!!"},
-    {CPrivacyCleanerDlg::kFirefox, CleaningServerKind::Firefox,
+    {CPrivacyRun::kFirefox, CleaningServerKind::Firefox,
      L"Create Instance Failed For Instatnt Firefox browser.Please Reinstall the product!!"},
 };
 
@@ -46,7 +44,7 @@ const ServerCreation kCreation[] = {
 // mask that mean nothing selected, its record label and status text, and the
 // position of its Execute.
 struct RunStep {
-    CPrivacyCleanerDlg::Server server;
+    CPrivacyRun::Server server;
     PrivacyMask mask;
     DWORD skipWhen[2];
     int skipCount;
@@ -55,21 +53,21 @@ struct RunStep {
     int execute;
 };
 const RunStep kRunSteps[] = {
-    {CPrivacyCleanerDlg::kWindows, kMaskWindows, {0xFFFFF800}, 1, L"Windows", L"Cleaning Windows History...",
+    {CPrivacyRun::kWindows, kMaskWindows, {0xFFFFF800}, 1, L"Windows", L"Cleaning Windows History...",
      slot::kWindowsExecute},
-    {CPrivacyCleanerDlg::kStartMenu, kMaskStartMenu, {0xFFFFFF80}, 1, L"Start Menu", L"Cleaning Recent History...",
+    {CPrivacyRun::kStartMenu, kMaskStartMenu, {0xFFFFFF80}, 1, L"Start Menu", L"Cleaning Recent History...",
      slot::kStartMenuExecute},
-    {CPrivacyCleanerDlg::kMessenger, kMaskMessenger, {0xFFFFFFFC}, 1, L"Messenger", L"Cleaning Messenger History...",
+    {CPrivacyRun::kMessenger, kMaskMessenger, {0xFFFFFFFC}, 1, L"Messenger", L"Cleaning Messenger History...",
      slot::kMessengerExecute},
-    {CPrivacyCleanerDlg::kInternetExplorer, kMaskInternetExplorer, {0xFFFFFF80}, 1, L"Internet Explorer",
+    {CPrivacyRun::kInternetExplorer, kMaskInternetExplorer, {0xFFFFFF80}, 1, L"Internet Explorer",
      L"Cleaning Internet Explorer History...", slot::kInternetExplorerExecute},
-    {CPrivacyCleanerDlg::kNetscape, kMaskNetscape, {0xFFFFFFB4, 0}, 2, L"Netscape", L"Cleaning Netscape History...",
+    {CPrivacyRun::kNetscape, kMaskNetscape, {0xFFFFFFB4, 0}, 2, L"Netscape", L"Cleaning Netscape History...",
      slot::kNetscapeExecute},
-    {CPrivacyCleanerDlg::kOpera, kMaskOpera, {0xFFFFFF34}, 1, L"Opera", L"Cleaning Opera History...",
+    {CPrivacyRun::kOpera, kMaskOpera, {0xFFFFFF34}, 1, L"Opera", L"Cleaning Opera History...",
      slot::kBrowserExecute},
-    {CPrivacyCleanerDlg::kChrome, kMaskChrome, {0}, 1, L"Chrome", L"Cleaning Chrome History...",
+    {CPrivacyRun::kChrome, kMaskChrome, {0}, 1, L"Chrome", L"Cleaning Chrome History...",
      slot::kBrowserExecute},
-    {CPrivacyCleanerDlg::kFirefox, kMaskFirefox, {1, 0}, 2, L"Firefox", L"Cleaning Firefox History...",
+    {CPrivacyRun::kFirefox, kMaskFirefox, {1, 0}, 2, L"Firefox", L"Cleaning Firefox History...",
      slot::kBrowserExecute},
 };
 // The steps after which a stop is looked at (Windows to Netscape).
@@ -94,7 +92,30 @@ CString NoSpaceRecoveredText()
 
 }
 
-BOOL CPrivacyCleanerDlg::InitTracewipe()
+CPrivacyRun::CPrivacyRun(IRunProgressSink* sink)
+    : m_pSink(sink), m_comThread(std::make_unique<CPrivacyComThread>())
+{
+    InitTracewipe();
+    m_comThread->Run([&] {
+        if (Coordinator())
+            SetDeleteMode(true);
+    });
+}
+
+CPrivacyRun::~CPrivacyRun()
+{
+    CloseConnection();
+    ReleaseServers();
+    m_comThread.reset();
+}
+
+void CPrivacyRun::ShowStatus(const CString& text)
+{
+    if (m_pSink)
+        m_pSink->ShowRunText(RunLine::Status, text);
+}
+
+BOOL CPrivacyRun::InitTracewipe()
 {
     BOOL result = FALSE;
     m_comThread->Run([&] {
@@ -119,7 +140,7 @@ BOOL CPrivacyCleanerDlg::InitTracewipe()
     return result;
 }
 
-void CPrivacyCleanerDlg::CloseConnection()
+void CPrivacyRun::CloseConnection()
 {
     m_comThread->Run([&] {
         Guarded({L"CPrivacyCleanerDlg::CloseConnection()"}, [&] {
@@ -132,7 +153,7 @@ void CPrivacyCleanerDlg::CloseConnection()
     });
 }
 
-void CPrivacyCleanerDlg::ReleaseServers()
+void CPrivacyRun::ReleaseServers()
 {
     m_comThread->Run([&] {
         for (IUnknown*& server : m_servers) {
@@ -143,14 +164,14 @@ void CPrivacyCleanerDlg::ReleaseServers()
     });
 }
 
-void CPrivacyCleanerDlg::SetDeleteMode(bool deleteMode)
+void CPrivacyRun::SetDeleteMode(bool deleteMode)
 {
     m_bDeleteMode = deleteMode;
     if (Coordinator())
         server_call::Option(Coordinator(), slot::kSetDeleteMode, deleteMode);
 }
 
-BOOL CPrivacyCleanerDlg::ExecutePrivacyOptions()
+BOOL CPrivacyRun::ExecutePrivacyOptions()
 {
     ++m_nBusy;
     BOOL result = FALSE;
@@ -161,11 +182,11 @@ BOOL CPrivacyCleanerDlg::ExecutePrivacyOptions()
     return result;
 }
 
-BOOL CPrivacyCleanerDlg::RunOnServerThread()
+BOOL CPrivacyRun::RunOnServerThread()
 {
     const bool scan = ReadPrivacyDword(kPrivacySettingsKey, kCheckDelValue) != 1;
-    if (g_bStopScan) {
-        WritePrivacyStatus(kStoppedText);
+    if (IsStopRequested()) {
+        ShowStatus(kStoppedText);
         return FALSE;
     }
     SetDeleteMode(!scan);
@@ -178,11 +199,11 @@ BOOL CPrivacyCleanerDlg::RunOnServerThread()
         server_call::Run(Coordinator(), slot::kInitializeLog);
 
     const auto stopped = [&] {
-        if (!g_bStopScan)
+        if (!IsStopRequested())
             return false;
         if (Coordinator())
             server_call::Run(Coordinator(), slot::kStop);
-        WritePrivacyStatus(kStoppedText);
+        ShowStatus(kStoppedText);
         return true;
     };
     if (stopped())
@@ -194,7 +215,7 @@ BOOL CPrivacyCleanerDlg::RunOnServerThread()
         if (server && !NothingSelected(step, m_masks[step.mask])) {
             if (scan)
                 AddPrivacyRecord(step.label, kPrivacyOption);
-            WritePrivacyStatus(step.status);
+            ShowStatus(step.status);
             if (step.server == kNetscape) {
                 if (m_strNetscapeProfilePath.IsEmpty()) {
                     const CStringArray paths = server_call::GetStrings(server, slot::kNetscapeGetProfilePaths);
@@ -234,10 +255,10 @@ BOOL CPrivacyCleanerDlg::RunOnServerThread()
     return TRUE;
 }
 
-void CPrivacyCleanerDlg::ReportRun()
+void CPrivacyRun::ReportRun()
 {
     CString result;
-    const float total = m_fRecoveredMB;
+    const float total = m_fRecoveredMB.load();
     if (total > 0)
         result.Format(L"%.2f MB of Space Recovered", (double)total);
     else
@@ -247,10 +268,10 @@ void CPrivacyCleanerDlg::ReportRun()
     CString details;
     details.Format(L"%.2fMB Space to recover", (double)total);
     CLastScanReport().Write(kLastScanSectionPrivacy, details);
-    WritePrivacyStatus(result);
+    ShowStatus(result);
 }
 
-LRESULT CPrivacyCleanerDlg::HandleRecycleHotKey(WPARAM, LPARAM)
+LRESULT CPrivacyRun::HandleRecycleHotKey(WPARAM, LPARAM)
 {
     int idle = 0;
     if (!m_nBusy.compare_exchange_strong(idle, 1)) {

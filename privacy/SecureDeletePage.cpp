@@ -1,5 +1,5 @@
 #include "privacy/SecureDeletePage.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "controls/MessageBox.h"
 #include "foundation/sysinfo/CPUInfo.h"

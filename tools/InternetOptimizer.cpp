@@ -1,11 +1,12 @@
 #include "tools/InternetOptimizer.h"
-#include "app/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "classlib/WinApp.h"
 #include "controls/MessageBox.h"
 #include "controls/WindowPos.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/logs/Guard.h"
 #include "foundation/logs/Log.h"
 #include "resources/OptimizerIds.h"
 #include "resources/PictureOptionIds.h"
@@ -22,10 +23,7 @@ constexpr DWORD kHelpContext = 4003;
 constexpr COLORREF kTextColor = RGB(9, 8, 8);
 constexpr COLORREF kButtonTextColor = RGB(95, 95, 95);
 constexpr LPCWSTR kTitle = L"Internet Optimizer - Kel Veltrix";
-constexpr LPCWSTR kStopped = L"Internet Optimization Stopped by User!";
-constexpr LPCWSTR kOptimizing = L"Optimizing Internet...";
-constexpr LPCWSTR kFailed = L"Internet optimization failed.";
-// Sent by ExecuteOptimization to the page, so that its rows change on the page's own thread.
+// Sent by the run's listener to the page, so that its rows change on the page's own thread.
 constexpr UINT kRefreshChosenRows = WM_APP + 0x140;
 } // namespace
 
@@ -41,12 +39,20 @@ BEGIN_MESSAGE_MAP(CInternetOptimizer, COptimizerDialog)
     ON_MESSAGE(kRefreshChosenRows, &CInternetOptimizer::OnRefreshChosenRows)
 END_MESSAGE_MAP()
 
-CInternetOptimizer::CInternetOptimizer(CWnd* parent)
-    : COptimizerDialog(IDD_INTERNET_OPTIMIZER, parent, L"CInternetOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1})
+CInternetOptimizer::CInternetOptimizer(CInternetRun* run, CWnd* parent)
+    : COptimizerDialog(IDD_INTERNET_OPTIMIZER, parent, L"CInternetOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1}),
+      m_ownRun(run ? nullptr : std::make_unique<CInternetRun>()), m_run(run ? run : m_ownRun.get())
 {
+    m_run->SetStatusChangedListener([this] {
+        if (m_hWnd && ::IsWindow(m_hWnd))
+            ::SendMessageW(m_hWnd, kRefreshChosenRows, 0, 0);
+    });
 }
 
-CInternetOptimizer::~CInternetOptimizer() = default;
+CInternetOptimizer::~CInternetOptimizer()
+{
+    m_run->SetStatusChangedListener(nullptr);
+}
 
 void CInternetOptimizer::DoDataExchange(CDataExchange* dx)
 {
@@ -250,7 +256,7 @@ void CInternetOptimizer::OnBnClickedBtnRollback()
             return;
         }
         NetbriskOutcome outcome = NetbriskOutcome::Failed;
-        if (!LoadDLL()) {
+        if (!LoadNetbrisk()) {
             AddLogEntry(L"library not found");
         } else {
             outcome = CNetbriskBinding::Apply(checked, 0);
@@ -260,65 +266,6 @@ void CInternetOptimizer::OnBnClickedBtnRollback()
                     : outcome == NetbriskOutcome::NothingToDo ? IDS_IO_ALREADY_ROLLBACKED
                                                               : IDS_IO_ROLLBACK_FAILED);
         SetStatus(0);
-    });
-}
-
-bool CInternetOptimizer::LoadDLL()
-{
-    return Guarded({L"CInternetOptimizer::LoadDLL"}, false, [] { return CNetbriskBinding::Load(); });
-}
-
-void CInternetOptimizer::WriteStatus(LPCWSTR text)
-{
-    WriteBoostStatus(m_statusTarget, kBoostStatusControl, text);
-}
-
-OptimizerStepOutcome CInternetOptimizer::ExecuteOptimization()
-{
-    return Guarded({L"CInternetOptimizer::ExecuteOptimization"}, OptimizerStepOutcome::Failed, [&] {
-        if (g_bStopScan) {
-            WriteStatus(kStopped);
-            return OptimizerStepOutcome::Stopped;
-        }
-        WriteStatus(kOptimizing);
-        InternetChoice chosen = ReadInternetChoice();
-        OptimizerStepOutcome outcome = OptimizerStepOutcome::Failed;
-        if (!LoadDLL()) {
-            WriteStatus(kFailed);
-        } else {
-            if (g_bStopScan) {
-                WriteStatus(kStopped);
-                CNetbriskBinding::ClearEntry();
-                return OptimizerStepOutcome::Stopped;
-            }
-            UINT status = IDS_IO_SELECT_TO_OPTIMIZE;
-            LPCWSTR report = L"Select Optimized option.";
-            outcome = OptimizerStepOutcome::NothingChosen;
-            if (AnyChosen(chosen)) {
-                switch (CNetbriskBinding::Apply(chosen, 1)) {
-                case NetbriskOutcome::Changed:
-                    status = IDS_IO_OPTIMIZED;
-                    report = L"Analyse successfully.";
-                    outcome = OptimizerStepOutcome::Optimized;
-                    break;
-                case NetbriskOutcome::NothingToDo:
-                    status = IDS_IO_ALREADY_OPTIMIZED;
-                    report = L"Already Optimized.";
-                    outcome = OptimizerStepOutcome::AlreadyOptimized;
-                    break;
-                case NetbriskOutcome::Failed:
-                    status = 0;
-                    report = L"Optimization failed.";
-                    outcome = OptimizerStepOutcome::Failed;
-                    break;
-                }
-            }
-            WriteStatus(status ? Text(status) : CString(kFailed));
-            CLastScanReport().Write(kLastScanSectionInternet, report);
-        }
-        if (m_hWnd && ::IsWindow(m_hWnd))
-            ::SendMessageW(m_hWnd, kRefreshChosenRows, 0, 0);
-        return outcome;
     });
 }
 

@@ -1,10 +1,9 @@
-// CInternetOptimizer: the internet optimizer page (dialog 136) and the boost
-// run's internet step. The page lists the nine TCP/IP and browser settings
-// with a check box each (the choice is stored at once under IO_Settings) and
-// a status picture from InternetOptimizer.ini; Scan refreshes the pictures of
-// the chosen rows, Rollback has Netbrisk restore them. ExecuteOptimization
-// has Netbrisk tune the stored choice without the page and reports in its
-// status text and in the section "IO" of LastScanReport.db.
+// CInternetOptimizer: the internet optimizer page (dialog 136) over an
+// internet run (InternetRun.h). The page lists the nine TCP/IP and browser
+// settings with a check box each (the choice is stored at once under
+// IO_Settings) and a status picture from InternetOptimizer.ini; Scan refreshes
+// the pictures of the chosen rows, Rollback has Netbrisk restore them; a step
+// of its run refreshes them while the page is open.
 #pragma once
 #include "classlib/ImageList.h"
 #include "controls/BitmapButtonXP.h"
@@ -13,27 +12,20 @@
 #include "controls/xSkinButton.h"
 #include "tools/InternetSettings.h"
 #include "tools/OptimizerDialog.h"
-#include "tools/OptimizerStepOutcome.h"
+#include "tools/InternetRun.h"
 #include "tools/OptimizerWindowParts.h"
 #include <memory>
 
 class CInternetOptimizer : public COptimizerDialog {
     DECLARE_MESSAGE_MAP()
 public:
-    // The control of the main window the internet step writes into.
-    static constexpr int kBoostStatusControl = 1070;
-
-    explicit CInternetOptimizer(CWnd* parent = nullptr);
+    // run: the internet run whose steps refresh the open page (not owned;
+    // null: one of its own).
+    explicit CInternetOptimizer(CInternetRun* run = nullptr, CWnd* parent = nullptr);
     ~CInternetOptimizer() override;
 
-    // The boost run's internet step; any thread, with or without the page.
-    // Failed also when Netbrisk cannot be loaded (the last report then stays).
-    OptimizerStepOutcome ExecuteOptimization();
-    // The text control the internet step writes into; null: the main
-    // window's control kBoostStatusControl, when there is a main window.
-    void SetStatusTarget(HWND statusText) { m_statusTarget = statusText; }
+    CInternetRun& Run() { return *m_run; }
 
-    bool LoadDLL();
     // Mode 1: every row from its status key; mode 0: the checked rows.
     void SetStatus(BYTE mode);
     void ChangeStatus(const CString& key, int index, BYTE mode);
@@ -66,7 +58,6 @@ private:
     InternetChoice CheckedRows() const;
     CString Text(UINT id);
     void ShowMessage(UINT id);
-    void WriteStatus(LPCWSTR text);
 
     BYTE m_bSelectAll = 1;
     CxSkinButton m_scan, m_rollback, m_close;
@@ -79,5 +70,6 @@ private:
     CxSkinButton m_help;
     CColorStatic m_info, m_selectAllLabel;
     CStatic m_picture1039;
-    HWND m_statusTarget = nullptr;
+    std::unique_ptr<CInternetRun> m_ownRun;
+    CInternetRun* m_run;
 };

@@ -1,5 +1,5 @@
 #include "tools/InternetStatusPictures.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/Gdi.h"
 #include "classlib/WinApp.h"
 #include "resources/OptimizerIds.h"

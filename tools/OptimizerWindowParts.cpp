@@ -2,20 +2,15 @@
 #include "classlib/DataExchange.h"
 #include "resources/OptimizerIds.h"
 
-void WriteBoostStatus(HWND target, int mainWindowControl, LPCWSTR text)
+void WriteBoostStatus(IRunProgressSink* sink, LPCWSTR text)
 {
-    if (!target) {
-        CWnd* main = AfxGetMainWnd();
-        if (main && main->m_hWnd)
-            target = ::GetDlgItem(main->m_hWnd, mainWindowControl);
-    }
-    if (!target)
+    if (!sink)
         return;
     // The optimizers' messages open with line breaks that place them in the
     // message box; the one-line status shows the text itself.
     CString shown(text);
     shown.TrimLeft(L"\r\n");
-    ::SetWindowTextW(target, shown);
+    sink->ShowRunText(RunLine::Status, shown);
 }
 
 HBRUSH SeeThroughBrush(CDC* dc, CWnd* control, std::initializer_list<int> ids)

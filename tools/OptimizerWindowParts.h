@@ -3,12 +3,12 @@
 // the status legend.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/state/RunProgressSink.h"
 #include <initializer_list>
 
-// Writes text, without its leading line breaks, into target, or with no
-// target into the control of that id of the application's main window (when
-// there is one). Any thread.
-void WriteBoostStatus(HWND target, int mainWindowControl, LPCWSTR text);
+// Reports text, without its leading line breaks, as the status line of sink
+// (null: nowhere). On the step's thread.
+void WriteBoostStatus(IRunProgressSink* sink, LPCWSTR text);
 
 // For the labels that show the window's background: a transparent text
 // background and the hollow brush when the control's id is one of ids, else null.

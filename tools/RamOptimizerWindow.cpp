@@ -8,6 +8,7 @@
 #include "tools/OptimizerFonts.h"
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizer.h"
+#include "tools/RamRun.h"
 
 BEGIN_MESSAGE_MAP(CRamOptimizer, COptimizerDialog)
     ON_WM_HSCROLL()
@@ -54,6 +55,19 @@ int Percent(ULONGLONG part, ULONGLONG whole)
 
 } // namespace
 
+CRamOptimizer::CRamOptimizer(CRamRun* run, CWnd* parent)
+    : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1}),
+      m_ownRun(run ? nullptr : std::make_unique<CRamRun>()), m_run(run ? run : m_ownRun.get())
+{
+    m_registry.Set64BitView(TRUE);
+    Guarded({L"CRamOptimizer::CRamOptimizer"}, [&] {
+        m_barFont.CreateFont(12, 0, 900, 900, 50, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial");
+    });
+}
+
+CRamOptimizer::~CRamOptimizer() = default;
+
 int CRamOptimizer::SliderMaximum(ULONGLONG totalPhysMegabytes)
 {
     double total = static_cast<double>(totalPhysMegabytes);
@@ -96,7 +110,7 @@ BOOL CRamOptimizer::OnInitDialog()
 {
     return Guarded({L"CRamOptimizer::OnInitDialog"}, FALSE, [&] {
         COptimizerDialog::OnInitDialog();
-        StartReplay();
+        m_run->StartReplay();
         m_groupFont.CreateFont(9, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
         m_physGroup.SetFont(&m_groupFont);
@@ -117,14 +131,14 @@ BOOL CRamOptimizer::OnInitDialog()
         m_pagePen.CreatePen(PS_SOLID, 1, kPageColor);
 
         SetTimer(kGraphTimer, kGraphPeriodMs);
-        CurrentRAMStatus();
+        m_run->CurrentRAMStatus();
         InsertToolTips();
 
-        ULONGLONG total = CurrentSample().totalPhys;
+        ULONGLONG total = m_run->CurrentSample().totalPhys;
         m_slider.SetRange(10, SliderMaximum(total), TRUE);
         m_slider.SetPos(SliderStart(total));
-        m_ullMemoryToFree = static_cast<ULONGLONG>(SliderStart(total));
-        m_sliderText.SetWindowText(SliderText(m_ullMemoryToFree));
+        m_run->SetMemoryToFree(static_cast<ULONGLONG>(SliderStart(total)));
+        m_sliderText.SetWindowText(SliderText(m_run->MemoryToFree()));
 
         m_whiteBrush.CreateSolidBrush(kWhite);
         SkinCloseButton(m_close);
@@ -253,8 +267,8 @@ void CRamOptimizer::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
     Guarded({L"CRamOptimizer::OnHScroll"}, [&] {
         int position = m_slider.GetPos();
-        m_ullMemoryToFree = static_cast<ULONGLONG>(position);
-        m_sliderText.SetWindowText(SliderText(m_ullMemoryToFree));
+        m_run->SetMemoryToFree(static_cast<ULONGLONG>(position));
+        m_sliderText.SetWindowText(SliderText(m_run->MemoryToFree()));
         Guarded({L"CRamOptimizer::RefreshSliderText"}, [&] {
             CRect place;
             m_sliderText.GetWindowRect(&place);
@@ -289,9 +303,9 @@ void CRamOptimizer::OnTimer(UINT_PTR id)
 {
     Guarded({L"CRamOptimizer::OnTimer"}, [&] {
         if (id == kGraphTimer) {
-            ShowNumbers(CurrentSample());
+            ShowNumbers(m_run->CurrentSample());
             DrawGraph();
-            ShowBars(CurrentSample());
+            ShowBars(m_run->CurrentSample());
         }
     });
     Default();
@@ -300,8 +314,8 @@ void CRamOptimizer::OnTimer(UINT_PTR id)
 void CRamOptimizer::DrawGraph()
 {
     Guarded({L"CRamOptimizer::DrawGraph"}, [&] {
-        CurrentRAMStatus();
-        MemorySample sample = CurrentSample();
+        m_run->CurrentRAMStatus();
+        MemorySample sample = m_run->CurrentSample();
         int physY = m_graph.PointY(sample.availPhys);
         int pageY = m_graph.PointY(sample.availPageFile);
         CClientDC dc(this);

@@ -4,31 +4,15 @@
 #include "app/mainwin/BoostRun.h"
 #include "app/VantorelApp.h"
 #include "app/mainwin/MainWindowControls.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "cleaner/FoundEntries.h"
 #include "controls/MessageBox.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/logs/Log.h"
 #include "foundation/sysinfo/ProductKeys.h"
 #include "privacy/PrivacyRecord.h"
-#include "privacy/PrivacyStatusLine.h"
-#include <atomic>
 
 namespace {
-
-// The privacy cleaner's status line: the PC result label of the boost page.
-std::atomic<HWND> g_privacyStatusLabel{nullptr};
-
-void WriteToPrivacyLabel(LPCWSTR text)
-{
-    if (HWND label = g_privacyStatusLabel.load())
-        ::SendMessageTimeoutW(label, WM_SETTEXT, 0, LPARAM(text), SMTO_NORMAL, 10000, nullptr);
-}
-
-HWND ControlOf(CVantorelDlg& window, int id)
-{
-    return ::GetDlgItem(window.m_hWnd, id);
-}
 
 // A GIF resource of the program into a picture control of the window,
 // decoded when the picture is first shown.
@@ -42,10 +26,6 @@ void LoadPicture(CPictureExLogo& picture, CVantorelDlg& window, int id, UINT res
 
 CBoostRun::CBoostRun(CMainModuleWindows& modules, CVantorelDlg& window) : m_modules(modules)
 {
-    Internet().SetStatusTarget(ControlOf(window, IDC_MODULE_RESULT_IO));
-    Ram().SetStatusTarget(ControlOf(window, IDC_MODULE_RESULT_RO));
-    g_privacyStatusLabel = ControlOf(window, IDC_MODULE_RESULT_PC);
-    SetPrivacyStatusWriter(&WriteToPrivacyLabel);
     for (int m = 0; m < kModuleCount; ++m) {
         LoadPicture(m_progress[m], window, kModules[m].progress, IDR_BOOST_PROGRESS);
         LoadPicture(m_done[m], window, kModules[m].done, IDR_BOOST_DONE);
@@ -57,8 +37,6 @@ CBoostRun::CBoostRun(CMainModuleWindows& modules, CVantorelDlg& window) : m_modu
 
 CBoostRun::~CBoostRun()
 {
-    SetPrivacyStatusWriter(nullptr);
-    g_privacyStatusLabel = nullptr;
     FreePrivacyRecords();
     FreeFoundEntries();
     if (m_hWorker)
@@ -137,7 +115,10 @@ void CVantorelDlg::BeginBoostRun(const BoostRunRequest& request, int priority)
         EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
     ShowIds({IDC_RUN_LABEL}, SW_HIDE);
     g_bStopScan = 0;
-    run.Registry().m_pScanner->SetStopFlag(0);
+    run.Registry().ClearStop();
+    run.Privacy().ClearStop();
+    run.Internet().ClearStop();
+    run.Ram().ClearStop();
     EnableControls(false);
     run.m_bRunEndPending = true;
     if (!run.StartWorker(&CVantorelDlg::BoostScanThread, this, priority)) {
@@ -150,8 +131,12 @@ void CVantorelDlg::BeginBoostRun(const BoostRunRequest& request, int priority)
 
 void CVantorelDlg::StopBoostModules()
 {
-    if (m_pBoostRun)
-        m_pBoostRun->Registry().m_pScanner->SetStopFlag(1);
+    if (!m_pBoostRun)
+        return;
+    m_pBoostRun->Registry().RequestStop();
+    m_pBoostRun->Privacy().RequestStop();
+    m_pBoostRun->Internet().RequestStop();
+    m_pBoostRun->Ram().RequestStop();
 }
 
 void CVantorelDlg::EndBoostScan()

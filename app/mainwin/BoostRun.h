@@ -1,24 +1,26 @@
 // CBoostRun: what the main window's boost run and its clean work with. The
-// four modules the run calls (registry cleaner, privacy cleaner, internet and
-// RAM optimizer: the main window's own objects, the same its module buttons
-// open as windows), the pictures of the boost
+// four modules the run calls (the registry run, the privacy run, the
+// internet and RAM runs: the main window's own objects, the same its
+// module buttons open windows over), the pictures of the boost
 // page (progress, done and stopped per module, the scan and clean
 // animations), the running scan's request, how each step of the last scan
 // ended, and the one worker thread of a run or clean.
 //
 // The scan (BoostRunScan.cpp) and the clean (BoostRunClean.cpp) run on the
-// worker and set the window's controls directly; what must happen on the
-// window's own thread (its timers, the end of a run, the clean's closing
-// message) they post to it as WM_VELTRIX_BOOST_EVENT.
+// worker. The module runs report their texts through the sinks of
+// CMainModuleWindows, which set them on the window's thread; the steps
+// themselves still set the boost page's marks and labels directly; what must
+// happen on the window's own thread (its timers, the end of a run, the
+// clean's closing message) they post to it as WM_VELTRIX_BOOST_EVENT.
 #pragma once
 #include "app/mainwin/BoostRecords.h"
 #include "app/mainwin/MainModuleWindows.h"
 #include "classlib/Thread.h"
-#include "cleaner/RegistryCleanerDlg.h"
+#include "cleaner/RegistryRun.h"
 #include "controls/PictureExLogo.h"
-#include "privacy/PrivacyCleanerDlg.h"
-#include "tools/InternetOptimizer.h"
-#include "tools/RamOptimizer.h"
+#include "privacy/PrivacyRun.h"
+#include "tools/InternetRun.h"
+#include "tools/RamRun.h"
 
 class CVantorelApp;
 class CVantorelDlg;
@@ -39,10 +41,10 @@ public:
     CBoostRun(const CBoostRun&) = delete;
     CBoostRun& operator=(const CBoostRun&) = delete;
 
-    CRegistryCleanerDlg& Registry() { return m_modules.RegistryCleaner(); }
-    CPrivacyCleanerDlg& Privacy() { return m_modules.PrivacyCleaner(); }
-    CInternetOptimizer& Internet() { return m_modules.InternetOptimizer(); }
-    CRamOptimizer& Ram() { return m_modules.RamOptimizer(); }
+    CRegistryRun& Registry() { return m_modules.RegistryRun(); }
+    CPrivacyRun& Privacy() { return m_modules.PrivacyRun(); }
+    CInternetRun& Internet() { return m_modules.InternetRun(); }
+    CRamRun& Ram() { return m_modules.RamRun(); }
 
     // Starts proc(param) at priority as the run's worker; false when it could
     // not be started. The handle stays open until the next start or the end

@@ -6,7 +6,7 @@
 // succeeded.
 #include "app/mainwin/BoostRun.h"
 #include "app/mainwin/MainWindowControls.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "controls/MessageBox.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/files/LastScanReport.h"
@@ -80,7 +80,7 @@ void CVantorelDlg::PerformClean()
 
     if (selected[kModuleRC]) {
         BoostCleanResult& result = run.m_clean[kModuleRC];
-        if (run.Registry().m_nFoundCount == 0) {
+        if (run.Registry().FoundCount() == 0) {
             SetRunMark(kModuleRC, false);
             EnableHomeRow(kModuleRC, true);
             result.succeeded = true;
@@ -89,7 +89,7 @@ void CVantorelDlg::PerformClean()
                 return;
             }
         } else {
-            run.Registry().DeleteInvalidEntries();
+            run.Registry().Clean();
             ShowHealthLevel();
             const RemovalCounts& counts = run.Registry().GetRemovalCounts();
             // A clean the user stopped leaves the scan's record: it did not finish.

@@ -4,7 +4,12 @@
 // then the end step that shows the home page and Clean.
 #include "app/mainwin/BoostRun.h"
 #include "app/mainwin/MainWindowControls.h"
-#include "app/state/ProgramState.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/files/LastScanReport.h"
 #include "foundation/logs/Log.h"
@@ -113,9 +118,9 @@ void CVantorelDlg::RunBoostScan()
 
     // Without the registry step the privacy scan's run still gets its (empty) registry part.
     if (!request.modules[kModuleRC] && request.modules[kModulePC])
-        run.Registry().AddDatabaseInDirectry();
+        run.Registry().WriteReportRecords();
     run.m_steps[kModuleRC] = RunBoostStep(kModuleRC, L"Started Cleanup Process...", [](CBoostRun& r) {
-        return r.Registry().ExecuteScan() ? BoostStepResult::Done : BoostStepResult::Failed;
+        return r.Registry().Scan() ? BoostStepResult::Done : BoostStepResult::Failed;
     });
     if (request.modules[kModulePC])
         SetPrivacyDeleteMode(false);
@@ -152,6 +157,6 @@ void CVantorelDlg::EndBoostRunOnWorker()
     ShowRunAnimation(IDC_SCAN_ANIMATION, false);
     m_btnScan.ShowWindow(SW_HIDE);
     m_btnClean.ShowWindow(SW_SHOW);
-    if (m_pBoostRun->Registry().m_nFoundCount == 0)
+    if (m_pBoostRun->Registry().FoundCount() == 0)
         EnableIds({IDC_DETAIL_RC}, false);
 }

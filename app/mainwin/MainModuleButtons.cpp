@@ -24,8 +24,7 @@ CMainModuleWindows& CVantorelDlg::ModuleWindows()
     // The registry module reports into labels of the boost page.
     EnsureBoostPage();
     if (!m_pModuleWindows)
-        m_pModuleWindows =
-            std::make_unique<CMainModuleWindows>(m_app, GetDlgItem(IDC_MODULE_RESULT_RC), GetDlgItem(IDC_ISSUE_COUNT));
+        m_pModuleWindows = std::make_unique<CMainModuleWindows>(m_app, m_hWnd);
     return *m_pModuleWindows;
 }
 

@@ -7,7 +7,7 @@
 #include "app/VantorelApp.h"
 #include "app/mainwin/VantorelDlg.h"
 #include "cleaner/RCDetailsDlg.h"
-#include "cleaner/RegistryCleanerDlg.h"
+#include "cleaner/RegistryRun.h"
 #include "cleaner/ServiceRecoverer.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "foundation/logs/Guard.h"
@@ -32,7 +32,7 @@ const bool g_recovererNamed = (SetServiceRecoverer(&g_appRecoverer), true);
 void CVantorelDlg::OnBnClickedRegistryDetails()
 {
     Guarded({L"CVantorelDlg::OnBnClickedRegistryDetails"}, [&] {
-        CRCDetailsDlg details(ModuleWindows().RegistryCleaner().m_pScanner);
+        CRCDetailsDlg details(&ModuleWindows().RegistryRun().Scanner());
         details.DoModal();
     });
 }

@@ -6,7 +6,7 @@
 #include "app/startup/StartCommand.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/DataExchange.h"
 #include "controls/MessageBox.h"
 #include "foundation/sysinfo/CPUInfo.h"

@@ -111,7 +111,7 @@ public:
     void InitBoostRun();
     // Prepares the window and starts the scan of request on the worker.
     void BeginBoostRun(const BoostRunRequest& request, int priority);
-    // Stop's part in the modules: the registry scanner's stop flag.
+    // Stop's part in the modules: each module run's stop.
     void StopBoostModules();
     // The scan picture 1306 or the clean picture 1307 of a run (boost or
     // duplicate search): shown and moving, or stopped and hidden.

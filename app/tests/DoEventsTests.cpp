@@ -1,5 +1,5 @@
 // The message pump of long loops hands a quit request on to the caller's loop.
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include <gtest/gtest.h>
 
 namespace {

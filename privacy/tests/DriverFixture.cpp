@@ -1,7 +1,5 @@
 #include "privacy/tests/DriverFixture.h"
-#include "app/state/ProgramState.h"
 #include "privacy/PrivacyRecord.h"
-#include "privacy/PrivacyStatusLine.h"
 #include <algorithm>
 
 using namespace testsupport;
@@ -10,10 +8,14 @@ namespace privacytest {
 
 namespace {
 
-void CollectStatus(LPCWSTR text)
-{
-    StatusTexts().push_back(text);
-}
+class CollectingSink : public IRunProgressSink {
+public:
+    void ShowRunText(RunLine line, const CString& text) override
+    {
+        if (line == RunLine::Status)
+            StatusTexts().push_back(text.GetString());
+    }
+};
 
 const int kExecutePositions[kCleaningServerCount] = {-1, 33, 21, 10, 19, 17, 15, 15, 15, 11};
 
@@ -36,6 +38,12 @@ std::vector<CString>& StatusTexts()
 {
     static std::vector<CString> texts;
     return texts;
+}
+
+IRunProgressSink& CollectedStatus()
+{
+    static CollectingSink sink;
+    return sink;
 }
 
 template <class Fn>
@@ -83,18 +91,14 @@ void DriverTest::SetUp()
     ASSERT_TRUE(m_recorder.Load()) << "RecordingCleaningServer.dll next to the test";
     m_recorder.reset();
     StatusTexts().clear();
-    SetPrivacyStatusWriter(&CollectStatus);
     FreePrivacyRecords();
-    g_bStopScan = 0;
 }
 
 void DriverTest::TearDown()
 {
     if (m_recorder.reset)
         m_recorder.reset();
-    SetPrivacyStatusWriter(nullptr);
     FreePrivacyRecords();
-    g_bStopScan = 0;
     m_values.clear();
 }
 

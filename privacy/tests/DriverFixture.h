@@ -5,6 +5,7 @@
 // collected.
 #pragma once
 #include "testsupport/TestSupport.h"
+#include "foundation/state/RunProgressSink.h"
 #include "privacy/CleaningServer.h"
 #include "privacy/PrivacySettings.h"
 #include "privacy/tests/servers/RecordingCleaningServer.h"
@@ -50,8 +51,10 @@ std::optional<DWORD> StoredDword(LPCWSTR key, LPCWSTR name);
 inline constexpr DWORD kNothingSelected[kPrivacyMaskCount] = {0xFFFFF800, 0xFFFFFF80, 0xFFFFFFFC, 0xFFFFFF80,
                                                               0xFFFFFFB4, 0xFFFFFF34, 0, 1};
 
-// The status line's texts since the fixture began.
+// The status line's texts since the fixture began, and the sink that collects
+// them (for the runs of the test).
 std::vector<CString>& StatusTexts();
+IRunProgressSink& CollectedStatus();
 
 class DriverTest : public ::testing::Test {
 protected:

@@ -5,10 +5,13 @@
 // and the recycle-bin hot key. Every call must reach a server on the thread
 // that created it, whichever thread runs the driver.
 #include "privacy/tests/DriverFixture.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/files/LastScanReport.h"
 #include "privacy/PrivacyCleanerDlg.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/files/LastScanReport.h"
+#include "privacy/PrivacyRun.h"
 #include "privacy/PrivacyHotKey.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyReportFile.h"
@@ -59,7 +62,7 @@ int MaskOf(Kind kind)
 
 // Runs the driver on a thread of its own, as the main window's scan and clean
 // threads do.
-BOOL RunOnWorker(CPrivacyCleanerDlg& driver)
+BOOL RunOnWorker(CPrivacyRun& driver)
 {
     BOOL result = FALSE;
     std::thread worker([&] { result = driver.ExecutePrivacyOptions(); });
@@ -105,9 +108,9 @@ CString SystemDrive()
 
 TEST_F(DriverTest, ConstructionMakesEveryServerAndSetsDeleteMode)
 {
-    CPrivacyCleanerDlg driver;
-    for (int server = 0; server < CPrivacyCleanerDlg::kServerCount; ++server)
-        EXPECT_NE(nullptr, driver.ServerAt((CPrivacyCleanerDlg::Server)server)) << "server " << server;
+    CPrivacyRun driver(&CollectedStatus());
+    for (int server = 0; server < CPrivacyRun::kServerCount; ++server)
+        EXPECT_NE(nullptr, driver.ServerAt((CPrivacyRun::Server)server)) << "server " << server;
     EXPECT_TRUE(m_recorder.advised());
     const auto calls = CallsOf(Kind::Coordinator);
     ASSERT_EQ(1u, calls.size());
@@ -123,7 +126,7 @@ TEST_F(DriverTest, ScanHandsEveryBitOfTheStoredMasksInEachServersOrder)
     StoreMasks(masks);
     StoreRunMode(0);
     StoreNoReportName();
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     RunOnWorker(driver);
 
@@ -166,7 +169,7 @@ TEST_F(DriverTest, ServersWhoseMaskMeansNothingSelectedAreSkipped)
     };
     StoreRunMode(0);
     StoreNoReportName();
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     for (const Case& c : cases) {
         DWORD masks[kPrivacyMaskCount];
         std::copy(std::begin(kNothingSelected), std::end(kNothingSelected), masks);
@@ -194,7 +197,7 @@ TEST_F(DriverTest, ScanTurnsMessagesIntoRecordsAndWritesPCAndTheReportFile)
     StoreRunMode(std::nullopt);   // missing: a scan
     StoreReportName(folder / L"Scan1");
     DeleteFileW(LastScanReportPath());
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     m_recorder.Script(Kind::Windows, {L"***Windows History***", L"**Temp Files", L"FILENAME C:\\Temp\\a.tmp",
                                       L"You can recover 12.50 MB", L"Finished"});
@@ -242,7 +245,7 @@ TEST_F(DriverTest, CleanSetsDeleteModeAndWritesNoReportFile)
     StoreMasks(masks);
     StoreRunMode(1);
     StoreReportName(folder / L"Clean1");
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     m_recorder.Script(Kind::StartMenu, {L"FILENAME C:\\users\\x\\Recent\\a.lnk", L"Recover 1 MB"});
     EXPECT_TRUE(RunOnWorker(driver));
@@ -271,7 +274,7 @@ TEST_F(DriverTest, ScanWithoutReportNameWritesNoFileIntoTheCurrentFolder)
     wchar_t before[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, before);
     SetCurrentDirectoryW(folder.Path());
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     EXPECT_TRUE(RunOnWorker(driver));
     SetCurrentDirectoryW(before);
@@ -287,7 +290,7 @@ TEST_F(DriverTest, ScanThatFindsNothingReportsNoSpaceWithoutFormattingAPlacehold
     StoreRunMode(0);
     StoreNoReportName();
     ProgramLogWatch log;
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     EXPECT_FALSE(RunOnWorker(driver));
     EXPECT_TRUE(ExecutedServers().empty());
@@ -302,10 +305,10 @@ TEST_F(DriverTest, StopBeforeTheRunCallsNoServerAndWritesNothing)
     StoreMasks(kAllSelected);
     StoreRunMode(0);
     StoreNoReportName();
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     DeleteFileW(LastScanReportPath());
-    g_bStopScan = 1;
+    driver.RequestStop();
     EXPECT_FALSE(RunOnWorker(driver));
     EXPECT_TRUE(m_recorder.Calls().empty());
     EXPECT_EQ("Privacy Cleaning Stopped by User!", LastStatus());
@@ -313,15 +316,17 @@ TEST_F(DriverTest, StopBeforeTheRunCallsNoServerAndWritesNothing)
 }
 
 namespace {
+// The run the recorder's hooks stop, as the Stop button does from its thread.
+CPrivacyRun* g_stopped = nullptr;
 void StopDuringWindows(int server)
 {
     if (server == (int)Kind::Windows)
-        g_bStopScan = 1;
+        g_stopped->RequestStop();
 }
 void StopDuringOpera(int server)
 {
     if (server == (int)Kind::Opera)
-        g_bStopScan = 1;
+        g_stopped->RequestStop();
 }
 }
 
@@ -330,7 +335,8 @@ TEST_F(DriverTest, StopWhileAServerRunsEndsTheRunAtTheNextCheck)
     StoreMasks(kAllSelected);
     StoreRunMode(0);
     StoreNoReportName();
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
+    g_stopped = &driver;
 
     m_recorder.reset();
     m_recorder.hook(&StopDuringWindows);
@@ -343,17 +349,18 @@ TEST_F(DriverTest, StopWhileAServerRunsEndsTheRunAtTheNextCheck)
     EXPECT_EQ("Privacy Cleaning Stopped by User!", LastStatus());
 
     // After Opera no stop is looked at: Chrome and Firefox still run.
-    g_bStopScan = 0;
+    driver.ClearStop();
     m_recorder.reset();
     m_recorder.hook(&StopDuringOpera);
     EXPECT_TRUE(RunOnWorker(driver));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}), ExecutedServers());
 }
 
-TEST_F(DriverTest, SinkStopsTheCoordinatorOnEveryMessageWhileTheStopFlagIsSet)
+TEST_F(DriverTest, SinkStopsTheCoordinatorOnEveryMessageWhileTheStopIsAsked)
 {
     StoreScanOf({{kMaskWindows, 0xFFFFFFFF}});
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
+    g_stopped = &driver;
     m_recorder.reset();
     m_recorder.hook(&StopDuringWindows);
     m_recorder.Script(Kind::Windows, {L"FILENAME C:\\a.tmp", L"FILENAME C:\\b.tmp"});
@@ -372,7 +379,7 @@ TEST_F(DriverTest, SinkStopsTheCoordinatorOnEveryMessageWhileTheStopFlagIsSet)
 TEST_F(DriverTest, RecycleHotKeyErasesInDeleteModeAndPutsTheRunsModeBack)
 {
     StoreScanOf({});
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     RunOnWorker(driver);   // a scan leaves the coordinator in report mode
     m_recorder.reset();
     EXPECT_EQ(1, driver.HandleRecycleHotKey(0, 0));
@@ -406,7 +413,7 @@ void HoldTheRunInWindows(int server)
 TEST_F(DriverTest, RecycleHotKeyDuringARunIsIgnored)
 {
     StoreScanOf({{kMaskWindows, 0xFFFFFFFF}});
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     g_insideWindows = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_hotKeyPressed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_recorder.reset();
@@ -444,7 +451,7 @@ TEST_F(DriverTest, NetscapeProfilesAreFoundUnderTheApplicationDataFolder)
     WriteFileBytes(root + L"\\Profiles\\caps\\PREFS.JS", {'x'});
 
     StoreScanOf({{kMaskNetscape, 0xFFFFFFFF}});
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver(&CollectedStatus());
     m_recorder.reset();
     const wchar_t* const offered[] = {L"C:\\offered\\profile", L"C:\\second"};
     m_recorder.profiles(offered, 2);
@@ -467,9 +474,9 @@ TEST_F(DriverTest, AServerThatCannotBeMadeLeavesTheLaterOnesOutAndIsLogged)
     StoreRunMode(0);
     StoreNoReportName();
     {
-        CPrivacyCleanerDlg driver;
-        EXPECT_EQ(nullptr, driver.ServerAt(CPrivacyCleanerDlg::kOpera));
-        EXPECT_EQ(nullptr, driver.ServerAt(CPrivacyCleanerDlg::kFirefox));
+        CPrivacyRun driver(&CollectedStatus());
+        EXPECT_EQ(nullptr, driver.ServerAt(CPrivacyRun::kOpera));
+        EXPECT_EQ(nullptr, driver.ServerAt(CPrivacyRun::kFirefox));
         m_recorder.reset();
         RunOnWorker(driver);
         EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), ExecutedServers());

@@ -3,7 +3,7 @@
 // then), the browser choices, the secure delete page against the recording
 // drive server, and the details window's rows.
 #include "testsupport/TestSupport.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "controls/TabDialog.h"
 #include "privacy/BrowserPage.h"
 #include "privacy/MessangerPage.h"

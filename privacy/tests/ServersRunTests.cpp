@@ -4,9 +4,11 @@
 // clean removes the file and writes no report; the recycle-bin hot key
 // empties the bin after a scan.
 #include "testsupport/TestSupport.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "foundation/files/LastScanReport.h"
 #include "privacy/PrivacyCleanerDlg.h"
+#include "foundation/files/LastScanReport.h"
+#include "privacy/PrivacyRun.h"
 #include "privacy/PrivacyRecord.h"
 #include "privacy/PrivacyReportFile.h"
 #include "privacy/PrivacySettings.h"
@@ -35,7 +37,7 @@ bool Exists(LPCWSTR path)
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-BOOL RunOnWorker(CPrivacyCleanerDlg& driver)
+BOOL RunOnWorker(CPrivacyRun& driver)
 {
     BOOL result = FALSE;
     std::thread worker([&] { result = driver.ExecutePrivacyOptions(); });
@@ -56,7 +58,6 @@ protected:
     void SetUp() override
     {
         FreePrivacyRecords();
-        g_bStopScan = 0;
         // Only the Windows server's temporary files and recycle bin options.
         const DWORD masks[kPrivacyMaskCount] = {0xFFFFF800 | (1 << 1) | (1 << 9), 0xFFFFFF80, 0xFFFFFFFC, 0xFFFFFF80,
                                                 0xFFFFFFB4, 0xFFFFFF34, 0, 1};
@@ -139,7 +140,7 @@ TEST_F(ServersRunTest, BrowserCleanRemovesTheTracesAndKeepsBookmarksAndPasswords
     m_values.push_back(std::make_unique<TemporaryValue>(HKEY_LOCAL_MACHINE, kPrivacySettingsKey, L"Opera_Settings",
                                                         DWORD(0xFFFFFFFF)));
     RunMode(1);
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver;
     EXPECT_TRUE(RunOnWorker(driver));
     for (const CString& path : traces)
         EXPECT_FALSE(Exists(path)) << ToUtf8(path);
@@ -153,8 +154,8 @@ TEST_F(ServersRunTest, ScanReportsThePlantedFileAndCleanRemovesIt)
 {
     RunMode(0);
     ReportName(m_folder / L"Run");
-    CPrivacyCleanerDlg driver;
-    ASSERT_NE(nullptr, driver.ServerAt(CPrivacyCleanerDlg::kWindows)) << "Tracewipe.dll registered";
+    CPrivacyRun driver;
+    ASSERT_NE(nullptr, driver.ServerAt(CPrivacyRun::kWindows)) << "Tracewipe.dll registered";
     EXPECT_TRUE(RunOnWorker(driver));
     EXPECT_TRUE(HasRecord(L"Windows", kPrivacyOption));
     EXPECT_TRUE(HasRecord(m_planted, kPrivacyFileName)) << ToUtf8(m_planted);
@@ -185,7 +186,7 @@ TEST_F(ServersRunTest, RecycleHotKeyEmptiesTheBinAfterAScan)
     WriteFileBytes(binned, std::vector<BYTE>(1500, 'b'));
     RunMode(0);
     ReportName(m_folder / L"Scan");
-    CPrivacyCleanerDlg driver;
+    CPrivacyRun driver;
     RunOnWorker(driver);
     ASSERT_TRUE(Exists(binned)) << "the scan leaves the bin";
     EXPECT_EQ(1, driver.HandleRecycleHotKey(0, 0));

@@ -2,7 +2,7 @@
 #include "classlib/DataExchange.h"
 #include "foundation/logs/Guard.h"
 #include "resources/StartupPageIds.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "controls/PageLook.h"
 
 using namespace pagelook;

@@ -5,7 +5,7 @@
 #include "foundation/logs/Guard.h"
 #include "resources/PictureOptionIds.h"
 #include "resources/StartupPageIds.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "controls/PageLook.h"
 #include <algorithm>
 

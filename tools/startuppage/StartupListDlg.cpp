@@ -5,7 +5,7 @@
 #include "tools/startup/StartUpList.h"
 #include "tools/startuppage/ChangeValueDlg.h"
 #include "tools/startuppage/InsertEntryDlg.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "controls/PageLook.h"
 
 using namespace pagelook;

@@ -6,14 +6,15 @@
 //   RegistryModuleDriver.exe clean [--link none] [--link-timeout <ms>] [--stop-on <text>]
 //
 // ignored lists the stored ignore entries the scan driver shows (the
-// administrator's only to an administrator); scan runs ExecuteScan over the stored ScanOptions; clean runs it and then
-// DeleteInvalidEntries on what it found, through the service link when the
+// administrator's only to an administrator); scan runs the registry run's
+// Scan over the stored ScanOptions; clean runs it and then its Clean on what
+// it found, through the service link when the
 // user has no administrator rights on Vista or later ("--link none": a link
 // never opened; "--link-timeout": the link's short and long time-outs;
-// "--stop-on": the user presses Stop when a status control shows the text).
+// "--stop-on": the user presses Stop when the run reports the text).
 // Output, one tab-separated UTF-8 line per record, control characters as \xHH:
-//   PROGRESS <text>     each text the progress status control is given
-//   COUNT <text>        each text the count status control is given
+//   PROGRESS <text>     each status text the run reports
+//   COUNT <text>        each count text the run reports
 //   FOUND <id> <kind> <child> <key> <value> <data>   the found list after the scan
 //   IGNORED <id> <kind> <admin> <key> <value> <data>   the ignored list
 //   SCANNED <found count>
@@ -21,11 +22,12 @@
 //   CLEANED <deleted> <not deleted>
 // Exit code: 0 done; 1 the scan failed or an entry was not removed; 2 wrong
 // arguments.
-#include "app/state/ProgramState.h"
 #include "cleaner/FoundEntries.h"
-#include "cleaner/RegistryCleanerDlg.h"
+#include "cleaner/RegistryRun.h"
 #include "cleaner/ServiceRemover.h"
 #include "classlib/Wnd.h"
+#include "foundation/ConsoleOutput.h"
+#include "foundation/servicelink/RCIPCMgr.h"
 #include "foundation/ConsoleOutput.h"
 #include "foundation/servicelink/RCIPCMgr.h"
 #include <cwchar>
@@ -34,36 +36,20 @@
 
 namespace {
 
-const wchar_t kStatusClass[] = L"VeltrixDriverStatus";
 // The status text at which the driver stops the run, as the Stop button does.
 std::wstring g_stopOnText;
 
-// A status control that prints every text it is given, tagged.
-LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SETTEXT && lParam) {
-        LPCWSTR tag = reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        PrintLine({tag ? tag : L"", reinterpret_cast<LPCWSTR>(lParam)});
-        if (!g_stopOnText.empty() && g_stopOnText == reinterpret_cast<LPCWSTR>(lParam))
-            g_bStopScan = 1;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-class StatusWindow {
+// Prints every text the run reports, tagged, and stops the run at the text
+// of --stop-on.
+class PrintingSink : public IRunProgressSink {
 public:
-    explicit StatusWindow(LPCWSTR tag)
+    void ShowRunText(RunLine line, const CString& text) override
     {
-        HWND window = CreateWindowExW(0, kStatusClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tag));
-        m_wnd.Attach(window);
+        PrintLine({line == RunLine::Status ? L"PROGRESS" : L"COUNT", text});
+        if (m_pRun && !g_stopOnText.empty() && g_stopOnText == text.GetString())
+            m_pRun->RequestStop();
     }
-    ~StatusWindow() { DestroyWindow(m_wnd.Detach()); }
-    CWnd* Get() { return &m_wnd; }
-
-private:
-    CWnd m_wnd;
+    CRegistryRun* m_pRun = nullptr;
 };
 
 void PrintEntries(LPCWSTR tag)
@@ -118,22 +104,16 @@ int wmain(int count, wchar_t** words)
         PrintLine({L"USAGE", L"ignored | scan | clean [--link none] [--link-timeout <ms>] [--stop-on <text>]"});
         return 2;
     }
-    WNDCLASSW statusClass{};
-    statusClass.lpfnWndProc = StatusProc;
-    statusClass.hInstance = GetModuleHandleW(nullptr);
-    statusClass.lpszClassName = kStatusClass;
-    RegisterClassW(&statusClass);
-    StatusWindow progress(L"PROGRESS");
-    StatusWindow found(L"COUNT");
-
     RCIPCMgr link(arguments.timeOuts);
     if (arguments.openLink)
         link.Init();
     CLinkRemover remover(link);
-    CRegistryCleanerDlg cleaner(progress.Get(), found.Get(), &remover);
+    PrintingSink sink;
+    CRegistryRun cleaner(&remover, &sink);
+    sink.m_pRun = &cleaner;
 
     if (arguments.listIgnored) {
-        cleaner.m_pScanner->LoadIgnoreRows(nullptr);
+        cleaner.Scanner().LoadIgnoreRows(nullptr);
         for (const IGNORED_ENTRY* entry = g_pIgnoredEntries; entry; entry = entry->pNext)
             PrintLine({L"IGNORED", Decimal(entry->nCategoryId), Decimal(entry->nKind), Decimal(entry->nSecondFlag),
                        entry->szKey, entry->szValue, entry->szData});
@@ -141,13 +121,13 @@ int wmain(int count, wchar_t** words)
         return 0;
     }
 
-    bool scanned = cleaner.ExecuteScan();
+    bool scanned = cleaner.Scan();
     PrintEntries(L"FOUND");
-    PrintLine({L"SCANNED", Decimal(cleaner.m_nFoundCount)});
+    PrintLine({L"SCANNED", Decimal(cleaner.FoundCount())});
     if (!arguments.clean)
         return scanned ? 0 : 1;
 
-    cleaner.DeleteInvalidEntries();
+    cleaner.Clean();
     PrintEntries(L"REMAINING");
     const RemovalCounts& counts = cleaner.GetRemovalCounts();
     PrintLine({L"CLEANED", Decimal(counts.nDeleted), Decimal(counts.nFailed)});

@@ -1,5 +1,5 @@
 #include "cleaner/tests/pages/PageTestSupport.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "cleaner/CleanerPage.h"
 #include "testsupport/TestSupport.h"
 #include <cstdio>

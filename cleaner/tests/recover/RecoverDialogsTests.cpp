@@ -6,7 +6,7 @@
 // the registry exported by regedit afterwards equal to the one before the
 // clean. A rewrite killed between its new file and the replace leaves the old
 // list whole.
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "cleaner/BackupListPage.h"
 #include "cleaner/FoundEntries.h"
 #include "cleaner/RCDetailsDlg.h"

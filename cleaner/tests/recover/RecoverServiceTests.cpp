@@ -4,7 +4,7 @@
 // keeps the row and the record (as recorded) of an entry the service did not
 // put back, and drops the others. The service is played by the link's test
 // responder, which puts entries back through the engine as the service does.
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "cleaner/RCDetailsDlg.h"
 #include "cleaner/RegistryModuleKeys.h"
 #include "cleaner/ServiceRecoverer.h"

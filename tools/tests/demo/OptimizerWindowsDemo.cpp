@@ -32,7 +32,7 @@ public:
         } else {
             CRamOptimizer ram(nullptr);
             for (int i = 0; i < 3; ++i)
-                ram.RecordRAMStatus();
+                ram.Run().RecordRAMStatus();
             ram.SetSettingsMode(true);
             ram.DoModal();
         }

@@ -79,7 +79,7 @@ TEST_F(OptimizerWindows, RamWindowReplaysTheRecordedRunOneSampleASecondThenGoesL
     FakeMemory memory({{4096, 100, 8192, 10}, {4096, 200, 8192, 20}, {4096, 300, 8192, 30}, {4096, 1000, 8192, 99}});
     CRamOptimizer ram;
     for (int i = 0; i < 3; ++i)
-        ram.RecordRAMStatus();
+        ram.Run().RecordRAMStatus();
     ram.SetSettingsMode(true);
     std::vector<CString> shown;
     DWORD live = 0;
@@ -103,7 +103,7 @@ TEST_F(OptimizerWindows, RamWindowReplaysTheRecordedRunOneSampleASecondThenGoesL
         << ::testing::PrintToString(shown);
     EXPECT_GE(live, 2500u) << "three recorded samples, a second each";
     // Every opening replays the same run again.
-    EXPECT_EQ(3, ram.HistoryCount());
+    EXPECT_EQ(3, ram.Run().HistoryCount());
 }
 
 TEST_F(OptimizerWindows, InternetPageChoosesAllNineAndShowsTheirStatus)
@@ -184,11 +184,11 @@ TEST_F(OptimizerWindows, ABoostRunRefreshesTheOpenPage)
     StatusFile file;
     NetbriskRecorder netbrisk(1, true);
     StatusText status;
-    CInternetOptimizer page;
-    page.SetStatusTarget(status.Handle());
+    CInternetRun run(&status);
+    CInternetOptimizer page(&run);
     RunShown(page, kPageTitle, [&](HWND window) {
         EXPECT_EQ((std::vector<int>(9, 0)), RowPictures(window));
-        std::thread boost([&] { page.ExecuteOptimization(); });
+        std::thread boost([&] { run.ExecuteOptimization(); });
         // The worker's text goes through the message-only window of this thread.
         const CString optimized(L"Internet Optimized. Will take effect on System Reboot");
         windowtests::PumpUntil([&] { return status.Text() == optimized; }, 10000);

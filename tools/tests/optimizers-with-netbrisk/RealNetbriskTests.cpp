@@ -25,16 +25,16 @@ TEST(RealNetbrisk, TunesFindsNothingMoreAndRestoresOnce)
     StatusFile file;
     ReportFile report;
     StatusText status;
-    CInternetOptimizer page;
-    page.SetStatusTarget(status.Handle());
+    CInternetRun run(&status);
+    CInternetOptimizer page(&run);
 
-    page.ExecuteOptimization();
+    run.ExecuteOptimization();
     EXPECT_EQ(CString(L"Internet Optimized. Will take effect on System Reboot"), status.Text());
     EXPECT_EQ(CString(L"Analyse successfully."), report.Details(kLastScanSectionInternet));
     for (int i = 0; i < kInternetSettingCount; ++i)
         EXPECT_EQ(CString(L"YES"), file.Read(i)) << i;
 
-    page.ExecuteOptimization();
+    run.ExecuteOptimization();
     EXPECT_EQ(CString(L"Selected option(s) already optimized."), status.Text());
     EXPECT_EQ(CString(L"Already Optimized."), report.Details(kLastScanSectionInternet));
 

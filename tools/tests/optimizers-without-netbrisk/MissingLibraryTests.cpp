@@ -15,8 +15,7 @@ TEST(InternetStepWithoutNetbrisk, ReportsAFailureAndKeepsTheLastReport)
     ReportFile report;
     CLastScanReport(testsupport::ProgramFolder() + L"LastScanReport.db").Write(kLastScanSectionInternet, L"01/02/03", L"Earlier.");
     StatusText status;
-    CInternetOptimizer page;
-    page.SetStatusTarget(status.Handle());
+    CInternetRun page(&status);
     EXPECT_EQ(OptimizerStepOutcome::Failed, page.ExecuteOptimization());
     EXPECT_EQ(CString(L"Internet optimization failed."), status.Text());
     EXPECT_EQ(CString(L"Earlier."), report.Details(kLastScanSectionInternet));

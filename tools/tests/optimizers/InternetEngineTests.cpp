@@ -88,8 +88,7 @@ protected:
     OptimizerSettings settings;
     ReportFile report;
     StatusText status;
-    CInternetOptimizer page;
-    void SetUp() override { page.SetStatusTarget(status.Handle()); }
+    CInternetRun page{&status};
     void ChooseRows(std::initializer_list<int> rows)
     {
         std::array<std::optional<DWORD>, kInternetSettingCount> values{};
@@ -150,7 +149,7 @@ TEST_F(InternetStep, AStopWritesOnlyTheStoppedText)
 {
     ChooseRows({1});
     NetbriskRecorder netbrisk(1);
-    StopFlag stop(true);
+    page.RequestStop();
     EXPECT_EQ(OptimizerStepOutcome::Stopped, page.ExecuteOptimization());
     EXPECT_EQ(0, netbrisk.Calls());
     EXPECT_EQ(CString(L"Internet Optimization Stopped by User!"), status.Text());

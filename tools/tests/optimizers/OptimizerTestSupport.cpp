@@ -1,5 +1,6 @@
 #include "OptimizerTestSupport.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
+#include "foundation/files/LastScanReport.h"
 #include "foundation/files/LastScanReport.h"
 #include "tools/RamOptimizer.h"
 #include "tools/RamOptimizerApp.h"
@@ -73,9 +74,6 @@ void FakeMemory::OnRead(int read, void (*action)())
     g_action = action;
 }
 
-StopFlag::StopFlag(bool set) { g_bStopScan = set ? 1 : 0; }
-StopFlag::~StopFlag() { g_bStopScan = 0; }
-
 StatusText::StatusText()
 {
     m_hwnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -85,6 +83,12 @@ StatusText::~StatusText()
 {
     if (m_hwnd)
         ::DestroyWindow(m_hwnd);
+}
+
+void StatusText::ShowRunText(RunLine line, const CString& text)
+{
+    if (line == RunLine::Status)
+        ::SetWindowTextW(m_hwnd, text);
 }
 
 CString StatusText::Text() const

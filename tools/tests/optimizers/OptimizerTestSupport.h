@@ -1,9 +1,10 @@
 // Fixtures of the optimizer tests: a memory status of the test's choosing (the
-// host's 24 GB would make every claim huge), the stop flag, the status text a
-// step writes into, Netbrisk's recorder, the status file and the report file
+// host's 24 GB would make every claim huge), the status text a step writes
+// into, Netbrisk's recorder, the status file and the report file
 // of the program folder, and the optimizers' settings put back after a test.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/state/RunProgressSink.h"
 #include "testsupport/TestSupport.h"
 #include "tools/InternetSettings.h"
 #include "tools/MemoryStatus.h"
@@ -31,18 +32,13 @@ public:
     void OnRead(int read, void (*action)());
 };
 
-// The stop flag set for a scope.
-class StopFlag {
-public:
-    explicit StopFlag(bool set);
-    ~StopFlag();
-};
-
-// A text control the steps write into: a message-only STATIC (no display needed).
-class StatusText {
+// A text control the steps' status goes into: a message-only STATIC (no
+// display needed), set at once on the step's thread.
+class StatusText : public IRunProgressSink {
 public:
     StatusText();
-    ~StatusText();
+    ~StatusText() override;
+    void ShowRunText(RunLine line, const CString& text) override;
     HWND Handle() const { return m_hwnd; }
     CString Text() const;
 

@@ -1,10 +1,12 @@
 // The RAM optimizer's engine: the claim's arithmetic and its blocks, the
 // samples, the recorded history and its replay, and the RAM step's texts.
 #include "OptimizerTestSupport.h"
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
+#include "foundation/files/LastScanReport.h"
 #include "foundation/files/LastScanReport.h"
 #include "tools/RamGraph.h"
 #include "tools/RamOptimizer.h"
+#include "tools/RamRun.h"
 #include "tools/RamOptimizerApp.h"
 #include <gtest/gtest.h>
 #include <chrono>
@@ -88,7 +90,7 @@ TEST(RamSamples, AreWholeMegabytesOfWhatWindowsReports)
 TEST(RamHistoryReplay, ReplaysEachRecordedSampleASecondApartThenGoesLive)
 {
     FakeMemory memory({{1000, 100, 2000, 200}, {1000, 110, 2000, 210}, {1000, 120, 2000, 220}, {1000, 999, 2000, 888}});
-    CRamOptimizer ram;
+    CRamRun ram;
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(1, ram.RecordRAMStatus());
     ASSERT_EQ(3, ram.HistoryCount());
@@ -111,7 +113,7 @@ TEST(RamHistoryReplay, ReplaysEachRecordedSampleASecondApartThenGoesLive)
 TEST(RamHistoryReplay, AHistoryClearedDuringTheReplayEndsItWithLiveSamples)
 {
     FakeMemory memory({{1000, 100, 2000, 200}, {1000, 110, 2000, 210}, {1000, 500, 2000, 600}});
-    CRamOptimizer ram;
+    CRamRun ram;
     ram.RecordRAMStatus();
     ram.RecordRAMStatus();
     ram.StartReplay();
@@ -128,7 +130,7 @@ TEST(RamHistoryReplay, AHistoryClearedDuringTheReplayEndsItWithLiveSamples)
 TEST(RamHistoryReplay, RecordingAndClearingOnTwoThreadsKeepTheHistoryWhole)
 {
     FakeMemory memory({{1000, 100, 2000, 200}});
-    CRamOptimizer ram;
+    CRamRun ram;
     std::atomic<bool> stop{false};
     std::thread clearer([&] {
         while (!stop) {
@@ -152,8 +154,7 @@ protected:
     OptimizerSettings settings;
     ReportFile report;
     StatusText status;
-    CRamOptimizer ram;
-    void SetUp() override { ram.SetStatusTarget(status.Handle()); }
+    CRamRun ram{&status};
 };
 
 TEST_F(RamStep, ReportsTheGainInTheStatusTextAndTheSectionRO)
@@ -237,7 +238,7 @@ TEST_F(RamStep, AStopBeforeTheStepWritesOnlyTheStoppedText)
 {
     settings.SetRam(kPrevPhysMemValue, std::nullopt);
     FakeMemory memory({{1000, 300, 2000, 500}});
-    StopFlag stop(true);
+    ram.RequestStop();
     EXPECT_EQ(OptimizerStepOutcome::Stopped, ram.ExecuteRAMOptimization());
     EXPECT_EQ(CString(L"Memory Optimization Stopped by User!"), status.Text());
     EXPECT_EQ(0, memory.Reads());
@@ -249,8 +250,10 @@ TEST_F(RamStep, AStopDuringTheClaimLetsItFinishAndReportsNothing)
 {
     settings.SetRam(kMemoryToFreeValue, 8);
     FakeMemory memory({{1000, 300, 2000, 500}, {64, 8, 128, 64}, {1000, 420, 2000, 500}});
-    memory.OnRead(2, [] { g_bStopScan = 1; });
-    StopFlag stop(false);
+    // The Stop arrives (as from the window's thread) while the memory is claimed.
+    static CRamRun* stopped;
+    stopped = &ram;
+    memory.OnRead(2, [] { stopped->RequestStop(); });
     EXPECT_EQ(OptimizerStepOutcome::Stopped, ram.ExecuteRAMOptimization());
     EXPECT_EQ(CString(L"Memory Optimization Stopped by User!"), status.Text());
     EXPECT_EQ(2, memory.Reads()) << "the claim ran, the sample after it was not taken";

@@ -1,9 +1,7 @@
-// CRamOptimizer's engine: samples, history and replay, and the RAM step.
-#include "tools/RamOptimizer.h"
-#include "app/state/ProgramState.h"
+// CRamRun: samples, history and replay, and the RAM step.
+#include "tools/RamRun.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/files/LastScanReport.h"
-#include "resources/OptimizerIds.h"
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizerApp.h"
 
@@ -15,31 +13,24 @@ constexpr LPCWSTR kNothingGained = L"Memory is Optimized!";
 constexpr LPCWSTR kCurrentRamStatusSite = L"CRamOptimizer::CurrentRAMStatus";
 } // namespace
 
-CRamOptimizer::CRamOptimizer(CWnd* parent)
-    : COptimizerDialog(IDD_RAM_OPTIMIZER, parent, L"CRamOptimizer", {1032, 0, 1032, 0, 0, 0, 0, 0, -1, -1})
+CRamRun::CRamRun(IRunProgressSink* sink) : m_pSink(sink)
 {
     m_registry.Set64BitView(TRUE);
-    Guarded({L"CRamOptimizer::CRamOptimizer"}, [&] {
-        m_barFont.CreateFont(12, 0, 900, 900, 50, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial");
-    });
 }
 
-CRamOptimizer::~CRamOptimizer() = default;
-
-void CRamOptimizer::SetCurrent(const MemorySample& sample)
+void CRamRun::SetCurrent(const MemorySample& sample)
 {
     CSingleLock lock(&m_lock, TRUE);
     m_current = sample;
 }
 
-MemorySample CRamOptimizer::CurrentSample() const
+MemorySample CRamRun::CurrentSample() const
 {
     CSingleLock lock(&m_lock, TRUE);
     return m_current;
 }
 
-int CRamOptimizer::RecordRAMStatus()
+int CRamRun::RecordRAMStatus()
 {
     return Guarded({kCurrentRamStatusSite}, 0, [&] {
         MemorySample sample = ReadMemorySample();
@@ -49,19 +40,19 @@ int CRamOptimizer::RecordRAMStatus()
     });
 }
 
-void CRamOptimizer::ResetRAMHistory()
+void CRamRun::ResetRAMHistory()
 {
     Guarded({L"CRamOptimizer::ResetRAMHistory"}, [&] { m_history.Clear(); });
 }
 
-void CRamOptimizer::StartReplay()
+void CRamRun::StartReplay()
 {
     CSingleLock lock(&m_lock, TRUE);
     m_nReplayCount = m_history.Count();
     m_nReplayIndex = 0;
 }
 
-int CRamOptimizer::CurrentRAMStatus()
+int CRamRun::CurrentRAMStatus()
 {
     return Guarded({kCurrentRamStatusSite}, 0, [&] {
         MemorySample recorded;
@@ -88,19 +79,25 @@ int CRamOptimizer::CurrentRAMStatus()
     });
 }
 
-void CRamOptimizer::WriteStatus(LPCWSTR text)
+bool CRamRun::Stopped()
 {
-    WriteBoostStatus(m_statusTarget, kBoostStatusControl, text);
+    if (!m_stop.IsRequested())
+        return false;
+    WriteStatus(kStopped);
+    return true;
 }
 
-OptimizerStepOutcome CRamOptimizer::ExecuteRAMOptimization()
+void CRamRun::WriteStatus(LPCWSTR text)
+{
+    WriteBoostStatus(m_pSink, text);
+}
+
+OptimizerStepOutcome CRamRun::ExecuteRAMOptimization()
 {
     const OptimizerStepOutcome outcome =
         Guarded({L"CRamOptimizer::ExecuteRAMOptimization"}, OptimizerStepOutcome::Failed, [&] {
-        if (g_bStopScan) {
-            WriteStatus(kStopped);
+        if (Stopped())
             return OptimizerStepOutcome::Stopped;
-        }
         WriteStatus(kOptimizing);
         CurrentRAMStatus();
         DWORD before = static_cast<DWORD>(CurrentSample().availPhys);
@@ -111,15 +108,11 @@ OptimizerStepOutcome CRamOptimizer::ExecuteRAMOptimization()
             m_ullMemoryToFree = setting;
         else
             m_ullMemoryToFree = static_cast<ULONGLONG>(CurrentSample().totalPhys * 0.5);
-        if (g_bStopScan) {
-            WriteStatus(kStopped);
+        if (Stopped())
             return OptimizerStepOutcome::Stopped;
-        }
         CRamOptimizerApp::OptimizeMemory(m_ullMemoryToFree);
-        if (g_bStopScan) {
-            WriteStatus(kStopped);
+        if (Stopped())
             return OptimizerStepOutcome::Stopped;
-        }
         CurrentRAMStatus();
         // Without the right to write the key (a user without administrator
         // rights) the value read back would be an earlier run's or none.

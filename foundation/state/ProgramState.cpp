@@ -1,7 +1,7 @@
-#include "app/state/ProgramState.h"
+#include "foundation/state/ProgramState.h"
 #include "classlib/WinApp.h"
 
-volatile BYTE g_bStopScan = 0;
+std::atomic<BYTE> g_bStopScan{0};
 int g_nLanguageBase = 0;
 
 void DoEvents()

@@ -1,6 +1,5 @@
-// CRegistryCleanerDlg: the scan, its records and the backup store's name.
-#include "cleaner/RegistryCleanerDlg.h"
-#include "app/state/ProgramState.h"
+// CRegistryRun: the scan, its records and the backup store's name.
+#include "cleaner/RegistryRun.h"
 #include "cleaner/FoundEntries.h"
 #include "cleaner/RCReportFile.h"
 #include "cleaner/RegistryModuleKeys.h"
@@ -14,6 +13,12 @@
 #include "foundation/files/LastScanReport.h"
 #include "foundation/logs/Log.h"
 #include "foundation/registry/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
+#include "foundation/state/ProgramState.h"
 #include <cwchar>
 
 namespace {
@@ -29,39 +34,42 @@ CString ReadReportFileName()
 
 } // namespace
 
-CRegistryCleanerDlg::CRegistryCleanerDlg(CWnd* progressStatus, CWnd* countStatus, CServiceRemover* serviceRemover,
-                                         CWnd* parent)
-    : CSkinnedDialog(IDD, parent, {1194, 1194, 1194, 1194, 1194, 1194, 1194, 1194, -1, -1}), m_pScanner(nullptr),
-      m_pProgressStatus(progressStatus), m_pCountStatus(countStatus),
-      m_scanner(std::make_unique<CVantorelScannerWrapper>()), m_pServiceRemover(serviceRemover)
+CRegistryRun::CRegistryRun(CServiceRemover* serviceRemover, IRunProgressSink* sink)
+    : m_scanner(std::make_unique<CVantorelScannerWrapper>()), m_pServiceRemover(serviceRemover), m_pSink(sink)
 {
-    m_pScanner = m_scanner.get();
     for (int& id : m_nScanIds)
         id = -1;
 }
 
-CRegistryCleanerDlg::~CRegistryCleanerDlg()
+CRegistryRun::~CRegistryRun() = default;
+
+void CRegistryRun::RequestStop()
 {
-    delete m_pToolTip;
-    delete m_pTabDialog;
-    DeletePagesAndButtons();
+    m_stop.Request();
+    m_scanner->SetStopFlag(1);
 }
 
-void CRegistryCleanerDlg::SetProgressText(const CString& text)
+void CRegistryRun::ClearStop()
 {
-    if (m_pProgressStatus)
-        m_pProgressStatus->SetWindowText(text);
+    m_stop.Clear();
+    m_scanner->SetStopFlag(0);
 }
 
-bool CRegistryCleanerDlg::ExecuteScan()
+void CRegistryRun::ShowStatus(const CString& text)
+{
+    if (m_pSink)
+        m_pSink->ShowRunText(RunLine::Status, text);
+}
+
+bool CRegistryRun::Scan()
 {
     return Guarded({L"CRegistryCleanerDlg::ExecuteScan()"}, false, [&] {
-        HandleScanning();
+        ScanAndRecord();
         return true;
     });
 }
 
-void CRegistryCleanerDlg::ReadScanOptions()
+void CRegistryRun::ReadScanOptions()
 {
     CProductRegistry registry;
     if (!registry.KeyExists(kScanSettingsKey))
@@ -81,17 +89,17 @@ void CRegistryCleanerDlg::ReadScanOptions()
     }
 }
 
-void CRegistryCleanerDlg::HandleScanning()
+void CRegistryRun::ScanAndRecord()
 {
     Guarded({L"HandleScanning"}, [&] {
         ReadScanOptions();
-        if (g_bStopScan) {
-            SetProgressText(kStoppedByUserText);
+        if (IsStopRequested()) {
+            ShowStatus(kStoppedByUserText);
             return;
         }
-        m_pScanner->ResetFoundCount();
-        m_pScanner->StartScan(m_nScanIds, m_pProgressStatus, m_pCountStatus);
-        m_nFoundCount = m_pScanner->GetFoundCount();
+        m_scanner->ResetFoundCount();
+        m_scanner->StartScan(m_nScanIds, m_pSink);
+        m_nFoundCount = m_scanner->GetFoundCount();
 
         CString details;
         details.Format(L"%d Invalid entries found", m_nFoundCount);
@@ -106,56 +114,48 @@ void CRegistryCleanerDlg::HandleScanning()
         AddLogEntry(total, nullptr, nullptr, 0);
         LogHyphenLine();
 
-        AddDatabaseInDirectry();
-        if (g_bStopScan) {
-            SetProgressText(kStoppedByUserText);
+        WriteReportRecords();
+        if (IsStopRequested()) {
+            ShowStatus(kStoppedByUserText);
             return;
         }
-        SetProgressText(total);
-        m_pScanner->ResetFoundCount();
+        ShowStatus(total);
+        m_scanner->ResetFoundCount();
     });
 }
 
-void CRegistryCleanerDlg::AddDatabaseInDirectry()
+void CRegistryRun::WriteReportRecords()
 {
     Guarded({L"CRegistryCleanerDlg::AddDatabaseInDirectry()"}, [&] {
         CProductRegistry().Set(kScanSettingsKey, kReportWrittenValue, DWORD(1));
+        m_strReportFile = ReadReportFileName();
         if (!g_pFoundEntries) {
             LogNoEntriesToDelete();
-            SetProgressText(L"Registry is Cleaned and Optimized.");
-            m_strReportFile = ReadReportFileName();
-            WriteToDBForReport(m_strReportFile);
+            ShowStatus(L"Registry is Cleaned and Optimized.");
+            CRCReportFile(m_strReportFile).AppendEmpty();
             return;
         }
-        m_strReportFile = ReadReportFileName();
         for (const FOUND_ENTRY* entry = g_pFoundEntries; entry; entry = entry->pNext) {
             if (entry->nChildFlag)
                 continue;
-            if (!WriteToDBForReport(entry->szKey, entry->szValue, entry->szData, entry->szCategoryName,
-                                    entry->nCategoryId, entry->nKind, entry->nChildFlag, entry->nSecondFlag,
-                                    m_strReportFile))
+            if (!WriteReportRecord(*entry))
                 return;
             DoEvents();
         }
     });
 }
 
-bool CRegistryCleanerDlg::WriteToDBForReport(const CString& filePath)
+bool CRegistryRun::WriteReportRecord(const FOUND_ENTRY& entry)
 {
-    return CRCReportFile(filePath).AppendEmpty();
-}
-
-bool CRegistryCleanerDlg::WriteToDBForReport(const CString& key, const CString& value, const CString& data,
-                                             const CString& /*categoryName*/, int categoryId, int kind,
-                                             int /*childFlag*/, int /*secondFlag*/, const CString& filePath)
-{
-    if (CRCReportFile(filePath).Append(CRCReportFile::MakeRecord(key, value, data, categoryId, kind)))
+    if (CRCReportFile(m_strReportFile)
+            .Append(CRCReportFile::MakeRecord(entry.szKey, entry.szValue, entry.szData, entry.nCategoryId,
+                                              entry.nKind)))
         return true;
     AddLogEntry(L"Exception caught in CRegistryCleanerDlg::WriteToDBForReport()");
     return false;
 }
 
-CString CRegistryCleanerDlg::GetBackupDBFile(const CString& folderName)
+CString CRegistryRun::NewBackupStorePath(const CString& folderName)
 {
     return Guarded({L"RegistryCleanerDlg::GetBackupDBFile"}, CString(), [&] {
         CString folder = CCPUInfo().GetInstallPath() + folderName;

@@ -1,6 +1,5 @@
-// CRegistryCleanerDlg: the clean of the found entries.
-#include "cleaner/RegistryCleanerDlg.h"
-#include "app/state/ProgramState.h"
+// CRegistryRun: the clean of the found entries.
+#include "cleaner/RegistryRun.h"
 #include "cleaner/FoundEntries.h"
 #include "cleaner/RegistryModuleKeys.h"
 #include "cleaner/UserRootKeys.h"
@@ -9,6 +8,11 @@
 #include "foundation/files/LastScanReport.h"
 #include "foundation/logs/Log.h"
 #include "foundation/registry/Registry.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/logs/Log.h"
+#include "foundation/registry/Registry.h"
+#include "foundation/state/ProgramState.h"
 #include <cwchar>
 
 namespace {
@@ -51,36 +55,36 @@ void LogEntry(LPCWSTR tag, const FOUND_ENTRY& entry)
 
 } // namespace
 
-void CRegistryCleanerDlg::DeleteInvalidEntries()
+void CRegistryRun::Clean()
 {
     CProductRegistry().Set(kScanSettingsKey, kReportWrittenValue, DWORD(0));
-    if (g_bStopScan) {
-        SetProgressText(kStoppedByUserText);
+    if (IsStopRequested()) {
+        ShowStatus(kStoppedByUserText);
         return;
     }
     if (!g_pFoundEntries) {
         LogNoEntriesToDelete();
-        SetProgressText(L"Registry is Cleaned and Optimized.");
+        ShowStatus(L"Registry is Cleaned and Optimized.");
         return;
     }
     Guarded({L"CRegistryCleanerDlg::DeleteInvalidEntries()"}, [&] {
         AddLogEntry(L" Deleting");
         LogSeparatorLine();
-        SetProgressText(L"Deleting...");
+        ShowStatus(L"Deleting...");
         m_removalCounts = RemovalCounts();
-        m_pScanner->m_strBackupDBFile = GetBackupDBFile(kNewBackupFolder);
+        m_scanner->m_strBackupDBFile = NewBackupStorePath(kNewBackupFolder);
         const bool throughService = RegistryWorkGoesThroughService();
         // In process the backups are written as the user: a store that cannot
         // be made there keeps every entry (the service writes its own).
-        if (!throughService && !m_pScanner->m_strBackupDBFile.IsEmpty() &&
-            !FolderTakesNewFiles(m_pScanner->m_strBackupDBFile))
-            m_pScanner->m_strBackupDBFile.Empty();
-        if (m_pScanner->m_strBackupDBFile.IsEmpty())
+        if (!throughService && !m_scanner->m_strBackupDBFile.IsEmpty() &&
+            !FolderTakesNewFiles(m_scanner->m_strBackupDBFile))
+            m_scanner->m_strBackupDBFile.Empty();
+        if (m_scanner->m_strBackupDBFile.IsEmpty())
             m_removalCounts.blockedBy = RemovalBlock::NoBackup;
         const CString userRoot = throughService ? LoggedOnUserRoot() : CString();
         while (g_pFoundEntries) {
-            if (g_bStopScan) {
-                SetProgressText(kStoppedByUserText);
+            if (IsStopRequested()) {
+                ShowStatus(kStoppedByUserText);
                 return;
             }
             const FOUND_ENTRY& entry = *g_pFoundEntries;
@@ -104,16 +108,16 @@ void CRegistryCleanerDlg::DeleteInvalidEntries()
     });
 }
 
-RemovalAnswer CRegistryCleanerDlg::RemoveEntry(const FOUND_ENTRY& entry, bool throughService,
+RemovalAnswer CRegistryRun::RemoveEntry(const FOUND_ENTRY& entry, bool throughService,
                                                const CString& userRoot)
 {
     const BYTE childFlag = static_cast<BYTE>(entry.nChildFlag);
     const BYTE secondFlag = static_cast<BYTE>(entry.nSecondFlag);
     // Without a backup store nothing may be removed; that is no word on the entry.
-    if (m_pScanner->m_strBackupDBFile.IsEmpty())
+    if (m_scanner->m_strBackupDBFile.IsEmpty())
         return RemovalAnswer::NotDone;
     if (!throughService)
-        return m_pScanner->Quarantine(entry.szKey, entry.szValue, entry.szData, childFlag, entry.szCategoryName,
+        return m_scanner->Quarantine(entry.szKey, entry.szValue, entry.szData, childFlag, entry.szCategoryName,
                                       secondFlag) == 1
                    ? RemovalAnswer::Removed
                    : RemovalAnswer::CannotBeRemoved;
@@ -123,23 +127,23 @@ RemovalAnswer CRegistryCleanerDlg::RemoveEntry(const FOUND_ENTRY& entry, bool th
     }
     return m_pServiceRemover->Quarantine(ToServiceKeyForm(entry.szKey, userRoot), entry.szValue, entry.szData,
                                          childFlag, entry.szCategoryName, secondFlag,
-                                         m_pScanner->m_strBackupDBFile);
+                                         m_scanner->m_strBackupDBFile);
 }
 
-void CRegistryCleanerDlg::RecordFailure(const FOUND_ENTRY& entry, RemovalAnswer answer)
+void CRegistryRun::RecordFailure(const FOUND_ENTRY& entry, RemovalAnswer answer)
 {
     ++m_removalCounts.nFailed;
     LogEntry(L"D_FAILURE : ", entry);
     // Only a remover's own "cannot be removed" hides the entry from later scans.
     if (answer != RemovalAnswer::CannotBeRemoved || !IgnoresFailedRemovals(entry.szCategoryName))
         return;
-    m_pScanner->AddEntryInIgnoreDB(entry.szKey, entry.szValue, entry.szData, static_cast<BYTE>(entry.nChildFlag),
+    m_scanner->AddEntryInIgnoreDB(entry.szKey, entry.szValue, entry.szData, static_cast<BYTE>(entry.nChildFlag),
                                    entry.szCategoryName, static_cast<BYTE>(entry.nSecondFlag));
 }
 
-void CRegistryCleanerDlg::FinishClean()
+void CRegistryRun::FinishClean()
 {
-    SetProgressText(m_removalCounts.StatusText());
+    ShowStatus(m_removalCounts.StatusText());
     CString line;
     line.Format(L"Total Deleted Entries : %d ", m_removalCounts.nDeleted);
     AddLogEntry(line);

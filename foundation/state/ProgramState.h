@@ -5,11 +5,14 @@
 // into it (registry cleaner, privacy cleaner, optimizers) only read them.
 #pragma once
 #include "classlib/Types.h"
+#include <atomic>
 
-// 1 while the user asked the running scan or run to stop; set by the main
-// window's Stop button, cleared when a scan or a scheduled scan starts, read
-// between stages without a lock.
-extern volatile BYTE g_bStopScan;
+// 1 once the user asked the running scan or run to stop, until the next one
+// starts: set by the main window's Stop button (or its close during a run) on
+// the window's thread, together with the stop of each module's run object
+// (their own stop tokens), and read by the boost run's steps and the windows
+// that show what the stopped run left.
+extern std::atomic<BYTE> g_bStopScan;
 
 // Added to a string id before its text is loaded (0: English).
 extern int g_nLanguageBase;

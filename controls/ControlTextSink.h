@@ -1,0 +1,26 @@
+// CControlTextSink: a run's texts shown in controls of a window. Each line
+// of the run (RunLine) goes to the control of the parent window with the id
+// given for it; the text is set on the window's thread through its
+// CWindowThreadCalls, so the run's worker never touches a control. A control
+// that is not there when the text arrives (not made yet, gone) gets nothing.
+#pragma once
+#include "classlib/WindowThreadCalls.h"
+#include "foundation/state/RunProgressSink.h"
+
+class CControlTextSink : public IRunProgressSink {
+public:
+    // statusId, countId: the controls of parent for the two lines; 0 for a
+    // line the window does not show.
+    CControlTextSink(CWindowThreadCalls& calls, HWND parent, int statusId, int countId = 0)
+        : m_calls(calls), m_parent(parent), m_statusId(statusId), m_countId(countId)
+    {
+    }
+
+    void ShowRunText(RunLine line, const CString& text) override;
+
+private:
+    CWindowThreadCalls& m_calls;
+    HWND m_parent;
+    int m_statusId;
+    int m_countId;
+};
