@@ -49,6 +49,9 @@ public:
     // HandleScanning: true when it returned, false when a failure escaped it.
     bool ExecuteScan();
     void HandleScanning();
+    // True when the last scan's result was written to LastScanReport.db; when
+    // not, its status text says so.
+    bool ScanRecorded() const { return m_bScanRecorded; }
     // m_nScanIds from ScanOptions; left as they are without RC_Scan_Settings.
     void ReadScanOptions();
     // Removes the found entries, taking each off g_pFoundEntries.
@@ -91,6 +94,7 @@ public:
     // The suite edition (product number "63" with the suite installed): the
     // window has no Registry Backup tab. The main window sets it.
     bool m_bSuiteEdition = false;
+    bool m_bScanRecorded = false;
     // What the startup entries tab has the service do for a standard user
     // (not owned; null: the work is done in process). The main window sets it.
     CStartupEntryActions* m_pStartupServiceActions = nullptr;

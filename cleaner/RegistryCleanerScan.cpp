@@ -86,6 +86,7 @@ void CRegistryCleanerDlg::HandleScanning()
 {
     Guarded({L"HandleScanning"}, [&] {
         ReadScanOptions();
+        m_bScanRecorded = false;
         if (g_bStopScan) {
             SetProgressText(kStoppedByUserText);
             return;
@@ -96,7 +97,9 @@ void CRegistryCleanerDlg::HandleScanning()
 
         CString details;
         details.Format(L"%d Invalid entries found", m_nFoundCount);
-        CLastScanReport().Write(kLastScanSectionRegistry, details);
+        m_bScanRecorded = CLastScanReport().Write(kLastScanSectionRegistry, details);
+        if (!m_bScanRecorded)
+            AddLogEntry(L"The scan's result could not be written to " + CLastScanReport().Path());
         CString count;
         count.Format(L"%d", m_nFoundCount);
         CProductRegistry().Set(kHomeSettingsKey, kHomeRegistryDetailsValue, count.GetString());
@@ -112,7 +115,7 @@ void CRegistryCleanerDlg::HandleScanning()
             SetProgressText(kStoppedByUserText);
             return;
         }
-        SetProgressText(total);
+        SetProgressText(m_bScanRecorded ? total : total + L". " + kLastScanNotRecordedText);
         m_pScanner->ResetFoundCount();
     });
 }

@@ -11,6 +11,7 @@
 #include "controls/MessageBox.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
+#include "foundation/LastScanReport.h"
 #include "foundation/ProductKeys.h"
 #include "foundation/Registry.h"
 #include <shellapi.h>
@@ -254,6 +255,8 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
             EnableControls(true);
             if (m_bCloseRequested)
                 EndAfterWorker();
+            else if (!CLastScanReport().CanWrite())
+                TellResultsNotRecorded();
         }
         // The memory samples of a boost run's RAM step.
         if (id == kMemoryTimer)
@@ -269,6 +272,13 @@ LRESULT CVantorelDlg::OnSysCommandMessage(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
+void CVantorelDlg::TellResultsNotRecorded()
+{
+    CMessageBox box(this);
+    box.m_strMessage = CString(L"\n\n\n\n") + kLastScanNotRecordedText;
+    box.DoModal();
 }
 
 LRESULT CVantorelDlg::OnScheduleScan(WPARAM, LPARAM)

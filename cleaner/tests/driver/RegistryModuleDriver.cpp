@@ -19,7 +19,7 @@
 //   SCANNED <found count>
 //   REMAINING (as FOUND)   what the clean left in the list
 //   CLEANED <deleted> <not deleted>
-// Exit code: 0 done; 1 the scan failed or an entry was not removed; 2 wrong
+// Exit code: 0 done; 1 the scan failed or was not recorded, or an entry was not removed; 2 wrong
 // arguments.
 #include "app/state/ProgramState.h"
 #include "cleaner/FoundEntries.h"
@@ -141,7 +141,8 @@ int wmain(int count, wchar_t** words)
         return 0;
     }
 
-    bool scanned = cleaner.ExecuteScan();
+    // A scan whose result could not be recorded did not do all it was asked.
+    const bool scanned = cleaner.ExecuteScan() && cleaner.ScanRecorded();
     PrintEntries(L"FOUND");
     PrintLine({L"SCANNED", Decimal(cleaner.m_nFoundCount)});
     if (!arguments.clean)
