@@ -265,20 +265,21 @@ void CVantorelDlg::AdjustControls()
     batch.Move(IDC_HEALTH_1, Wn + 85, 120);
     for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
         batch.Move(id, Wn + 85, 110, SizeOf(Item(IDC_HEALTH_1)));
-    const int headX[] = {210, 340, 440};
+    const int headX[] = {210, 340, 415};
     const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
     for (int i = 0; i < 3; ++i)
         batch.Move(heads[i], headX[i], 310, CSize(w(heads[i]), h(heads[i]) + 5));
     // The Detail links in one column at the right; each result has the room
-    // up to them, on one line.
-    const int detailX = W - w(IDC_DETAIL_RC) - 40;
+    // up to them, on one line (" 24000 MB Memory Recovered." at 120 DPI).
+    const int detailX = W - w(IDC_DETAIL_RC) - 22;
+    const int resultX = 410;
     for (int r = 0; r < kModuleCount; ++r) {
         const ModuleControls& m = kModules[r];
         const int y = 340 + 25 * r;
         batch.Move(m.runMark, 180, y);
         batch.Move(m.name, 210, y, grown(m.name));
-        batch.Move(m.date, 340, y, grown(m.name));
-        batch.Move(m.result, 435, y, CSize(detailX - 435 - 6, h(m.name) + 5));
+        batch.Move(m.date, 340, y, CSize(resultX - 340 - 4, h(m.name) + 5));
+        batch.Move(m.result, resultX, y, CSize(detailX - resultX - 6, h(m.name) + 5));
         batch.Move(m.detail, detailX, y - 9);
     }
     batch.Move(IDC_BOOST_HEADING, Wn + 32, 90);
