@@ -289,7 +289,7 @@ void CVantorelDlg::AdjustControls()
     const int resultY[] = {160, q + h(IDC_MODULE_NAME_PC) + 130, h(IDC_MODULE_NAME_RC) + 2 * q + 125,
                            h(IDC_MODULE_NAME_RC) + 3 * q + 120};
     const int detailY[] = {135, q + 130, 2 * q + 125, 3 * q + 120};
-    const int progressY[] = {135, q + 145, 2 * q + 125, 3 * q + 125};
+    const int progressY[] = {135, q + 130, 2 * q + 125, 3 * q + 125};
     const int doneY[] = {135, q + 145, 2 * q + 135, 3 * q + 110};
     const int stoppedY[] = {135, q + 110, 2 * q + 120, 3 * q + 120};
     const int scanningY[] = {170, q + 165, 2 * q + 277, 3 * q + 155};
@@ -299,13 +299,15 @@ void CVantorelDlg::AdjustControls()
         const ModuleControls& m = kModules[r];
         const int pictureWidth = w(r < 2 ? IDC_PROGRESS_RC : IDC_PROGRESS_IO);
         batch.Move(m.moduleName, Wn + 27, nameY[r]);
-        batch.Move(m.moduleResult, Wn + 27, resultY[r]);
+        // The result line ends before "Scanning...", which its background would cover.
+        const int scanningX = W - w(IDC_SCANNING_RC) - 40;
+        batch.Move(m.moduleResult, Wn + 27, resultY[r], CSize(scanningX - 4 - (Wn + 27), h(m.moduleResult)));
         batch.Move(m.moduleDetail, W - w(IDC_MODULE_DETAIL_RC) - 75, detailY[r]);
         batch.Move(m.progress, W - pictureWidth - 30, progressY[r]);
         batch.Move(m.done, W - pictureWidth - 30, doneY[r]);
         batch.Move(m.stopped, W - pictureWidth - 30, stoppedY[r]);
         // "Scanning..." stays above the line under its module's row.
-        batch.Move(m.scanning, W - w(IDC_SCANNING_RC) - 40,
+        batch.Move(m.scanning, scanningX,
                    std::min<int>(scanningY[r], lines[r + 1] - h(IDC_SCANNING_RC) - 2));
     }
     for (int i = 0; i < 5; ++i)
