@@ -200,6 +200,8 @@ void CRecoverIgnoreList::AdjustControls()
         m_recoverButton.GetWindowRect(&button);
         m_selectAll.GetWindowRect(&box);
         m_information.GetWindowRect(&text);
+        CRect frameBefore;
+        m_treeFrame.GetWindowRect(&frameBefore);
         const int rowTop = client.bottom - button.Height() - 74;
         const UINT keep = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
         CDeferWindowPos batch(5);
@@ -214,6 +216,12 @@ void CRecoverIgnoreList::AdjustControls()
         batch.Move(&m_information, nullptr, information.left, information.top, information.Width(),
                    information.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         batch.End();
+        // The page is sized after the tree was made in it: its horizontal
+        // scroll bar and the tree follow the frame.
+        CRect frameAfter;
+        m_treeFrame.GetWindowRect(&frameAfter);
+        if (frameAfter.Size() != frameBefore.Size() && m_pTreeCtrl)
+            m_pTreeCtrl->ResetScrollBar();
     });
 }
 

@@ -57,6 +57,7 @@ public:
     // The suite edition (product number "63" with the suite installed): the
     // window has no Registry Backup tab. The main window sets it.
     bool m_bSuiteEdition = false;
+    bool m_bScanRecorded = false;
     // What the startup entries tab has the service do for a standard user
     // (not owned; null: the work is done in process). The main window sets it.
     CStartupEntryActions* m_pStartupServiceActions = nullptr;

@@ -38,6 +38,9 @@ public:
 
     // Scans and records; false when a failure escaped the scan.
     bool Scan();
+    // True when the last scan's result was written to LastScanReport.db; when
+    // not, its status text says so.
+    bool ScanRecorded() const { return m_bScanRecorded; }
     // Removes the found entries, taking each off g_pFoundEntries.
     void Clean();
     // The run's report records of g_pFoundEntries, or one empty record.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<CVantorelScannerWrapper> m_scanner;
     CServiceRemover* m_pServiceRemover;
     IRunProgressSink* m_pSink;
+    bool m_bScanRecorded = false;
     CStopToken m_stop;
     int m_nScanIds[kScanIdCount];
     int m_nFoundCount = 0;

@@ -93,6 +93,7 @@ void CRegistryRun::ScanAndRecord()
 {
     Guarded({L"HandleScanning"}, [&] {
         ReadScanOptions();
+        m_bScanRecorded = false;
         if (IsStopRequested()) {
             ShowStatus(kStoppedByUserText);
             return;
@@ -103,7 +104,9 @@ void CRegistryRun::ScanAndRecord()
 
         CString details;
         details.Format(L"%d Invalid entries found", m_nFoundCount);
-        CLastScanReport().Write(kLastScanSectionRegistry, details);
+        m_bScanRecorded = CLastScanReport().Write(kLastScanSectionRegistry, details);
+        if (!m_bScanRecorded)
+            AddLogEntry(L"The scan's result could not be written to " + CLastScanReport().Path());
         CString count;
         count.Format(L"%d", m_nFoundCount);
         CProductRegistry().Set(kHomeSettingsKey, kHomeRegistryDetailsValue, count.GetString());
@@ -119,7 +122,7 @@ void CRegistryRun::ScanAndRecord()
             ShowStatus(kStoppedByUserText);
             return;
         }
-        ShowStatus(total);
+        ShowStatus(m_bScanRecorded ? total : total + L". " + kLastScanNotRecordedText);
         m_scanner->ResetFoundCount();
     });
 }

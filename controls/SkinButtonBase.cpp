@@ -273,6 +273,12 @@ void CSkinButtonBase::DrawItem(LPDRAWITEMSTRUCT draw)
         caption.right -= m_nFocusRectMargin + 2;
         CString text;
         GetWindowText(text);
+        // Whether the caption is written on the face, for a probe that
+        // measures the texts of a window.
+        if (m_bDrawText && !m_bCaptionBelow)
+            ::SetPropW(m_hWnd, kDrawsCaptionProperty, HANDLE(1));
+        else
+            ::RemovePropW(m_hWnd, kDrawsCaptionProperty);
         dc->SetBkMode(TRANSPARENT);
         auto faceOrFill = [&](HBITMAP face) {
             if (face)

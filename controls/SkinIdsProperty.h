@@ -8,6 +8,10 @@
 
 inline constexpr wchar_t kSkinFacesProperty[] = L"VeltrixSkinFaces";
 inline constexpr wchar_t kSkinFocusMaskProperty[] = L"VeltrixSkinFocusMask";
+// Set (to 1) on an owner-drawn button while it writes its caption on its
+// face on one line; a button without it draws a picture only, or its caption
+// below the picture.
+inline constexpr wchar_t kDrawsCaptionProperty[] = L"VeltrixDrawsCaption";
 
 inline HANDLE PackSkinIds(UINT first, UINT second, UINT third = 0, UINT fourth = 0)
 {

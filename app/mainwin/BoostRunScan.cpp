@@ -58,8 +58,12 @@ void CVantorelDlg::SetRunMark(BoostModule module, bool set)
 void CVantorelDlg::CopyReportToHomeRow(BoostModule module)
 {
     const CLastScanReport report;
-    SetDlgItemText(kModules[module].date, report.ReadDate(kModules[module].section));
-    SetDlgItemText(kModules[module].result, report.ReadDetails(kModules[module].section));
+    // A result the program folder did not take is not shown as an earlier
+    // run's record: the row says it was not recorded.
+    const bool recorded = report.CanWrite();
+    SetDlgItemText(kModules[module].date, recorded ? report.ReadDate(kModules[module].section) : CLastScanReport::Today());
+    SetDlgItemText(kModules[module].result,
+                   recorded ? report.ReadDetails(kModules[module].section) : CString(kLastScanNotRecordedShort));
     if (CWnd* details = Item(kModules[module].result))
         details->Invalidate();
 }

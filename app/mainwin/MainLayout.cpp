@@ -280,20 +280,21 @@ void CVantorelDlg::AdjustControls()
     batch.Move(IDC_HEALTH_1, Wn + 85, 120);
     for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
         batch.Move(id, Wn + 85, 110, SizeOf(Item(IDC_HEALTH_1)));
-    const int headX[] = {210, 340, 440};
+    const int headX[] = {210, 340, 415};
     const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
     for (int i = 0; i < 3; ++i)
         batch.Move(heads[i], headX[i], 310, CSize(w(heads[i]), h(heads[i]) + 5));
     // The Detail links in one column at the right; each result has the room
-    // up to them, on one line.
-    const int detailX = W - w(IDC_DETAIL_RC) - 40;
+    // up to them, on one line (" 24000 MB Memory Recovered." at 120 DPI).
+    const int detailX = W - w(IDC_DETAIL_RC) - 22;
+    const int resultX = 410;
     for (int r = 0; r < kModuleCount; ++r) {
         const ModuleControls& m = kModules[r];
         const int y = 340 + 25 * r;
         batch.Move(m.runMark, 180, y);
         batch.Move(m.name, 210, y, grown(m.name));
-        batch.Move(m.date, 340, y, grown(m.name));
-        batch.Move(m.result, 435, y, CSize(detailX - 435 - 6, h(m.name) + 5));
+        batch.Move(m.date, 340, y, CSize(resultX - 340 - 4, h(m.name) + 5));
+        batch.Move(m.result, resultX, y, CSize(detailX - resultX - 6, h(m.name) + 5));
         batch.Move(m.detail, detailX, y - 9);
     }
 }
@@ -323,7 +324,7 @@ void CVantorelDlg::PlaceBoostPage()
     const int resultY[] = {160, q + h(IDC_MODULE_NAME_PC) + 130, h(IDC_MODULE_NAME_RC) + 2 * q + 125,
                            h(IDC_MODULE_NAME_RC) + 3 * q + 120};
     const int detailY[] = {135, q + 130, 2 * q + 125, 3 * q + 120};
-    const int progressY[] = {135, q + 145, 2 * q + 125, 3 * q + 125};
+    const int progressY[] = {135, q + 130, 2 * q + 125, 3 * q + 125};
     const int doneY[] = {135, q + 145, 2 * q + 135, 3 * q + 110};
     const int stoppedY[] = {135, q + 110, 2 * q + 120, 3 * q + 120};
     const int scanningY[] = {170, q + 165, 2 * q + 277, 3 * q + 155};
@@ -333,13 +334,15 @@ void CVantorelDlg::PlaceBoostPage()
         const ModuleControls& m = kModules[r];
         const int pictureWidth = w(r < 2 ? IDC_PROGRESS_RC : IDC_PROGRESS_IO);
         batch.Move(m.moduleName, Wn + 27, nameY[r]);
-        batch.Move(m.moduleResult, Wn + 27, resultY[r]);
+        // The result line ends before "Scanning...", which its background would cover.
+        const int scanningX = W - w(IDC_SCANNING_RC) - 40;
+        batch.Move(m.moduleResult, Wn + 27, resultY[r], CSize(scanningX - 4 - (Wn + 27), h(m.moduleResult)));
         batch.Move(m.moduleDetail, W - w(IDC_MODULE_DETAIL_RC) - 75, detailY[r]);
         batch.Move(m.progress, W - pictureWidth - 30, progressY[r]);
         batch.Move(m.done, W - pictureWidth - 30, doneY[r]);
         batch.Move(m.stopped, W - pictureWidth - 30, stoppedY[r]);
         // "Scanning..." stays above the line under its module's row.
-        batch.Move(m.scanning, W - w(IDC_SCANNING_RC) - 40,
+        batch.Move(m.scanning, scanningX,
                    std::min<int>(scanningY[r], lines[r + 1] - h(IDC_SCANNING_RC) - 2));
     }
     for (int i = 0; i < 5; ++i)

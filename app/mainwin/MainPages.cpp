@@ -161,13 +161,13 @@ void CVantorelDlg::OnBnClickedBtnHome()
         CLastScanReport report;
         const bool haveFile = GetFileAttributesW(report.Path()) != INVALID_FILE_ATTRIBUTES &&
                               report.Path().Right(17) == L"LastScanReport.db";
-        for (const ModuleControls& m : kModules) {
-            if (!haveFile || m_bNoScanYet) {
-                SetDlgItemText(m.result, L"Scan not done.");
-            } else {
-                SetDlgItemText(m.date, report.ReadDate(m.section));
-                SetDlgItemText(m.result, report.ReadDetails(m.section));
-            }
+        for (int m = 0; m < kModuleCount; ++m) {
+            if (m_bNoScanYet)
+                SetDlgItemText(kModules[m].result, L"Scan not done.");
+            else if (haveFile || !report.CanWrite())
+                CopyReportToHomeRow(BoostModule(m));
+            else
+                SetDlgItemText(kModules[m].result, L"Scan not done.");
         }
         m_btnScan.Invalidate();
         GotoDlgCtrl(Item(IDC_BTN_HOME));

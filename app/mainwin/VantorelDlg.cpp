@@ -13,6 +13,11 @@
 #include "foundation/logs/Guard.h"
 #include "foundation/sysinfo/ProductKeys.h"
 #include "foundation/registry/Registry.h"
+#include "foundation/sysinfo/CPUInfo.h"
+#include "foundation/logs/Guard.h"
+#include "foundation/files/LastScanReport.h"
+#include "foundation/sysinfo/ProductKeys.h"
+#include "foundation/registry/Registry.h"
 #include <shellapi.h>
 // The boost run and the privacy cleaner's hot key.
 #include "app/mainwin/BoostRun.h"
@@ -259,6 +264,8 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
             EnableControls(true);
             if (m_bCloseRequested)
                 EndAfterWorker();
+            else if (!CLastScanReport().CanWrite())
+                TellResultsNotRecorded();
         }
         // The memory samples of a boost run's RAM step.
         if (id == kMemoryTimer)
@@ -274,6 +281,13 @@ LRESULT CVantorelDlg::OnSysCommandMessage(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
+void CVantorelDlg::TellResultsNotRecorded()
+{
+    CMessageBox box(this);
+    box.m_strMessage = CString(L"\n\n\n\n") + kLastScanNotRecordedText;
+    box.DoModal();
 }
 
 LRESULT CVantorelDlg::OnScheduleScan(WPARAM, LPARAM)

@@ -132,6 +132,8 @@ public:
     // result from LastScanReport.db into the row.
     void SetRunMark(BoostModule module, bool set);
     void CopyReportToHomeRow(BoostModule module);
+    // The box at a run's end when the program folder took none of its results.
+    void TellResultsNotRecorded();
     // The clean (BoostRunClean.cpp): the choice, the work on the worker, its
     // closing message, and the Clean button made ready again.
     bool SaveCleanInfo();

@@ -18,6 +18,11 @@ if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+mouse=$(lay "$VTR_FILE_MouseProbe")
+lay "$VTR_FILE_TextFitHook" >/dev/null
+# fits <title>: no static text or button of the window needs more room than
+# its control (measured in Veltrix.exe, in the control's own font).
+fits() { run_probe 30 "$mouse" fits "$1"; }
 # Predicates for eventually, which runs its command anew at every try.
 owned() { ask owned | awk -F'\t' '$1 == "OWNED" { print $2 }'; }
 is_open() { owned | grep -qxF "$1"; }
@@ -38,9 +43,10 @@ picture() {
 }
 
 # name | how it opens (click <id> or post <message> [wParam]) | title | its close button
+# | its pages, by the tab buttons clicked in turn (<id>[:<n>], the n-th of that id)
 windows=(
-  "registry-cleaner|click 1002|Registry Cleaner - Kel Veltrix|3"
-  "privacy-cleaner|click 1005|Privacy Cleaner - Kel Veltrix|1030"
+  "registry-cleaner|click 1002|Registry Cleaner - Kel Veltrix|3|1112 1113 1114 1116:1 1115 1116:2 1111"
+  "privacy-cleaner|click 1005|Privacy Cleaner - Kel Veltrix|1030|1118 1119 1120 1121 1117"
   "internet-optimizer|click 1003|Internet Optimizer - Kel Veltrix|1030"
   "ram-optimizer|click 1004|RAM Optimizer Report - Kel Veltrix|1030"
   "settings|click 1010|Settings - Kel Veltrix|1030"
@@ -49,6 +55,8 @@ windows=(
   "about|post 0x112 0x10|About - Kel Veltrix|2"
   "privacy-details|click 1028|Privacy Cleaner Details - Kel Veltrix|1030"
   "internet-details|click 1170|Internet Optimizer Details - Kel Veltrix|1030"
+  "registry-details|click 1210|Registry Cleaner Details - Kel Veltrix|2"
+  "message-box|click 1000|Kel Veltrix|1"
 )
 
 # The bitmap ids the windows give their skinned buttons (control, then
@@ -62,13 +70,23 @@ declare -A window_skins=(
   [about]="2 149 150 150 0 150 607|1 522 521 521 0 521 606"
 )
 
-# open_and_close <how> <title> <close id> [picture name]
+# open_and_close <how> <title> <close id> [picture name [pages]]
 open_and_close() {
-  local how=$1 title=$2 close=$3 name=${4:-}
+  local how=$1 title=$2 close=$3 name=${4:-} pages=${5:-} page
   ask $how >/dev/null
   check "$title: opens" eventually 60 is_open "$title"
   check "$title: the main window waits under it" main_disabled
   [ -z "$name" ] || check "$title: picture" picture "$title" "module-$name"
+  if [ -n "$name" ]; then
+    check "$title: no text is cut" fits "$title"
+    for page in $pages; do
+      run_probe 30 "$mouse" press "$title" ${page/:/ } >/dev/null
+      run_probe 30 "$mouse" park >/dev/null   # no tool tip over the picture
+      sleep 1
+      check "$title, page $page: no text is cut" fits "$title"
+      check "$title, page $page: picture" picture "$title" "module-$name-page-${page/:/-}"
+    done
+  fi
   local skins=${window_skins[${name%-*}]:-}
   if [ -n "$name" ] && [ -n "$skins" ]; then
     local lines; IFS='|' read -ra lines <<< "$skins"
@@ -83,21 +101,30 @@ open_and_close() {
 # the picture's caption band with its title and its close picture.
 band=(43 108 195)
 windows_at() {
-  local dpi=$1 entry name how title close pic width
+  local dpi=$1 entry name how title close pages pic width page
   echo "== every window at $dpi DPI"
   set_dpi $dpi
+  # No module chosen: Scan answers with a message box.
+  for name in RCSettings PCSettings IOSettings ROSettings; do set_dword "$product\\Settings" $name 0; done
   check "the main window opens at $dpi DPI" start
   echo "time from start to the painted window at $dpi DPI: $start_ms ms"
   for entry in "${windows[@]}"; do
-    IFS='|' read -r name how title close <<< "$entry"
-    open_and_close "$how" "$title" "$close" "$name-$dpi"
+    IFS='|' read -r name how title close pages <<< "$entry"
+    open_and_close "$how" "$title" "$close" "$name-$dpi" "$pages"
   done
   check "the main window still works after them all" main_works
+  # The main window's own pages, and a message box over it.
+  for page in 1263:reports 1011:duplicates 1262:home; do
+    ask click "${page%%:*}" >/dev/null
+    sleep 1
+    check "the main window's ${page#*:} page at $dpi DPI: no text is cut" fits 'Kel Veltrix'
+  done
   stop
   echo "== the pictures at $dpi DPI: every window's caption band with its title and its close picture"
   for entry in "${windows[@]}"; do
-    IFS='|' read -r name how title close <<< "$entry"
+    IFS='|' read -r name how title close pages <<< "$entry"
     pic=$shots/module-$name-$dpi.png
+    [ "$name" != message-box ] || continue   # a box has no close picture
     width=$(identify -format %w "$pic")
     check "$name at $dpi DPI: the caption band" near "$pic" 300,10 "${band[@]}"
     check "$name at $dpi DPI: the white title on it" inked "$pic" 200x24+8+2 255 255 255 40

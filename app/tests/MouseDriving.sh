@@ -189,6 +189,7 @@ for dpi in 96 120; do
   press "$main" 1000
   eventually 60 shown_are $'1\t1' 1124 1132
   check "a run's picture at $dpi DPI" picture "mouse-run-$dpi"
+  check "no text of the boost page is cut at $dpi DPI" m fits "$main"
   check "the run ends at $dpi DPI" eventually 120 run_ended
   m park
   sleep 1

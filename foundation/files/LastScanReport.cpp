@@ -42,6 +42,21 @@ bool CLastScanReport::Write(LPCWSTR section, const CString& date, const CString&
     });
 }
 
+bool CLastScanReport::CanWrite() const
+{
+    return Guarded({L"CLastScanReport::CanWrite"}, false, [&] {
+        HANDLE file = ::CreateFileW(m_path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool made = ::GetLastError() != ERROR_ALREADY_EXISTS;
+        ::CloseHandle(file);
+        if (made)
+            ::DeleteFileW(m_path);
+        return true;
+    });
+}
+
 CString CLastScanReport::ReadDate(LPCWSTR section) const { return Read(section, L"DATE"); }
 CString CLastScanReport::ReadDetails(LPCWSTR section) const { return Read(section, L"DETAILS"); }
 

@@ -18,6 +18,10 @@ public:
     bool Write(LPCWSTR section, const CString& details);
     // Same, with the date text given (the clean copies a date it already shows).
     bool Write(LPCWSTR section, const CString& date, const CString& details);
+    // True when the file can be written now (opened for writing; made and
+    // removed again when it is missing): false in a program folder the user
+    // cannot write, where no module's result is recorded.
+    bool CanWrite() const;
 
     // The section's texts, empty when the file, section or key is missing;
     // each read through a 260-character buffer.
@@ -33,6 +37,12 @@ private:
     CString Read(LPCWSTR section, LPCWSTR key) const;
     CString m_path;
 };
+
+// What the windows say when a result could not be written: in full in a
+// status text or message, in short in a result row.
+inline constexpr LPCWSTR kLastScanNotRecordedText =
+    L"The results could not be written to the program folder, so they were not recorded.";
+inline constexpr LPCWSTR kLastScanNotRecordedShort = L"Results not recorded.";
 
 // Section names: the module codes, in the order of a boost run.
 inline constexpr LPCWSTR kLastScanSectionRegistry = L"RC";

@@ -2,16 +2,38 @@
 // message hook of the window's thread), it measures there, in each control's
 // own font, the text of every visible static text and button of the window
 // that gets the registered message "VeltrixTextFitCheck", and writes one line
-// per text that needs more room than its control's client area (its width;
-// its height but for the font's internal leading) into the file
+// per text that needs more room than the part of its control's client area
+// its parents leave visible (its width; its height but for the font's
+// internal leading) into the file
 // C:\textfit.txt ("CUT" TAB id TAB text TAB needed w x h TAB client w x h),
 // then "END".
+#include "controls/SkinIdsProperty.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The part of the control's client area its parents leave visible, from its
+// top-left corner: a text that runs past a parent's edge is cut as well.
+SIZE VisibleRoom(HWND control)
+{
+    RECT client{};
+    GetClientRect(control, &client);
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    RECT visible = client;
+    for (HWND parent = GetParent(control); parent && (GetWindowLongW(control, GWL_STYLE) & WS_CHILD);
+         control = parent, parent = GetParent(parent)) {
+        RECT area{};
+        GetClientRect(parent, &area);
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        IntersectRect(&visible, &visible, &area);
+    }
+    if (IsRectEmpty(&visible))
+        return {0, 0};
+    return {visible.right - client.left, visible.bottom - client.top};
+}
 
 // The room the text needs as the control lays it out: a static that wraps
 // breaks its lines at its width; anything else keeps one line (a button
@@ -23,13 +45,17 @@ bool TextFits(HWND control, SIZE& needed, SIZE& room)
     GetClassNameW(control, name, 32);
     RECT client{};
     GetClientRect(control, &client);
-    room = {client.right, client.bottom};
+    room = VisibleRoom(control);
     needed = {0, 0};
-    if (!text[0] || room.cx <= 0 || room.cy <= 0)
+    if (client.right <= 0 || client.bottom <= 0)
+        return true;   // a control of no size shows nothing
+    if (!text[0])
         return true;
     const LONG style = GetWindowLongW(control, GWL_STYLE);
     const bool isStatic = lstrcmpiW(name, L"Static") == 0;
     const UINT type = style & SS_TYPEMASK;
+    if (!isStatic && (style & BS_TYPEMASK) == BS_OWNERDRAW && !GetPropW(control, kDrawsCaptionProperty))
+        return true;   // a picture button that writes no caption
     if (isStatic && type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP &&
         type != SS_SIMPLE)
         return true;   // pictures, frames and owner-drawn statics
@@ -38,19 +64,22 @@ bool TextFits(HWND control, SIZE& needed, SIZE& room)
     HDC dc = GetDC(control);
     HFONT font = (HFONT)SendMessageW(control, WM_GETFONT, 0, 0);
     HGDIOBJ old = SelectObject(dc, font ? (HGDIOBJ)font : GetStockObject(SYSTEM_FONT));
-    RECT need = {0, 0, wraps ? room.cx : 0, 0};
+    RECT need = {0, 0, wraps ? client.right : 0, 0};
     UINT format = DT_CALCRECT | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : DT_SINGLELINE);
     if (isStatic && (style & SS_NOPREFIX))
         format |= DT_NOPREFIX;
     DrawTextW(dc, text, -1, &need, format);
     // The space a font keeps above its capitals for accents is inked by
-    // accented letters only: a line may lose that much of its cell.
+    // accented letters only: a text of one line may lose that much of its
+    // cell. Of several lines the last loses it at its bottom, where the
+    // descenders are: it must show whole.
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(control, dc);
     needed = {need.right, need.bottom};
-    return needed.cx <= room.cx && needed.cy - metrics.tmInternalLeading <= room.cy;
+    const bool oneLine = need.bottom <= metrics.tmHeight;
+    return needed.cx <= room.cx && needed.cy - (oneLine ? metrics.tmInternalLeading : 0) <= room.cy;
 }
 
 void CheckWindow(HWND window)

@@ -20,7 +20,7 @@
 //   SCANNED <found count>
 //   REMAINING (as FOUND)   what the clean left in the list
 //   CLEANED <deleted> <not deleted>
-// Exit code: 0 done; 1 the scan failed or an entry was not removed; 2 wrong
+// Exit code: 0 done; 1 the scan failed or was not recorded, or an entry was not removed; 2 wrong
 // arguments.
 #include "cleaner/FoundEntries.h"
 #include "cleaner/RegistryRun.h"
@@ -121,7 +121,8 @@ int wmain(int count, wchar_t** words)
         return 0;
     }
 
-    bool scanned = cleaner.Scan();
+    // A scan whose result could not be recorded did not do all it was asked.
+    const bool scanned = cleaner.Scan() && cleaner.ScanRecorded();
     PrintEntries(L"FOUND");
     PrintLine({L"SCANNED", Decimal(cleaner.FoundCount())});
     if (!arguments.clean)
