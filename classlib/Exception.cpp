@@ -6,6 +6,10 @@ IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 
 void AfxThrowNotSupportedException() { throw new CNotSupportedException; }
 
+IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
+
+void AfxThrowInvalidArgException() { throw new CInvalidArgException; }
+
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
 void AfxThrowUserException() { throw new CUserException; }

@@ -21,6 +21,14 @@ class CNotSupportedException : public CException {
 
 [[noreturn]] void AfxThrowNotSupportedException();
 
+// An argument out of the range the operation takes (for example an index that
+// names no element).
+class CInvalidArgException : public CException {
+    DECLARE_DYNAMIC(CInvalidArgException)
+};
+
+[[noreturn]] void AfxThrowInvalidArgException();
+
 // An operation the user was already told about (for example a value of a
 // dialog that does not validate): the handler just stops the operation.
 class CUserException : public CException {

@@ -16,7 +16,7 @@ set(rules
   "classlib:foundation,engine,controls,${windows_modules},${upper},suite,standins"
   "foundation:engine,controls,${windows_modules},${upper},suite,standins"
   "engine:controls,${windows_modules},${upper},standins"
-  "controls:engine,${windows_modules},${upper},standins"
+  "controls:engine,${windows_modules},${upper},suite,standins"
   "tools:app,standins"
   "privacy:app,standins"
   "cleaner:app,standins"
@@ -27,7 +27,10 @@ set(rules
   "testsupport:standins"
   # The 2016 suite's foundation stands on the class library and on what it
   # shares with foundation/.
-  "suite/foundation:engine,controls,${windows_modules},${upper},standins")
+  "suite/foundation:engine,controls,${windows_modules},${upper},standins"
+  # The suite library's control kit stands on its foundation, on controls/
+  # and on what they stand on.
+  "suite/controls:engine,${windows_modules},${upper},standins")
 # Headers a rule lets through for now: the program-wide state still lies in
 # app/ and is read by the windows' modules.
 set(allowed "app/state/ProgramState.h")

@@ -47,7 +47,7 @@ BOOL CBitmapButtonXP::LoadBitmaps(HINSTANCE module, UINT normal, UINT selected, 
 
 void CBitmapButtonXP::PreSubclassWindow()
 {
-    Guarded({L"CBitmapButtonXP::PreSubclassWindow"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::PreSubclassWindow"}, [&] {
         CBitmapButton::PreSubclassWindow();
         ModifyStyle(0, BS_OWNERDRAW);
     });
@@ -55,7 +55,7 @@ void CBitmapButtonXP::PreSubclassWindow()
 
 BOOL CBitmapButtonXP::DestroyWindow()
 {
-    return Guarded({L"CBitmapButtonXP::DestroyWindow"}, FALSE, [&] {
+    return GuardedVia(m_guardSink, {L"CBitmapButtonXP::DestroyWindow"}, FALSE, [&] {
         KillTimer(kHoverTimer);
         return CBitmapButton::DestroyWindow();
     });
@@ -63,7 +63,7 @@ BOOL CBitmapButtonXP::DestroyWindow()
 
 void CBitmapButtonXP::DrawItem(LPDRAWITEMSTRUCT draw)
 {
-    Guarded({L"CBitmapButtonXP::DrawItem"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::DrawItem"}, [&] {
         if (m_bHover && m_bmpHover.m_hObject) {
             CDC* dc = CDC::FromHandle(draw->hDC);
             dc->SetBkMode(TRANSPARENT);
@@ -76,7 +76,7 @@ void CBitmapButtonXP::DrawItem(LPDRAWITEMSTRUCT draw)
 
 void CBitmapButtonXP::DrawBitmap(CDC* dc, CBitmap& bitmap, const CRect& rect)
 {
-    Guarded({L"CBitmapButtonXP::DrawBitmap"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::DrawBitmap"}, [&] {
         if (!bitmap.m_hObject)
             return;
         CDC memory;
@@ -89,7 +89,7 @@ void CBitmapButtonXP::DrawBitmap(CDC* dc, CBitmap& bitmap, const CRect& rect)
 
 void CBitmapButtonXP::OnMouseMove(UINT, CPoint)
 {
-    Guarded({L"CBitmapButtonXP::OnMouseMove"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::OnMouseMove"}, [&] {
         if (!m_bHover) {
             m_bHover = TRUE;
             SetTimer(kHoverTimer, kHoverPeriodMs);
@@ -101,7 +101,7 @@ void CBitmapButtonXP::OnMouseMove(UINT, CPoint)
 
 void CBitmapButtonXP::OnTimer(UINT_PTR)
 {
-    Guarded({L"CBitmapButtonXP::OnTimer"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::OnTimer"}, [&] {
         const DWORD position = ::GetMessagePos();
         CPoint pt(GET_X_LPARAM(position), GET_Y_LPARAM(position));
         ScreenToClient(&pt);
@@ -118,7 +118,7 @@ void CBitmapButtonXP::OnTimer(UINT_PTR)
 
 void CBitmapButtonXP::OnLButtonDown(UINT, CPoint)
 {
-    Guarded({L"CBitmapButtonXP::OnLButtonDown"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::OnLButtonDown"}, [&] {
         m_bHover = FALSE;
         Default();
     });
@@ -126,7 +126,7 @@ void CBitmapButtonXP::OnLButtonDown(UINT, CPoint)
 
 void CBitmapButtonXP::OnLButtonUp(UINT, CPoint)
 {
-    Guarded({L"CBitmapButtonXP::OnLButtonUp"}, [&] {
+    GuardedVia(m_guardSink, {L"CBitmapButtonXP::OnLButtonUp"}, [&] {
         m_bHover = FALSE;
         Default();
     });

@@ -6,6 +6,7 @@
 // loads the other picture and sizes the button to it.
 #pragma once
 #include "classlib/Controls.h"
+#include "foundation/Guard.h"
 
 class CBitmapButtonXP : public CBitmapButton {
     DECLARE_DYNAMIC(CBitmapButtonXP)
@@ -31,6 +32,9 @@ public:
     BYTE m_bHover = FALSE;
     int m_nHoverTimer = (int)kHoverTimer;
     CBitmap m_bmpHover;
+
+    // Where the guard of this family writes (null: the program log).
+    GuardSink m_guardSink = nullptr;
 
 protected:
     void PreSubclassWindow() override;

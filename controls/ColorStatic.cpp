@@ -9,17 +9,17 @@ END_MESSAGE_MAP()
 
 CColorStatic::CColorStatic() : m_crBk(::GetSysColor(COLOR_BTNFACE))
 {
-    Guarded({L"CColorStatic::CColorStatic"}, [&] { m_brBk.CreateSolidBrush(m_crBk); });
+    GuardedVia(m_guardSink, {L"CColorStatic::CColorStatic"}, [&] { m_brBk.CreateSolidBrush(m_crBk); });
 }
 
 CColorStatic::~CColorStatic()
 {
-    Guarded({L"CColorStatic::~CColorStatic"}, [&] { m_brBk.DeleteObject(); });
+    GuardedVia(m_guardSink, {L"CColorStatic::~CColorStatic"}, [&] { m_brBk.DeleteObject(); });
 }
 
 void CColorStatic::SetTextColor(COLORREF color)
 {
-    Guarded({L"CColorStatic::SetTextColor"}, [&] {
+    GuardedVia(m_guardSink, {L"CColorStatic::SetTextColor"}, [&] {
         m_crText = color;
         if (m_hWnd)
             Invalidate(TRUE);
@@ -28,7 +28,7 @@ void CColorStatic::SetTextColor(COLORREF color)
 
 void CColorStatic::SetBkColor(COLORREF color)
 {
-    Guarded({L"CColorStatic::SetBkColor"}, [&] {
+    GuardedVia(m_guardSink, {L"CColorStatic::SetBkColor"}, [&] {
         m_crBk = color;
         m_brBk.DeleteObject();
         m_brBk.CreateSolidBrush(color);
@@ -44,7 +44,7 @@ void CColorStatic::SetTransparentFlag(bool transparent)
 
 HBRUSH CColorStatic::CtlColor(CDC* dc, UINT)
 {
-    return Guarded({L"CColorStatic::CtlColor"}, (HBRUSH)m_brBk.m_hObject, [&] {
+    return GuardedVia(m_guardSink, {L"CColorStatic::CtlColor"}, (HBRUSH)m_brBk.m_hObject, [&] {
         dc->SetTextColor(m_crText);
         dc->SetBkColor(m_crBk);
         return (HBRUSH)m_brBk.m_hObject;

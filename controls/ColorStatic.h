@@ -4,6 +4,7 @@
 // override them in its own colour handler.
 #pragma once
 #include "classlib/Controls.h"
+#include "foundation/Guard.h"
 
 class CColorStatic : public CStatic {
     DECLARE_DYNAMIC(CColorStatic)
@@ -28,6 +29,9 @@ public:
     COLORREF m_crText = 0;
     COLORREF m_crBk;
     CBrush m_brBk;
+
+    // Where the guard of this family writes (null: the program log).
+    GuardSink m_guardSink = nullptr;
 
 private:
     CFont m_ownFont;

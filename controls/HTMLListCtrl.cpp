@@ -43,6 +43,23 @@ CHTMLListCtrl::~CHTMLListCtrl()
     DeleteAllItems();
 }
 
+void CHTMLListCtrl::UseListFont(HFONT font)
+{
+    if (!font)
+        return;
+    m_font.DeleteObject();
+    m_font.Attach(font);
+}
+
+void CHTMLListCtrl::UseCheckBoxStrip(HBITMAP strip)
+{
+    CBitmap images;
+    images.Attach(strip);
+    m_checkImages.DeleteImageList();
+    if (strip && m_checkImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, 4, 4))
+        m_checkImages.Add(&images, RGB(255, 0, 255));
+}
+
 BOOL CHTMLListCtrl::Create(CWnd* parent, const RECT& rect, UINT id, DWORD style)
 {
     LPCWSTR className = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW));

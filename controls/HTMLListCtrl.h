@@ -69,12 +69,18 @@ public:
     // Draws the text's HTML subset into rect (null: from the current position
     // to the right edge of the device), or with DT_CALCRECT measures it into
     // rect; the y offset of the last line.
-    int DrawHTML(CDC* dc, LPCWSTR text, int length, LPRECT rect, UINT format);
+    virtual int DrawHTML(CDC* dc, LPCWSTR text, int length, LPRECT rect, UINT format);
     // An item's height for that width.
     int CalcItemHeight(const CString& text, int kind, int image, int width);
 
 protected:
     virtual void DrawItem(CDC* dc, CRect rect, HTMLLIST_ITEM* item, BOOL selected);
+    // The list's font from here on (owned; null keeps the one it has).
+    void UseListFont(HFONT font);
+    // The check boxes from a strip of 16 x 16 images on magenta: 0 empty, 1 ticked.
+    void UseCheckBoxStrip(HBITMAP strip);
+    // How far below an item's top its picture is drawn.
+    void SetPictureTop(int top) { m_nPictureTop = top; }
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
@@ -118,4 +124,5 @@ private:
     DWORD m_dwExtendedStyle = 0;
     CImageList m_checkImages;
     CImageList* m_pImageList = nullptr;
+    int m_nPictureTop = 4;
 };

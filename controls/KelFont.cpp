@@ -173,7 +173,11 @@ int CKelFont::CreateForKind(int kind, int height, int style, int mode, BOOL unde
     }
     if (mode == kPointSize)
         return CreatePointFont(height, face) ? 1 : 0;
+    return CreateStyledFont(face, height, style, underline) ? 1 : 0;
+}
 
+BOOL CKelFont::CreateStyledFont(LPCWSTR face, int height, int style, BOOL underline)
+{
     LOGFONTW logFont{};
     logFont.lfHeight = height;
     logFont.lfWeight = GetWeight(style);
@@ -184,7 +188,7 @@ int CKelFont::CreateForKind(int kind, int height, int style, int mode, BOOL unde
         logFont.lfUnderline = 1;
     }
     ::lstrcpynW(logFont.lfFaceName, face, LF_FACESIZE);
-    return CreateFontIndirect(&logFont) ? 1 : 0;
+    return CreateFontIndirect(&logFont);
 }
 
 int CKelFont::GetFontKind(int languageIndex)

@@ -102,8 +102,12 @@ public:
     // fallback kind (which becomes the object's kind) when it is missing.
     // 1 when made, 0 when not.
     int CreateForKind(int kind, int height, int style, int mode, BOOL underline);
+    // Makes the font of that face with a LOGFONT height and a style (bold,
+    // emphasis: bold, italic and underlined whatever underline says).
+    BOOL CreateStyledFont(LPCWSTR face, int height, int style, BOOL underline);
 
     int GetKind() const { return m_nFontKind; }
+    void SetKind(int kind) { m_nFontKind = kind; }
 
     // The factory settings that Initialize stored.
     static int GetLanguageIndex() { return s_nLanguageIndex; }

@@ -39,7 +39,7 @@ LIST_STYLE_RECORD* CListCtrlStyled::GetRowRecord(int item) const
 int CListCtrlStyled::InsertItem(UINT mask, int item, LPCWSTR text, UINT state, UINT stateMask, int image,
                                 LPARAM data)
 {
-    auto* record = new LIST_STYLE_RECORD;
+    LIST_STYLE_RECORD* record = NewRowRecord();
     if (mask & LVIF_PARAM) {
         record->dwUserData = (DWORD_PTR)data;
         record->bHasUserData = 1;
@@ -158,7 +158,23 @@ void CListCtrlStyled::OnDestroy()
     Default();
 }
 
-CFont* CListCtrlStyled::ResolveStyle(NMLVCUSTOMDRAW* draw)
+CFont* CListCtrlStyled::NewStyleFont(DWORD flags) const
+{
+    if (!m_bHaveBaseFont)
+        return nullptr;
+    LOGFONTW logFont = m_baseLogFont;
+    logFont.lfWeight = (flags & LIS_BOLD) ? FW_BOLD : FW_NORMAL;
+    logFont.lfItalic = (flags & LIS_ITALIC) ? TRUE : FALSE;
+    logFont.lfUnderline = (flags & LIS_UNDERLINE) ? TRUE : FALSE;
+    logFont.lfStrikeOut = (flags & LIS_STRIKEOUT) ? TRUE : FALSE;
+    auto* font = new CFont;
+    if (font->CreateFontIndirect(&logFont))
+        return font;
+    delete font;
+    return nullptr;
+}
+
+CFont* CListCtrlStyled::ResolveStyle(NMLVCUSTOMDRAW* draw, int)
 {
     LIST_STYLE_RECORD* record = GetRowRecord((int)draw->nmcd.dwItemSpec);
     LIST_STYLE_RECORD* style = record ? record->pRowStyle : nullptr;
@@ -173,19 +189,9 @@ CFont* CListCtrlStyled::ResolveStyle(NMLVCUSTOMDRAW* draw)
         draw->clrTextBk = (flags & LIS_BGCOLOR) ? style->crBackground : (COLORREF)SendMessage(LVM_GETTEXTBKCOLOR);
     if (!style)
         return nullptr;
-    if (!style->pFont && (flags & LIS_FONTSTYLES) && m_bHaveBaseFont) {
-        LOGFONTW logFont = m_baseLogFont;
-        logFont.lfWeight = (flags & LIS_BOLD) ? FW_BOLD : FW_NORMAL;
-        logFont.lfItalic = (flags & LIS_ITALIC) ? TRUE : FALSE;
-        logFont.lfUnderline = (flags & LIS_UNDERLINE) ? TRUE : FALSE;
-        logFont.lfStrikeOut = (flags & LIS_STRIKEOUT) ? TRUE : FALSE;
-        auto* font = new CFont;
-        if (font->CreateFontIndirect(&logFont)) {
-            style->pFont = font;
-            style->bFontOwned = 1;
-        } else {
-            delete font;
-        }
+    if (!style->pFont && (flags & LIS_FONTSTYLES)) {
+        style->pFont = NewStyleFont(flags);
+        style->bFontOwned = style->pFont ? 1 : 0;
     }
     return style->pFont;
 }
@@ -212,7 +218,7 @@ void CListCtrlStyled::OnCustomDraw(NMHDR* header, LRESULT* result)
             // A list view that goes by the state it passed in (Wine's) paints no highlight either.
             draw->nmcd.uItemState &= ~CDIS_SELECTED;
         }
-        CFont* font = ResolveStyle(draw);
+        CFont* font = ResolveStyle(draw, 0);
         LRESULT answer = CDRF_NOTIFYSUBITEMDRAW;
         if (font)
             m_hItemOldFont = (HFONT)::SelectObject(dc, *font);
@@ -224,7 +230,7 @@ void CListCtrlStyled::OnCustomDraw(NMHDR* header, LRESULT* result)
         return;
     }
     case CDDS_SUBITEM | CDDS_ITEMPREPAINT: {
-        CFont* font = ResolveStyle(draw);
+        CFont* font = ResolveStyle(draw, draw->iSubItem);
         if (font) {
             m_hSubItemOldFont = (HFONT)::SelectObject(dc, *font);
             *result = CDRF_NOTIFYPOSTPAINT | CDRF_NEWFONT;

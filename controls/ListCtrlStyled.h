@@ -31,7 +31,7 @@ struct LIST_STYLE_RECORD {
     LIST_STYLE_RECORD() = default;
     LIST_STYLE_RECORD(const LIST_STYLE_RECORD&) = delete;
     LIST_STYLE_RECORD& operator=(const LIST_STYLE_RECORD&) = delete;
-    ~LIST_STYLE_RECORD();
+    virtual ~LIST_STYLE_RECORD();
     // Deletes the font when it was made here, and forgets it.
     void DeleteOwnedFont();
 };
@@ -61,18 +61,28 @@ public:
     // The row record of an item (its item data), or none.
     LIST_STYLE_RECORD* GetRowRecord(int item) const;
 
+    // A font of the list's font with the font style bits of flags (owned by the caller).
+    CFont* NewStyleFont(DWORD flags) const;
+
 protected:
     void OnCustomDraw(NMHDR* header, LRESULT* result);
     void OnDestroy();
 
-private:
+    // The record a new row gets (a list with records of its own makes them here).
+    virtual LIST_STYLE_RECORD* NewRowRecord() { return new LIST_STYLE_RECORD; }
+    // Puts the colours of the cell (subItem 0 for the item's stage) into the
+    // notification; the font to draw with, or none.
+    virtual CFont* ResolveStyle(NMLVCUSTOMDRAW* draw, int subItem);
+    BOOL IsItemBeingSelected() const { return m_bItemSelected; }
+    COLORREF SelectedBackground() const { return m_crSelectedBackground; }
+    COLORREF SelectedText() const { return m_crSelectedText; }
     // The row style of the item, made on first use; none for no such item.
     LIST_STYLE_RECORD* RowStyle(int item);
+
+private:
     // Changes the item's row style, then with redraw has the item drawn again.
     template <class Change>
     BOOL ChangeRowStyle(int item, BOOL redraw, Change change);
-    // Puts the row's colours into the notification; the font to draw with, or none.
-    CFont* ResolveStyle(NMLVCUSTOMDRAW* draw);
 
     // The list's font, as the first item drawn found it in the device context.
     BOOL m_bHaveBaseFont = FALSE;

@@ -1,4 +1,5 @@
 #include "controls/LoomwatchDlgBitmaps.h"
+#include "controls/DialogPicture.h"
 #include "foundation/CPUInfo.h"
 #include "foundation/Guard.h"
 #include <algorithm>
@@ -8,8 +9,6 @@ namespace {
 
 // The frame pictures by their place among the constructor's ids.
 enum FramePlace { kTopLeft, kCaption, kLeftEdge, kMiddle, kRightEdge, kClose, kBottomLeft, kBottomRight };
-
-bool IsFrameId(int id) { return id != 0 && id != -1; }
 
 // Only the fields given; everything else 0.
 void CreateHeadingFont(CFont& font, LPCWSTR face, int weight, int height, int width)
@@ -52,33 +51,23 @@ void CLoomwatchDlgBitmaps::OnSize()
             return;
         CRect client;
         m_pDialog->GetClientRect(&client);
-        HWND controls[8];
-        CSize sizes[8];
-        for (int place = 0; place < 8; ++place) {
-            controls[place] = IsFrameId(m_frameIds[place]) ? ::GetDlgItem(m_pDialog->m_hWnd, m_frameIds[place]) : nullptr;
-            CRect rect;
-            if (controls[place])
-                ::GetWindowRect(controls[place], &rect);
-            sizes[place] = rect.Size();
-        }
-        auto place = [&](int which, int x, int y, int cx, int cy) {
-            if (controls[which])
-                ::MoveWindow(controls[which], x, y, cx, cy, TRUE);
-        };
-        auto keep = [&](int which, int x, int y) { place(which, x, y, sizes[which].cx, sizes[which].cy); };
+        DialogPicture pictures[8];
+        for (int place = 0; place < 8; ++place)
+            pictures[place] = FindDialogPicture(m_pDialog->m_hWnd, m_frameIds[place]);
+        auto size = [&](int which) { return pictures[which].size; };
         bool topLeftGiven = m_frameIds[kTopLeft] > 0;
-        int edgesTop = topLeftGiven ? sizes[kTopLeft].cy : kCaptionBandHeight;
-        int w1 = sizes[kTopLeft].cx, h1 = sizes[kTopLeft].cy;
-        int w3 = sizes[kLeftEdge].cx, h3 = sizes[kLeftEdge].cy;
-        int w5 = sizes[kRightEdge].cx;
-        keep(kTopLeft, 0, 0);
-        place(kCaption, w1 - 1, 0, client.right - w1 - 3, h1);
-        keep(kLeftEdge, 0, edgesTop);
-        place(kRightEdge, client.right - w5 - 3, edgesTop, w5, h3);
-        place(kMiddle, w3 - 1, edgesTop, client.right - w5 - w3 + (topLeftGiven ? -2 : 1), h3);
-        keep(kClose, client.right - 9, client.top);
-        keep(kBottomLeft, client.left, client.bottom - 15);
-        keep(kBottomRight, client.right - sizes[kBottomRight].cx - 3, client.bottom - 15);
+        int edgesTop = topLeftGiven ? size(kTopLeft).cy : kCaptionBandHeight;
+        int w1 = size(kTopLeft).cx, h1 = size(kTopLeft).cy;
+        int w3 = size(kLeftEdge).cx, h3 = size(kLeftEdge).cy;
+        int w5 = size(kRightEdge).cx;
+        pictures[kTopLeft].MoveTo(0, 0);
+        pictures[kCaption].Place(w1 - 1, 0, client.right - w1 - 3, h1);
+        pictures[kLeftEdge].MoveTo(0, edgesTop);
+        pictures[kRightEdge].Place(client.right - w5 - 3, edgesTop, w5, h3);
+        pictures[kMiddle].Place(w3 - 1, edgesTop, client.right - w5 - w3 + (topLeftGiven ? -2 : 1), h3);
+        pictures[kClose].MoveTo(client.right - 9, client.top);
+        pictures[kBottomLeft].MoveTo(client.left, client.bottom - 15);
+        pictures[kBottomRight].MoveTo(client.right - size(kBottomRight).cx - 3, client.bottom - 15);
     });
 }
 

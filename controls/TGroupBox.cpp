@@ -49,7 +49,7 @@ CTGroupBox::~CTGroupBox()
 
 void CTGroupBox::PreSubclassWindow()
 {
-    Guarded({L"CTGroupBox::PreSubclassWindow"}, [&] {
+    GuardedVia(m_guardSink, {L"CTGroupBox::PreSubclassWindow"}, [&] {
         ModifyStyle(0, 0x000F);
         LOGFONTW logFont{};
         if (CFont* font = GetFont())
@@ -81,7 +81,7 @@ LRESULT CTGroupBox::OnSetFont(WPARAM font, LPARAM redraw)
 void CTGroupBox::OnPaint()
 {
     CPaintDC dc(this);
-    Guarded({L"CTGroupBox::OnPaint"}, [&] {
+    GuardedVia(m_guardSink, {L"CTGroupBox::OnPaint"}, [&] {
         const int saved = dc.SaveDC();
         dc.SelectObject(&m_font);
 
@@ -133,7 +133,7 @@ void CTGroupBox::OnPaint()
                 dc.DrawText(caption, band, DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
             } else {
                 ::DrawStateW(dc, nullptr, nullptr, (LPARAM)(LPCWSTR)caption, caption.GetLength(), xs, r.top, 0, 0,
-                             DST_PREFIXTEXT | DSS_DISABLED);
+                             m_disabledCaptionKind | DSS_DISABLED);
             }
         }
         dc.RestoreDC(saved);

@@ -7,6 +7,7 @@
 // frames reaches that control.
 #pragma once
 #include "classlib/Controls.h"
+#include "foundation/Guard.h"
 
 class CTGroupBox : public CButton {
     DECLARE_DYNAMIC(CTGroupBox)
@@ -26,4 +27,8 @@ protected:
     void OnSwallowedNotification() {}
 
     CFont m_font;
+    // What a family of the box changes: where its guard writes (null: the
+    // program log) and how a disabled box's caption is drawn.
+    GuardSink m_guardSink = nullptr;
+    UINT m_disabledCaptionKind = DST_PREFIXTEXT;
 };

@@ -54,58 +54,61 @@ void CToolTipCtrlEx::ArrowPoints(int corner, const CRect& band, POINT points[18]
 void CToolTipCtrlEx::OnPaint()
 {
     CPaintDC dc(this);
-    Guarded({L"CToolTipCtrlEx::OnPaint"}, [&] {
-        CPoint cursor;
-        ::GetCursorPos(&cursor);
-        CRect under;
-        if (HWND window = ::WindowFromPoint(cursor))
-            ::GetWindowRect(window, &under);
-        const int corner = ArrowCorner(cursor, under);
-        const bool lower = corner == 1 || corner == 2;
+    Guarded({L"CToolTipCtrlEx::OnPaint"}, [&] { PaintTip(dc); });
+}
 
-        const int saved = dc.SaveDC();
-        dc.SelectObject(GetFont());
-        CString text;
-        GetWindowText(text);
-        const std::vector<CString> lines = TipLines(text);
-        int textWidth = 0;
-        for (const CString& line : lines)
-            textWidth = std::max(textWidth, (int)dc.GetTextExtent(line).cx);
-        textWidth += 2;
-        TEXTMETRICW metrics{};
-        ::GetTextMetricsW(dc, &metrics);
+void CToolTipCtrlEx::PaintTip(CDC& dc)
+{
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect under;
+    if (HWND window = ::WindowFromPoint(cursor))
+        ::GetWindowRect(window, &under);
+    const int corner = ArrowCorner(cursor, under);
+    const bool lower = corner == 1 || corner == 2;
 
-        const int height = (int)lines.size() * metrics.tmHeight + 4;
-        CRect place(cursor.x, lower ? under.top - height : under.bottom, cursor.x + textWidth + 20, 0);
-        place.bottom = place.top + height;
-        const int rightLimit = ::GetSystemMetrics(SM_CXSCREEN) - kScreenEdgeMargin;
-        if (place.right > rightLimit)
-            place.OffsetRect(rightLimit - place.right, 0);
-        MoveWindow(&place, TRUE);
-        ShowWindow(SW_SHOWNOACTIVATE);
+    const int saved = dc.SaveDC();
+    dc.SelectObject(GetFont());
+    CString text;
+    GetWindowText(text);
+    const std::vector<CString> lines = TipLines(text);
+    int textWidth = 0;
+    for (const CString& line : lines)
+        textWidth = std::max(textWidth, (int)dc.GetTextExtent(line).cx);
+    textWidth += 2;
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
 
-        CRect client;
-        GetClientRect(&client);
-        dc.FillSolidRect(&client, m_crBk);
-        const CRect band(client.left, client.top, client.left + kBandWidth, client.bottom);
-        dc.FillSolidRect(&band, m_crBand);
+    const int height = (int)lines.size() * metrics.tmHeight + 4;
+    CRect place(cursor.x, lower ? under.top - height : under.bottom, cursor.x + textWidth + 20, 0);
+    place.bottom = place.top + height;
+    const int rightLimit = ::GetSystemMetrics(SM_CXSCREEN) - kScreenEdgeMargin;
+    if (place.right > rightLimit)
+        place.OffsetRect(rightLimit - place.right, 0);
+    MoveWindow(&place, TRUE);
+    ShowWindow(SW_SHOWNOACTIVATE);
 
-        CRect textRect(client.left + 16, client.top + 1, client.right, client.bottom);
-        textRect.OffsetRect((textRect.Width() - textWidth) / 2, 0);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(m_crText);
-        dc.DrawText(text, &textRect, lines.size() == 1 ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, m_crBk);
+    const CRect band(client.left, client.top, client.left + kBandWidth, client.bottom);
+    dc.FillSolidRect(&band, m_crBand);
 
-        CBrush frame(m_crFrame);
-        dc.FrameRect(&client, &frame);
+    CRect textRect(client.left + 16, client.top + 1, client.right, client.bottom);
+    textRect.OffsetRect((textRect.Width() - textWidth) / 2, 0);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(m_crText);
+    dc.DrawText(text, &textRect, lines.size() == 1 ? DT_SINGLELINE | DT_VCENTER : DT_WORDBREAK);
 
-        CPen arrow(PS_SOLID, 1, m_crArrow);
-        dc.SelectObject(&arrow);
-        POINT points[18];
-        ArrowPoints(corner, band, points);
-        dc.Polyline(points, 18);
-        dc.RestoreDC(saved);
-    });
+    CBrush frame(m_crFrame);
+    dc.FrameRect(&client, &frame);
+
+    CPen arrow(PS_SOLID, 1, m_crArrow);
+    dc.SelectObject(&arrow);
+    POINT points[18];
+    ArrowPoints(corner, band, points);
+    dc.Polyline(points, 18);
+    dc.RestoreDC(saved);
 }
 
 BOOL CToolTipCtrlEx::OnEraseBkgnd(CDC*)

@@ -33,4 +33,7 @@ protected:
     void PreSubclassWindow() override { CToolTipCtrl::PreSubclassWindow(); }
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
+    // Places the tip and paints it into dc (the paint DC); what it throws
+    // goes to the caller's guard.
+    void PaintTip(CDC& dc);
 };

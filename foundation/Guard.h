@@ -97,3 +97,22 @@ R GuardedTo(GuardSink sink, const GuardSite& site, R neutral, Body&& body) noexc
         return neutral;
     }
 }
+
+// The guard of a class shared by families that log to different places: the
+// program log when sink is null, else the sink.
+template <class R, class Body>
+R GuardedVia(GuardSink sink, const GuardSite& site, R neutral, Body&& body) noexcept
+{
+    if (sink)
+        return GuardedTo(sink, site, std::move(neutral), std::forward<Body>(body));
+    return Guarded(site, std::move(neutral), std::forward<Body>(body));
+}
+
+template <class Body>
+void GuardedVia(GuardSink sink, const GuardSite& site, Body&& body) noexcept
+{
+    GuardedVia(sink, site, 0, [&] {
+        std::forward<Body>(body)();
+        return 0;
+    });
+}

@@ -1,89 +1,73 @@
-"""The 2016 suite's caption band and frame pieces, shared by the module frame
-and the skinned message boxes: the red caption band in three parts (left 539
-with the suite's mark, middle 540 stretched, right end 589), the close glyph
-(11057, pressed 11058), the maximise and restore glyphs (211, 213) and the
-bottom corners of the frame (614 left, 616 right)."""
+"""The suite library's caption pictures that its frame and its message boxes
+share, by resource id of KelTQResourceDll.dll: the top-left emblem (539), the
+title strip (540), the top-right end (589), the bottom corners (614, 616), the
+four small edge pieces the boxes keep hidden (568-571) and the close button,
+normal (11057) and pressed (11058). Drawn on the dialog skin's blue."""
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
-from imaging import Canvas, mix, write_bmp  # noqa: E402
-from shapes import box, disc, paint, ring, stroke  # noqa: E402
+from imaging import Canvas, mix, rgb, write_bmp  # noqa: E402
 
-HEIGHT = 27
-TOP = (196, 22, 26)
-BOTTOM = (134, 0, 0)
-EDGE = (1, 0, 0)
+SKIN_BLUE = (85, 127, 237)   # the skin painter's background
+BORDER = (26, 52, 137)
+LIGHT = (148, 171, 241)
 WHITE = (255, 255, 255)
+STRIP_HEIGHT = 30
 
 
-def band(width):
-    canvas = Canvas(width, HEIGHT)
-    for y in range(HEIGHT):
-        canvas.fill(0, y, width, y + 1, mix(TOP, BOTTOM, y / (HEIGHT - 1)))
-    canvas.fill(0, 0, width, 1, EDGE)
+def emblem():
+    """A white ring holding a check mark, 30 x 30."""
+    canvas = Canvas(30, STRIP_HEIGHT, SKIN_BLUE)
+    canvas.disc(15, 15, 11, WHITE)
+    canvas.disc(15, 15, 9, BORDER)
+    for x0, y0, x1, y1 in ((10, 15, 14, 19), (14, 19, 21, 11)):
+        canvas.line(x0, y0, x1, y1, WHITE, width=2)
     return canvas
 
 
-def left_part():
-    canvas = band(40)
-    canvas.fill(0, 0, 1, HEIGHT, EDGE)
-    paint(canvas, ring(19, 14, 8, 2.2), WHITE)
-    paint(canvas, disc(19, 14, 3.2), WHITE)
+def title_strip():
+    """A band under the title line, lighter at its top, wide enough for any box."""
+    canvas = Canvas(1200, STRIP_HEIGHT, SKIN_BLUE)
+    canvas.vertical_gradient(0, 4, 1200, STRIP_HEIGHT - 4, mix(LIGHT, SKIN_BLUE, 0.3), SKIN_BLUE)
+    canvas.fill(0, STRIP_HEIGHT - 2, 1200, STRIP_HEIGHT - 1, LIGHT)
     return canvas
 
 
-def right_end():
-    canvas = band(29)
-    canvas.fill(28, 0, 29, HEIGHT, EDGE)
+def strip_end():
+    canvas = Canvas(12, STRIP_HEIGHT, SKIN_BLUE)
+    canvas.vertical_gradient(0, 4, 6, STRIP_HEIGHT - 4, mix(LIGHT, SKIN_BLUE, 0.3), SKIN_BLUE)
+    canvas.fill(0, STRIP_HEIGHT - 2, 6, STRIP_HEIGHT - 1, LIGHT)
     return canvas
-
-
-def glyph(draw, pressed):
-    size = 16
-    canvas = Canvas(size, size, fill=mix(TOP, BOTTOM, 0.3))
-    face = mix(TOP, BOTTOM, 0.75) if pressed else mix(TOP, WHITE, 0.15)
-    paint(canvas, box(0.5, 0.5, size - 0.5, size - 0.5, 3), face)
-    draw(canvas)
-    return canvas
-
-
-def cross(canvas):
-    paint(canvas, stroke([(4.5, 4.5), (11.5, 11.5)], 1.8), WHITE)
-    paint(canvas, stroke([(11.5, 4.5), (4.5, 11.5)], 1.8), WHITE)
-
-
-def maximise(canvas):
-    canvas.frame(4, 4, 12, 12, WHITE)
-    canvas.fill(4, 5, 12, 6, WHITE)
-
-
-def restore(canvas):
-    canvas.frame(6, 3, 13, 10, WHITE)
-    canvas.fill(3, 6, 10, 13, mix(TOP, WHITE, 0.15))
-    canvas.frame(3, 6, 10, 13, WHITE)
 
 
 def corner(right):
-    canvas = Canvas(8, 9, fill=BOTTOM)
-    for y in range(9):
-        canvas.put(7 if right else 0, y, EDGE)
-    canvas.fill(0, 8, 8, 9, EDGE)
+    canvas = Canvas(12, 12, SKIN_BLUE)
+    for i in range(6):
+        x = 11 - i if right else i
+        canvas.fill(x, 11 - i, x + 1, 12, LIGHT)
+    return canvas
+
+
+def edge_piece():
+    return Canvas(4, 4, SKIN_BLUE)
+
+
+def close_button(pressed):
+    """A rounded square with a white cross, 18 x 18."""
+    face = BORDER if pressed else (200, 60, 50)
+    canvas = Canvas(18, 18, SKIN_BLUE)
+    canvas.rounded(0, 0, 18, 18, 3, lambda x, y: canvas.put(x, y, face))
+    for x0, y0, x1, y1 in ((5, 5, 12, 12), (5, 12, 12, 5)):
+        canvas.line(x0, y0, x1, y1, WHITE, width=2)
     return canvas
 
 
 def pictures():
     return {
-        539: left_part(),
-        540: band(8),
-        589: right_end(),
-        11057: glyph(cross, False),
-        11058: glyph(cross, True),
-        211: glyph(maximise, False),
-        213: glyph(restore, False),
-        614: corner(False),
-        616: corner(True),
+        539: emblem(), 540: title_strip(), 589: strip_end(), 614: corner(False), 616: corner(True),
+        568: edge_piece(), 569: edge_piece(), 570: edge_piece(), 571: edge_piece(),
+        11057: close_button(False), 11058: close_button(True),
     }
 
 

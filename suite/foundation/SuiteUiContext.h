@@ -35,6 +35,12 @@ struct SuiteUiContext {
     HFONT secondDialogFont = nullptr;
     HFONT underlinedDialogFont = nullptr;
     HFONT defaultBoldFont = nullptr;
+    // The module type the host asked for (0 registry cleaner ... 5 blocked
+    // computers); -1 until the library was asked for one.
+    int moduleType = -1;
+    // The application's profile file (INI) for the windows' own settings such
+    // as the navigation bar's width; empty: defaults, nothing written.
+    std::wstring applicationProfile;
 
     COLORREF Colour(SuiteColour colour) const { return colours[static_cast<int>(colour)]; }
     void SetDefaultColours();
