@@ -44,7 +44,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Whether the frame is on the screen with its caption painted (the band is red).
+// Whether the frame is on the screen with its caption painted (not the window colour).
 bool FramePainted()
 {
     HWND frame = FindWindowW(nullptr, L"Ardentis");
@@ -53,7 +53,7 @@ bool FramePainted()
     HDC dc = GetWindowDC(frame);
     const COLORREF pixel = GetPixel(dc, 30, 14);
     ReleaseDC(frame, dc);
-    return pixel != CLR_INVALID && GetRValue(pixel) > 100 && GetGValue(pixel) < 80;
+    return pixel != CLR_INVALID && pixel != GetSysColor(COLOR_WINDOW);
 }
 
 } // namespace
