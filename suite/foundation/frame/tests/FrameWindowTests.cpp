@@ -274,6 +274,15 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
                       std::abs((window.top + window.bottom) / 2 + lift - screenHeight / 2) <= 1,
                   "centred on the screen");
             Check(::GetWindow(frame, GW_OWNER) == m_parent.m_hWnd, "owned by the host's window");
+            // The navigation bar down the left side, the view beside it.
+            HWND bar = ::GetDlgItem(frame, 100), view = ::GetDlgItem(frame, 0xE900);
+            RECT barRect{}, viewRect{};
+            ::GetWindowRect(bar, &barRect);
+            ::GetWindowRect(view, &viewRect);
+            Check(bar && ::IsWindowVisible(bar) && barRect.left == origin.x && barRect.right > barRect.left &&
+                      barRect.bottom - barRect.top == client.bottom && viewRect.left == barRect.right &&
+                      viewRect.right == origin.x + client.right,
+                  "the navigation bar and the view");
             if (c.firstPageKey) {
                 Check(WaitFor([&] { return VisiblePage(frame) != nullptr; }), "the first page opens");
                 HWND page = VisiblePage(frame);
