@@ -3,13 +3,14 @@
 // DoModalADTDailog (ordinal 1) with that window and the module type of its
 // command line, as the suite's host does, then serves its messages.
 //
-//   SuiteHost.exe <module type> [--end-when-enabled]
+//   SuiteHost.exe <module type> [--end-when-enabled] [--end-after <ms>]
 //
 // It writes to "SuiteHost.log.txt" beside itself: "returned <result>",
 // "parent disabled" or "parent enabled" after the call, "first paint <ms>"
 // (from the call to the first frame on the screen whose caption is painted)
 // and, when its window is enabled again, "parent enabled again". With
-// --end-when-enabled it then unloads the library and ends (exit code 0).
+// --end-when-enabled it then unloads the library and ends (exit code 0); with
+// --end-after it does so after that time whatever the frame does (for pictures).
 #include "classlib/Afx.h"
 #include <shellapi.h>
 #include <cstdio>
@@ -43,7 +44,7 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Whether the frame is on the screen with its caption painted (the band is red).
+// Whether the frame is on the screen with its caption painted (not the window colour).
 bool FramePainted()
 {
     HWND frame = FindWindowW(nullptr, L"Ardentis");
@@ -52,7 +53,7 @@ bool FramePainted()
     HDC dc = GetWindowDC(frame);
     const COLORREF pixel = GetPixel(dc, 30, 14);
     ReleaseDC(frame, dc);
-    return pixel != CLR_INVALID && GetRValue(pixel) > 100 && GetGValue(pixel) < 80;
+    return pixel != CLR_INVALID && pixel != GetSysColor(COLOR_WINDOW);
 }
 
 } // namespace
@@ -66,8 +67,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     g_folder = self;
     g_folder.erase(g_folder.rfind(L'\\') + 1);
     const int type = argc > 1 ? _wtoi(argv[1]) : 0;
-    for (int i = 2; i < argc; ++i)
+    UINT endAfter = 0;
+    for (int i = 2; i < argc; ++i) {
         g_endWhenEnabled = g_endWhenEnabled || !wcscmp(argv[i], L"--end-when-enabled");
+        if (!wcscmp(argv[i], L"--end-after") && i + 1 < argc)
+            endAfter = static_cast<UINT>(_wtoi(argv[++i]));
+    }
 
     WNDCLASSW host{};
     host.lpfnWndProc = HostProc;
@@ -89,6 +94,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     }
     CWnd parent;
     parent.Attach(window);
+    if (endAfter)
+        SetTimer(nullptr, 0, endAfter, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);

@@ -46,7 +46,8 @@ BOOL CArdentisDLLApp::InitInstance()
     UiContext().resourceLibrary = m_hResourceLibrary;
     UiContext().ownModule = m_hOwnModule;
     ReadCurrentLanguage();
-    CreateFonts();
+    m_defaultBoldFont.reset(CKelFont::NewFont(2, 16, CKelFont::kBold, FALSE));
+    UiContext().defaultBoldFont = m_defaultBoldFont ? static_cast<HFONT>(m_defaultBoldFont->m_hObject) : nullptr;
     m_started = true;
     return TRUE;
 }
@@ -59,6 +60,8 @@ int CArdentisDLLApp::ExitInstance()
     SendToScanner(&exit, sizeof(exit));
     DeleteFonts();
     m_strings.reset();
+    m_defaultBoldFont.reset();
+    UiContext().defaultBoldFont = nullptr;
     CloseScannerLink();
     if (m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd))
         m_pMainWnd->DestroyWindow();
@@ -91,9 +94,39 @@ void CArdentisDLLApp::ReadCurrentLanguage()
     m_languageNumber = static_cast<int>(std::wcstol(text, nullptr, 10));
 }
 
-void CArdentisDLLApp::CreateFonts() {}
+namespace {
 
-void CArdentisDLLApp::DeleteFonts() {}
+HFONT HandleOf(const std::unique_ptr<CKelFont>& font)
+{
+    return font ? static_cast<HFONT>(font->m_hObject) : nullptr;
+}
+
+} // namespace
+
+void CArdentisDLLApp::CreateFonts()
+{
+    DeleteFonts();
+    m_boldDialogFont.reset(CKelFont::NewFont(2, 14, CKelFont::kBold, FALSE));
+    if (m_languageNumber != 0) {
+        m_secondDialogFont.reset(CKelFont::NewFont(3, 18, CKelFont::kNormal, FALSE));
+        m_underlinedDialogFont.reset(CKelFont::NewFont(3, 16, CKelFont::kNormal, TRUE));
+    } else {
+        m_secondDialogFont.reset(CKelFont::NewFont(2, 14, CKelFont::kNormal, FALSE));
+        m_underlinedDialogFont.reset(CKelFont::NewFont(2, 14, CKelFont::kNormal, TRUE));
+    }
+    UiContext().boldDialogFont = HandleOf(m_boldDialogFont);
+    UiContext().secondDialogFont = HandleOf(m_secondDialogFont);
+    UiContext().underlinedDialogFont = HandleOf(m_underlinedDialogFont);
+}
+
+void CArdentisDLLApp::DeleteFonts()
+{
+    // The context lets the handles go before their fonts do.
+    UiContext().boldDialogFont = UiContext().secondDialogFont = UiContext().underlinedDialogFont = nullptr;
+    m_boldDialogFont.reset();
+    m_secondDialogFont.reset();
+    m_underlinedDialogFont.reset();
+}
 
 bool CArdentisDLLApp::SendToScanner(const void* payload, size_t size)
 {

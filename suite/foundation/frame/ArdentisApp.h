@@ -8,6 +8,7 @@
 #include "classlib/Afx.h"
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/ResourceManager.h"
+#include "suite/controls/KelFont.h"
 #include "suite/foundation/frame/ScannerRequests.h"
 #include <memory>
 
@@ -33,8 +34,8 @@ public:
 
     void LoadColorCodes();
     void ReadCurrentLanguage();
-    // The shared dialog fonts come from the font factory once it is built in;
-    // until then the context's font fields stay null.
+    // The shared dialog fonts (bold, second, underlined), made anew by each
+    // call and published in suite::UiContext().
     void CreateFonts();
     void DeleteFonts();
 
@@ -59,6 +60,7 @@ public:
 
 private:
     std::unique_ptr<CResourceManager> m_strings;
+    std::unique_ptr<CKelFont> m_boldDialogFont, m_secondDialogFont, m_underlinedDialogFont, m_defaultBoldFont;
     std::unique_ptr<CScannerLink> m_scanner;
     CKelCriticalSection m_scannerLock;
     CScannerRequests m_requests;

@@ -57,6 +57,7 @@ UINT PageCommandOfRecord(int32_t code)
 
 BEGIN_MESSAGE_MAP(CChildView, CWnd)
     ON_WM_PAINT()
+    ON_WM_SIZE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SCANNER_RECORD, &CChildView::OnScannerRecordPosted)
 END_MESSAGE_MAP()
@@ -110,6 +111,15 @@ BOOL CChildView::CreateView(CWnd* frame)
     return TRUE;
 }
 
+void CChildView::OnSize(UINT type, int cx, int cy)
+{
+    Default();
+    // Each page fills the view.
+    for (Slot& slot : m_slots)
+        if (slot.page)
+            slot.page->MoveWindow(0, 0, cx, cy, TRUE);
+}
+
 void CChildView::OnPaint()
 {
     ValidateRect(nullptr);
@@ -161,6 +171,9 @@ void CChildView::ShowPage(Slot& slot)
         if (other.page)
             other.page->ShowWindow(SW_HIDE);
     slot.page->RefreshStrings();
+    CRect client;
+    GetClientRect(&client);
+    slot.page->MoveWindow(&client);
     slot.page->ShowWindow(SW_SHOW);
 }
 

@@ -40,6 +40,7 @@ public:
 protected:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     void OnPaint();
+    void OnSize(UINT type, int cx, int cy);
     void OnDestroy();
     LRESULT OnScannerRecordPosted(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()

@@ -1,5 +1,6 @@
 #include "suite/foundation/frame/MainFrame.h"
 #include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/SuiteUiContext.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/CalcSizeDlg.h"
 #include "suite/foundation/frame/FrameIds.h"
@@ -102,6 +103,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
         AddLogEntry(L"The frame's view could not be made");
         return -1;
     }
+    UiContext().moduleType = TheArdentisApp().m_moduleType;
+    if (!m_navigation.Create(this))
+        AddLogEntry(L"The navigation bar could not be made");
     ModifyStyle(WS_THICKFRAME | WS_CAPTION | WS_MAXIMIZEBOX | WS_BORDER, 0);
     ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
     RecalcFrameLayout();
@@ -125,11 +129,16 @@ void CMainFrame::FillNavigationBar()
 {
     CArdentisDLLApp& app = TheArdentisApp();
     app.CreateFonts();
+    // One folder, one item without a name, a sub-item per page; the bar opens
+    // the first page at its first paint.
+    if (const ModulePages* pages = PagesOf(app.m_moduleType); pages && m_navigation.m_hWnd) {
+        m_navigation.AddFolder(app.GetString(pages->folderKey).c_str());
+        m_navigation.AddFolderItem(L"");
+        for (const NavigationItem& item : pages->items)
+            if (item.key)
+                m_navigation.AddSubItem(app.GetString(item.key).c_str(), item.command);
+    }
     SetWindowText(L"Ardentis");
-    // The navigation bar opens its first page at its first paint; without
-    // the bar the frame asks for it itself.
-    if (const ModulePages* pages = PagesOf(app.m_moduleType))
-        PostMessage(WM_COMMAND, MAKEWPARAM(pages->items[0].command, 0), 0);
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, UINT code, void* extra)
@@ -168,11 +177,21 @@ void CMainFrame::OnSetFocus(CWnd*)
         m_view.SetFocus();
 }
 
+void CMainFrame::LayOutClient(int cx, int cy)
+{
+    // The navigation bar down the left side, the view in the rest.
+    const int barWidth = m_navigation.m_hWnd ? m_navigation.CalcFixedLayout(FALSE, FALSE).cx : 0;
+    if (m_navigation.m_hWnd)
+        m_navigation.MoveWindow(0, 0, barWidth, cy, TRUE);
+    if (m_view.m_hWnd)
+        m_view.MoveWindow(barWidth, 0, cx - barWidth, cy, TRUE);
+}
+
 void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
     Default();
-    if (m_view.m_hWnd && type != SIZE_MINIMIZED)
-        m_view.MoveWindow(0, 0, cx, cy, TRUE);
+    if (type != SIZE_MINIMIZED)
+        LayOutClient(cx, cy);
     if (type == SIZE_MAXIMIZED)
         ManageDialogSize(this);
 }

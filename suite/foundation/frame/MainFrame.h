@@ -6,6 +6,7 @@
 // the firewall object's connection for the blocked-computers page.
 #pragma once
 #include "classlib/Afx.h"
+#include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/frame/ChildView.h"
 #include "suite/foundation/frame/FirewallLink.h"
 #include <atomic>
@@ -78,7 +79,10 @@ private:
     CPoint ScreenToFrameClient(LPARAM lParam) const;
     static DWORD WINAPI ThreadCloseWindow(void* parameter);
 
+    void LayOutClient(int cx, int cy);
+
     CChildView m_view;
+    COutlook2Ctrl m_navigation;
     CFirewallLink m_firewall;
     SievelineComObjEvents* m_sink;
     COLORREF m_strips[8];

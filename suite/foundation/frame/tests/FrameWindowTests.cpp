@@ -162,13 +162,28 @@ protected:
         const int result = m_open(&m_parent, type);
         ::QueryPerformanceCounter(&end);
         EXPECT_EQ(1, result);
-        // The export returns with the frame shown and painted: its caption band is red.
+        // The export returns with the frame shown and its caption painted: the
+        // band shows the resource library's left caption picture.
         HWND frame = ::FindWindowW(nullptr, L"Ardentis");
+        HMODULE resources = ::LoadLibraryExW((Folder() + L"KelTQResourceDll.dll").c_str(), nullptr,
+                                             LOAD_LIBRARY_AS_DATAFILE);
+        HBITMAP left = static_cast<HBITMAP>(::LoadImageW(resources, MAKEINTRESOURCEW(539), IMAGE_BITMAP, 0, 0, 0));
+        BITMAP size{};
+        ::GetObjectW(left, sizeof(size), &size);
+        const POINT middle{size.bmWidth / 2, size.bmHeight / 2};
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(memory, left);
+        const COLORREF expected = ::GetPixel(memory, middle.x, middle.y);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+        ::DeleteObject(left);
+        ::FreeLibrary(resources);
         HDC dc = frame ? ::GetWindowDC(frame) : nullptr;
-        const COLORREF band = dc ? ::GetPixel(dc, 30, 14) : CLR_INVALID;
+        const COLORREF band = dc ? ::GetPixel(dc, middle.x, middle.y) : CLR_INVALID;
         if (dc)
             ::ReleaseDC(frame, dc);
-        EXPECT_TRUE(band != CLR_INVALID && GetRValue(band) > 100 && GetGValue(band) < 80) << std::hex << band;
+        EXPECT_NE(CLR_INVALID, expected);
+        EXPECT_EQ(expected, band) << std::hex << band;
         std::printf("figure: type %d, first painted frame %.1f ms after the call\n", type,
                     (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
         EXPECT_FALSE(m_parent.IsWindowEnabled());
@@ -259,6 +274,15 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
                       std::abs((window.top + window.bottom) / 2 + lift - screenHeight / 2) <= 1,
                   "centred on the screen");
             Check(::GetWindow(frame, GW_OWNER) == m_parent.m_hWnd, "owned by the host's window");
+            // The navigation bar down the left side, the view beside it.
+            HWND bar = ::GetDlgItem(frame, 100), view = ::GetDlgItem(frame, 0xE900);
+            RECT barRect{}, viewRect{};
+            ::GetWindowRect(bar, &barRect);
+            ::GetWindowRect(view, &viewRect);
+            Check(bar && ::IsWindowVisible(bar) && barRect.left == origin.x && barRect.right > barRect.left &&
+                      barRect.bottom - barRect.top == client.bottom && viewRect.left == barRect.right &&
+                      viewRect.right == origin.x + client.right,
+                  "the navigation bar and the view");
             if (c.firstPageKey) {
                 Check(WaitFor([&] { return VisiblePage(frame) != nullptr; }), "the first page opens");
                 HWND page = VisiblePage(frame);
