@@ -39,9 +39,14 @@ void CStartupWormList::Scan()
         for (const CString& key : runKeys)
             __FindInvalidFilePathInRegData(key, HKEY_LOCAL_MACHINE);
         for (const CString& key : runKeys)
-            __FindInvalidFilePathInRegData(key, HKEY_CURRENT_USER);
+            _ForEachUserHive(key, [&](HKEY root, const CString& path) { __FindInvalidFilePathInRegData(path, root); });
         for (const CString& key : runKeys)
             __FindInvalidFilePathInRegData(Wow64Path(key), HKEY_LOCAL_MACHINE);
+        // The scan library also reads the 32-bit programs' keys of every user.
+        if constexpr (engine::kScanLibraryBuild)
+            for (const CString& key : runKeys)
+                _ForEachUserHive(Wow64Path(key),
+                                 [&](HKEY root, const CString& path) { __FindInvalidFilePathInRegData(path, root); });
     });
 }
 

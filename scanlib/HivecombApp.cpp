@@ -1,0 +1,165 @@
+// Hivecomb.dll: the scan engine behind plain exports. The library holds one
+// scanner and one defragmenter for its whole load; every export works on
+// them, on the caller's thread.
+#include "engine/defrag/Defragger.h"
+#include "engine/scan/EngineBuild.h"
+#include "foundation/logs/Log.h"
+#include "scanlib/HivecombExports.h"
+#include "scanlib/LibraryCategories.h"
+#include "scanlib/LibraryLog.h"
+#include "scanlib/RecordFields.h"
+#include "scanlib/RecoverChecks.h"
+#include "scanlib/SystemScannerWrapper.h"
+#include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/ProductInfo.h"
+#include <new>
+
+using namespace hivecomb;
+
+namespace {
+
+CSystemScannerWrapper* g_scanner = nullptr;
+CDefragger* g_defragger = nullptr;
+
+void CreateObjects()
+{
+    engine::SetFilesFolder(suite::CProductInfo().GetInstallPath().c_str());
+    engine::SetLogWriter(&WriteScanLog);
+    g_scanner = new (std::nothrow) CSystemScannerWrapper();
+    g_defragger = new (std::nothrow) CDefragger();
+}
+
+void DestroyObjects()
+{
+    delete g_scanner;
+    delete g_defragger;
+    g_scanner = nullptr;
+    g_defragger = nullptr;
+    engine::SetLogWriter(nullptr);
+}
+
+// The sizes of the last analysis (left as they are when it listed no hives).
+void WriteSizes(uint64_t* before, uint64_t* after, uint64_t* percent)
+{
+    g_defragger->GetAnalysisResult(before, after, percent);
+}
+
+} // namespace
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID unloading)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        CreateObjects();
+    else if (reason == DLL_PROCESS_DETACH && !unloading)
+        DestroyObjects();
+    return TRUE;
+}
+
+extern "C" {
+
+void WINAPI StartScanning(ScanCallback callback, const void* record)
+{
+    if (!record || !g_scanner)
+        return;
+    BYTE mask[3];
+    memcpy(mask, static_cast<const BYTE*>(record) + offsetof(suite::RCPipeRecord, categoryMask), 3);
+    g_scanner->RunScan(callback, mask);
+}
+
+void WINAPI StopScanning(BYTE stop)
+{
+    if (!g_scanner)
+        return;
+    if (stop)
+        g_scanner->SaveScanHistory();
+    g_scanner->SetStopFlag(stop);
+}
+
+BYTE WINAPI PerformRCQuarantine(void*, const void* record)
+{
+    RequestFields fields;
+    if (!g_scanner || !ReadRequestFields(record, fields))
+        return 0;
+    if (fields.childFlag)
+        return 1;
+    if (LibraryCategoryOfName(fields.nameOrBackup) < 0 ||
+        !g_scanner->WasFoundByLastScan(fields.key, fields.value, fields.data, fields.nameOrBackup))
+        return 0;
+    return g_scanner->Quarantine(fields.key, fields.value, fields.data, fields.childFlag, fields.nameOrBackup,
+                                 fields.adminFlag);
+}
+
+BYTE WINAPI PerformRCRecover(void*, const void* record)
+{
+    RequestFields fields;
+    if (!g_scanner || !ReadRequestFields(record, fields) ||
+        !IsRecoverListRecord(fields.key, fields.value, fields.data, fields.valueType, fields.nameOrBackup))
+        return 0;
+    return g_scanner->Recover(fields.key, fields.value, fields.data, fields.valueType, fields.nameOrBackup);
+}
+
+void WINAPI UpdateRemoveDB(const CString& key, const CString& value, const CString& data, const CString& name,
+                           const CString& backupFile)
+{
+    if (!g_scanner)
+        return;
+    if (LibraryCategoryOfName(name) < 0) {
+        engine::AddLogEntry(L"Unknow type of Worm: -1");
+        return;
+    }
+    g_scanner->UpdateRemoveDB(key, value, data, name, backupFile);
+}
+
+static BYTE ChangeIgnoreList(const void* record, bool add)
+{
+    RequestFields fields;
+    if (!g_scanner || !ReadRequestFields(record, fields))
+        return 0;
+    if (LibraryCategoryOfName(fields.nameOrBackup) < 0) {
+        engine::AddLogEntry(L"Unknow type of WormList: -1");
+        return 0;
+    }
+    return add ? g_scanner->AddEntryInIgnoreDB(fields.key, fields.value, fields.data, fields.childFlag,
+                                               fields.nameOrBackup, fields.adminFlag)
+               : g_scanner->RemoveEntryFromIgnoreDB(fields.key, fields.value, fields.data, fields.childFlag,
+                                                    fields.nameOrBackup, fields.adminFlag);
+}
+
+BYTE WINAPI AddEntryInIgnoreDB(void*, const void* record) { return ChangeIgnoreList(record, true); }
+
+BYTE WINAPI RemoveEntryFromIgnoreDB(void*, const void* record) { return ChangeIgnoreList(record, false); }
+
+void WINAPI LoadIgnoreList(ScanCallback callback, INT_PTR load)
+{
+    if (load && g_scanner)
+        g_scanner->RunIgnoreListing(callback);
+}
+
+BYTE WINAPI Analyze(uint64_t* before, uint64_t* after, uint64_t* percent)
+{
+    if (!g_defragger)
+        return 0;
+    // A stop of an earlier analysis ends with it.
+    g_defragger->SetStopFlag(0);
+    const BYTE result = g_defragger->Analyze();
+    WriteSizes(before, after, percent);
+    return result;
+}
+
+BYTE WINAPI Defrag(uint64_t* before, uint64_t* after, uint64_t* percent)
+{
+    if (!g_defragger)
+        return 0;
+    g_defragger->SetStopFlag(0);
+    const BYTE result = g_defragger->Defrag();
+    WriteSizes(before, after, percent);
+    return result;
+}
+
+void WINAPI StopAnalyzing()
+{
+    if (g_defragger)
+        g_defragger->SetStopFlag(1);
+}
+
+} // extern "C"

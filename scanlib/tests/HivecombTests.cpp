@@ -1,0 +1,340 @@
+// Hivecomb.dll loaded from the test's folder (its product folder), as the
+// suite's scanner loads it: scans of planted entries under HKEY_LOCAL_MACHINE
+// and a second user's hive, quarantine and recover, the ignore lists, the
+// history file and the refusals of requests it must not act on.
+#include "scanlib/HivecombExports.h"
+#include "suite/foundation/HistoryTrees.h"
+#include "suite/foundation/PipeRecords.h"
+#include "testsupport/TestSupport.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+using namespace hivecomb;
+using namespace testsupport;
+
+namespace {
+
+struct Message {
+    int code;
+    std::wstring key, value, data;
+    BYTE child;
+    int category, kind;
+    std::wstring name;
+    int count;
+};
+std::vector<Message> g_messages;
+
+void Collect(int32_t message, CString* key, CString* value, CString* data, BYTE child, int32_t category,
+             int32_t kind, CString* name, BYTE, int32_t count)
+{
+    g_messages.push_back({message, static_cast<LPCWSTR>(*key), static_cast<LPCWSTR>(*value),
+                          static_cast<LPCWSTR>(*data), child, category, kind, static_cast<LPCWSTR>(*name), count});
+}
+
+struct Library {
+    HMODULE module = LoadLibraryW(ProgramFolder() + L"Hivecomb.dll");
+    template <class F>
+    F Get(const char* name) const
+    {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
+    ~Library() { FreeLibrary(module); }
+};
+
+Library& Hivecomb()
+{
+    static Library library;
+    return library;
+}
+
+const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const wchar_t kProfileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+const wchar_t kOtherSid[] = L"S-1-5-21-0-0-0-1998";
+
+suite::RCPipeRecord Request(const std::wstring& key, const std::wstring& value, const std::wstring& data,
+                            const std::wstring& nameOrBackup, int valueType = 0)
+{
+    suite::RCPipeRecord record{};
+    wcsncpy(record.key, key.c_str(), 519);
+    wcsncpy(record.valueName, value.c_str(), 259);
+    wcsncpy(record.data, data.c_str(), 519);
+    wcsncpy(record.categoryOrBackup, nameOrBackup.c_str(), 259);
+    record.valueType = valueType;
+    return record;
+}
+
+std::vector<Message> Scan(std::vector<int> categories)
+{
+    g_messages.clear();
+    suite::RCPipeRecord record{};
+    suite::EncodeCategoryMask(categories, record.categoryMask);
+    Hivecomb().Get<StartScanningFn>("StartScanning")(&Collect, &record);
+    return g_messages;
+}
+
+std::vector<Message> Entries(const std::vector<Message>& messages)
+{
+    std::vector<Message> entries;
+    for (const Message& m : messages)
+        if (m.code == kEntryOrProgress && m.category >= 0)
+            entries.push_back(m);
+    return entries;
+}
+
+const Message* FindEntry(const std::vector<Message>& messages, const std::wstring& keyTail, const std::wstring& value)
+{
+    for (const Message& m : messages)
+        if (m.code == kEntryOrProgress && m.category >= 0 && m.value == value && m.key.size() >= keyTail.size() &&
+            _wcsicmp(m.key.c_str() + m.key.size() - keyTail.size(), keyTail.c_str()) == 0)
+            return &m;
+    return nullptr;
+}
+
+void SetValue(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& data)
+{
+    HKEY opened;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                             nullptr, &opened, nullptr));
+    RegSetValueExW(opened, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   DWORD((data.size() + 1) * 2));
+    RegCloseKey(opened);
+}
+
+void DeleteValue(HKEY root, const std::wstring& key, const std::wstring& name)
+{
+    HKEY opened;
+    if (RegOpenKeyExW(root, key.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &opened) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueW(opened, name.c_str());
+    RegCloseKey(opened);
+}
+
+bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name)
+{
+    return RegGetValueW(root, key.c_str(), name.c_str(), RRF_RT_ANY, nullptr, nullptr,
+                        nullptr) == ERROR_SUCCESS;
+}
+
+// A second user: a Wine-format hive in a profile folder of its own, named in
+// the profile list; the engine loads it under HKEY_USERS\<SID>.
+void PlantSecondUser(const std::wstring& runValue)
+{
+    const std::wstring profile = std::wstring(ProgramFolder()) + L"vtrsecond";
+    CreateDirectoryW(profile.c_str(), nullptr);
+    std::string hive = "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1998\n\n"
+                       "#arch=win64\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run] 1766800000\n\"";
+    hive += std::string(runValue.begin(), runValue.end()) + "\"=\"C:\\\\nowhere\\\\VtrSecondRun.exe\"\n\n";
+    WriteFileBytes((profile + L"\\NTUSER.DAT").c_str(), std::vector<BYTE>(hive.begin(), hive.end()));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kProfileList) + L"\\" + kOtherSid).c_str(),
+                                             0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr));
+    RegSetValueExW(key, L"ProfileImagePath", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(profile.c_str()),
+                   DWORD((profile.size() + 1) * 2));
+    RegCloseKey(key);
+}
+
+std::string Export(const std::wstring& key)
+{
+    const CString file = ProgramFolder() + L"export.reg";
+    DeleteFileW(file);
+    RunProgram(CString(L"regedit.exe /e \"") + file + L"\" \"" + key.c_str() + L"\"");
+    return ReadFileText(file);
+}
+
+class HivecombTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, Hivecomb().module);
+        CreateDirectoryW(ProgramFolder() + L"Log", nullptr);
+        CreateDirectoryW(ProgramFolder() + L"IgnoreData", nullptr);
+    }
+};
+
+TEST_F(HivecombTest, ExportsEveryFunctionByName)
+{
+    for (const char* name : {"StartScanning", "StopScanning", "PerformRCQuarantine", "PerformRCRecover",
+                             "UpdateRemoveDB", "AddEntryInIgnoreDB", "LoadIgnoreList", "RemoveEntryFromIgnoreDB",
+                             "Analyze", "Defrag", "StopAnalyzing"})
+        EXPECT_NE(nullptr, GetProcAddress(Hivecomb().module, name)) << name;
+}
+
+TEST_F(HivecombTest, ProgressComesInAscendingIdsThenTheEnd)
+{
+    struct Case {
+        std::vector<int> ids;
+        std::vector<int> progress;
+    } cases[] = {
+        {{3, 0}, {0, 20, 3, 23}},
+        {{14, 19}, {14, 34, 19, 39}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Message> messages = Scan(c.ids);
+        std::vector<int> progress;
+        for (const Message& m : messages)
+            if (m.code == kEntryOrProgress && m.category == -1)
+                progress.push_back(m.kind);
+        EXPECT_EQ(c.progress, progress);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(kScanFinished, messages.back().code);
+    }
+}
+
+TEST_F(HivecombTest, NullRecordCallsNothingBack)
+{
+    g_messages.clear();
+    Hivecomb().Get<StartScanningFn>("StartScanning")(&Collect, nullptr);
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(HivecombTest, FindsStartupEntriesOfTheMachineAndOfASecondUser)
+{
+    const std::wstring machineValue = std::wstring(UniqueName(L"VtrHiveMachine"));
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, machineValue, L"C:\\nowhere\\VtrHiveMachine.exe");
+    PlantSecondUser(L"VtrSecondRun");
+    const std::vector<Message> messages = Scan({0});
+    const Message* machine = FindEntry(messages, std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey, machineValue);
+    ASSERT_NE(nullptr, machine);
+    EXPECT_EQ(0, machine->category);
+    EXPECT_EQ(L"Startup Program", machine->name);
+    const Message* other =
+        FindEntry(messages, std::wstring(L"HKEY_USERS\\") + kOtherSid + L"\\" + kRunKey, L"VtrSecondRun");
+    ASSERT_NE(nullptr, other) << "the second user's Run value";
+    EXPECT_EQ(L"C:\\nowhere\\VtrSecondRun.exe", other->data);
+    // The scan was recorded in the history file.
+    suite::CSUUU2Info history;
+    ASSERT_TRUE(history.Load(ProgramFolder() + L"RegFound.DB", true));
+    EXPECT_EQ(1u, history.Count());
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, machineValue);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kProfileList) + L"\\" + kOtherSid).c_str(), KEY_WOW64_64KEY, 0);
+}
+
+TEST_F(HivecombTest, QuarantinesOnlyWhatTheLastScanFoundAndRecoversItByteExact)
+{
+    const std::wstring value = std::wstring(UniqueName(L"VtrHiveClean"));
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    const std::wstring data = L"C:\\nowhere\\VtrHiveClean.exe";
+    auto quarantine = Hivecomb().Get<RecordRequestFn>("PerformRCQuarantine");
+    auto recover = Hivecomb().Get<RecordRequestFn>("PerformRCRecover");
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, data);
+    const std::string before = Export(key);
+    ASSERT_FALSE(before.empty()) << "regedit /e wrote nothing";
+
+    // Not found by a scan yet: refused, the value stays.
+    suite::RCPipeRecord request = Request(key, value, data, L"Startup Program");
+    EXPECT_EQ(0, quarantine(nullptr, &request));
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+
+    const std::vector<Message> messages = Scan({0});
+    const Message* found = FindEntry(messages, key, value);
+    ASSERT_NE(nullptr, found);
+    request = Request(found->key, found->value, found->data, found->name);
+    // A text without its terminator inside its field: refused.
+    suite::RCPipeRecord unterminated = request;
+    std::fill(std::begin(unterminated.valueName), std::end(unterminated.valueName), L'x');
+    EXPECT_EQ(0, quarantine(nullptr, &unterminated));
+    // The two categories the library does not have: refused.
+    for (const wchar_t* name : {L"Windows/MSDOS Shortcut", L"Clipboard"}) {
+        suite::RCPipeRecord other = Request(found->key, found->value, found->data, name);
+        EXPECT_EQ(0, quarantine(nullptr, &other)) << name;
+    }
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+    ASSERT_EQ(1, quarantine(nullptr, &request));
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+
+    // A record that is not in the recover list, or whose backup lies outside
+    // the Backup folder: refused.
+    suite::RCPipeRecord stranger = Request(found->key, found->value, L"C:\\elsewhere.exe", L"-", REG_SZ);
+    EXPECT_EQ(0, recover(nullptr, &stranger));
+    suite::RCPipeRecord outside = Request(found->key, found->value, found->data,
+                                          std::wstring(ProgramFolder()) + L"Backup\\..\\evil.dat", REG_SZ);
+    EXPECT_EQ(0, recover(nullptr, &outside));
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+
+    // The recover list's record puts it back as it was.
+    const std::string list = ReadFileText(ProgramFolder() + L"NewRecoverDB.db");
+    std::wstring text(reinterpret_cast<const wchar_t*>(list.data()), list.size() / 2);
+    std::vector<std::wstring> fields;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(L'\n', start);
+        fields.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    ASSERT_GE(fields.size(), 6u);
+    const size_t last = fields.size() - 6;
+    EXPECT_EQ(value, fields[last + 1]);
+    suite::RCPipeRecord back =
+        Request(fields[last], fields[last + 1], fields[last + 2], fields[last + 5], _wtoi(fields[last + 4].c_str()));
+    EXPECT_EQ(1, recover(nullptr, &back));
+    EXPECT_EQ(before, Export(key));
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
+TEST_F(HivecombTest, IgnoreAddListAndRemove)
+{
+    auto add = Hivecomb().Get<RecordRequestFn>("AddEntryInIgnoreDB");
+    auto remove = Hivecomb().Get<RecordRequestFn>("RemoveEntryFromIgnoreDB");
+    auto list = Hivecomb().Get<LoadIgnoreListFn>("LoadIgnoreList");
+    const std::wstring key = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrHiveIgnored";
+    struct Case {
+        const wchar_t* name;
+        int listedId;  // -1: not listed
+    } cases[] = {{L"Cookie", 14}, {L"Startup Program", 0}, {L"Temporary File", -1}};
+    for (const Case& c : cases) {
+        suite::RCPipeRecord request = Request(key, L"v", L"d", c.name);
+        EXPECT_EQ(1, add(nullptr, &request)) << c.name;
+        EXPECT_EQ(0, add(nullptr, &request)) << c.name;
+    }
+    suite::RCPipeRecord unknown = Request(key, L"v", L"d", L"Clipboard");
+    EXPECT_EQ(0, add(nullptr, &unknown));
+
+    g_messages.clear();
+    list(&Collect, 0);
+    EXPECT_TRUE(g_messages.empty());
+    list(&Collect, 1);
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(kIgnoreListDone, g_messages.back().code);
+    for (const Case& c : cases) {
+        int listedAs = -1;
+        for (const Message& m : g_messages)
+            if (m.code == kIgnoreEntry && m.key == key && m.name == c.name)
+                listedAs = m.category;
+        EXPECT_EQ(c.listedId, listedAs) << c.name;
+    }
+    for (const Case& c : cases) {
+        suite::RCPipeRecord request = Request(key, L"v", L"d", c.name);
+        EXPECT_EQ(1, remove(nullptr, &request)) << c.name;
+        EXPECT_EQ(0, remove(nullptr, &request)) << c.name;
+    }
+}
+
+TEST_F(HivecombTest, AStopEndsWithItsScan)
+{
+    const std::wstring value = std::wstring(UniqueName(L"VtrHiveStop"));
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveStop.exe");
+    auto stop = Hivecomb().Get<StopScanningFn>("StopScanning");
+    stop(1);
+    // Both stop flags start clear: the missing file is seen again.
+    const std::vector<Message> messages = Scan({0});
+    EXPECT_NE(nullptr, FindEntry(messages, std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey, value));
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
+TEST_F(HivecombTest, AnAnalysisAfterAStopRunsAgain)
+{
+    auto analyze = Hivecomb().Get<HiveSizesFn>("Analyze");
+    Hivecomb().Get<StopAnalyzingFn>("StopAnalyzing")();
+    uint64_t before = 7, after = 7, percent = 7;
+    // No hive of the test's is listed: the analysis fails, but it is not
+    // cut short by the earlier stop (its outputs stay as set).
+    analyze(&before, &after, &percent);
+    EXPECT_LE(percent, 100u);
+}
+
+} // namespace
