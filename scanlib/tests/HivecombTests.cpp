@@ -119,14 +119,42 @@ bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name)
 }
 
 // A second user: a Wine-format hive in a profile folder of its own, named in
-// the profile list; the engine loads it under HKEY_USERS\<SID>.
-void PlantSecondUser(const std::wstring& runValue)
+// the profile list; the engine loads it under HKEY_USERS\<SID> at its first
+// category list and keeps it loaded while the library is. Every key of it is
+// the test's, so it holds one broken entry for each per-user walk.
+const char kSecondUserHive[] = R"(WINE REGISTRY Version 2
+;; All keys relative to \\User\\S-1-5-21-0-0-0-1998
+
+#arch=win64
+
+[Software\\Microsoft\\Windows\\CurrentVersion\\Run] 1766800000
+"VtrSecondRun"="C:\\nowhere\\VtrSecondRun.exe"
+
+[Software\\Microsoft\\Visual Basic\\6.0\\ProjectMRUList] 1766800000
+"VtrSecondProject"="C:\\nowhere\\VtrSecondProject.vbp"
+
+[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU] 1766800000
+"a"="VtrSecondTyped\\1"
+
+[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32\\OpenSavePidlMRU\\vtrsecond] 1766800000
+"0"=hex:00,00
+
+[Software\\VtrSecondEmpty] 1766800000
+
+[AppEvents\\Schemes\\Apps\\VtrSecondApp\\VtrSecondEvent\\.Current] 1766800000
+@="C:\\nowhere\\VtrSecondSound.wav"
+
+)";
+
+void PlantSecondUser()
 {
+    static bool planted = false;
+    if (planted)
+        return;
+    planted = true;
     const std::wstring profile = std::wstring(ProgramFolder()) + L"vtrsecond";
     CreateDirectoryW(profile.c_str(), nullptr);
-    std::string hive = "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1-5-21-0-0-0-1998\n\n"
-                       "#arch=win64\n\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run] 1766800000\n\"";
-    hive += std::string(runValue.begin(), runValue.end()) + "\"=\"C:\\\\nowhere\\\\VtrSecondRun.exe\"\n\n";
+    const std::string hive = kSecondUserHive;
     WriteFileBytes((profile + L"\\NTUSER.DAT").c_str(), std::vector<BYTE>(hive.begin(), hive.end()));
     HKEY key;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kProfileList) + L"\\" + kOtherSid).c_str(),
@@ -135,6 +163,16 @@ void PlantSecondUser(const std::wstring& runValue)
                    DWORD((profile.size() + 1) * 2));
     RegCloseKey(key);
 }
+
+// The profile list entry goes when the test program ends (the hive stays
+// loaded with the library); other programs of the run never see it.
+struct SecondUserCleanup : ::testing::Environment {
+    void TearDown() override
+    {
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kProfileList) + L"\\" + kOtherSid).c_str(), KEY_WOW64_64KEY, 0);
+    }
+};
+const auto* const g_cleanup = ::testing::AddGlobalTestEnvironment(new SecondUserCleanup);
 
 std::string Export(const std::wstring& key)
 {
@@ -195,7 +233,7 @@ TEST_F(HivecombTest, FindsStartupEntriesOfTheMachineAndOfASecondUser)
 {
     const std::wstring machineValue = std::wstring(UniqueName(L"VtrHiveMachine"));
     SetValue(HKEY_LOCAL_MACHINE, kRunKey, machineValue, L"C:\\nowhere\\VtrHiveMachine.exe");
-    PlantSecondUser(L"VtrSecondRun");
+    PlantSecondUser();
     const std::vector<Message> messages = Scan({0});
     const Message* machine = FindEntry(messages, std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey, machineValue);
     ASSERT_NE(nullptr, machine);
@@ -210,7 +248,37 @@ TEST_F(HivecombTest, FindsStartupEntriesOfTheMachineAndOfASecondUser)
     ASSERT_TRUE(history.Load(ProgramFolder() + L"RegFound.DB", true));
     EXPECT_EQ(1u, history.Count());
     DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, machineValue);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(kProfileList) + L"\\" + kOtherSid).c_str(), KEY_WOW64_64KEY, 0);
+}
+
+// Each per-user walk reads the second user's hive under HKEY_USERS.
+TEST_F(HivecombTest, WalksTheSecondUsersHiveInEachUserCategory)
+{
+    PlantSecondUser();
+    const struct {
+        int category;
+        const wchar_t* keyPart;
+    } cases[] = {
+        {0, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
+        {5, L"\\AppEvents\\Schemes\\Apps\\VtrSecondApp"},
+        {6, L"\\Software\\Microsoft\\Visual Basic\\6.0\\ProjectMRUList"},
+        {10, L"\\Explorer\\RunMRU"},
+        {10, L"\\OpenSavePidlMRU\\vtrsecond"},
+        {11, L"\\VtrSecondEmpty"},
+    };
+    const std::vector<Message> entries = Entries(Scan({0, 5, 6, 10, 11}));
+    const std::wstring userRoot = std::wstring(L"HKEY_USERS\\") + kOtherSid + L"\\";
+    for (const auto& c : cases) {
+        bool found = false;
+        for (const Message& m : entries) {
+            std::wstring key = m.key, part = c.keyPart;
+            CharUpperW(key.data());
+            CharUpperW(part.data());
+            std::wstring root = userRoot;
+            CharUpperW(root.data());
+            found = found || (m.category == c.category && key.rfind(root, 0) == 0 && key.find(part) != std::wstring::npos);
+        }
+        EXPECT_TRUE(found) << "category " << c.category << ": " << std::string(c.keyPart, c.keyPart + wcslen(c.keyPart));
+    }
 }
 
 TEST_F(HivecombTest, QuarantinesOnlyWhatTheLastScanFoundAndRecoversItByteExact)
