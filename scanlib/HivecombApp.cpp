@@ -85,8 +85,12 @@ BYTE WINAPI PerformRCQuarantine(void*, const void* record)
     if (LibraryCategoryOfName(fields.nameOrBackup) < 0 ||
         !g_scanner->WasFoundByLastScan(fields.key, fields.value, fields.data, fields.nameOrBackup))
         return 0;
-    return g_scanner->Quarantine(fields.key, fields.value, fields.data, fields.childFlag, fields.nameOrBackup,
-                                 fields.adminFlag);
+    const BYTE removed = g_scanner->Quarantine(fields.key, fields.value, fields.data, fields.childFlag,
+                                               fields.nameOrBackup, fields.adminFlag);
+    // Removed once: a second request for it finds nothing the scan found.
+    if (removed)
+        g_scanner->ForgetFound(fields.key, fields.value, fields.data, fields.nameOrBackup);
+    return removed;
 }
 
 BYTE WINAPI PerformRCRecover(void*, const void* record)

@@ -152,3 +152,10 @@ bool CSystemScannerWrapper::WasFoundByLastScan(const CString& key, const CString
     std::lock_guard<std::mutex> hold(m_lastScanLock);
     return m_lastScan.count(FoundKey(key, value, data, name)) != 0;
 }
+
+void CSystemScannerWrapper::ForgetFound(const CString& key, const CString& value, const CString& data,
+                                        const CString& name)
+{
+    std::lock_guard<std::mutex> hold(m_lastScanLock);
+    m_lastScan.erase(FoundKey(key, value, data, name));
+}

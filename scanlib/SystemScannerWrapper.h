@@ -42,6 +42,7 @@ public:
     // Whether the last scan found this entry (key, value, data, category).
     bool WasFoundByLastScan(const CString& key, const CString& value, const CString& data,
                             const CString& name) const;
+    void ForgetFound(const CString& key, const CString& value, const CString& data, const CString& name);
 
 private:
     void Call(int message, const CString& key, const CString& value, const CString& data, BYTE childFlag,
