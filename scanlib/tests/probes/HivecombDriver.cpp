@@ -1,7 +1,9 @@
-// The clean of the console driver (VeltrixScan.exe clean <id>...) run through
-// Hivecomb.dll beside this program, for the undo store's fault tests: the
-// library scans the categories, then removes every entry it found that is not
-// a child line; the lines are the console driver's (REMOVED or FAILED per
+// The scan and the clean of the console driver (VeltrixScan.exe scan|clean
+// <id>...) run through Hivecomb.dll beside this program, for the undo store's
+// fault tests and the library's scan benchmark: the library scans the
+// categories (scan: a FOUND line per entry, id, key, value, data, child flag;
+// then RESULT and the count); clean then removes every entry it found that is
+// not a child line, with the console driver's lines (REMOVED or FAILED per
 // entry, SETASIDE per recover database set aside during the clean, RESULT).
 // Exit 0 when every entry went, 1 when not, 2 for wrong arguments.
 #include "foundation/ConsoleOutput.h"
@@ -47,7 +49,8 @@ std::set<std::wstring> SetAsideFiles(const std::wstring& folder)
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 3 || wcscmp(argv[1], L"clean") != 0)
+    const bool clean = argc >= 2 && wcscmp(argv[1], L"clean") == 0;
+    if (argc < 3 || (!clean && wcscmp(argv[1], L"scan") != 0))
         return 2;
     std::vector<int> ids;
     for (int i = 2; i < argc; ++i)
@@ -68,6 +71,12 @@ int wmain(int argc, wchar_t** argv)
     request.code = suite::kStartRegistryScan;
     suite::EncodeCategoryMask(ids, request.categoryMask);
     scan(&Collect, &request);
+    if (!clean) {
+        for (const Entry& e : g_found)
+            PrintLine({L"FOUND", Decimal(e.category), e.key, e.value, e.data, Decimal(int(e.child))});
+        PrintLine({L"RESULT", Decimal(int(g_found.size()))});
+        return 0;
+    }
     int removed = 0, failed = 0;
     for (const Entry& e : g_found) {
         if (e.child)
