@@ -8,6 +8,8 @@
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <atomic>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -66,13 +68,20 @@ suite::RCPipeRecord Request(const std::wstring& key, const std::wstring& value, 
     return record;
 }
 
-std::vector<Message> Scan(std::vector<int> categories)
+std::vector<Message> ScanMask(const BYTE (&mask)[3], ScanCallback callback = &Collect)
 {
     g_messages.clear();
     suite::RCPipeRecord record{};
-    suite::EncodeCategoryMask(categories, record.categoryMask);
-    Hivecomb().Get<StartScanningFn>("StartScanning")(&Collect, &record);
+    std::memcpy(record.categoryMask, mask, 3);
+    Hivecomb().Get<StartScanningFn>("StartScanning")(callback, &record);
     return g_messages;
+}
+
+std::vector<Message> Scan(std::vector<int> categories)
+{
+    BYTE mask[3];
+    suite::EncodeCategoryMask(categories, mask);
+    return ScanMask(mask);
 }
 
 std::vector<Message> Entries(const std::vector<Message>& messages)
@@ -202,16 +211,21 @@ TEST_F(HivecombTest, ExportsEveryFunctionByName)
 
 TEST_F(HivecombTest, ProgressComesInAscendingIdsThenTheEnd)
 {
+    // Mask bytes as the pages build them: bit n is category n of the older
+    // 22-category numbering, whose shortcut (bit 14) and clipboard (bit 18)
+    // bits stand for no category here.
     struct Case {
-        std::vector<int> ids;
+        BYTE mask[3];
         std::vector<int> progress;
     } cases[] = {
-        {{3, 0}, {0, 20, 3, 23}},
-        {{14, 19}, {14, 34, 19, 39}},
-        {{}, {}},
+        {{0x09, 0x00, 0x00}, {0, 20, 3, 23}},
+        {{0x01, 0x80, 0x30}, {0, 20, 14, 34, 18, 38, 19, 39}},
+        {{0x00, 0x40, 0x04}, {}},
+        {{0x00, 0x00, 0xC0}, {}},
+        {{0x00, 0x00, 0x00}, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<Message> messages = Scan(c.ids);
+        const std::vector<Message> messages = ScanMask(c.mask);
         std::vector<int> progress;
         for (const Message& m : messages)
             if (m.code == kEntryOrProgress && m.category == -1)
@@ -392,6 +406,51 @@ TEST_F(HivecombTest, AStopEndsWithItsScan)
     const std::vector<Message> messages = Scan({0});
     EXPECT_NE(nullptr, FindEntry(messages, std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey, value));
     DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
+// A stop saves the history on the stopping thread while the scan still
+// appends to it: the file stays whole, and the scan ends early with 906.
+std::atomic<int> g_entriesSeen{0};
+HANDLE g_stopper = nullptr;
+void StopAfterAFew(int32_t message, CString* key, CString* value, CString* data, BYTE child, int32_t category,
+                   int32_t kind, CString* name, BYTE admin, int32_t count)
+{
+    Collect(message, key, value, data, child, category, kind, name, admin, count);
+    if (message == kEntryOrProgress && category >= 0 && ++g_entriesSeen == 50)
+        g_stopper = CreateThread(nullptr, 0, [](void*) -> DWORD {
+            Hivecomb().Get<StopScanningFn>("StopScanning")(1);
+            return 0;
+        }, nullptr, 0, nullptr);
+}
+
+TEST_F(HivecombTest, AStopDuringTheScanSavesAWholeHistory)
+{
+    PlantSecondUser();
+    Scan({10});  // the second user's hive is loaded now
+    HKEY mru;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_USERS, (std::wstring(kOtherSid) +
+                                             L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU").c_str(),
+                                             0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mru, nullptr));
+    for (int i = 0; i < 3000; ++i) {
+        const std::wstring name = L"vtr" + std::to_wstring(i), data = L"VtrTyped" + std::to_wstring(i);
+        RegSetValueExW(mru, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       DWORD((data.size() + 1) * 2));
+    }
+    g_entriesSeen = 0;
+    BYTE mask[3];
+    suite::EncodeCategoryMask({10}, mask);
+    const std::vector<Message> messages = ScanMask(mask, &StopAfterAFew);
+    ASSERT_NE(nullptr, g_stopper);
+    WaitForSingleObject(g_stopper, INFINITE);
+    CloseHandle(g_stopper);
+    g_stopper = nullptr;
+    EXPECT_EQ(kScanFinished, messages.back().code);
+    EXPECT_LT(Entries(messages).size(), 3000u) << "the stop ended the scan early";
+    suite::CSUUU2Info history;
+    EXPECT_TRUE(history.Load(ProgramFolder() + L"RegFound.DB", true));
+    for (int i = 0; i < 3000; ++i)
+        RegDeleteValueW(mru, (L"vtr" + std::to_wstring(i)).c_str());
+    RegCloseKey(mru);
 }
 
 TEST_F(HivecombTest, AnAnalysisAfterAStopRunsAgain)
