@@ -38,10 +38,16 @@ void DestroyObjects()
     engine::SetLogWriter(nullptr);
 }
 
-// The sizes of the last analysis (left as they are when it listed no hives).
-void WriteSizes(uint64_t* before, uint64_t* after, uint64_t* percent)
+// An analysis or a compaction, then the sizes of the analysis (left as they
+// are when it listed no hives). A stop of an earlier run ends with it.
+BYTE RunDefragger(BYTE (CDefragger::*run)(), uint64_t* before, uint64_t* after, uint64_t* percent)
 {
+    if (!g_defragger)
+        return 0;
+    g_defragger->SetStopFlag(0);
+    const BYTE result = (g_defragger->*run)();
     g_defragger->GetAnalysisResult(before, after, percent);
+    return result;
 }
 
 } // namespace
@@ -141,23 +147,12 @@ void WINAPI LoadIgnoreList(ScanCallback callback, INT_PTR load)
 
 BYTE WINAPI Analyze(uint64_t* before, uint64_t* after, uint64_t* percent)
 {
-    if (!g_defragger)
-        return 0;
-    // A stop of an earlier analysis ends with it.
-    g_defragger->SetStopFlag(0);
-    const BYTE result = g_defragger->Analyze();
-    WriteSizes(before, after, percent);
-    return result;
+    return RunDefragger(&CDefragger::Analyze, before, after, percent);
 }
 
 BYTE WINAPI Defrag(uint64_t* before, uint64_t* after, uint64_t* percent)
 {
-    if (!g_defragger)
-        return 0;
-    g_defragger->SetStopFlag(0);
-    const BYTE result = g_defragger->Defrag();
-    WriteSizes(before, after, percent);
-    return result;
+    return RunDefragger(&CDefragger::Defrag, before, after, percent);
 }
 
 void WINAPI StopAnalyzing()

@@ -18,6 +18,21 @@ void CopyText(wchar_t (&buffer)[260], const CString& text)
     buffer[259] = 0;
 }
 
+// Whether anything reads the debugger output: a debugger, or a program that
+// listens for it (it made the event the output's writers wait for). Each
+// write costs a round trip through the system, so the relay writes the
+// entries' texts only when one reads them.
+bool HasDebugOutputReader()
+{
+    if (IsDebuggerPresent())
+        return true;
+    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
+    if (!ready)
+        return false;
+    CloseHandle(ready);
+    return true;
+}
+
 } // namespace
 
 void CSystemScannerWrapper::Call(int message, const CString& key, const CString& value, const CString& data,
@@ -82,7 +97,8 @@ void CSystemScannerWrapper::ReportEntry(const CString& key, const CString& value
     record.timeFound = static_cast<int64_t>(std::time(nullptr));
     for (int i = 0; i < 4; ++i) {
         record.texts[i] = texts[i];
-        OutputDebugStringW(texts[i]);
+        if (m_debugOutput)
+            OutputDebugStringW(texts[i]);
     }
     std::lock_guard<std::mutex> hold(m_historyLock);
     m_found.AppendItem(++m_entryCounter, record);
@@ -109,6 +125,7 @@ void CSystemScannerWrapper::RunScan(hivecomb::ScanCallback callback, const BYTE 
     }
     // A stop of an earlier scan ends with it: both stop flags start clear.
     SetStopFlag(0);
+    m_debugOutput = HasDebugOutputReader();
     int engineIds[kCategoryCount];
     for (int i = 0; i < kCategoryCount; ++i)
         engineIds[i] = m_ids[i] < 0 ? -1 : hivecomb::EngineCategoryOf(m_ids[i]);

@@ -53,6 +53,8 @@ private:
     int m_messageId = hivecomb::kEntryOrProgress;
     int m_ids[hivecomb::kCategoryCount] = {};
     uint32_t m_entryCounter = 0;
+    // Whether the entries' texts go to the debugger output (decided at each scan).
+    bool m_debugOutput = true;
     // The found-entry tree and its one lock: a stop saves it on another
     // thread while the scan may still append to it.
     std::mutex m_historyLock;

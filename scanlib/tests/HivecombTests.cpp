@@ -150,6 +150,15 @@ const char kSecondUserHive[] = R"(WINE REGISTRY Version 2
 
 [Software\\VtrSecondEmpty] 1766800000
 
+[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders] 1766800000
+"Start Menu"="C:\\users\\vtrsecond\\Start Menu"
+
+[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Start Menu\\Programs\\VtrSecondGone] 1766800000
+"Order"=hex:00
+
+[Software\\Microsoft\\Windows NT\\CurrentVersion\\Extensions] 1766800000
+"vtrsecond"="C:\\nowhere\\VtrSecondViewer.exe ^.vtrsecond"
+
 [AppEvents\\Schemes\\Apps\\VtrSecondApp\\VtrSecondEvent\\.Current] 1766800000
 @="C:\\nowhere\\VtrSecondSound.wav"
 
@@ -273,13 +282,15 @@ TEST_F(HivecombTest, WalksTheSecondUsersHiveInEachUserCategory)
         const wchar_t* keyPart;
     } cases[] = {
         {0, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
+        {1, L"\\MenuOrder\\Start Menu\\Programs\\VtrSecondGone"},
+        {7, L"\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Extensions"},
         {5, L"\\AppEvents\\Schemes\\Apps\\VtrSecondApp"},
         {6, L"\\Software\\Microsoft\\Visual Basic\\6.0\\ProjectMRUList"},
         {10, L"\\Explorer\\RunMRU"},
         {10, L"\\OpenSavePidlMRU\\vtrsecond"},
         {11, L"\\VtrSecondEmpty"},
     };
-    const std::vector<Message> entries = Entries(Scan({0, 5, 6, 10, 11}));
+    const std::vector<Message> entries = Entries(Scan({0, 1, 5, 6, 7, 10, 11}));
     const std::wstring userRoot = std::wstring(L"HKEY_USERS\\") + kOtherSid + L"\\";
     for (const auto& c : cases) {
         bool found = false;
