@@ -18,7 +18,8 @@ void CFileExtensionWormList::Scan()
     EngineGuarded({L"CFileExtensionWormList::Scan"}, [&] {
         _ForgetVerdicts();
         m_classesView.Forget();
-        __FindInvalidFilePathInRegData(kExtensionsKey, HKEY_CURRENT_USER);
+        _ForEachUserHive(kExtensionsKey,
+                         [&](HKEY root, const CString& path) { __FindInvalidFilePathInRegData(path, root); });
         _ScanUserFileExts();
         m_classesView.EnumSubKeys(HKEY_CLASSES_ROOT, L"", m_arrRootNames);
         for (INT_PTR i = 0; i < m_arrRootNames.GetSize(); ++i) {
