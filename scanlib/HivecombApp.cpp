@@ -1,6 +1,8 @@
 // Hivecomb.dll: the scan engine behind plain exports. The library holds one
 // scanner and one defragmenter for its whole load; every export works on
-// them, on the caller's thread.
+// them, on the caller's thread. They are made at the first export's call, not
+// while the library is loaded: the scanner's construction reads the shell's
+// folders, which must not happen under the loader's lock.
 #include "engine/defrag/Defragger.h"
 #include "engine/scan/EngineBuild.h"
 #include "foundation/logs/Log.h"
@@ -12,6 +14,7 @@
 #include "scanlib/SystemScannerWrapper.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/ProductInfo.h"
+#include <mutex>
 #include <new>
 
 using namespace hivecomb;
@@ -21,12 +24,28 @@ namespace {
 CSystemScannerWrapper* g_scanner = nullptr;
 CDefragger* g_defragger = nullptr;
 
+std::once_flag g_made;
+
 void CreateObjects()
 {
-    engine::SetFilesFolder(suite::CProductInfo().GetInstallPath().c_str());
-    engine::SetLogWriter(&WriteScanLog);
-    g_scanner = new (std::nothrow) CSystemScannerWrapper();
-    g_defragger = new (std::nothrow) CDefragger();
+    std::call_once(g_made, [] {
+        engine::SetFilesFolder(suite::CProductInfo().GetInstallPath().c_str());
+        engine::SetLogWriter(&WriteScanLog);
+        g_scanner = new (std::nothrow) CSystemScannerWrapper();
+        g_defragger = new (std::nothrow) CDefragger();
+    });
+}
+
+CSystemScannerWrapper* Scanner()
+{
+    CreateObjects();
+    return g_scanner;
+}
+
+CDefragger* Defragger()
+{
+    CreateObjects();
+    return g_defragger;
 }
 
 void DestroyObjects()
@@ -42,11 +61,12 @@ void DestroyObjects()
 // are when it listed no hives). A stop of an earlier run ends with it.
 BYTE RunDefragger(BYTE (CDefragger::*run)(), uint64_t* before, uint64_t* after, uint64_t* percent)
 {
-    if (!g_defragger)
+    CDefragger* defragger = Defragger();
+    if (!defragger)
         return 0;
-    g_defragger->SetStopFlag(0);
-    const BYTE result = (g_defragger->*run)();
-    g_defragger->GetAnalysisResult(before, after, percent);
+    defragger->SetStopFlag(0);
+    const BYTE result = (defragger->*run)();
+    defragger->GetAnalysisResult(before, after, percent);
     return result;
 }
 
@@ -54,9 +74,7 @@ BYTE RunDefragger(BYTE (CDefragger::*run)(), uint64_t* before, uint64_t* after, 
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID unloading)
 {
-    if (reason == DLL_PROCESS_ATTACH)
-        CreateObjects();
-    else if (reason == DLL_PROCESS_DETACH && !unloading)
+    if (reason == DLL_PROCESS_DETACH && !unloading)
         DestroyObjects();
     return TRUE;
 }
@@ -65,73 +83,73 @@ extern "C" {
 
 void WINAPI StartScanning(ScanCallback callback, const void* record)
 {
-    if (!record || !g_scanner)
+    if (!record || !Scanner())
         return;
     BYTE mask[3];
     memcpy(mask, static_cast<const BYTE*>(record) + offsetof(suite::RCPipeRecord, categoryMask), 3);
-    g_scanner->RunScan(callback, mask);
+    Scanner()->RunScan(callback, mask);
 }
 
 void WINAPI StopScanning(BYTE stop)
 {
-    if (!g_scanner)
+    if (!Scanner())
         return;
     if (stop)
-        g_scanner->SaveScanHistory();
-    g_scanner->SetStopFlag(stop);
+        Scanner()->SaveScanHistory();
+    Scanner()->SetStopFlag(stop);
 }
 
 BYTE WINAPI PerformRCQuarantine(void*, const void* record)
 {
     RequestFields fields;
-    if (!g_scanner || !ReadRequestFields(record, fields))
+    if (!Scanner() || !ReadRequestFields(record, fields))
         return 0;
     if (fields.childFlag)
         return 1;
     if (LibraryCategoryOfName(fields.nameOrBackup) < 0 ||
-        !g_scanner->WasFoundByLastScan(fields.key, fields.value, fields.data, fields.nameOrBackup))
+        !Scanner()->WasFoundByLastScan(fields.key, fields.value, fields.data, fields.nameOrBackup))
         return 0;
-    const BYTE removed = g_scanner->Quarantine(fields.key, fields.value, fields.data, fields.childFlag,
+    const BYTE removed = Scanner()->Quarantine(fields.key, fields.value, fields.data, fields.childFlag,
                                                fields.nameOrBackup, fields.adminFlag);
     // Removed once: a second request for it finds nothing the scan found.
     if (removed)
-        g_scanner->ForgetFound(fields.key, fields.value, fields.data, fields.nameOrBackup);
+        Scanner()->ForgetFound(fields.key, fields.value, fields.data, fields.nameOrBackup);
     return removed;
 }
 
 BYTE WINAPI PerformRCRecover(void*, const void* record)
 {
     RequestFields fields;
-    if (!g_scanner || !ReadRequestFields(record, fields) ||
+    if (!Scanner() || !ReadRequestFields(record, fields) ||
         !IsRecoverListRecord(fields.key, fields.value, fields.data, fields.valueType, fields.nameOrBackup))
         return 0;
-    return g_scanner->Recover(fields.key, fields.value, fields.data, fields.valueType, fields.nameOrBackup);
+    return Scanner()->Recover(fields.key, fields.value, fields.data, fields.valueType, fields.nameOrBackup);
 }
 
 void WINAPI UpdateRemoveDB(const CString& key, const CString& value, const CString& data, const CString& name,
                            const CString& backupFile)
 {
-    if (!g_scanner)
+    if (!Scanner())
         return;
     if (LibraryCategoryOfName(name) < 0) {
         engine::AddLogEntry(L"Unknow type of Worm: -1");
         return;
     }
-    g_scanner->UpdateRemoveDB(key, value, data, name, backupFile);
+    Scanner()->UpdateRemoveDB(key, value, data, name, backupFile);
 }
 
 static BYTE ChangeIgnoreList(const void* record, bool add)
 {
     RequestFields fields;
-    if (!g_scanner || !ReadRequestFields(record, fields))
+    if (!Scanner() || !ReadRequestFields(record, fields))
         return 0;
     if (LibraryCategoryOfName(fields.nameOrBackup) < 0) {
         engine::AddLogEntry(L"Unknow type of WormList: -1");
         return 0;
     }
-    return add ? g_scanner->AddEntryInIgnoreDB(fields.key, fields.value, fields.data, fields.childFlag,
+    return add ? Scanner()->AddEntryInIgnoreDB(fields.key, fields.value, fields.data, fields.childFlag,
                                                fields.nameOrBackup, fields.adminFlag)
-               : g_scanner->RemoveEntryFromIgnoreDB(fields.key, fields.value, fields.data, fields.childFlag,
+               : Scanner()->RemoveEntryFromIgnoreDB(fields.key, fields.value, fields.data, fields.childFlag,
                                                     fields.nameOrBackup, fields.adminFlag);
 }
 
@@ -141,8 +159,8 @@ BYTE WINAPI RemoveEntryFromIgnoreDB(void*, const void* record) { return ChangeIg
 
 void WINAPI LoadIgnoreList(ScanCallback callback, INT_PTR load)
 {
-    if (load && g_scanner)
-        g_scanner->RunIgnoreListing(callback);
+    if (load && Scanner())
+        Scanner()->RunIgnoreListing(callback);
 }
 
 BYTE WINAPI Analyze(uint64_t* before, uint64_t* after, uint64_t* percent)
@@ -157,8 +175,8 @@ BYTE WINAPI Defrag(uint64_t* before, uint64_t* after, uint64_t* percent)
 
 void WINAPI StopAnalyzing()
 {
-    if (g_defragger)
-        g_defragger->SetStopFlag(1);
+    if (Defragger())
+        Defragger()->SetStopFlag(1);
 }
 
 } // extern "C"

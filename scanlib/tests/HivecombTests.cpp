@@ -407,6 +407,29 @@ TEST_F(HivecombTest, IgnoreAddListAndRemove)
     }
 }
 
+// Records for entries removed elsewhere go to the recover list; an unknown
+// category writes nothing and is logged with the time of day alone.
+TEST_F(HivecombTest, RecoverListRecordsOfKnownCategoriesOnly)
+{
+    auto update = Hivecomb().Get<UpdateRemoveDBFn>("UpdateRemoveDB");
+    const CString list = ProgramFolder() + L"NewRecoverDB.db";
+    const std::string before = ReadFileText(list);
+    update(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrHiveElsewhere", L"v", L"C:\\nowhere\\v.exe", L"Clipboard", L"-");
+    EXPECT_EQ(before, ReadFileText(list));
+    const std::string log = ReadFileText(ProgramFolder() + L"Log\\ScanLog.txt");
+    const size_t at = log.rfind("] Unknow type of Worm: -1");
+    ASSERT_NE(std::string::npos, at);
+    ASSERT_GE(at, 9u);
+    EXPECT_EQ('[', log[at - 9]);
+    EXPECT_EQ(':', log[at - 6]);
+    update(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrHiveElsewhere", L"v", L"C:\\nowhere\\v.exe", L"Startup Program", L"-");
+    const std::string after = ReadFileText(list);
+    const std::wstring added(reinterpret_cast<const wchar_t*>(after.data() + before.size()),
+                             (after.size() - before.size()) / 2);
+    EXPECT_NE(std::wstring::npos, added.find(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrHiveElsewhere\nv\nC:\\nowhere\\v.exe\n0\n1\n-"))
+        << std::string(added.begin(), added.end());
+}
+
 TEST_F(HivecombTest, AStopEndsWithItsScan)
 {
     const std::wstring value = std::wstring(UniqueName(L"VtrHiveStop"));
