@@ -156,6 +156,10 @@ const char kSecondUserHive[] = R"(WINE REGISTRY Version 2
 [Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\Start Menu\\Programs\\VtrSecondGone] 1766800000
 "Order"=hex:00
 
+[Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vtrsecond\\OpenWithList] 1766800000
+"a"="VtrSecondGoneViewer.exe"
+"MRUList"="a"
+
 [Software\\Microsoft\\Windows NT\\CurrentVersion\\Extensions] 1766800000
 "vtrsecond"="C:\\nowhere\\VtrSecondViewer.exe ^.vtrsecond"
 
@@ -284,6 +288,7 @@ TEST_F(HivecombTest, WalksTheSecondUsersHiveInEachUserCategory)
         {0, L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
         {1, L"\\MenuOrder\\Start Menu\\Programs\\VtrSecondGone"},
         {7, L"\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Extensions"},
+        {7, L"\\Explorer\\FileExts\\.vtrsecond"},
         {5, L"\\AppEvents\\Schemes\\Apps\\VtrSecondApp"},
         {6, L"\\Software\\Microsoft\\Visual Basic\\6.0\\ProjectMRUList"},
         {10, L"\\Explorer\\RunMRU"},
