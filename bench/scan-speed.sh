@@ -12,7 +12,9 @@
 # VTR_BENCH_EXTENSIONS, VTR_BENCH_CLASSES (default 20000 each),
 # VTR_BENCH_KEEP=1 keeps the prefix and the outputs (the folder is printed),
 # VTR_BENCH_BASELINE=<another build's VeltrixScan.exe> times that one too, on
-# the same keys, as "baseline" (for a before-and-after of an engine change).
+# the same keys, as "baseline" (for a before-and-after of an engine change),
+# VTR_BENCH_LIBRARY=1 the same scan through Hivecomb.dll (HivecombDriver.exe
+# scan), as "library" (bench/hivecomb-scan.sh).
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" >/dev/null || exit 1
 source "$root/scripts/testlib.sh"
@@ -32,6 +34,8 @@ mkdir -p "$work"
 cp "$VTR_BUILD/bench/PlainWalk.exe" "$work/"
 baseline=${VTR_BENCH_BASELINE:-}
 [ -z "$baseline" ] || cp "$baseline" "$app/VeltrixScanBaseline.exe"
+library=${VTR_BENCH_LIBRARY:-}
+[ -z "$library" ] || cp "$VTR_BUILD/tests/probes/HivecombDriver.exe" "$app/"
 
 started=$(date +%s)
 python3 "$VTR_ROOT/bench/plant-registry.py" "$WINEPREFIX/drive_c" "$work/planted.reg" "$extensions" "$classes"
@@ -55,9 +59,10 @@ for ((round = 1; round <= rounds; ++round)); do
   # shellcheck disable=SC2086 # the category ids are separate words
   timed scan "$work/scan.out" "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan $categories
   [ -z "$baseline" ] || timed baseline "$work/baseline.out" "${VTR_APP_DIR_WIN}VeltrixScanBaseline.exe" scan $categories
+  [ -z "$library" ] || timed library "$work/library.out" "${VTR_APP_DIR_WIN}HivecombDriver.exe" scan $categories
   timed walk "$work/walk.out" 'C:\bench\PlainWalk.exe'
   timed export "$work/export.out" reg export 'HKLM\Software\Classes' 'C:\bench\export.reg' /y
-  echo "round $round: scan $(tail -1 "$work/scan.times") s,${baseline:+ baseline $(tail -1 "$work/baseline.times") s,}" \
+  echo "round $round: scan $(tail -1 "$work/scan.times") s,${baseline:+ baseline $(tail -1 "$work/baseline.times") s,}${library:+ library $(tail -1 "$work/library.times") s,}" \
        "walk $(tail -1 "$work/walk.times") s, export $(tail -1 "$work/export.times") s"
 done
 
@@ -84,4 +89,10 @@ if [ -n "$baseline" ]; then
   awk -v b="$(best baseline)" -v s="$scan" -v w="$walk" -v e="$export" \
     'BEGIN { printf "%-28s %9.3f s\n%-28s %9.2f\n%-28s %9.2f\n", "baseline", b, "baseline / walk", b / w,
              "baseline / export", b / e }'
+fi
+if [ -n "$library" ]; then
+  echo "library: $(grep -c $'^FOUND' "$work/library.out") FOUND lines; $(grep $'^RESULT' "$work/library.out" | tr -d '\r')"
+  awk -v l="$(best library)" -v s="$scan" -v w="$walk" \
+    'BEGIN { printf "%-28s %9.3f s\n%-28s %9.2f\n%-28s %9.2f\n", "library", l, "library / console scan", l / s,
+             "library / walk", l / w }'
 fi

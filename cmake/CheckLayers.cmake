@@ -2,7 +2,8 @@
 #   classlib <- foundation <- engine, controls <- the modules (tools,
 #   privacy, cleaner), the network library netopt, the service and the
 #   terminator <- app (the main program); the console driver (console/)
-#   stands on the engine and includes no window, module or other program,
+#   stands on the engine and includes no window, module or other program, nor
+#   does the scan library (scanlib/, on the engine and the suite's foundation),
 # with no way back up: a folder's files (its tests included) include no header
 # of a layer above it, the service none of the windows' modules, and no product
 # folder a header of standins/ (the stand-ins of outside programs include the
@@ -16,8 +17,8 @@ set(upper "netopt,service,terminator,app,console")
 set(rules
   "classlib:foundation,engine,controls,${windows_modules},${upper},suite,standins"
   "foundation:engine,controls,${windows_modules},${upper},suite,standins"
-  "engine:controls,${windows_modules},${upper},standins"
-  "controls:engine,${windows_modules},${upper},suite,standins"
+  "engine:controls,${windows_modules},${upper},standins,scanlib"
+  "controls:engine,${windows_modules},${upper},suite,standins,scanlib"
   "tools:app,console,standins"
   "privacy:app,console,standins"
   "cleaner:app,console,standins"
@@ -29,10 +30,13 @@ set(rules
   "testsupport:standins"
   # The 2016 suite's foundation stands on the class library and on what it
   # shares with foundation/.
-  "suite/foundation:engine,controls,${windows_modules},${upper},standins"
+  "suite/foundation:engine,controls,${windows_modules},${upper},standins,scanlib"
   # The suite library's control kit stands on its foundation, on controls/
   # and on what they stand on.
-  "suite/controls:engine,${windows_modules},${upper},standins")
+  "suite/controls:engine,${windows_modules},${upper},standins,scanlib"
+  # The scan library Hivecomb.dll stands on the engine's library build and the
+  # suite's foundation, and includes no window, module or program.
+  "scanlib:controls,${windows_modules},${upper},standins")
 
 set(breaches "")
 foreach(rule IN LISTS rules)

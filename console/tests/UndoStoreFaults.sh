@@ -14,12 +14,22 @@
 # a recover: whatever was recoverable before the fault is put back, so the
 # registry is as it was before the clean, and every failure was reported
 # (FAILED lines, a non-zero exit code).
-#   UndoStoreFaults.sh <group> [arguments of the group]
+# With --through hivecomb the cleans run through the scan library Hivecomb.dll
+# (HivecombDriver.exe, the console driver's clean over the library's exports)
+# and the recovers through the console driver, which reads the same store.
+#   UndoStoreFaults.sh [--through hivecomb] <group> [arguments of the group]
 source "$(dirname "$0")/../../scripts/testlib.sh"
+through=console
+if [ "${1:-}" = --through ]; then through=$2; shift 2; fi
 group=${1:?group}; shift
-own_prefix "engine-undo-faults-$group${1:+-$1}"
+own_prefix "engine-undo-faults-$through-$group${1:+-$1}"
 "$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 app="$WINEPREFIX/drive_c/Program Files/Kel Veltrix"
+clean_program=VeltrixScan.exe
+if [ "$through" = hivecomb ]; then
+  cp "$VTR_BUILD/tests/probes/HivecombDriver.exe" "$app/"
+  clean_program=HivecombDriver.exe
+fi
 app_win=$VTR_APP_DIR_WIN
 drive_c=$WINEPREFIX/drive_c
 categories=(0 2 11)
@@ -27,7 +37,9 @@ categories=(0 2 11)
 # driver <args...>: runs the installed driver; its output in $out, its exit
 # code in $driver_status.
 driver() {
-  out=$( (cd "$drive_c" && vtr_wine 300 "${app_win}VeltrixScan.exe" "$@") )
+  local program=VeltrixScan.exe
+  [ "$1" != clean ] || program=$clean_program
+  out=$( (cd "$drive_c" && vtr_wine 300 "${app_win}$program" "$@") )
   driver_status=$?
   out=${out//$'\r'/}
 }

@@ -1,3 +1,4 @@
+#include "engine/scan/EngineBuild.h"
 #include "engine/ignore/IgnoreLines.h"
 #include "classlib/File.h"
 #include "foundation/sysinfo/CPUInfo.h"
@@ -104,5 +105,5 @@ void LoadIgnoreLines(const CString& folder, CStringArray& lines) noexcept
 
 void LoadIgnoreLines(CStringArray& lines) noexcept
 {
-    EngineGuarded(kSite, [&] { LoadIgnoreLines(CCPUInfo().GetInstallPath(), lines); });
+    EngineGuarded(kSite, [&] { LoadIgnoreLines(engine::FilesFolder(), lines); });
 }

@@ -1,3 +1,4 @@
+#include "engine/scan/EngineBuild.h"
 #include "engine/ignore/IgnoreListManager.h"
 #include "classlib/Archive.h"
 #include "classlib/File.h"
@@ -49,7 +50,7 @@ CIgnoreListManager::~CIgnoreListManager() = default;
 
 CString CIgnoreListManager::GetFilePath() const
 {
-    return CCPUInfo().GetInstallPath() + m_table.GetIgnoreFile(m_nCategoryId);
+    return engine::FilesFolder() + m_table.GetIgnoreFile(m_nCategoryId);
 }
 
 CString CIgnoreListManager::OpenablePath() const

@@ -8,7 +8,24 @@
 #include "foundation/logs/Guard.h"
 #include "foundation/logs/Log.h"
 
+#include <vector>
+
 namespace {
+
+// The categories the ignore listing names: the registry categories (the file
+// categories are not listed); the scan library lists its categories up to the
+// application log, the shortcut and clipboard categories aside.
+std::vector<int> ListedIgnoreCategories()
+{
+    std::vector<int> ids;
+    for (int id = 0; id <= CATEGORY_SHORTCUT; ++id)
+        if (!engine::kScanLibraryBuild || id != CATEGORY_SHORTCUT)
+            ids.push_back(id);
+    if (engine::kScanLibraryBuild)
+        for (int id : {CATEGORY_COOKIE, CATEGORY_URL_HISTORY, CATEGORY_RECYCLE_BIN, CATEGORY_APPLICATION_LOG})
+            ids.push_back(id);
+    return ids;
+}
 
 // A manager whose entries go with it.
 struct OwningIgnoreList : CIgnoreListManager {
@@ -115,7 +132,7 @@ void CSystemScanner::LoadIgnoreList()
     EngineGuarded({L"CSystemScanner::LoadIgnoreList"}, [&] {
         _CleanUpWormList();
         m_arrUnreadableIgnoreLists.RemoveAll();
-        for (int id = 0; id <= CATEGORY_SHORTCUT; ++id) {   // the file categories are not listed
+        for (int id : ListedIgnoreCategories()) {
             OwningIgnoreList manager(id);
             if (!LoadOrLog(manager, L"CSystemScanner::LoadIgnoreList")) {
                 m_arrUnreadableIgnoreLists.Add(static_cast<DWORD>(id));

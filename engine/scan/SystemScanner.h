@@ -11,6 +11,8 @@
 #include <vector>
 #include "classlib/Collections.h"
 #include "engine/pathexpander/PathExpander.h"
+#include "engine/scan/CategoryTable.h"
+#include "engine/scan/EngineBuild.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "foundation/sysinfo/ProductKeys.h"
 #include "foundation/registry/Registry.h"
@@ -20,10 +22,11 @@ struct CRecoverRecord;
 
 class CSystemScanner {
 public:
-    // The most ids StartSanning reads.
-    static constexpr int MAX_SCAN_IDS = 15;
-    // The progress code sent after a category is that id plus this.
-    static constexpr int PROGRESS_END_OFFSET = 15;
+    // The most ids StartSanning reads (the scan library's build: 20).
+    static constexpr int MAX_SCAN_IDS = engine::kScanLibraryBuild ? 20 : 15;
+    // The progress code sent after a category is that id plus this (the scan
+    // library's build: the category count, so that no end code is an id).
+    static constexpr int PROGRESS_END_OFFSET = engine::kScanLibraryBuild ? CATEGORY_COUNT : 15;
 
     CSystemScanner();
     // Saves a changed current list, then unloads the user hives the lists
@@ -83,8 +86,8 @@ public:
     // the file no longer holds it; 0 otherwise, as for AddEntryInIgnoreDB.
     BYTE RemoveEntryFromIgnoreDB(const CString& key, const CString& value, const CString& data, BYTE flag1,
                                  const CString& name, BYTE flag2);
-    // Lists the stored ignore entries of the categories 0 to 14 through
-    // OnIgnoreEntry; administrator entries only with the show flag set. A
+    // Lists the stored ignore entries of the categories 0 to 14 (the scan
+    // library's build: its categories but the file ones) through OnIgnoreEntry; administrator entries only with the show flag set. A
     // category whose ignore file could not be read is passed over and noted
     // (IsIgnoreListUnreadable).
     void LoadIgnoreList();

@@ -10,6 +10,7 @@
 #pragma once
 #include "classlib/Collections.h"
 #include "engine/scan/ClassesView.h"
+#include "engine/scan/EngineBuild.h"
 #include "engine/scan/Worm.h"
 #include <string>
 #include <unordered_map>
@@ -132,6 +133,21 @@ protected:
     // Windows.old passed over) and hands each file's lower-cased path to
     // __CheckEnumeratedFile.
     void __Scan(const CString& folder);
+
+    // Calls walk(root, path) for the user's hive: HKEY_CURRENT_USER and the
+    // path; in the scan library's build HKEY_USERS and "<user>\path" for each
+    // user of the SID list, while the scan runs (a user whose hive is not
+    // loaded has no such key and yields nothing).
+    template <class Walk>
+    void _ForEachUserHive(const CString& subKey, Walk walk)
+    {
+        if constexpr (!engine::kScanLibraryBuild) {
+            walk(HKEY_CURRENT_USER, subKey);
+        } else if (m_pSIDArray) {
+            for (INT_PTR i = 0; i < m_pSIDArray->GetSize() && !IsScanStopped(); ++i)
+                walk(HKEY_USERS, m_pSIDArray->GetAt(i) + L"\\" + subKey);
+        }
+    }
 
     // ReportNewWorm with the scanner's show-administrator-entries flag.
     BYTE _ReportWalked(const CString& key, const CString& value, const CString& data, BYTE flag1);

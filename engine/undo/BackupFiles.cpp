@@ -1,4 +1,5 @@
 // CBackupFiles: backup names, key and value backups and their restores.
+#include "engine/scan/EngineBuild.h"
 #include "engine/undo/BackupFiles.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
@@ -54,7 +55,7 @@ REGSAM ViewOf(CRegistry& registry)
 CString CBackupFiles::FolderPath()
 {
     return EngineGuarded({L"CWorm::_GetBackupFolderPath"}, CString(), [] {
-        CString folder = CCPUInfo().GetInstallPath() + CSTR_BACKUP_FOLDER;
+        CString folder = engine::FilesFolder() + CSTR_BACKUP_FOLDER;
         if (!FileExists(folder))
             CreateDirectoryW(folder, nullptr);
         return folder;

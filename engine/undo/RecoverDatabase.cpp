@@ -1,4 +1,5 @@
 // CRecoverDatabase: the record text, its writer and its readers.
+#include "engine/scan/EngineBuild.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "engine/scan/CategoryTable.h"
 #include "engine/undo/RecoverDatabaseLock.h"
@@ -218,15 +219,15 @@ BYTE CRecoverDatabase::AppendUnits(HANDLE file, const CString& text)
            WriteFile(file, text.GetString(), bytes, &written, nullptr) && written == bytes;
 }
 
-CString CRecoverDatabase::NewDatabasePath() { return CCPUInfo().GetInstallPath() + L"NewRecoverDB.db"; }
-CString CRecoverDatabase::OldDatabasePath() { return CCPUInfo().GetInstallPath() + L"RecoverDB.db"; }
-CString CRecoverDatabase::IndexFolderPath() { return CCPUInfo().GetInstallPath() + L"NewBackupDB\\"; }
+CString CRecoverDatabase::NewDatabasePath() { return engine::FilesFolder() + L"NewRecoverDB.db"; }
+CString CRecoverDatabase::OldDatabasePath() { return engine::FilesFolder() + L"RecoverDB.db"; }
+CString CRecoverDatabase::IndexFolderPath() { return engine::FilesFolder() + L"NewBackupDB\\"; }
 LPCWSTR CRecoverDatabase::MutexName() { return L"Global\\VTR_RECOVERDB_MUTEX"; }
 
 std::vector<CString> CRecoverDatabase::SetAsidePaths()
 {
     std::vector<CString> paths;
-    CString folder = CCPUInfo().GetInstallPath();
+    CString folder = engine::FilesFolder();
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileW(NewDatabasePath() + kSetAsideMark + L"*", &entry);
     if (find == INVALID_HANDLE_VALUE)

@@ -1,5 +1,6 @@
 // The scan driver's removal of found entries and their recovery from the
 // recover databases and the clean runs' backup index files.
+#include "engine/scan/EngineBuild.h"
 #include "engine/undo/BackupFiles.h"
 #include "engine/scan/CategoryTable.h"
 #include "engine/undo/RecoverDatabase.h"
@@ -61,7 +62,7 @@ BYTE CSystemScanner::LoadRecoverList()
 void CSystemScanner::LoadBackupList()
 {
     EngineGuarded({L"CSystemScanner::LoadBackupList"}, [&] {
-        CString folder = CCPUInfo().GetInstallPath();
+        CString folder = engine::FilesFolder();
         _ReadFromBackupDB(folder + L"BackupDB\\", m_arrOldBackupDBNames, 1);
         _ReadFromBackupDB(folder + L"NewBackupDB\\", m_arrNewBackupDBNames, 0);
     });

@@ -2,6 +2,7 @@
 // opened for appending in text mode with full sharing, so the entries of both
 // writers (and of other programs of the suite) interleave whole.
 #include "foundation/logs/Log.h"
+#include <atomic>
 #include "foundation/sysinfo/CPUInfo.h"
 #include <cstdio>
 #include <mutex>
@@ -138,8 +139,18 @@ void AddLogEntry(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3, BYTE stamp)
 
 namespace engine {
 
+namespace {
+std::atomic<LogWriter> g_writer{nullptr};
+}
+
+void SetLogWriter(LogWriter writer) { g_writer = writer; }
+
 void AddLogEntry(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3)
 {
+    if (LogWriter writer = g_writer) {
+        writer(text1, text2, text3);
+        return;
+    }
     try {
         LogStream& log = EngineLog();
         std::wstring path = (CCPUInfo().GetInstallPath() + kLogFileName).str();

@@ -23,4 +23,8 @@ namespace engine {
 // The scan engine's writer: the file lies in the folder of the running
 // program; every entry is stamped.
 void AddLogEntry(LPCWSTR text1, LPCWSTR text2 = nullptr, LPCWSTR text3 = nullptr);
+// A library that keeps the engine's log elsewhere sets a writer of its own:
+// from then on every engine entry goes to it instead. Null: the file again.
+using LogWriter = void (*)(LPCWSTR text1, LPCWSTR text2, LPCWSTR text3);
+void SetLogWriter(LogWriter writer);
 }

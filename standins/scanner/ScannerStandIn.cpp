@@ -18,11 +18,13 @@
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
+#include "standins/scanner/EngineRequests.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +143,28 @@ void SendEvents(int32_t code)
     }
 }
 
+// The engine's events go through one connection to the UI pipe, in order.
+std::mutex g_eventLock;
+HANDLE g_eventConnection = INVALID_HANDLE_VALUE;
+
+void SendEvent(const std::vector<BYTE>& record)
+{
+    std::lock_guard<std::mutex> hold(g_eventLock);
+    for (int attempt = 0; g_eventConnection == INVALID_HANDLE_VALUE && attempt < 50; ++attempt) {
+        g_eventConnection =
+            CreateFileW(g_eventPipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (g_eventConnection == INVALID_HANDLE_VALUE)
+            Sleep(100);
+    }
+    DWORD written = 0;
+    if (g_eventConnection != INVALID_HANDLE_VALUE &&
+        !WriteFile(g_eventConnection, record.data(), static_cast<DWORD>(record.size()), &written, nullptr)) {
+        CloseHandle(g_eventConnection);
+        g_eventConnection = INVALID_HANDLE_VALUE;
+    }
+}
+
+bool g_engineMode = false;
 suite::CKelCommunicatorServer* g_server = nullptr;
 
 void OnRequest(const BYTE* record)
@@ -157,6 +181,8 @@ void OnRequest(const BYTE* record)
         SetEvent(g_exit);
         return;
     }
+    if (g_engineMode && standin::ServeWithEngine(record, g_eventSize, SendEvent))
+        return;
     SendEvents(code);
 }
 
@@ -170,7 +196,18 @@ int wmain(int argc, wchar_t** argv)
     g_folder = self;
     g_folder.erase(g_folder.rfind(L'\\') + 1);
     std::wstring requestPipe = suite::kScannerRequestPipe;
+    for (int i = 1; i < argc; ++i)
+        if (!wcscmp(argv[i], L"--engine"))
+            g_engineMode = true;
+    if (g_engineMode && !standin::LoadEngine(g_folder)) {
+        std::fprintf(stderr, "Hivecomb.dll not loaded\n");
+        return 1;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (!wcscmp(argv[i], L"--engine")) {
+            --i;
+            continue;
+        }
         if (!wcscmp(argv[i], L"--requests"))
             requestPipe = argv[i + 1];
         else if (!wcscmp(argv[i], L"--events"))
@@ -188,5 +225,6 @@ int wmain(int argc, wchar_t** argv)
     const DWORD waited = WaitForSingleObject(g_exit, 10 * 60 * 1000);
     Sleep(50);  // the exit reply reaches its reader
     server.StopServer();
+    standin::WaitForEngine();
     return waited == WAIT_OBJECT_0 ? 0 : 2;
 }

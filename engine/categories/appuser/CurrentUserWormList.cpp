@@ -11,11 +11,13 @@ const CStringArray& CCurrentUserWormList::RecentFileListKeys()
         for (LPCWSTR key : {
                  L"Software\\Microsoft\\DevStudio\\6.0\\Projects",
                  L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List",
-                 L"Software\\Microsoft\\VisualStudio\\6.0\\ProjectMRUList",
+                 engine::kScanLibraryBuild ? L"Software\\Microsoft\\Visual Basic\\6.0\\ProjectMRUList"
+                                           : L"Software\\Microsoft\\VisualStudio\\6.0\\ProjectMRUList",
                  L"Software\\Microsoft\\VisualStudio\\7.0\\ProjectMRUList",
                  L"Software\\Microsoft\\VisualStudio\\7.1\\ProjectMRUList",
                  L"Software\\Microsoft\\VisualStudio\\8.0\\ProjectMRUList",
-                 L"Software\\Microsoft\\VisualStudio\\6.0\\FileMRUList",
+                 engine::kScanLibraryBuild ? L"Software\\Microsoft\\Visual Basic\\6.0\\FileMRUList"
+                                           : L"Software\\Microsoft\\VisualStudio\\6.0\\FileMRUList",
                  L"Software\\Microsoft\\VisualStudio\\7.0\\FileMRUList",
                  L"Software\\Microsoft\\VisualStudio\\7.1\\FileMRUList",
                  L"Software\\Microsoft\\VisualStudio\\8.0\\FileMRUList",
@@ -31,6 +33,6 @@ void CCurrentUserWormList::Scan()
     EngineGuarded({L"CCurrentUserWormList::Scan"}, [&] {
         const CStringArray& keys = RecentFileListKeys();
         for (INT_PTR i = 0; i < keys.GetSize() && !IsScanStopped(); ++i)
-            __FindInvalidFilePathInRegData(keys[i], HKEY_CURRENT_USER);
+            _ForEachUserHive(keys[i], [&](HKEY root, const CString& path) { __FindInvalidFilePathInRegData(path, root); });
     });
 }

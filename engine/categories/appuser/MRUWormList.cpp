@@ -28,6 +28,11 @@ const CStringArray& CMRUWormList::ListKeys()
 const CString& CMRUWormList::OpenSaveListKey(const CString& osTag)
 {
     // Windows Vista keeps the dialogs' lists as item id lists in a key of its own.
+    // The scan library reads them so on every later Windows too.
+    if constexpr (engine::kScanLibraryBuild)
+        return osTag.Find(L"Windows Vista") >= 0 || osTag.Find(L"Windows 7") >= 0 || osTag.Find(L"Windows 8") >= 0
+                   ? CSTR_MRU_KEY_2
+                   : CSTR_MRU_KEY_1;
     return osTag == L"Windows Vista" ? CSTR_MRU_KEY_2 : CSTR_MRU_KEY_1;
 }
 
@@ -36,11 +41,13 @@ void CMRUWormList::Scan()
     EngineGuarded({L"CMRUWormList::Scan"}, [&] {
         const CStringArray& keys = ListKeys();
         for (INT_PTR i = 0; i < keys.GetSize() && !IsScanStopped(); ++i)
-            __ReportAllValueAndDataToUI(keys[i], HKEY_CURRENT_USER);
+            _ForEachUserHive(keys[i], [&](HKEY root, const CString& path) { __ReportAllValueAndDataToUI(path, root); });
         const CString& dialogList = OpenSaveListKey(CCPUInfo().GetOSVerTag());
-        CStringArray names;
-        m_pRegistry->EnumSubKeys(dialogList, names, HKEY_CURRENT_USER);
-        for (INT_PTR i = 0; i < names.GetSize() && !IsScanStopped(); ++i)
-            __ReportInvalidKey(dialogList + L"\\" + names[i], HKEY_CURRENT_USER);
+        _ForEachUserHive(dialogList, [&](HKEY root, const CString& list) {
+            CStringArray names;
+            m_pRegistry->EnumSubKeys(list, names, root);
+            for (INT_PTR i = 0; i < names.GetSize() && !IsScanStopped(); ++i)
+                __ReportInvalidKey(list + L"\\" + names[i], root);
+        });
     });
 }

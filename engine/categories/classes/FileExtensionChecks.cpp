@@ -364,29 +364,29 @@ BYTE CFileExtensionWormList::_CheckProgID(const CString& progId)
     return _ProgID(progId).valid;
 }
 
-// The per-user associations (HKEY_CURRENT_USER) ----------------------------
+// The per-user associations (the user hive's FileExts) ----------------------------
 
-BYTE CFileExtensionWormList::_CheckUserOpenWithList(const CString& userKey)
+BYTE CFileExtensionWormList::_CheckUserOpenWithList(HKEY root, const CString& userKey)
 {
-    CClassKey list(HKEY_CURRENT_USER, userKey + L"\\OpenWithList");
+    CClassKey list(root, userKey + L"\\OpenWithList");
     for (const NamedValue& value : list.Named())
         if (!EqualsNoCase(value.name, L"MRUList") && _Application(value.text))
             return 1;
     return 0;
 }
 
-BYTE CFileExtensionWormList::_CheckUserOpenWithProgids(const CString& userKey)
+BYTE CFileExtensionWormList::_CheckUserOpenWithProgids(HKEY root, const CString& userKey)
 {
-    CClassKey progIds(HKEY_CURRENT_USER, userKey + L"\\OpenWithProgids");
+    CClassKey progIds(root, userKey + L"\\OpenWithProgids");
     for (const NamedValue& value : progIds.Named())
         if (_ProgID(value.name).valid)
             return 1;
     return 0;
 }
 
-BYTE CFileExtensionWormList::_CheckUserApplication(const CString& userKey)
+BYTE CFileExtensionWormList::_CheckUserApplication(HKEY root, const CString& userKey)
 {
-    CClassKey user(HKEY_CURRENT_USER, userKey);
+    CClassKey user(root, userKey);
     for (const NamedValue& value : user.Named()) {
         if (!EqualsNoCase(value.name, L"Application"))
             continue;
@@ -402,9 +402,9 @@ BYTE CFileExtensionWormList::_CheckUserApplication(const CString& userKey)
     return 0;
 }
 
-BYTE CFileExtensionWormList::_CheckUserChoice(const CString& userKey)
+BYTE CFileExtensionWormList::_CheckUserChoice(HKEY root, const CString& userKey)
 {
-    CClassKey choice(HKEY_CURRENT_USER, userKey + L"\\UserChoice");
+    CClassKey choice(root, userKey + L"\\UserChoice");
     for (const NamedValue& value : choice.Named())
         if (!value.text.IsEmpty() && _ProgID(value.text).valid)
             return 1;

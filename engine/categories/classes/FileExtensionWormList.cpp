@@ -18,7 +18,8 @@ void CFileExtensionWormList::Scan()
     EngineGuarded({L"CFileExtensionWormList::Scan"}, [&] {
         _ForgetVerdicts();
         m_classesView.Forget();
-        __FindInvalidFilePathInRegData(kExtensionsKey, HKEY_CURRENT_USER);
+        _ForEachUserHive(kExtensionsKey,
+                         [&](HKEY root, const CString& path) { __FindInvalidFilePathInRegData(path, root); });
         _ScanUserFileExts();
         m_classesView.EnumSubKeys(HKEY_CLASSES_ROOT, L"", m_arrRootNames);
         for (INT_PTR i = 0; i < m_arrRootNames.GetSize(); ++i) {
@@ -93,17 +94,19 @@ void CFileExtensionWormList::_ReportExtension(const CString& ext, CClassKey& key
 
 void CFileExtensionWormList::_ScanUserFileExts()
 {
-    CStringArray names;
-    m_pRegistry->EnumSubKeys(CSTR_FILE_EXTS_KEY, names, HKEY_CURRENT_USER);
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-        const CString& ext = names[i];
-        const CString userKey = CSTR_FILE_EXTS_KEY + L"\\" + ext;
-        const BYTE verdicts[] = {_CheckUserOpenWithList(userKey), _CheckUserOpenWithProgids(userKey),
-                                 _CheckUserApplication(userKey), _CheckUserChoice(userKey)};
-        if (verdicts[0] || verdicts[1] || verdicts[2] || verdicts[3] || _CheckExtension(ext))
-            continue;
-        __ReportInvalidKey(userKey, HKEY_CURRENT_USER);
-        for (LPCWSTR sub : {L"\\OpenWithList", L"\\OpenWithProgids", L"\\UserChoice"})
-            __ReportInvalidKey(userKey + sub, HKEY_CURRENT_USER);
-    }
+    _ForEachUserHive(CSTR_FILE_EXTS_KEY, [&](HKEY root, const CString& fileExts) {
+        CStringArray names;
+        m_pRegistry->EnumSubKeys(fileExts, names, root);
+        for (INT_PTR i = 0; i < names.GetSize() && !IsScanStopped(); ++i) {
+            const CString& ext = names[i];
+            const CString userKey = fileExts + L"\\" + ext;
+            const BYTE verdicts[] = {_CheckUserOpenWithList(root, userKey), _CheckUserOpenWithProgids(root, userKey),
+                                     _CheckUserApplication(root, userKey), _CheckUserChoice(root, userKey)};
+            if (verdicts[0] || verdicts[1] || verdicts[2] || verdicts[3] || _CheckExtension(ext))
+                continue;
+            __ReportInvalidKey(userKey, root);
+            for (LPCWSTR sub : {L"\\OpenWithList", L"\\OpenWithProgids", L"\\UserChoice"})
+                __ReportInvalidKey(userKey + sub, root);
+        }
+    });
 }

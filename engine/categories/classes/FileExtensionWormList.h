@@ -124,10 +124,10 @@ protected:
     // A present file; with lenient, also a text that does not look like a path at all.
     BYTE _CheckIconPath(const CString& path, BYTE lenient);
     void _ScanUserFileExts();
-    BYTE _CheckUserOpenWithList(const CString& userKey);
-    BYTE _CheckUserOpenWithProgids(const CString& userKey);
-    BYTE _CheckUserApplication(const CString& userKey);
-    BYTE _CheckUserChoice(const CString& userKey);
+    BYTE _CheckUserOpenWithList(HKEY root, const CString& userKey);
+    BYTE _CheckUserOpenWithProgids(HKEY root, const CString& userKey);
+    BYTE _CheckUserApplication(HKEY root, const CString& userKey);
+    BYTE _CheckUserChoice(HKEY root, const CString& userKey);
 
     // The names of the root of the classes view, filled and emptied by Scan.
     CStringArray m_arrRootNames;

@@ -30,8 +30,12 @@ void CEmptyRegKeyWormList::Scan()
             {HKEY_LOCAL_MACHINE, CSTR_UNINSTALL_WOW64_KEY},
             {HKEY_LOCAL_MACHINE, CSTR_SOFTWARE_WOW64_MICROSOFT_KEY},
         };
-        for (const auto& p : parents)
-            _FindEmptySubKeys(p.hive, p.parent);
+        for (const auto& p : parents) {
+            if (p.hive == HKEY_CURRENT_USER)
+                _ForEachUserHive(p.parent, [&](HKEY root, const CString& path) { _FindEmptySubKeys(root, path); });
+            else
+                _FindEmptySubKeys(p.hive, p.parent);
+        }
     });
 }
 

@@ -16,5 +16,10 @@ CStringArray CSoundAppEventWormList::_EventKeyNames()
 void CSoundAppEventWormList::Scan()
 {
     EngineGuarded({L"CSoundAppEventWormList::Scan"},
-                  [&] { __FindInvalidKey(L"AppEvents\\Schemes\\Apps", _EventKeyNames(), HKEY_CURRENT_USER); });
+                  [&] {
+                      if constexpr (engine::kScanLibraryBuild)
+                          __FindInvalidKeyForAllUsers(L"AppEvents\\Schemes\\Apps", _EventKeyNames());
+                      else
+                          __FindInvalidKey(L"AppEvents\\Schemes\\Apps", _EventKeyNames(), HKEY_CURRENT_USER);
+                  });
 }

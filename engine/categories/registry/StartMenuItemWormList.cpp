@@ -18,16 +18,31 @@ bool IsFolder(const CString& path)
 void CStartMenuItemWormList::Scan()
 {
     EngineGuarded({L"CStartMenuItemWormList::Scan"}, [&] {
-        CString userFolder = m_pExpander->GetStartMenuFolder();
         CString commonFolder = m_pExpander->GetCommonStartMenuFolder();
-        userFolder.Trim();
         commonFolder.Trim();
-        if (userFolder.IsEmpty() || commonFolder.IsEmpty())
-            return;
         const CString menuOrder = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\MenuOrder\\";
-        for (LPCWSTR key : {L"Start Menu\\&Programs", L"Start Menu\\Menu", L"Start Menu\\Programs",
-                            L"Start Menu2\\Programs"})
-            _CheckMenuOrderKey(HKEY_CURRENT_USER, menuOrder + key, L"Programs", userFolder, commonFolder);
+        auto check = [&](HKEY root, const CString& userPath, CString userFolder) {
+            userFolder.Trim();
+            if (userFolder.IsEmpty() || commonFolder.IsEmpty())
+                return;
+            for (LPCWSTR key : {L"Start Menu\\&Programs", L"Start Menu\\Menu", L"Start Menu\\Programs",
+                                L"Start Menu2\\Programs"})
+                _CheckMenuOrderKey(root, userPath + menuOrder + key, L"Programs", userFolder, commonFolder);
+        };
+        if constexpr (!engine::kScanLibraryBuild) {
+            check(HKEY_CURRENT_USER, L"", m_pExpander->GetStartMenuFolder());
+        } else {
+            // Each user but the service accounts, with the Start menu folder of its own hive.
+            for (INT_PTR i = 0; m_pSIDArray && i < m_pSIDArray->GetSize() && !IsScanStopped(); ++i) {
+                const CString& user = m_pSIDArray->GetAt(i);
+                if (user.Find(L"S-1-5-18") >= 0 || user.Find(L"S-1-5-19") >= 0 || user.Find(L"S-1-5-20") >= 0)
+                    continue;
+                CString folder;
+                m_pRegistry->Get(user + L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                                 L"Start Menu", folder, HKEY_USERS);
+                check(HKEY_USERS, user + L"\\", folder);
+            }
+        }
     });
 }
 

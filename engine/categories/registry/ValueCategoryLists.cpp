@@ -36,12 +36,28 @@ void CStartupWormList::Scan()
     EngineGuarded({L"CStartupWormList::Scan"}, [&] {
         const std::vector<CString> runKeys = {CSTR_RUN_KEY, CSTR_RUN_KEY + L"Once", CSTR_RUN_KEY + L"OnceEx",
                                               CSTR_RUN_SERVICES_KEY};
-        for (const CString& key : runKeys)
-            __FindInvalidFilePathInRegData(key, HKEY_LOCAL_MACHINE);
-        for (const CString& key : runKeys)
-            __FindInvalidFilePathInRegData(key, HKEY_CURRENT_USER);
-        for (const CString& key : runKeys)
-            __FindInvalidFilePathInRegData(Wow64Path(key), HKEY_LOCAL_MACHINE);
+        auto users = [&](const CString& key) {
+            _ForEachUserHive(key, [&](HKEY root, const CString& path) { __FindInvalidFilePathInRegData(path, root); });
+        };
+        if constexpr (!engine::kScanLibraryBuild) {
+            for (const CString& key : runKeys)
+                __FindInvalidFilePathInRegData(key, HKEY_LOCAL_MACHINE);
+            for (const CString& key : runKeys)
+                users(key);
+            for (const CString& key : runKeys)
+                __FindInvalidFilePathInRegData(Wow64Path(key), HKEY_LOCAL_MACHINE);
+        } else {
+            // The scan library: every user's keys before the machine's, and
+            // the 32-bit programs' keys of every user too.
+            for (const CString& key : runKeys)
+                users(key);
+            for (const CString& key : runKeys)
+                __FindInvalidFilePathInRegData(key, HKEY_LOCAL_MACHINE);
+            for (const CString& key : runKeys)
+                users(Wow64Path(key));
+            for (const CString& key : runKeys)
+                __FindInvalidFilePathInRegData(Wow64Path(key), HKEY_LOCAL_MACHINE);
+        }
     });
 }
 

@@ -47,7 +47,11 @@ void CRecycleBinWormList::Scan()
 {
     EngineGuarded({L"CRecycleBinWormList ::Scan"}, [&] {
         CStringArray sids;
-        m_pRegistry->EnumSubKeys(kProtectedStorageKey, sids, HKEY_CURRENT_USER);
+        _ForEachUserHive(kProtectedStorageKey, [&](HKEY root, const CString& path) {
+            CStringArray names;
+            m_pRegistry->EnumSubKeys(path, names, root);
+            sids.Append(names);
+        });
         _SweepDrives(sids);
     });
 }

@@ -1,0 +1,24 @@
+// What the scan library's build of the engine (VELTRIX_SCAN_LIBRARY=1, the
+// target hivecomb_engine) does differently from the programs' build: the
+// walks of the user's hive go over every user hive under HKEY_USERS, a scan
+// takes up to 20 categories, the ignore listing takes the library's
+// categories, and the engine's files and log lie where the library says.
+#pragma once
+#include "classlib/String.h"
+
+#ifndef VELTRIX_SCAN_LIBRARY
+#define VELTRIX_SCAN_LIBRARY 0
+#endif
+
+namespace engine {
+
+inline constexpr bool kScanLibraryBuild = VELTRIX_SCAN_LIBRARY != 0;
+
+// The folder of the engine's files (ignore files, recover databases, the
+// backup folder, the ignore lines): the running program's folder unless a
+// folder was set (the scan library sets its product folder).
+CString FilesFolder();
+// A folder ending with a backslash; empty: the program's folder again.
+void SetFilesFolder(const CString& folder);
+
+} // namespace engine

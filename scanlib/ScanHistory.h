@@ -1,0 +1,16 @@
+// The scan history "RegFound.DB" of the product folder: a tree file of the
+// suite's history trees, text (always empty) -> day of the save (its local
+// midnight as seconds since 1970) -> local second of the day of the save ->
+// entry number -> found item. Nothing of this system reads it back.
+#pragma once
+#include "suite/foundation/U2Info.h"
+#include <string>
+
+namespace hivecomb {
+
+std::wstring HistoryFilePath();
+// Moves the found items into the file under the day and second of now (a run
+// without items: one all-zero item under 4294967295); found is empty after.
+void MergeIntoHistory(suite::CU2Info& found, int64_t now);
+
+} // namespace hivecomb
