@@ -16,8 +16,8 @@
 // It writes what happens to "CleaningServerStandIn.calls.txt" beside itself,
 // one line each: "advise <cookie>", "raise <dispid> <hr> <result>",
 // "unadvise <cookie>", "release <sinks still held>".
-// DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes
-// (Wine finds in-process classes there, not under HKEY_CURRENT_USER).
+// DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes.
+#include "standins/comserver/InprocServer.h"
 #include <windows.h>
 #include <oaidl.h>
 #include <ocidl.h>
@@ -37,16 +37,10 @@ const IID kInterface = {0x414C32C6, 0x9576, 0x4657, {0x91, 0x5A, 0x97, 0xD8, 0xB
 const IID kEvents = {0x32CC06D9, 0x0A1F, 0x410A, {0x81, 0xA6, 0x9A, 0xD7, 0xB2, 0xE7, 0x82, 0x51}};
 const wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{5B0E8C41-7D2A-4E6B-9F13-2C4A6D8E0B17}";
 
-HINSTANCE g_module = nullptr;
-std::atomic<long> g_objects{0};
 
 void Log(const std::string& line)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring file = path;
-    file = file.substr(0, file.rfind(L'\\') + 1) + L"CleaningServerStandIn.calls.txt";
-    std::ofstream(file.c_str(), std::ios::app | std::ios::binary) << line << "\n";
+    std::ofstream(inprocstandin::BesideModule(L"CleaningServerStandIn.calls.txt").c_str(), std::ios::app | std::ios::binary) << line << "\n";
 }
 
 struct ICleaningServer : IDispatch {
@@ -57,7 +51,7 @@ struct ICleaningServer : IDispatch {
 
 class CleaningServer : public ICleaningServer, public IConnectionPointContainer, public IConnectionPoint {
 public:
-    CleaningServer() { ++g_objects; }
+    CleaningServer() { ++inprocstandin::LiveObjects(); }
     virtual ~CleaningServer() = default;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
@@ -81,7 +75,7 @@ public:
             Log("release " + std::to_string(m_sinks.size()));
             for (auto& [cookie, sink] : m_sinks)
                 sink->Release();
-            --g_objects;
+            --inprocstandin::LiveObjects();
             delete this;
         }
         return left;
@@ -185,38 +179,14 @@ private:
     DWORD m_next = 1;
 };
 
-class Factory : public IClassFactory {
-public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = this;
-            return S_OK;
-        }
-        return *object = nullptr, E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* server = new CleaningServer;
-        const HRESULT hr = server->QueryInterface(iid, object);
-        server->Release();
-        return hr;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
-Factory g_factory;
+inprocstandin::CClassFactory<CleaningServer> g_factory;
 
 } // namespace
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)
-        g_module = instance;
+        inprocstandin::Module() = instance;
     return TRUE;
 }
 
@@ -227,26 +197,8 @@ extern "C" HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void*
     return g_factory.QueryInterface(iid, object);
 }
 
-extern "C" HRESULT __stdcall DllCanUnloadNow() { return g_objects ? S_FALSE : S_OK; }
+extern "C" HRESULT __stdcall DllCanUnloadNow() { return inprocstandin::LiveObjects() ? S_FALSE : S_OK; }
 
-extern "C" HRESULT __stdcall DllRegisterServer()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring key = std::wstring(kClassKey) + L"\\InprocServer32";
-    HKEY server = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &server, nullptr))
-        return SELFREG_E_CLASS;
-    RegSetValueExW(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
-                   static_cast<DWORD>((wcslen(path) + 1) * sizeof(wchar_t)));
-    const wchar_t model[] = L"Apartment";
-    RegSetValueExW(server, L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof(model));
-    RegCloseKey(server);
-    return S_OK;
-}
+extern "C" HRESULT __stdcall DllRegisterServer() { return inprocstandin::RegisterInprocClass(kClassKey); }
 
-extern "C" HRESULT __stdcall DllUnregisterServer()
-{
-    SHDeleteKeyW(HKEY_LOCAL_MACHINE, kClassKey);
-    return S_OK;
-}
+extern "C" HRESULT __stdcall DllUnregisterServer() { return inprocstandin::UnregisterInprocClass(kClassKey); }

@@ -9,6 +9,7 @@
 // host folder it raises event 1 with the value 1 on every sink, through a
 // timer of the calling thread (its messages are pumped by the host's loop).
 // DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes.
+#include "standins/comserver/InprocServer.h"
 #include <windows.h>
 #include <oaidl.h>
 #include <ocidl.h>
@@ -27,16 +28,10 @@ const IID kInterface = {0xE935D204, 0x038F, 0x47D8, {0xAF, 0x4D, 0x2B, 0xDF, 0x0
 const IID kEvents = {0xC7C5AA4D, 0x6FE3, 0x4104, {0xB7, 0xC1, 0xB4, 0xC0, 0xC9, 0x90, 0x04, 0x2C}};
 const wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{14CA4295-0CF8-438F-84F4-EADAB207CAC7}";
 
-HINSTANCE g_module = nullptr;
-std::atomic<long> g_objects{0};
 
 void Log(const std::string& line)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring file = path;
-    file = file.substr(0, file.rfind(L'\\') + 1) + L"SievelineFirewall.calls.txt";
-    std::ofstream(file.c_str(), std::ios::app) << line << "\n";
+    std::ofstream(inprocstandin::BesideModule(L"SievelineFirewall.calls.txt").c_str(), std::ios::app) << line << "\n";
 }
 
 std::string Narrow(const wchar_t* text)
@@ -66,7 +61,7 @@ Firewall* g_raising = nullptr;
 
 class Firewall : public ISievelineFirewall, public IConnectionPointContainer, public IConnectionPoint {
 public:
-    Firewall() { ++g_objects; Log("create"); }
+    Firewall() { ++inprocstandin::LiveObjects(); Log("create"); }
     virtual ~Firewall() = default;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
@@ -92,7 +87,7 @@ public:
                 sink->Release();
             if (g_raising == this)
                 g_raising = nullptr;
-            --g_objects;
+            --inprocstandin::LiveObjects();
             delete this;
         }
         return left;
@@ -188,38 +183,14 @@ private:
     DWORD m_next = 1;
 };
 
-class Factory : public IClassFactory {
-public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = this;
-            return S_OK;
-        }
-        return *object = nullptr, E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* firewall = new Firewall;
-        const HRESULT hr = firewall->QueryInterface(iid, object);
-        firewall->Release();
-        return hr;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
-Factory g_factory;
+inprocstandin::CClassFactory<Firewall> g_factory;
 
 } // namespace
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)
-        g_module = instance;
+        inprocstandin::Module() = instance;
     return TRUE;
 }
 
@@ -230,26 +201,8 @@ extern "C" HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void*
     return g_factory.QueryInterface(iid, object);
 }
 
-extern "C" HRESULT __stdcall DllCanUnloadNow() { return g_objects ? S_FALSE : S_OK; }
+extern "C" HRESULT __stdcall DllCanUnloadNow() { return inprocstandin::LiveObjects() ? S_FALSE : S_OK; }
 
-extern "C" HRESULT __stdcall DllRegisterServer()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring key = std::wstring(kClassKey) + L"\\InprocServer32";
-    HKEY server = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &server, nullptr))
-        return SELFREG_E_CLASS;
-    RegSetValueExW(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
-                   static_cast<DWORD>((wcslen(path) + 1) * sizeof(wchar_t)));
-    const wchar_t model[] = L"Apartment";
-    RegSetValueExW(server, L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof(model));
-    RegCloseKey(server);
-    return S_OK;
-}
+extern "C" HRESULT __stdcall DllRegisterServer() { return inprocstandin::RegisterInprocClass(kClassKey); }
 
-extern "C" HRESULT __stdcall DllUnregisterServer()
-{
-    SHDeleteKeyW(HKEY_LOCAL_MACHINE, kClassKey);
-    return S_OK;
-}
+extern "C" HRESULT __stdcall DllUnregisterServer() { return inprocstandin::UnregisterInprocClass(kClassKey); }
