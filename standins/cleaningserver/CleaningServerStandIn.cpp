@@ -17,6 +17,7 @@
 // one line each: "advise <cookie>", "raise <dispid> <hr> <result>",
 // "unadvise <cookie>", "release <sinks still held>".
 // DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes.
+#include "standins/comserver/EventPoint.h"
 #include "standins/comserver/InprocServer.h"
 #include <windows.h>
 #include <oaidl.h>
@@ -49,9 +50,9 @@ struct ICleaningServer : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE GetLogMessage(BSTR* line) = 0;
 };
 
-class CleaningServer : public ICleaningServer, public IConnectionPointContainer, public IConnectionPoint {
+class CleaningServer : public ICleaningServer, public inprocstandin::CEventPoint {
 public:
-    CleaningServer() { ++inprocstandin::LiveObjects(); }
+    CleaningServer() : CEventPoint(kEvents) { ++inprocstandin::LiveObjects(); }
     virtual ~CleaningServer() = default;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
@@ -73,8 +74,7 @@ public:
         const ULONG left = --m_refs;
         if (left == 0) {
             Log("release " + std::to_string(m_sinks.size()));
-            for (auto& [cookie, sink] : m_sinks)
-                sink->Release();
+            ReleaseSinks();
             --inprocstandin::LiveObjects();
             delete this;
         }
@@ -114,45 +114,9 @@ public:
         return S_OK;
     }
 
-    STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
-    STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override
-    {
-        if (iid != kEvents)
-            return *point = nullptr, CONNECT_E_NOCONNECTION;
-        *point = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP GetConnectionInterface(IID* iid) override { return *iid = kEvents, S_OK; }
-    STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override
-    {
-        *container = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override
-    {
-        IDispatch* events = nullptr;
-        if (!sink || FAILED(sink->QueryInterface(kEvents, reinterpret_cast<void**>(&events))))
-            return CONNECT_E_CANNOTCONNECT;
-        *cookie = m_next++;
-        m_sinks[*cookie] = events;
-        Log("advise " + std::to_string(*cookie));
-        return S_OK;
-    }
-    STDMETHODIMP Unadvise(DWORD cookie) override
-    {
-        auto found = m_sinks.find(cookie);
-        if (found == m_sinks.end())
-            return CONNECT_E_NOCONNECTION;
-        found->second->Release();
-        m_sinks.erase(found);
-        Log("unadvise " + std::to_string(cookie));
-        return S_OK;
-    }
-    STDMETHODIMP EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
 
 private:
+    void Note(const std::string& line) override { Log(line); }
     void Raise(DISPID event)
     {
         // A copy: a handler may unadvise while it runs.
@@ -173,10 +137,8 @@ private:
     }
 
     std::atomic<ULONG> m_refs{1};
-    std::map<DWORD, IDispatch*> m_sinks;
     std::deque<std::wstring> m_queued;
     std::wstring m_current;
-    DWORD m_next = 1;
 };
 
 inprocstandin::CClassFactory<CleaningServer> g_factory;

@@ -9,6 +9,7 @@
 // host folder it raises event 1 with the value 1 on every sink, through a
 // timer of the calling thread (its messages are pumped by the host's loop).
 // DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes.
+#include "standins/comserver/EventPoint.h"
 #include "standins/comserver/InprocServer.h"
 #include <windows.h>
 #include <oaidl.h>
@@ -59,9 +60,9 @@ struct ISievelineFirewall : IDispatch {
 class Firewall;
 Firewall* g_raising = nullptr;
 
-class Firewall : public ISievelineFirewall, public IConnectionPointContainer, public IConnectionPoint {
+class Firewall : public ISievelineFirewall, public inprocstandin::CEventPoint {
 public:
-    Firewall() { ++inprocstandin::LiveObjects(); Log("create"); }
+    Firewall() : CEventPoint(kEvents) { ++inprocstandin::LiveObjects(); Log("create"); }
     virtual ~Firewall() = default;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
@@ -83,8 +84,7 @@ public:
         const ULONG left = --m_refs;
         if (left == 0) {
             Log("release " + std::to_string(m_sinks.size()));
-            for (auto& [cookie, sink] : m_sinks)
-                sink->Release();
+            ReleaseSinks();
             if (g_raising == this)
                 g_raising = nullptr;
             --inprocstandin::LiveObjects();
@@ -117,43 +117,6 @@ public:
         return S_OK;
     }
 
-    STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
-    STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override
-    {
-        if (iid != kEvents)
-            return *point = nullptr, CONNECT_E_NOCONNECTION;
-        *point = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP GetConnectionInterface(IID* iid) override { return *iid = kEvents, S_OK; }
-    STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override
-    {
-        *container = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override
-    {
-        IDispatch* events = nullptr;
-        if (!sink || FAILED(sink->QueryInterface(kEvents, reinterpret_cast<void**>(&events))))
-            return CONNECT_E_CANNOTCONNECT;
-        *cookie = m_next++;
-        m_sinks[*cookie] = events;
-        Log("advise " + std::to_string(*cookie));
-        return S_OK;
-    }
-    STDMETHODIMP Unadvise(DWORD cookie) override
-    {
-        auto found = m_sinks.find(cookie);
-        if (found == m_sinks.end())
-            return CONNECT_E_NOCONNECTION;
-        found->second->Release();
-        m_sinks.erase(found);
-        Log("unadvise " + std::to_string(cookie));
-        return S_OK;
-    }
-    STDMETHODIMP EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
 
     void Raise(LONG value)
     {
@@ -171,6 +134,7 @@ public:
     }
 
 private:
+    void Note(const std::string& line) override { Log(line); }
     static void CALLBACK RaiseLater(HWND, UINT, UINT_PTR timer, DWORD)
     {
         KillTimer(nullptr, timer);
@@ -179,8 +143,6 @@ private:
     }
 
     std::atomic<ULONG> m_refs{1};
-    std::map<DWORD, IDispatch*> m_sinks;
-    DWORD m_next = 1;
 };
 
 inprocstandin::CClassFactory<Firewall> g_factory;
