@@ -9,6 +9,8 @@
 // host folder it raises event 1 with the value 1 on every sink, through a
 // timer of the calling thread (its messages are pumped by the host's loop).
 // DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes.
+#include "standins/comserver/EventPoint.h"
+#include "standins/comserver/InprocServer.h"
 #include <windows.h>
 #include <oaidl.h>
 #include <ocidl.h>
@@ -27,16 +29,10 @@ const IID kInterface = {0xE935D204, 0x038F, 0x47D8, {0xAF, 0x4D, 0x2B, 0xDF, 0x0
 const IID kEvents = {0xC7C5AA4D, 0x6FE3, 0x4104, {0xB7, 0xC1, 0xB4, 0xC0, 0xC9, 0x90, 0x04, 0x2C}};
 const wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{14CA4295-0CF8-438F-84F4-EADAB207CAC7}";
 
-HINSTANCE g_module = nullptr;
-std::atomic<long> g_objects{0};
 
 void Log(const std::string& line)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring file = path;
-    file = file.substr(0, file.rfind(L'\\') + 1) + L"SievelineFirewall.calls.txt";
-    std::ofstream(file.c_str(), std::ios::app) << line << "\n";
+    std::ofstream(inprocstandin::BesideModule(L"SievelineFirewall.calls.txt").c_str(), std::ios::app) << line << "\n";
 }
 
 std::string Narrow(const wchar_t* text)
@@ -64,9 +60,9 @@ struct ISievelineFirewall : IDispatch {
 class Firewall;
 Firewall* g_raising = nullptr;
 
-class Firewall : public ISievelineFirewall, public IConnectionPointContainer, public IConnectionPoint {
+class Firewall : public ISievelineFirewall, public inprocstandin::CEventPoint {
 public:
-    Firewall() { ++g_objects; Log("create"); }
+    Firewall() : CEventPoint(kEvents) { ++inprocstandin::LiveObjects(); Log("create"); }
     virtual ~Firewall() = default;
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override
@@ -88,11 +84,10 @@ public:
         const ULONG left = --m_refs;
         if (left == 0) {
             Log("release " + std::to_string(m_sinks.size()));
-            for (auto& [cookie, sink] : m_sinks)
-                sink->Release();
+            ReleaseSinks();
             if (g_raising == this)
                 g_raising = nullptr;
-            --g_objects;
+            --inprocstandin::LiveObjects();
             delete this;
         }
         return left;
@@ -122,43 +117,6 @@ public:
         return S_OK;
     }
 
-    STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
-    STDMETHODIMP FindConnectionPoint(REFIID iid, IConnectionPoint** point) override
-    {
-        if (iid != kEvents)
-            return *point = nullptr, CONNECT_E_NOCONNECTION;
-        *point = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP GetConnectionInterface(IID* iid) override { return *iid = kEvents, S_OK; }
-    STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override
-    {
-        *container = this;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override
-    {
-        IDispatch* events = nullptr;
-        if (!sink || FAILED(sink->QueryInterface(kEvents, reinterpret_cast<void**>(&events))))
-            return CONNECT_E_CANNOTCONNECT;
-        *cookie = m_next++;
-        m_sinks[*cookie] = events;
-        Log("advise " + std::to_string(*cookie));
-        return S_OK;
-    }
-    STDMETHODIMP Unadvise(DWORD cookie) override
-    {
-        auto found = m_sinks.find(cookie);
-        if (found == m_sinks.end())
-            return CONNECT_E_NOCONNECTION;
-        found->second->Release();
-        m_sinks.erase(found);
-        Log("unadvise " + std::to_string(cookie));
-        return S_OK;
-    }
-    STDMETHODIMP EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
 
     void Raise(LONG value)
     {
@@ -176,6 +134,7 @@ public:
     }
 
 private:
+    void Note(const std::string& line) override { Log(line); }
     static void CALLBACK RaiseLater(HWND, UINT, UINT_PTR timer, DWORD)
     {
         KillTimer(nullptr, timer);
@@ -184,42 +143,16 @@ private:
     }
 
     std::atomic<ULONG> m_refs{1};
-    std::map<DWORD, IDispatch*> m_sinks;
-    DWORD m_next = 1;
 };
 
-class Factory : public IClassFactory {
-public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = this;
-            return S_OK;
-        }
-        return *object = nullptr, E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        if (outer)
-            return CLASS_E_NOAGGREGATION;
-        auto* firewall = new Firewall;
-        const HRESULT hr = firewall->QueryInterface(iid, object);
-        firewall->Release();
-        return hr;
-    }
-    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-};
-
-Factory g_factory;
+inprocstandin::CClassFactory<Firewall> g_factory;
 
 } // namespace
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)
-        g_module = instance;
+        inprocstandin::Module() = instance;
     return TRUE;
 }
 
@@ -230,26 +163,8 @@ extern "C" HRESULT __stdcall DllGetClassObject(REFCLSID clsid, REFIID iid, void*
     return g_factory.QueryInterface(iid, object);
 }
 
-extern "C" HRESULT __stdcall DllCanUnloadNow() { return g_objects ? S_FALSE : S_OK; }
+extern "C" HRESULT __stdcall DllCanUnloadNow() { return inprocstandin::LiveObjects() ? S_FALSE : S_OK; }
 
-extern "C" HRESULT __stdcall DllRegisterServer()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(g_module, path, MAX_PATH);
-    std::wstring key = std::wstring(kClassKey) + L"\\InprocServer32";
-    HKEY server = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &server, nullptr))
-        return SELFREG_E_CLASS;
-    RegSetValueExW(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
-                   static_cast<DWORD>((wcslen(path) + 1) * sizeof(wchar_t)));
-    const wchar_t model[] = L"Apartment";
-    RegSetValueExW(server, L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model), sizeof(model));
-    RegCloseKey(server);
-    return S_OK;
-}
+extern "C" HRESULT __stdcall DllRegisterServer() { return inprocstandin::RegisterInprocClass(kClassKey); }
 
-extern "C" HRESULT __stdcall DllUnregisterServer()
-{
-    SHDeleteKeyW(HKEY_LOCAL_MACHINE, kClassKey);
-    return S_OK;
-}
+extern "C" HRESULT __stdcall DllUnregisterServer() { return inprocstandin::UnregisterInprocClass(kClassKey); }

@@ -1,0 +1,175 @@
+#include "suite/foundation/frame/EventHandler.h"
+#include "suite/controls/MessageBox.h"
+#include "suite/foundation/SuiteGuard.h"
+#include "suite/foundation/frame/ArdentisApp.h"
+#include <stdexcept>
+
+namespace suite {
+
+const IID IID_ICleaningLogSource = {0x414C32C6, 0x9576, 0x4657, {0x91, 0x5A, 0x97, 0xD8, 0xBD, 0x4B, 0xCA, 0xEB}};
+const IID DIID_CleaningServerEvents = {0x32CC06D9, 0x0A1F, 0x410A, {0x81, 0xA6, 0x9A, 0xD7, 0xB2, 0xE7, 0x82, 0x51}};
+
+IUnknown*& CleaningLogSource()
+{
+    static IUnknown* source = nullptr;
+    return source;
+}
+
+namespace {
+
+constexpr COLORREF kHeaderBackground = RGB(211, 223, 249);
+constexpr COLORREF kHeaderText = RGB(62, 92, 188);
+constexpr DWORD kHeaderStyle = 0xF1;
+constexpr COLORREF kDetailBackground = RGB(255, 246, 221);
+constexpr COLORREF kDetailText = RGB(75, 75, 75);
+constexpr DWORD kDetailStyle = 0x30;
+
+const wchar_t kDoneText[] = L"                                Done!";
+
+bool Holds(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+
+std::wstring WithoutEvery(std::wstring text, const std::wstring& part)
+{
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+    return text;
+}
+
+// The source's current log line; throws when there is no source or it fails.
+std::wstring CurrentLogLine()
+{
+    IUnknown* source = CleaningLogSource();
+    if (!source)
+        throw std::runtime_error("no cleaning log source");
+    using Method = HRESULT(STDMETHODCALLTYPE*)(IUnknown*, BSTR*);
+    void** table = *reinterpret_cast<void***>(source);
+    BSTR line = nullptr;
+    const HRESULT hr = reinterpret_cast<Method>(table[kGetLogLineMethod])(source, &line);
+    std::wstring text = line ? std::wstring(line, ::SysStringLen(line)) : std::wstring();
+    ::SysFreeString(line);
+    if (FAILED(hr))
+        throw std::runtime_error("the log line could not be read");
+    // The line is taken as a C string, as a "%s" format takes it.
+    return text.substr(0, text.find(L'\0'));
+}
+
+} // namespace
+
+std::vector<CleaningLogRow> RowsOfLogLine(const std::wstring& line)
+{
+    using Look = CleaningLogRow::Look;
+    if (Holds(line, L"***")) {
+        std::wstring text;
+        if (Holds(line, L"Custom"))
+            text = L"Shredded Files And Folders";
+        else if (Holds(line, L"Drive") || Holds(line, L"Shred"))
+            text = line;
+        else
+            text = L"Privacy Guard : " + line;
+        return {{WithoutEvery(text, L"***"), L"OPTION", Look::Header, true}};
+    }
+    if (Holds(line, L"**")) {
+        if (Holds(line, L"Recycle"))
+            return {{WithoutEvery(L"Privacy Guard: " + line + L"Option", L"**"), L"OPTION", Look::Header, true}};
+        return {{WithoutEvery(line, L"**"), L"SUBOPTION", Look::Detail, false}};
+    }
+    if (Holds(line, L"FILENAME"))
+        return {{WithoutEvery(line, L"FILENAME "), L"FILENAME", Look::Default, false}};
+    if (Holds(line, L"Finished"))
+        return {};
+    const size_t dollar = line.rfind(L'$');
+    const std::wstring total = dollar == std::wstring::npos ? line : line.substr(dollar + 1);
+    return {{L" : " + total, L"TOTAL", Look::Detail, true}};
+}
+
+CEventHandler::CEventHandler(CListCtrlStyled* owner) : CDispatchEventSink(DIID_CleaningServerEvents), m_owner(owner) {}
+
+CEventHandler* CEventHandler::ConnectToServer(IUnknown* server, CListCtrlStyled* owner)
+{
+    CEventHandler* sink = nullptr;
+    try {
+        sink = new CEventHandler(owner);
+        sink->m_adviseResult = sink->m_connection.Advise(server, sink);
+    } catch (...) {
+        SuiteGuardLine(L"Exception caught in CEventHandler::ConnectToServer fuction");
+        if (sink)
+            sink->Release();
+        sink = nullptr;
+    }
+    if (server)
+        server->Release();
+    return sink;
+}
+
+void CEventHandler::DeleteConnector(CEventHandler* sink)
+{
+    if (!sink)
+        return;
+    SuiteGuarded({L"CEventHandler::DeleteConnector fuction"}, [&] {
+        // The server lets its pointer go before the sink is freed.
+        sink->m_connection.Unadvise();
+        sink->Release();
+    });
+}
+
+HRESULT CEventHandler::OnEvent(DISPID id, DISPPARAMS*, VARIANT* result)
+{
+    long answer = 0;
+    if (id == kCleaningOnLog)
+        answer = OnLogPlay();
+    else if (id == kCleaningOnFinish)
+        answer = OnFinishPlay();
+    else
+        return DISP_E_MEMBERNOTFOUND;
+    if (result) {
+        ::VariantInit(result);
+        result->vt = VT_I4;
+        result->lVal = answer;
+    }
+    return S_OK;
+}
+
+void CEventHandler::AppendRow(const CleaningLogRow& row)
+{
+    const int item = m_owner->InsertItem(LVIF_TEXT, m_owner->GetItemCount(), row.text.c_str());
+    if (item < 0)
+        throw std::runtime_error("the row could not be added");
+    m_owner->SetItemText(item, 1, row.kind.c_str());
+    if (row.look == CleaningLogRow::Look::Header) {
+        m_owner->SetItemBgColor(item, kHeaderBackground);
+        m_owner->SetItemTextColor(item, kHeaderText);
+        m_owner->SetItemStyle(item, kHeaderStyle);
+    } else if (row.look == CleaningLogRow::Look::Detail) {
+        m_owner->SetItemBgColor(item, kDetailBackground);
+        m_owner->SetItemTextColor(item, kDetailText);
+        m_owner->SetItemStyle(item, kDetailStyle);
+    }
+    if (row.emptyRowAfter)
+        m_owner->InsertItem(LVIF_TEXT, m_owner->GetItemCount(), L"");
+}
+
+long CEventHandler::OnLogPlay()
+{
+    return SuiteGuarded({L"CEventHandler::OnLogPlay fuction"}, 1L, [&] {
+        if (!AfxGetMainWnd())
+            return 0L;
+        const std::wstring line = CurrentLogLine();
+        PumpWaitingMessages();
+        for (const CleaningLogRow& row : RowsOfLogLine(line))
+            AppendRow(row);
+        // The sink has no progress display of its own to advance.
+        return 0L;
+    });
+}
+
+long CEventHandler::OnFinishPlay()
+{
+    return SuiteGuarded({L"CEventHandler::OnFinishPlay fuction"}, 1L, [&] {
+        CMessageBox box(AfxGetMainWnd());
+        box.m_strMessage = kDoneText;
+        box.DoModal();
+        return 0L;
+    });
+}
+
+} // namespace suite

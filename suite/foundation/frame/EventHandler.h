@@ -1,0 +1,73 @@
+// The sink of the privacy cleaning servers' events. The privacy guard page
+// creates it for its main cleaning server (ConnectToServer) and removes it
+// (DeleteConnector) before it makes a new one or when it closes. Each log
+// event takes the server's current log line and turns it into rows of the
+// page's result list; the finish event tells the user the cleaning is done.
+//
+// The sink is advised on the UI thread (a single-threaded apartment), so its
+// handlers run there between that thread's messages.
+#pragma once
+#include "classlib/Afx.h"
+#include "suite/controls/ListCtrlStyled.h"
+#include <string>
+#include <vector>
+
+namespace suite {
+
+// The main cleaning server's interface and its event interface (a dispinterface).
+extern const IID IID_ICleaningLogSource;     // {414C32C6-9576-4657-915A-97D8BD4BCAEB}
+extern const IID DIID_CleaningServerEvents;  // {32CC06D9-0A1F-410A-81A6-9AD7B2E78251}
+// The method of the main interface that hands out the current log line as a
+// BSTR through its one out parameter (counting QueryInterface as 0).
+inline constexpr int kGetLogLineMethod = 9;
+enum CleaningServerEventId : DISPID { kCleaningOnFinish = 1, kCleaningOnLog = 2 };
+
+// The main cleaning server's interface, which the privacy guard page keeps for
+// the whole process once it has created the server (null before); the sinks
+// read their log lines from it. The page holds the reference.
+IUnknown*& CleaningLogSource();
+
+// One row a log line adds to the result list.
+struct CleaningLogRow {
+    enum class Look { Default, Header, Detail };
+    std::wstring text;     // column 0
+    std::wstring kind;     // column 1: "OPTION", "SUBOPTION", "FILENAME", "TOTAL"
+    Look look = Look::Default;
+    bool emptyRowAfter = false;
+};
+
+// The rows of one log line, by its markers ("***", "**", "FILENAME"); a
+// "Finished" line without them gives none.
+std::vector<CleaningLogRow> RowsOfLogLine(const std::wstring& line);
+
+class CEventHandler : public CDispatchEventSink {
+public:
+    // The sink for owner's rows, advised on server's event connection point;
+    // takes over (releases) the caller's reference to server. Returns the sink
+    // also when the advise failed (no events then); null when it could not be made.
+    static CEventHandler* ConnectToServer(IUnknown* server, CListCtrlStyled* owner);
+    // Unadvises sink when it was advised, then lets it go; nothing for null.
+    static void DeleteConnector(CEventHandler* sink);
+
+    // The events: 0, or 1 after a logged exception.
+    long OnLogPlay();
+    long OnFinishPlay();
+
+    // What the connection answered (1 before it was made) and its cookie.
+    HRESULT AdviseResult() const { return m_adviseResult; }
+    DWORD Cookie() const { return m_connection.Cookie(); }
+    bool Advised() const { return m_connection.Advised(); }
+
+protected:
+    explicit CEventHandler(CListCtrlStyled* owner);
+    HRESULT OnEvent(DISPID id, DISPPARAMS* params, VARIANT* result) override;
+
+private:
+    void AppendRow(const CleaningLogRow& row);
+
+    CListCtrlStyled* m_owner;
+    HRESULT m_adviseResult = 1;
+    CSinkConnection m_connection;
+};
+
+} // namespace suite
