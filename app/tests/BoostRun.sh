@@ -285,6 +285,9 @@ group_close_clean() {
   check "the run starts" eventually 30 shown_are 1 1001
   check "and ends" eventually 120 run_ended
   ask click 1281 >/dev/null
+  # The question must come while the removals go on: the first has been logged.
+  clean_begun() { grep -q 'D_SUCCESS : .*VeltrixBoostMany-' "$program_log"; }
+  check "the clean begins" eventually 60 clean_begun
   ask close >/dev/null
   check "closing during the clean asks" eventually 30 box_is "||Do you want to abort the boosting?|Click on 'OK' to continue..."
   ask answer ok >/dev/null
