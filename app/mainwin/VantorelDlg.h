@@ -119,17 +119,17 @@ public:
     // True from a scan's start until timer 999 has ended it on this thread.
     bool IsBoostRunEndPending() const;
     void OnMemoryTimer();
-    LRESULT OnBoostEvent(WPARAM event, LPARAM);
     static UINT BoostScanThread(LPVOID window);
     static UINT CleanThread(LPVOID window);
-    // The scan's steps, on the worker (BoostRunScan.cpp).
+    // The scan's steps, on the worker (BoostRunScan.cpp); what they show they
+    // hand to this thread (CBoostRun::OnWindowThread).
     void RunBoostScan();
     BoostStepResult RunBoostStep(BoostModule module, LPCWSTR startText, BoostStepResult (*step)(CBoostRun&));
     void EndBoostRunOnWorker();
     // Timer 999's part: the run is over.
     void EndBoostScan();
-    // A module's run mark (its home check box) and home row, and its last
-    // result from LastScanReport.db into the row.
+    // On the window's thread: a module's run mark (its home check box) and
+    // home row, and its last result from LastScanReport.db into the row.
     void SetRunMark(BoostModule module, bool set);
     void CopyReportToHomeRow(BoostModule module);
     // The box at a run's end when the program folder took none of its results.
