@@ -23,6 +23,7 @@
 #include "controls/xSkinButtonNew.h"
 #include "app/mainwin/BoostRequest.h"
 #include "app/mainwin/MainModuleWindows.h"
+#include "app/mainwin/ReportHistoryList.h"
 #include <memory>
 #include <atomic> // the duplicate finder page
 
@@ -198,7 +199,6 @@ public:
     BYTE m_bBoostShown = 0;
     BYTE m_bHomeShown = 1;
     BYTE m_bRunMarks[kModuleCount] = {};
-    BYTE m_bHistoryAllChecked = 0;
     BYTE m_bStopDuplicate = 0;
     BYTE m_bInitialised = 0;
     BYTE m_bPainted = 0;
@@ -212,8 +212,7 @@ public:
     CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
     CColorStatic m_labels[64];
     CBitmapButtonXP m_runMarkBoxes[kModuleCount];
-    CBitmapButtonXP m_historySelectAll;
-    CListCtrlStyled m_historyList;
+    CReportHistoryList m_reportHistory; // the Reports page's list
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
