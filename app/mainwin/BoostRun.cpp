@@ -1,6 +1,6 @@
 // The boost run's objects and its start: the modules and pictures the window
 // makes at its start, the Scan button and the schedule's start, Stop's part
-// in the modules, and what the workers hand to the window's thread.
+// in the modules.
 #include "app/mainwin/BoostRun.h"
 #include "app/VantorelApp.h"
 #include "app/mainwin/MainWindowControls.h"
@@ -155,24 +155,6 @@ void CVantorelDlg::OnMemoryTimer()
 {
     if (m_pBoostRun)
         m_pBoostRun->Ram().RecordRAMStatus();
-}
-
-LRESULT CVantorelDlg::OnBoostEvent(WPARAM event, LPARAM)
-{
-    Guarded({L"CVantorelDlg::OnBoostEvent"}, [&] {
-        switch (event) {
-        case kStartMemorySamples:
-            SetTimer(kMemoryTimer, 500, nullptr);
-            break;
-        case kScanEnded:
-            SetTimer(kRunEndTimer, 1500, nullptr);
-            break;
-        case kCleanEnded:
-            OnCleanEnded();
-            break;
-        }
-    });
-    return 0;
 }
 
 void CVantorelDlg::ShowRunAnimation(int pictureId, bool running)

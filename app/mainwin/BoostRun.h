@@ -7,11 +7,12 @@
 // ended, and the one worker thread of a run or clean.
 //
 // The scan (BoostRunScan.cpp) and the clean (BoostRunClean.cpp) run on the
-// worker. The module runs report their texts through the sinks of
-// CMainModuleWindows, which set them on the window's thread; the steps
-// themselves still set the boost page's marks and labels directly; what must
-// happen on the window's own thread (its timers, the end of a run, the
-// clean's closing message) they post to it as WM_VELTRIX_BOOST_EVENT.
+// worker and never touch a control: the module runs report their texts
+// through the sinks of CMainModuleWindows, and the steps hand what the boost
+// page shows (its marks, labels, buttons, timers, the end of a run, the
+// clean's closing message) to the window's thread through OnWindowThread:
+// both go through the same CWindowThreadCalls, so the window shows them in
+// the order the worker reported them.
 #pragma once
 #include "app/mainwin/BoostRecords.h"
 #include "app/mainwin/MainModuleWindows.h"
@@ -21,17 +22,10 @@
 #include "privacy/PrivacyRun.h"
 #include "tools/InternetRun.h"
 #include "tools/RamRun.h"
+#include <functional>
 
 class CVantorelApp;
 class CVantorelDlg;
-
-// Posted by the workers to the main window; wParam one of BoostEvent.
-inline constexpr UINT WM_VELTRIX_BOOST_EVENT = 0x80B5;
-enum BoostEvent : WPARAM {
-    kStartMemorySamples,   // the RAM step begins: timer 13
-    kScanEnded,            // the scan's end step, then timer 999
-    kCleanEnded,           // the clean's closing message and buttons
-};
 
 class CBoostRun {
 public:
@@ -52,6 +46,9 @@ public:
     bool StartWorker(AFX_THREADPROC proc, LPVOID param, int priority);
     HANDLE Worker() const { return m_hWorker; }
     bool IsWorkerRunning() const;
+
+    // Runs call on the window's thread, after what was handed there before.
+    void OnWindowThread(std::function<void()> call) { m_modules.WindowCalls().Post(std::move(call)); }
 
     CPictureExLogo m_progress[kModuleCount], m_done[kModuleCount], m_stopped[kModuleCount];
     CPictureExLogo m_scanAnimation, m_cleanAnimation;

@@ -1,7 +1,8 @@
 // The clean of what the last boost scan found, for the modules whose run
 // marks are set: the checks and the choice on the window's thread, the
-// registry and privacy cleaning on the clean worker, the closing message and
-// buttons on the window's thread again. The internet and RAM modules did
+// registry and privacy cleaning on the clean worker (which hands what the page
+// shows to the window's thread), the closing message and buttons on the
+// window's thread again. The internet and RAM modules did
 // their work during the scan: the clean records it only when that step
 // succeeded.
 #include "app/mainwin/BoostRun.h"
@@ -62,7 +63,8 @@ UINT CVantorelDlg::CleanThread(LPVOID window)
 {
     CVantorelDlg& self = *static_cast<CVantorelDlg*>(window);
     Guarded({L"CleanThread"}, [&] { self.PerformClean(); });
-    self.PostMessage(WM_VELTRIX_BOOST_EVENT, kCleanEnded);
+    self.m_pBoostRun->OnWindowThread(
+        [&self] { Guarded({L"CVantorelDlg::OnCleanEnded"}, [&] { self.OnCleanEnded(); }); });
     return 0;
 }
 
@@ -77,12 +79,21 @@ void CVantorelDlg::PerformClean()
     for (int m = 0; m < kModuleCount; ++m)
         run.m_clean[m].selected = selected[m];
     CLastScanReport report;
+    // A module's row once its clean is done: its mark cleared, the row enabled,
+    // and (with copyReport) its new record shown.
+    const auto showRowCleaned = [&](BoostModule module, bool copyReport) {
+        run.OnWindowThread([this, module, copyReport] {
+            SetRunMark(module, false);
+            EnableHomeRow(module, true);
+            if (copyReport)
+                CopyReportToHomeRow(module);
+        });
+    };
 
     if (selected[kModuleRC]) {
         BoostCleanResult& result = run.m_clean[kModuleRC];
         if (run.Registry().FoundCount() == 0) {
-            SetRunMark(kModuleRC, false);
-            EnableHomeRow(kModuleRC, true);
+            showRowCleaned(kModuleRC, false);
             result.succeeded = true;
             if (!selected[kModulePC] && !selected[kModuleIO] && !selected[kModuleRO]) {
                 run.m_bNothingToClean = true;
@@ -90,7 +101,7 @@ void CVantorelDlg::PerformClean()
             }
         } else {
             run.Registry().Clean();
-            ShowHealthLevel();
+            run.OnWindowThread([this] { ShowHealthLevel(); });
             const RemovalCounts& counts = run.Registry().GetRemovalCounts();
             // A clean the user stopped leaves the scan's record: it did not finish.
             if (!g_bStopScan)
@@ -98,9 +109,7 @@ void CVantorelDlg::PerformClean()
             result.failures = counts.nFailed;
             result.blockedBy = counts.blockedBy;
             result.succeeded = !g_bStopScan && counts.nFailed == 0;
-            SetRunMark(kModuleRC, false);
-            EnableHomeRow(kModuleRC, true);
-            CopyReportToHomeRow(kModuleRC);
+            showRowCleaned(kModuleRC, true);
         }
     }
     if (selected[kModulePC]) {
@@ -119,15 +128,13 @@ void CVantorelDlg::PerformClean()
         if (optimized)
             report.Write(kModules[module].section, CleanDetails(module, true));
     }
-    for (BoostModule module : {kModulePC, kModuleIO, kModuleRO}) {
-        if (!selected[module])
-            continue;
-        SetRunMark(module, false);
-        EnableHomeRow(module, true);
-        CopyReportToHomeRow(module);
-    }
-    run.m_cleanAnimation.Stop();
-    m_btnClean.ShowWindow(SW_HIDE);
+    for (BoostModule module : {kModulePC, kModuleIO, kModuleRO})
+        if (selected[module])
+            showRowCleaned(module, true);
+    run.OnWindowThread([this, &run] {
+        run.m_cleanAnimation.Stop();
+        m_btnClean.ShowWindow(SW_HIDE);
+    });
 }
 
 void CVantorelDlg::OnCleanEnded()

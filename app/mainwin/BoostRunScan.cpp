@@ -1,7 +1,8 @@
 // The boost scan on its worker thread: the chosen modules one after the
 // other (registry, privacy, internet, RAM), each step's result shown on the
 // boost page, recorded in LastScanReport.db and copied into its home row,
-// then the end step that shows the home page and Clean.
+// then the end step that shows the home page and Clean. The worker never
+// touches a control: what the page shows it hands to the window's thread.
 #include "app/mainwin/BoostRun.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "foundation/logs/Guard.h"
@@ -10,11 +11,6 @@
 #include "foundation/sysinfo/ProductKeys.h"
 #include "foundation/registry/Registry.h"
 #include "foundation/state/ProgramState.h"
-#include "foundation/logs/Guard.h"
-#include "foundation/files/LastScanReport.h"
-#include "foundation/logs/Log.h"
-#include "foundation/sysinfo/ProductKeys.h"
-#include "foundation/registry/Registry.h"
 #include "privacy/PrivacyRecord.h"
 
 namespace {
@@ -43,8 +39,9 @@ UINT CVantorelDlg::BoostScanThread(LPVOID window)
 {
     CVantorelDlg& self = *static_cast<CVantorelDlg*>(window);
     Guarded({L"CVantorelDlg::BoostScanThread"}, [&] { self.RunBoostScan(); });
-    // Whatever happened, the window's thread ends the run.
-    self.PostMessage(WM_VELTRIX_BOOST_EVENT, kScanEnded);
+    // Whatever happened, the window's thread ends the run, after what the
+    // steps handed it.
+    self.m_pBoostRun->OnWindowThread([&self] { self.SetTimer(kRunEndTimer, 1500, nullptr); });
     return 1;
 }
 
@@ -74,15 +71,20 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
     const ModuleControls& m = kModules[module];
     if (!run.m_request.modules[module]) {
         CLastScanReport().Write(m.section, kUnselected);
-        SetRunMark(module, false);
-        CopyReportToHomeRow(module);
+        run.OnWindowThread([this, module] {
+            SetRunMark(module, false);
+            CopyReportToHomeRow(module);
+        });
         return BoostStepResult::NotRun;
     }
-    SetDlgItemText(m.moduleResult, startText);
+    run.OnWindowThread([this, &run, module, startText] {
+        const ModuleControls& m = kModules[module];
+        SetDlgItemText(m.moduleResult, startText);
+        run.m_progress[module].Draw();
+        ShowIds({m.progress, m.scanning}, SW_SHOW);
+    });
     if (g_bStopScan)
         CLastScanReport().Write(m.section, kScanStopped);
-    run.m_progress[module].Draw();
-    ShowIds({m.progress, m.scanning}, SW_SHOW);
     BoostStepResult result = Guarded({L"CVantorelDlg::RunBoostStep ", m.section}, BoostStepResult::Failed,
                                      [&] { return step(run); });
     if (g_bStopScan) {
@@ -96,14 +98,17 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
     if (result == BoostStepResult::Failed)
         if (LPCWSTR details = FailedStepDetails(module))
             CLastScanReport().Write(m.section, details);
-    ShowIds({m.progress, m.scanning}, SW_HIDE);
-    run.m_progress[module].Stop();
     // A step that did not do its work shows the stopped mark, never the done one.
-    CPictureExLogo& mark = result == BoostStepResult::Done ? run.m_done[module] : run.m_stopped[module];
-    mark.Draw();
-    mark.ShowWindow(SW_SHOW);
-    SetRunMark(module, true);
-    CopyReportToHomeRow(module);
+    run.OnWindowThread([this, &run, module, done = result == BoostStepResult::Done] {
+        const ModuleControls& m = kModules[module];
+        ShowIds({m.progress, m.scanning}, SW_HIDE);
+        run.m_progress[module].Stop();
+        CPictureExLogo& mark = done ? run.m_done[module] : run.m_stopped[module];
+        mark.Draw();
+        mark.ShowWindow(SW_SHOW);
+        SetRunMark(module, true);
+        CopyReportToHomeRow(module);
+    });
     return result;
 }
 
@@ -111,14 +116,16 @@ void CVantorelDlg::RunBoostScan()
 {
     CBoostRun& run = *m_pBoostRun;
     const BoostRunRequest& request = run.m_request;
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.done, m.stopped}, SW_HIDE);
+    run.OnWindowThread([this, request] {
+        for (int m = 0; m < kModuleCount; ++m) {
+            ShowIds({kModules[m].done, kModules[m].stopped}, SW_HIDE);
+            SetDlgItemText(kModules[m].moduleResult,
+                           request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+        }
+    });
     GetBackupDBFile(L"VeltrixScanReportDB");
     AddLogEntry(request.origin == BoostRunOrigin::Scheduled ? L"Boost run of the schedule's modules"
                                                             : L"Boost run of the settings' modules");
-    for (int m = 0; m < kModuleCount; ++m)
-        SetDlgItemText(kModules[m].moduleResult,
-                       request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
 
     // Without the registry step the privacy scan's run still gets its (empty) registry part.
     if (!request.modules[kModuleRC] && request.modules[kModulePC])
@@ -137,7 +144,7 @@ void CVantorelDlg::RunBoostScan()
     });
     if (request.modules[kModuleRO] && !g_bStopScan) {
         run.Ram().ResetRAMHistory();
-        PostMessage(WM_VELTRIX_BOOST_EVENT, kStartMemorySamples);
+        run.OnWindowThread([this] { SetTimer(kMemoryTimer, 500, nullptr); });
     }
     run.m_steps[kModuleRO] = RunBoostStep(kModuleRO, L"Started Optimization Process...", [](CBoostRun& r) {
         // Memory samples before the step, for the RAM optimizer's graph.
@@ -153,14 +160,16 @@ void CVantorelDlg::EndBoostRunOnWorker()
     CRegistry registry;
     registry.Set64BitView(TRUE);
     registry.Set(CSTR_PRODUCT_KEY, L"SystemTrayFlag", DWORD(0));
-    HideBoostControls();
-    m_bBoostShown = 0;
-    ShowHomePageControls();
-    m_btnStop.ShowWindow(SW_HIDE);
-    ShowIds({IDC_BTN_STOP2}, SW_HIDE);
-    ShowRunAnimation(IDC_SCAN_ANIMATION, false);
-    m_btnScan.ShowWindow(SW_HIDE);
-    m_btnClean.ShowWindow(SW_SHOW);
-    if (m_pBoostRun->Registry().FoundCount() == 0)
-        EnableIds({IDC_DETAIL_RC}, false);
+    m_pBoostRun->OnWindowThread([this, nothingFound = m_pBoostRun->Registry().FoundCount() == 0] {
+        HideBoostControls();
+        m_bBoostShown = 0;
+        ShowHomePageControls();
+        m_btnStop.ShowWindow(SW_HIDE);
+        ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+        ShowRunAnimation(IDC_SCAN_ANIMATION, false);
+        m_btnScan.ShowWindow(SW_HIDE);
+        m_btnClean.ShowWindow(SW_SHOW);
+        if (nothingFound)
+            EnableIds({IDC_DETAIL_RC}, false);
+    });
 }

@@ -226,8 +226,8 @@ void CVantorelDlg::DressReportsPage()
                            IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
     m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
     m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
-    m_bHistoryAllChecked = 0;
-    LoadCheckBox(m_historySelectAll, false);
+    m_reportHistory.ClearSelectAll();
+    LoadCheckBox(m_reportHistory.m_selectAll, false);
     BoundLabel(*this, IDC_HISTORY_TITLE)->SetFont(theApp.m_pSize12BoldFont);
     BoundLabel(*this, IDC_HISTORY_TITLE)->SetTextColor(kNearBlack);
     BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetFont(theApp.m_pSize15Font);

@@ -48,6 +48,10 @@ public:
     CRamRun& RamRun();
     CRamOptimizer& RamOptimizer();
 
+    // The one way from the modules' and the boost run's workers to the main
+    // window's thread.
+    CWindowThreadCalls& WindowCalls() { return m_windowCalls; }
+
 private:
     CVantorelApp& m_app;
     CWindowThreadCalls m_windowCalls;

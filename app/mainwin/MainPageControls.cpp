@@ -40,9 +40,7 @@ void CVantorelDlg::EnsureReportsPage()
     MakePageOnce(*this, m_bReportsPageMade, IDD_MAIN_REPORTS_PAGE, L"CVantorelDlg::EnsureReportsPage", [&] {
         DressReportsPage();
         PlaceReportsPage();
-        m_historyList.InsertColumn(0, L"", LVCFMT_LEFT, 25);
-        m_historyList.InsertColumn(1, L"Last Scan History", LVCFMT_LEFT, 700);
-        m_historyList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
+        m_reportHistory.AddColumns();
     });
 }
 

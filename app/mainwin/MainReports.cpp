@@ -1,6 +1,6 @@
 // The main window's Reports page: the scan history of the run-report folder
 // and the duplicate finder's report folder, trimmed, listed, deleted and
-// opened in their viewers.
+// opened in their viewers; the list itself is CReportHistoryList.
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/PCReports.h"
@@ -66,37 +66,14 @@ void CVantorelDlg::OnBnClickedBtnReports()
 
 BOOL CVantorelDlg::LoadScanHistory()
 {
-    Guarded({L"CVantorelDlg::LoadScanHistory"}, [&] {
-        m_historyList.DeleteAllItems();
-        const CString runs = RunReportFolder(), duplicates = DuplicateReportFolder();
-        TrimReportFolder(runs, kReportFolderLimit, true);
-        TrimReportFolder(duplicates, kReportFolderLimit, false);
-        std::vector<CString> listed = ListReportFolder(runs, true);
-        for (const CString& path : ListReportFolder(duplicates, false))
-            listed.push_back(path);
-        for (const CString& path : listed) {
-            const int row = m_historyList.InsertItem(m_historyList.GetItemCount(), L" ");
-            m_historyList.SetItemText(row, 1, path);
-            m_historyList.SetItemBkColor(row, RGB(255, 255, 255), FALSE);
-            m_historyList.SetItemTextColor(row, RGB(75, 75, 75), FALSE);
-            m_historyList.SetItemStyle(row, 0x30, FALSE);
-        }
-        m_historyList.Invalidate();
-    });
+    Guarded({L"CVantorelDlg::LoadScanHistory"}, [&] { m_reportHistory.Load(RunReportFolder(), DuplicateReportFolder()); });
     return TRUE;
 }
 
 BOOL CVantorelDlg::DeleteScanHistory()
 {
     Guarded({L"CVantorelDlg::DeleteScanHistory"}, [&] {
-        bool anyChecked = false;
-        for (int row = 0; row < m_historyList.GetItemCount(); ++row) {
-            if (!m_historyList.GetCheck(row))
-                continue;
-            anyChecked = true;
-            DeleteRunReport(m_historyList.GetItemText(row, 1));
-        }
-        if (!anyChecked) {
+        if (!m_reportHistory.DeleteTicked()) {
             CMessageBox box(this);
             box.m_strMessage = L"\n\n\n\nPlease select the option(s) to delete.";
             box.DoModal();
@@ -114,10 +91,8 @@ void CVantorelDlg::OnBnClickedBtnDeleteLog()
 void CVantorelDlg::OnBnClickedSelectAllHistory()
 {
     Guarded({L"CVantorelDlg::OnBnClickedSelectAllHistory"}, [&] {
-        m_bHistoryAllChecked = !m_bHistoryAllChecked;
-        LoadCheckBox(m_historySelectAll, m_bHistoryAllChecked != 0);
-        for (int row = 0; row < m_historyList.GetItemCount(); ++row)
-            m_historyList.SetCheck(row, m_bHistoryAllChecked);
+        const bool allTicked = m_reportHistory.ToggleSelectAll();
+        LoadCheckBox(m_reportHistory.m_selectAll, allTicked);
     });
 }
 
@@ -125,12 +100,9 @@ void CVantorelDlg::OnHistoryItemActivate(NMHDR*, LRESULT* result)
 {
     *result = 0;
     Guarded({L"CVantorelDlg::OnHistoryItemActivate"}, [&] {
-        int row = -1, last = -1;
-        while ((row = m_historyList.GetNextItem(row, LVNI_SELECTED)) >= 0)
-            last = row;
-        if (last < 0)
+        const CString path = m_reportHistory.LastSelectedPath();
+        if (path.IsEmpty())
             return;
-        const CString path = m_historyList.GetItemText(last, 1);
         const int slash = path.ReverseFind(L'\\');
         const CString folder = path.Left(slash < 0 ? 0 : slash);
         const CString name = path.Mid(slash + 1);

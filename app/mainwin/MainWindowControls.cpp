@@ -34,8 +34,8 @@ void BindMainWindowControls(CVantorelDlg& window)
     Bind(window, IDC_BTN_CLOSE, window.m_btnClose);
     for (int m = 0; m < kModuleCount; ++m)
         Bind(window, kModules[m].runMark, window.m_runMarkBoxes[m]);
-    Bind(window, IDC_HISTORY_SELECT_ALL, window.m_historySelectAll);
-    Bind(window, IDC_HISTORY_LIST, window.m_historyList);
+    Bind(window, IDC_HISTORY_SELECT_ALL, window.m_reportHistory.m_selectAll);
+    Bind(window, IDC_HISTORY_LIST, window.m_reportHistory.m_list);
 }
 
 CColorStatic* BoundLabel(CVantorelDlg& window, int id)

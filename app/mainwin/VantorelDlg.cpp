@@ -90,7 +90,6 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CSkinnedDialog)
     ON_BN_CLICKED(IDC_MODULE_DETAIL_IO, &CVantorelDlg::OnBnClickedDetailInternet)
     ON_BN_CLICKED(IDC_MODULE_DETAIL_RO, &CVantorelDlg::OnBnClickedBtnRamOptimizer)
     // The boost run's workers (BoostRun.cpp).
-    ON_MESSAGE(WM_VELTRIX_BOOST_EVENT, &CVantorelDlg::OnBoostEvent)
 END_MESSAGE_MAP()
 
 CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CSkinnedDialog(IDD_VELTRIX_DIALOG, nullptr), m_app(app)
@@ -229,7 +228,7 @@ void CVantorelDlg::OnClose()
 
 void CVantorelDlg::EndAfterWorker()
 {
-    // A worker touches the window's controls: pump while it finishes its step.
+    // A worker hands its texts to this thread: pump while it finishes its step.
     while (IsWorkerRunning()) {
         MsgWaitForMultipleObjects(1, &m_hWorker, FALSE, 100, QS_ALLINPUT);
         DoEvents();

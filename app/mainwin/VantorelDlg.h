@@ -23,6 +23,7 @@
 #include "controls/xSkinButtonNew.h"
 #include "app/mainwin/BoostRequest.h"
 #include "app/mainwin/MainModuleWindows.h"
+#include "app/mainwin/ReportHistoryList.h"
 #include <memory>
 #include <atomic> // the duplicate finder page
 
@@ -119,17 +120,17 @@ public:
     // True from a scan's start until timer 999 has ended it on this thread.
     bool IsBoostRunEndPending() const;
     void OnMemoryTimer();
-    LRESULT OnBoostEvent(WPARAM event, LPARAM);
     static UINT BoostScanThread(LPVOID window);
     static UINT CleanThread(LPVOID window);
-    // The scan's steps, on the worker (BoostRunScan.cpp).
+    // The scan's steps, on the worker (BoostRunScan.cpp); what they show they
+    // hand to this thread (CBoostRun::OnWindowThread).
     void RunBoostScan();
     BoostStepResult RunBoostStep(BoostModule module, LPCWSTR startText, BoostStepResult (*step)(CBoostRun&));
     void EndBoostRunOnWorker();
     // Timer 999's part: the run is over.
     void EndBoostScan();
-    // A module's run mark (its home check box) and home row, and its last
-    // result from LastScanReport.db into the row.
+    // On the window's thread: a module's run mark (its home check box) and
+    // home row, and its last result from LastScanReport.db into the row.
     void SetRunMark(BoostModule module, bool set);
     void CopyReportToHomeRow(BoostModule module);
     // The box at a run's end when the program folder took none of its results.
@@ -198,7 +199,6 @@ public:
     BYTE m_bBoostShown = 0;
     BYTE m_bHomeShown = 1;
     BYTE m_bRunMarks[kModuleCount] = {};
-    BYTE m_bHistoryAllChecked = 0;
     BYTE m_bStopDuplicate = 0;
     BYTE m_bInitialised = 0;
     BYTE m_bPainted = 0;
@@ -212,8 +212,7 @@ public:
     CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
     CColorStatic m_labels[64];
     CBitmapButtonXP m_runMarkBoxes[kModuleCount];
-    CBitmapButtonXP m_historySelectAll;
-    CListCtrlStyled m_historyList;
+    CReportHistoryList m_reportHistory; // the Reports page's list
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
