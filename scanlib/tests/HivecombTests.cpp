@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,8 @@ void DeleteValue(HKEY root, const std::wstring& key, const std::wstring& name)
 
 std::wstring Lowered(std::wstring text)
 {
-    CharLowerW(text.data());
+    for (wchar_t& ch : text)
+        ch = static_cast<wchar_t>(std::towlower(ch));
     return text;
 }
 
