@@ -29,7 +29,10 @@ std::once_flag g_made;
 void CreateObjects()
 {
     std::call_once(g_made, [] {
-        engine::SetFilesFolder(suite::CProductInfo().GetInstallPath().c_str());
+        suite::CProductInfo product;
+        engine::SetFilesFolder(product.GetInstallPath().c_str());
+        // The ignore lists lie in the product key's AppFolder; without it none is read.
+        engine::SetIgnoreListFolder(product.GetRCInstallPath().c_str());
         engine::SetLogWriter(&WriteScanLog);
         g_scanner = new (std::nothrow) CSystemScannerWrapper();
         g_defragger = new (std::nothrow) CDefragger();

@@ -2,29 +2,11 @@
 #include "engine/scan/EngineBuild.h"
 #include "engine/undo/RecoverDatabase.h"
 #include "foundation/Constants.h"
+#include "foundation/files/PathLinks.h"
 #include <windows.h>
 #include <vector>
 
 namespace hivecomb {
-
-namespace {
-
-bool HasLinkOnPath(const CString& path, int stopAt)
-{
-    CString walked = path;
-    while (walked.GetLength() > stopAt) {
-        const DWORD attributes = GetFileAttributesW(walked);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return true;
-        const int slash = walked.ReverseFind(L'\\');
-        if (slash <= 2)
-            break;
-        walked = walked.Left(slash);
-    }
-    return false;
-}
-
-} // namespace
 
 bool IsBackupInsideBackupFolder(const CString& backupFile)
 {
@@ -37,6 +19,7 @@ bool IsBackupInsideBackupFolder(const CString& backupFile)
     const CString folder = engine::FilesFolder() + CSTR_BACKUP_FOLDER + L"\\";
     if (backupFile.GetLength() <= folder.GetLength() || backupFile.Left(folder.GetLength()).CompareNoCase(folder) != 0)
         return false;
+    // Only what lies below the product folder is looked at.
     return !HasLinkOnPath(backupFile, engine::FilesFolder().GetLength() - 1);
 }
 

@@ -4,6 +4,7 @@
 #include "service/VistaServiceApp.h"
 #include "foundation/sysinfo/ProductInfo.h"
 #include "service/LinkWorker.h"
+#include "foundation/files/PathLinks.h"
 #include "service/RequestChecks.h"
 #include "service/ServiceLog.h"
 #include "service/options/ConsoleUser.h"

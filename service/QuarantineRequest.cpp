@@ -10,6 +10,7 @@
 #include "service/ConsoleWindow.h"
 #include "service/FoundEntryChecks.h"
 #include "service/LinkWorker.h"
+#include "foundation/files/PathLinks.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
 #include "service/ServiceLog.h"

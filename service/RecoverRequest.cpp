@@ -11,6 +11,7 @@
 #include "engine/undo/RecoverDatabaseLock.h"
 #include "service/ConsoleUserScope.h"
 #include "service/LinkWorker.h"
+#include "foundation/files/PathLinks.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
 #include "service/ServiceLog.h"

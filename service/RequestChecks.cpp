@@ -54,24 +54,6 @@ bool IsFileDirectlyInside(const CString& path, const CString& folder)
     return name.Find(L'\\') < 0 && name.Find(L'/') < 0 && name.Find(L':') < 0;
 }
 
-bool HasLinkOnPath(const CString& path)
-{
-    CString walked = path;
-    while (!walked.IsEmpty()) {
-        DWORD attributes = GetFileAttributesW(walked);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            return true;
-        int slash = walked.ReverseFind(L'\\');
-        int forward = walked.ReverseFind(L'/');
-        if (forward > slash)
-            slash = forward;
-        if (slash <= 2)
-            break;
-        walked = walked.Left(slash);
-    }
-    return false;
-}
-
 bool LooksLikeFilePath(const CString& text)
 {
     if (text.GetLength() >= 3 && text[1] == L':' && IsSeparator(text[2]))

@@ -31,11 +31,6 @@ bool IsFileDirectlyInside(const CString& path, const CString& folder);
 // case, and holds no "..".
 bool IsInsideFolder(const CString& path, const CString& folder);
 
-// True when the folder holding the path, or one of its parents, or the path
-// itself, is a reparse point (junction, symbolic link). Names that do not
-// exist are passed over.
-bool HasLinkOnPath(const CString& path);
-
 // True when the text begins with a drive ("C:\") or a UNC prefix: a file path
 // rather than a registry key.
 bool LooksLikeFilePath(const CString& text);

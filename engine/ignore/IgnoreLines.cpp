@@ -80,11 +80,11 @@ void AppendLine(std::wstring line, CStringArray& lines)
 
 } // namespace
 
-void AppendIgnoreLinesOf(const CString& path, CStringArray& lines)
+bool AppendIgnoreLinesOf(const CString& path, CStringArray& lines)
 {
     std::vector<BYTE> bytes;
     if (!ReadAll(path, bytes))
-        return;
+        return false;
     const std::wstring text = Decoded(bytes);
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find(L'\n', start);
@@ -93,6 +93,14 @@ void AppendIgnoreLinesOf(const CString& path, CStringArray& lines)
         AppendLine(text.substr(start, end - start), lines);
         start = end + 1;
     }
+    return true;
+}
+
+CString InFolder(const CString& folder, LPCWSTR name)
+{
+    if (folder.IsEmpty())
+        return CString();
+    return folder.Right(1) == L"\\" ? folder + name : folder + L"\\" + name;
 }
 
 void LoadIgnoreLines(const CString& folder, CStringArray& lines) noexcept
@@ -103,7 +111,28 @@ void LoadIgnoreLines(const CString& folder, CStringArray& lines) noexcept
     });
 }
 
+void LoadLibraryIgnoreLines(const CString& folder, CStringArray& lines) noexcept
+{
+    EngineGuarded(kSite, [&] {
+        if (folder.IsEmpty())
+            return;
+        const INT_PTR first = lines.GetSize();
+        if (AppendIgnoreLinesOf(InFolder(folder, L"IgnoreKeys.ini"), lines))
+            AppendIgnoreLinesOf(InFolder(folder, L"IgnorePath.ini"), lines);
+        for (INT_PTR i = first; i < lines.GetSize(); ++i)
+            lines[i].MakeUpper();
+    });
+}
+
 void LoadIgnoreLines(CStringArray& lines) noexcept
 {
-    EngineGuarded(kSite, [&] { LoadIgnoreLines(engine::FilesFolder(), lines); });
+    if constexpr (engine::kScanLibraryBuild)
+        LoadLibraryIgnoreLines(engine::IgnoreListFolder(), lines);
+    else
+        EngineGuarded(kSite, [&] { LoadIgnoreLines(engine::FilesFolder(), lines); });
+}
+
+CString IgnoreLineCase(CString text)
+{
+    return engine::kScanLibraryBuild ? text.MakeUpper() : text.MakeLower();
 }

@@ -13,12 +13,22 @@
 #pragma once
 #include "classlib/Collections.h"
 
-// Appends the ignore lines of the file to lines; a missing file adds nothing.
-// The file's errors come through as CFileException*.
-void AppendIgnoreLinesOf(const CString& path, CStringArray& lines);
+// Appends the ignore lines of the file to lines; a missing file adds nothing
+// (false: the file did not open). The file's errors come through as
+// CFileException*.
+bool AppendIgnoreLinesOf(const CString& path, CStringArray& lines);
+// The file name in folder, joined by one backslash; empty without a folder.
+CString InFolder(const CString& folder, LPCWSTR name);
 // Appends the lines of the two files in folder (with its trailing backslash)
 // to lines. A failure is logged as the scanner's _LoadIgnoreIniList; the
 // lines read until then stay.
 void LoadIgnoreLines(const CString& folder, CStringArray& lines) noexcept;
-// The same from the program folder, as the scanner reads them.
+// The scan library's lists: nothing without a folder; else the lines of
+// IgnoreKeys.ini and, only when that file opened, of IgnorePath.ini, in
+// upper case.
+void LoadLibraryIgnoreLines(const CString& folder, CStringArray& lines) noexcept;
+// The lines as the scanner reads them: from the program folder, or in the
+// scan library's build its lists from engine::IgnoreListFolder().
 void LoadIgnoreLines(CStringArray& lines) noexcept;
+// A finding's text in the case of the scanner's lines, for comparing.
+CString IgnoreLineCase(CString text);

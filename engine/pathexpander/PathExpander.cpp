@@ -2,6 +2,7 @@
 // paths, and the two public tests.
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/ignore/IgnoreLines.h"
+#include "engine/scan/EngineBuild.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/sysinfo/ProductKeys.h"
 #include "foundation/registry/Registry.h"
@@ -100,6 +101,11 @@ void CPathExpander::_LoadFixedDrives()
 void CPathExpander::_LoadIgnorePathList(LPCWSTR installFolder)
 {
     EngineGuarded({L"CPathExpander::_LoadIgnorePathList"}, [&] {
+        if (engine::kScanLibraryBuild && !installFolder) {
+            // The scan library's expander reads the IgnoreKeys.ini of its lists.
+            AppendIgnoreLinesOf(InFolder(engine::IgnoreListFolder(), L"IgnoreKeys.ini"), m_arrIgnorePaths);
+            return;
+        }
         CString folder(installFolder);
         if (!installFolder) {
             CRegistry registry;

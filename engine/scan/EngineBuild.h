@@ -21,4 +21,10 @@ CString FilesFolder();
 // A folder ending with a backslash; empty: the program's folder again.
 void SetFilesFolder(const CString& folder);
 
+// The folder of the scan library's ignore lists (the scanner's and the path
+// expander's): the product's AppFolder, set by the library before it makes
+// the scanner; empty (the value missing): neither list is read.
+CString IgnoreListFolder();
+void SetIgnoreListFolder(const CString& folder);
+
 } // namespace engine

@@ -5,6 +5,7 @@
 namespace {
 std::mutex g_folderLock;
 CString g_folder;
+CString g_ignoreListFolder;
 } // namespace
 
 namespace engine {
@@ -23,6 +24,18 @@ void SetFilesFolder(const CString& folder)
 {
     std::lock_guard<std::mutex> hold(g_folderLock);
     g_folder = folder;
+}
+
+CString IgnoreListFolder()
+{
+    std::lock_guard<std::mutex> hold(g_folderLock);
+    return g_ignoreListFolder;
+}
+
+void SetIgnoreListFolder(const CString& folder)
+{
+    std::lock_guard<std::mutex> hold(g_folderLock);
+    g_ignoreListFolder = folder;
 }
 
 } // namespace engine

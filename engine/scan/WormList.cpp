@@ -1,6 +1,7 @@
 // The category list base: construction with the user tables, the report and
 // ignore decisions, and the removal of one held entry.
 #include "engine/scan/WormList.h"
+#include "engine/ignore/IgnoreLines.h"
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/scan/RegistryLinks.h"
 #include "engine/scan/SystemScanner.h"
@@ -72,7 +73,7 @@ BYTE CWormList::__LookupIgnoreList(const CWorm* item)
     return EngineGuarded({L"CWormList::__LookupIgnoreList"}, BYTE(0), [&]() -> BYTE {
         if (!item || !m_pScanner)
             return 0;
-        CString text = Lowered(item->GetKey() + L"\\" + item->GetValue() + L"\\" + item->GetData());
+        const CString text = IgnoreLineCase(item->GetKey() + L"\\" + item->GetValue() + L"\\" + item->GetData());
         const CStringArray& lines = m_pScanner->GetIgnoreLines();
         for (INT_PTR i = 0; i < lines.GetSize() && !IsScanStopped(); ++i)
             if (text.Find(lines[i]) >= 0)

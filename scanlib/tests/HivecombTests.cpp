@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,19 @@ void DeleteValue(HKEY root, const std::wstring& key, const std::wstring& name)
     RegCloseKey(opened);
 }
 
+std::wstring Lowered(std::wstring text)
+{
+    for (wchar_t& ch : text)
+        ch = static_cast<wchar_t>(std::towlower(ch));
+    return text;
+}
+
+std::wstring Uppered(std::wstring text)
+{
+    CharUpperW(text.data());
+    return text;
+}
+
 bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name)
 {
     return RegGetValueW(root, key.c_str(), name.c_str(), RRF_RT_ANY, nullptr, nullptr,
@@ -165,6 +179,9 @@ const char kSecondUserHive[] = R"(WINE REGISTRY Version 2
 
 [AppEvents\\Schemes\\Apps\\VtrSecondApp\\VtrSecondEvent\\.Current] 1766800000
 @="C:\\nowhere\\VtrSecondSound.wav"
+
+[Software\\Microsoft\\Internet Explorer\\TypedURLs] 1766800000
+"url1"="http://vtrsecond.invalid/typed"
 
 )";
 
@@ -309,6 +326,89 @@ TEST_F(HivecombTest, WalksTheSecondUsersHiveInEachUserCategory)
         }
         EXPECT_TRUE(found) << "category " << c.category << ": " << std::string(c.keyPart, c.keyPart + wcslen(c.keyPart));
     }
+}
+
+// The typed addresses of every user of the list (the logged-on one among
+// them) and of the logged-on user, each address one row.
+TEST_F(HivecombTest, UrlHistoryReadsEveryUsersTypedAddresses)
+{
+    PlantSecondUser();
+    const wchar_t typedUrls[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    const std::wstring name = std::wstring(UniqueName(L"url"));
+    SetValue(HKEY_CURRENT_USER, typedUrls, name, L"http://vtrcurrent.invalid/typed");
+    int second = 0, current = 0;
+    for (const Message& m : Entries(Scan({15}))) {
+        EXPECT_EQ(15, m.category);
+        second += m.key == L"http://vtrsecond.invalid/typed" && m.data == L"url1";
+        current += m.key == L"http://vtrcurrent.invalid/typed" && m.data == name;
+    }
+    EXPECT_EQ(1, second) << "the second user's typed address";
+    EXPECT_EQ(1, current) << "the logged-on user's typed address";
+    DeleteValue(HKEY_CURRENT_USER, typedUrls, name);
+}
+
+// The ignore lists lie in the AppFolder of the product key that the settings
+// file names. The library reads them once, when it makes its scanner, so each
+// case scans in a driver program of its own.
+TEST_F(HivecombTest, IgnoreListsComeFromTheProductsAppFolder)
+{
+    const CString settings = ProgramFolder() + L"setting\\CurrentSettings.ini";
+    CreateDirectoryW(ProgramFolder() + L"setting", nullptr);
+    const bool hadSettings = GetFileAttributesW(settings) != INVALID_FILE_ATTRIBUTES;
+    const std::vector<BYTE> oldSettings = hadSettings ? ReadFileBytes(settings) : std::vector<BYTE>();
+    const std::wstring productKey = std::wstring(L"SOFTWARE\\") + static_cast<LPCWSTR>(UniqueName(L"VtrHiveProduct"));
+    WritePrivateProfileStringW(L"Settings", L"PRODUCT_REG", productKey.c_str(), settings);
+    const std::wstring byKeys = std::wstring(UniqueName(L"VtrHiveIgnKey")), byPath = std::wstring(UniqueName(L"VtrHiveIgnPath")),
+                       kept = std::wstring(UniqueName(L"VtrHiveIgnKept"));
+    for (const std::wstring& name : {byKeys, byPath, kept})
+        SetValue(HKEY_LOCAL_MACHINE, kRunKey, name, L"C:\\nowhere\\" + name + L".exe");
+    auto text = [](const std::wstring& line) {
+        std::string bytes(line.begin(), line.end());
+        return std::vector<BYTE>(bytes.begin(), bytes.end());
+    };
+    const struct Case {
+        const char* what;
+        bool appFolder, keysFile, pathFile;
+        bool keysIgnored, pathIgnored;
+    } cases[] = {
+        {"both files", true, true, true, true, true},
+        {"IgnorePath.ini without IgnoreKeys.ini", true, false, true, false, false},
+        {"IgnoreKeys.ini alone", true, true, false, true, false},
+        {"no AppFolder", false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        // The lines in another case than the entries: compared without regard to case.
+        for (const CString& where : {folder.Path(), ProgramFolder()}) {
+            if (c.keysFile)
+                WriteFileBytes(where + L"IgnoreKeys.ini", text(L"NoSuchFragment\r\n" + Lowered(byKeys) + L"\r\n"));
+            if (c.pathFile)
+                WriteFileBytes(where + L"IgnorePath.ini", text(Uppered(byPath) + L"\n"));
+        }
+        HKEY product;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, productKey.c_str(), 0, nullptr, 0,
+                                                 KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &product, nullptr));
+        RegCloseKey(product);
+        if (c.appFolder)
+            SetValue(HKEY_LOCAL_MACHINE, productKey, L"AppFolder", std::wstring(folder.Path()));
+        else
+            DeleteValue(HKEY_LOCAL_MACHINE, productKey, L"AppFolder");
+        std::string output;
+        EXPECT_EQ(0, RunProgram(L"\"" + ProgramFolder() + L"HivecombDriver.exe\" scan 0", &output)) << c.what;
+        auto found = [&](const std::wstring& name) { return output.find(std::string(name.begin(), name.end())) != std::string::npos; };
+        EXPECT_TRUE(found(kept)) << c.what << "\n" << output;
+        EXPECT_EQ(!c.keysIgnored, found(byKeys)) << c.what;
+        EXPECT_EQ(!c.pathIgnored, found(byPath)) << c.what;
+        DeleteFileW(ProgramFolder() + L"IgnoreKeys.ini");
+        DeleteFileW(ProgramFolder() + L"IgnorePath.ini");
+    }
+    for (const std::wstring& name : {byKeys, byPath, kept})
+        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, name);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, productKey.c_str(), KEY_WOW64_64KEY, 0);
+    if (hadSettings)
+        WriteFileBytes(settings, oldSettings);
+    else
+        DeleteFileW(settings);
 }
 
 TEST_F(HivecombTest, QuarantinesOnlyWhatTheLastScanFoundAndRecoversItByteExact)

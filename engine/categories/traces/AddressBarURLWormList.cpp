@@ -35,13 +35,21 @@ BYTE CAddressBarURLWormList::ReportNewWorm(const CString& key, const CString& va
 BYTE CAddressBarURLWormList::EnumerateIEAddressBarEntries()
 {
     return EngineGuarded({L"CAddressBarURLWormList::EnumerateIEAddressBarEntries()"}, BYTE(0), [&]() -> BYTE {
-        CStringArray names, texts;
-        m_pRegistry->QueryDataValue(kTypedUrlsKey, names, texts, HKEY_CURRENT_USER);
-        for (INT_PTR i = 0; i < names.GetSize() && i < texts.GetSize(); ++i) {
-            if (IsScanStopped())
-                break;
-            _ReportWalked(texts[i], L"Internet Explorer", names[i], 0);
-        }
+        auto reportTyped = [&](HKEY root, const CString& path) {
+            CStringArray names, texts;
+            m_pRegistry->QueryDataValue(path, names, texts, root);
+            for (INT_PTR i = 0; i < names.GetSize() && i < texts.GetSize(); ++i) {
+                if (IsScanStopped())
+                    break;
+                _ReportWalked(texts[i], L"Internet Explorer", names[i], 0);
+            }
+        };
+        // The scan library's build reads every user's addresses first; both
+        // builds then read the logged-on user's.
+        if constexpr (engine::kScanLibraryBuild)
+            _ForEachUserHive(kTypedUrlsKey, reportTyped);
+        if (!IsScanStopped())
+            reportTyped(HKEY_CURRENT_USER, kTypedUrlsKey);
         return 1;
     });
 }
