@@ -135,6 +135,20 @@ HWND OpenByTheBar(HWND frame, int index, const std::wstring& title)
     return shown && WindowText(::GetDlgItem(shown, IDC_PAGE_TITLE)) == title ? shown : nullptr;
 }
 
+// The page's title and its list of records lie inside the view.
+bool FitsTheView(HWND frame, HWND page)
+{
+    RECT view{};
+    ::GetWindowRect(::GetDlgItem(frame, 0xE900), &view);
+    for (const int id : {IDC_PAGE_TITLE, IDC_PAGE_RECORDS}) {
+        RECT control{};
+        if (HWND shown = ::GetDlgItem(page, id); shown && ::GetWindowRect(shown, &control) &&
+                                                 (control.right > view.right || control.bottom > view.bottom))
+            return false;
+    }
+    return true;
+}
+
 // The title a stand-in page shows: its language text, or its key when the language file lacks it.
 std::wstring PageTitle(const wchar_t* key)
 {
@@ -336,8 +350,9 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
                 // Each of the bar's items opens its page, the first one again last.
                 for (size_t i = 1; i <= c.pageKeys.size(); ++i) {
                     const size_t index = i % c.pageKeys.size();
-                    Check(OpenByTheBar(frame, static_cast<int>(index), PageTitle(c.pageKeys[index])) != nullptr,
-                          "the bar opens page " + std::to_string(index));
+                    HWND opened = OpenByTheBar(frame, static_cast<int>(index), PageTitle(c.pageKeys[index]));
+                    Check(opened != nullptr, "the bar opens page " + std::to_string(index));
+                    Check(!opened || FitsTheView(frame, opened), "page " + std::to_string(index) + " fits the view");
                 }
             } else {
                 Check(!WaitFor([&] { return VisiblePage(frame) != nullptr; }, 800), "no page");
