@@ -10,8 +10,8 @@
 // (from the call to the first frame on the screen whose caption is painted)
 // and, when its window is enabled again, "parent enabled again". With
 // --end-when-enabled it then unloads the library and ends (exit code 0); with
-// --end-after it ends after that time whatever the frame does, as a process
-// ends, without unloading the library (for pictures).
+// --end-after it ends at once after that time whatever the frame does, without
+// unloading the library (for pictures).
 #include "classlib/Afx.h"
 #include <shellapi.h>
 #include <cstdio>
@@ -96,11 +96,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     CWnd parent;
     parent.Attach(window);
     if (endAfter)
-        // Ends as a process ends, whatever is on the screen (a question the
-        // picture's close raised included): the library is not unloaded.
+        // Ends at once, whatever is on the screen (a question the picture's
+        // close raised included): the library is not unloaded.
         SetTimer(nullptr, 0, endAfter, [](HWND, UINT, UINT_PTR, DWORD) {
             Log("ended after the time");
-            ExitProcess(0);
+            TerminateProcess(GetCurrentProcess(), 0);
         });
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
