@@ -281,6 +281,15 @@ protected:
 
     std::vector<std::string> ScannerRecords() { return Lines(ReadText(Folder() + L"ScannerStandIn.records.txt")); }
 
+    // The codes of the records the stand-in scanner took, in order.
+    std::vector<std::string> ScannerCodes()
+    {
+        std::vector<std::string> codes;
+        for (const std::string& line : ScannerRecords())
+            codes.push_back(CodeOfLine(line));
+        return codes;
+    }
+
     HMODULE m_library = nullptr;
     int(__cdecl* m_open)(CWnd*, int) = nullptr;
     CWnd m_parent;
@@ -439,10 +448,7 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
     for (const char* dropped : {"dropped: 1004", "dropped: 1003", "dropped: 906"})
         EXPECT_NE(std::string::npos, log.find(dropped)) << dropped << "\n" << log;
     EXPECT_EQ(std::string::npos, log.find("dropped: 323")) << log;  // below 700: no page takes it
-    std::vector<std::string> codes;
-    for (const std::string& line : ScannerRecords())
-        codes.push_back(CodeOfLine(line));
-    EXPECT_EQ((std::vector<std::string>{"900", "2001", "1000", "901", "323"}), codes);
+    EXPECT_EQ((std::vector<std::string>{"900", "2001", "1000", "901", "323"}), ScannerCodes());
 
     // The internet page, in the optimiser module's frame.
     m_failures.clear();
@@ -463,10 +469,7 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
     for (const std::string& failure : m_failures)
         ADD_FAILURE() << failure;
     EXPECT_EQ(L"sent 700 (UI thread)\r\n702 done (UI thread)\r\n", internetText);
-    codes.clear();
-    for (const std::string& line : ScannerRecords())
-        codes.push_back(CodeOfLine(line));
-    EXPECT_EQ((std::vector<std::string>{"700", "323"}), codes);
+    EXPECT_EQ((std::vector<std::string>{"700", "323"}), ScannerCodes());
 }
 
 TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewallSinkIsUnadvisedFirst)
