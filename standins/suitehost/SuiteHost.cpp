@@ -10,7 +10,8 @@
 // (from the call to the first frame on the screen whose caption is painted)
 // and, when its window is enabled again, "parent enabled again". With
 // --end-when-enabled it then unloads the library and ends (exit code 0); with
-// --end-after it does so after that time whatever the frame does (for pictures).
+// --end-after it ends at once after that time whatever the frame does, without
+// unloading the library (for pictures).
 #include "classlib/Afx.h"
 #include <shellapi.h>
 #include <cstdio>
@@ -95,7 +96,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     CWnd parent;
     parent.Attach(window);
     if (endAfter)
-        SetTimer(nullptr, 0, endAfter, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+        // Ends at once, whatever is on the screen (a question the picture's
+        // close raised included): the library is not unloaded.
+        SetTimer(nullptr, 0, endAfter, [](HWND, UINT, UINT_PTR, DWORD) {
+            Log("ended after the time");
+            TerminateProcess(GetCurrentProcess(), 0);
+        });
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);

@@ -83,6 +83,9 @@ public:
     static constexpr int kFolderHeight = 30;
     static constexpr int kItemHeight = 18;
     static constexpr int kSubItemHeight = 17;
+    // The space above every item but the first, and the height a separator takes.
+    static constexpr int kItemGap = 7;
+    static constexpr int kSeparatorStep = 8;
     static constexpr UINT kIconSelected = 9378;
     static constexpr UINT kIconNormal = 9334;
     // The colours of the selected folder's and sub-item's text.

@@ -1,4 +1,5 @@
 #include "suite/foundation/frame/MainFrame.h"
+#include "suite/controls/YesNoMsgBoxDlg.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/foundation/frame/ArdentisApp.h"
@@ -210,8 +211,9 @@ void CMainFrame::OnClose()
     // Asked once; a close already under way does not ask again.
     if (g_closing)
         return;
-    const int answer = ::MessageBoxW(m_hWnd, L"Do you want to Close?", L"Ardentis", MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) {
+    CYesNoMsgBoxDlg question(this);
+    question.m_strMessage = L"Do you want to Close?";
+    if (question.DoModal() == IDOK) {
         ::OutputDebugStringW(L"Before Starting Thread --- ThreadCloseWindow");
         HANDLE thread = ::CreateThread(nullptr, 0, ThreadCloseWindow, this, 0, nullptr);
         if (thread)

@@ -3,6 +3,7 @@
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/FrameIds.h"
 #include "suite/foundation/SuiteUiContext.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,7 @@ std::wstring Number(long long value)
 
 BEGIN_MESSAGE_MAP(CStandInPage, CPageDialog)
     ON_WM_PAINT()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CStandInPage::CStandInPage(const Description& description) : m_description(description)
@@ -77,6 +79,28 @@ void CStandInPage::OnPaint()
     ::FillRect(dc, &paint.rcPaint, background);
     ::DeleteObject(background);
     ::EndPaint(m_hWnd, &paint);
+}
+
+void CStandInPage::OnSize(UINT type, int cx, int cy)
+{
+    Default();
+    if (type == SIZE_MINIMIZED)
+        return;
+    // The title and the list of records span the page inside the margin the
+    // template gives them on the left; the list reaches down to that margin
+    // above the bottom. The buttons keep their places.
+    for (const int id : {IDC_PAGE_TITLE, IDC_PAGE_RECORDS}) {
+        HWND control = ::GetDlgItem(m_hWnd, id);
+        if (!control)
+            continue;
+        RECT rect{};
+        ::GetWindowRect(control, &rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        const int margin = rect.left, top = rect.top;
+        const int width = std::max(0, cx - 2 * margin);
+        const int height = id == IDC_PAGE_RECORDS ? std::max(0, cy - top - margin) : int(rect.bottom - top);
+        ::SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CStandInPage::RefreshStrings()

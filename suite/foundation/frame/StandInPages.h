@@ -39,6 +39,7 @@ protected:
     BOOL OnInitDialog() override;
     BOOL OnCmdMsg(UINT id, UINT code, void* extra) override;
     void OnPaint();
+    void OnSize(UINT type, int cx, int cy);
     void OnStart();
     // Appends a line to the page's list of records.
     void Note(const std::wstring& line);

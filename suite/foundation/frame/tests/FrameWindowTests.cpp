@@ -5,6 +5,7 @@
 // stand-in scanner answers the pages' requests; the stand-in firewall object
 // is registered in the test's prefix.
 #include "testsupport/windows/WindowTestSupport.h"
+#include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/frame/FrameIds.h"
 #include "testsupport/TestSupport.h"
@@ -100,6 +101,9 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
 
 HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
 
+// The window text of the kit's skinned yes/no box, which asks the close question.
+const wchar_t kCloseQuestion[] = L"Ardentis Yes/No Message";
+
 HWND VisiblePage(HWND frame)
 {
     HWND view = ::GetDlgItem(frame, 0xE900);
@@ -107,6 +111,49 @@ HWND VisiblePage(HWND frame)
         if (::IsWindowVisible(child))
             return child;
     return nullptr;
+}
+
+// Clicks the navigation bar's sub-item at index (the frame's bar holds one
+// folder whose first item is a separator) and waits for the page it opens:
+// the visible page whose title is the expected text.
+HWND OpenByTheBar(HWND frame, int index, const std::wstring& title)
+{
+    using suite::COutlook2Ctrl;
+    HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
+    RECT client{};
+    ::GetClientRect(bar, &client);
+    POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
+              COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
+                  COutlook2Ctrl::kSubItemHeight / 2};
+    ::ClientToScreen(bar, &row);
+    windowtests::ClickAtScreen(row);
+    HWND shown = nullptr;
+    WaitFor([&] {
+        shown = VisiblePage(frame);
+        return shown && WindowText(::GetDlgItem(shown, IDC_PAGE_TITLE)) == title;
+    });
+    return shown && WindowText(::GetDlgItem(shown, IDC_PAGE_TITLE)) == title ? shown : nullptr;
+}
+
+// The page's title and its list of records lie inside the view.
+bool FitsTheView(HWND frame, HWND page)
+{
+    RECT view{};
+    ::GetWindowRect(::GetDlgItem(frame, 0xE900), &view);
+    for (const int id : {IDC_PAGE_TITLE, IDC_PAGE_RECORDS}) {
+        RECT control{};
+        if (HWND shown = ::GetDlgItem(page, id); shown && ::GetWindowRect(shown, &control) &&
+                                                 (control.right > view.right || control.bottom > view.bottom))
+            return false;
+    }
+    return true;
+}
+
+// The title a stand-in page shows: its language text, or its key when the language file lacks it.
+std::wstring PageTitle(const wchar_t* key)
+{
+    const std::wstring text = LanguageText(key);
+    return text.empty() ? key : text;
 }
 
 // The module frame of one test: the library loaded, the scanner started.
@@ -196,25 +243,34 @@ protected:
         person.join();
     }
 
-    // Clicks the close glyph, answers Yes, and waits for the frame to end.
+    // Clicks the close glyph, answers Yes in the skinned box, and waits for the frame to end.
     void CloseByTheButton(HWND frame)
     {
         RECT window{};
         ::GetWindowRect(frame, &window);
         EXPECT_FALSE(::IsZoomed(frame));
         windowtests::ClickAtScreen(POINT{window.right - 14, window.top + 13});
-        HWND box = windowtests::WaitForDialog(L"Ardentis", 10000);
+        HWND box = windowtests::WaitForDialog(kCloseQuestion, 10000);
         Check(box != nullptr, "the close question, frame at " + std::to_string(window.left) + "," +
                                   std::to_string(window.top) + "," + std::to_string(window.right) + " visible " +
                                   std::to_string(::IsWindowVisible(frame)));
         if (!box)
             return;
         Check(::IsWindowVisible(frame) && !::IsZoomed(frame), "the press changed nothing else");
-        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDYES)));
+        Check(WindowText(::GetDlgItem(box, 1014)) == L"Do you want to Close?", "the question's text");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
         Check(WaitFor([&] { return !::IsWindow(frame); }), "the frame ends");
         Check(WaitFor([&] { return m_parent.IsWindowEnabled() != FALSE; }), "the parent is enabled again");
         // Asked once: no second question came.
-        Check(windowtests::WaitForDialog(L"Ardentis", 500) == nullptr, "asked once");
+        Check(windowtests::WaitForDialog(kCloseQuestion, 500) == nullptr, "asked once");
+    }
+
+    // Presses the page's Start button and returns its records once one holds until.
+    std::wstring StartPage(HWND page, const wchar_t* until)
+    {
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PAGE_START)));
+        WaitFor([&] { return WindowText(::GetDlgItem(page, IDC_PAGE_RECORDS)).find(until) != std::wstring::npos; });
+        return WindowText(::GetDlgItem(page, IDC_PAGE_RECORDS));
     }
 
     void Check(bool ok, const std::string& what)
@@ -225,6 +281,15 @@ protected:
 
     std::vector<std::string> ScannerRecords() { return Lines(ReadText(Folder() + L"ScannerStandIn.records.txt")); }
 
+    // The codes of the records the stand-in scanner took, in order.
+    std::vector<std::string> ScannerCodes()
+    {
+        std::vector<std::string> codes;
+        for (const std::string& line : ScannerRecords())
+            codes.push_back(CodeOfLine(line));
+        return codes;
+    }
+
     HMODULE m_library = nullptr;
     int(__cdecl* m_open)(CWnd*, int) = nullptr;
     CWnd m_parent;
@@ -234,20 +299,22 @@ protected:
 
 struct ModuleCase {
     int type;
-    const wchar_t* firstPageKey;   // null: no page
+    std::vector<const wchar_t*> pageKeys;   // the bar's pages, the first opened by itself; none: no page
     std::vector<std::string> closeRecords;
 };
 
 TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHandshake)
 {
     const ModuleCase cases[] = {
-        {0, L"IDS_TAB_CHL_REG_SCAN", {HexOfCodeOnly(suite::kStopRegistryScan), HexOfCodeOnly(suite::kExitRequest)}},
-        {1, L"IDS_TAB_CHL_TRACK_CLEANER", {HexOfCodeOnly(suite::kExitRequest)}},
-        {2, L"IDS_TAB_CHL_RAM_OPTIM", {HexOfCodeOnly(suite::kExitRequest)}},
-        {3, L"IDS_TAB_PAR_VIRTUAL_KEYBOARD", {HexOfCodeOnly(suite::kExitRequest)}},
-        {4, L"IDS_TAB_CHL_SCHEDULAR", {HexOfCodeOnly(suite::kExitRequest)}},
-        {5, L"IDS_IF_TCPIP_LIST_Col1", {HexOfCodeOnly(suite::kExitRequest)}},
-        {6, nullptr, {HexOfCodeOnly(suite::kExitRequest)}},
+        {0,
+         {L"IDS_TAB_CHL_REG_SCAN", L"IDS_TAB_CHL_REG_RECOVER", L"IDS_TAB_CHL_REG_IGNORLIST", L"IDS_TAB_CHL_REG_DEFRAG"},
+         {HexOfCodeOnly(suite::kStopRegistryScan), HexOfCodeOnly(suite::kExitRequest)}},
+        {1, {L"IDS_TAB_CHL_TRACK_CLEANER", L"IDS_TAB_CHL_SECURE_DELETE"}, {HexOfCodeOnly(suite::kExitRequest)}},
+        {2, {L"IDS_TAB_CHL_RAM_OPTIM", L"IDS_TAB_CHL_INTERNET_OPTIM"}, {HexOfCodeOnly(suite::kExitRequest)}},
+        {3, {L"IDS_TAB_PAR_VIRTUAL_KEYBOARD"}, {HexOfCodeOnly(suite::kExitRequest)}},
+        {4, {L"IDS_TAB_CHL_SCHEDULAR"}, {HexOfCodeOnly(suite::kExitRequest)}},
+        {5, {L"IDS_IF_TCPIP_LIST_Col1"}, {HexOfCodeOnly(suite::kExitRequest)}},
+        {6, {}, {HexOfCodeOnly(suite::kExitRequest)}},
     };
     for (const ModuleCase& c : cases) {
         SCOPED_TRACE(c.type);
@@ -283,14 +350,19 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
                       barRect.bottom - barRect.top == client.bottom && viewRect.left == barRect.right &&
                       viewRect.right == origin.x + client.right,
                   "the navigation bar and the view");
-            if (c.firstPageKey) {
+            if (!c.pageKeys.empty()) {
                 Check(WaitFor([&] { return VisiblePage(frame) != nullptr; }), "the first page opens");
                 HWND page = VisiblePage(frame);
                 const std::wstring title = page ? WindowText(::GetDlgItem(page, IDC_PAGE_TITLE)) : L"";
-                // A stand-in page shows the key of a text the language file lacks.
-                const std::wstring expected = LanguageText(c.firstPageKey);
-                Check(title == (expected.empty() ? c.firstPageKey : expected),
+                Check(title == PageTitle(c.pageKeys[0]),
                       "the first page's texts: " + std::string(title.begin(), title.end()));
+                // Each of the bar's items opens its page, the first one again last.
+                for (size_t i = 1; i <= c.pageKeys.size(); ++i) {
+                    const size_t index = i % c.pageKeys.size();
+                    HWND opened = OpenByTheBar(frame, static_cast<int>(index), PageTitle(c.pageKeys[index]));
+                    Check(opened != nullptr, "the bar opens page " + std::to_string(index));
+                    Check(!opened || FitsTheView(frame, opened), "page " + std::to_string(index) + " fits the view");
+                }
             } else {
                 Check(!WaitFor([&] { return VisiblePage(frame) != nullptr; }, 800), "no page");
             }
@@ -312,8 +384,7 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
         "900 defrag 1004 100 80 20 1\n"
         "900 rc 906 -1 0 0 0 0 |||\n"
         "2001 rc 2001 0 1 0 0 0 Ignored\\Key|v|d|Registry\n"
-        "2001 rc 2003 -1 0 0 0 0 |||\n"
-        "700 net 702 1023 1\n");
+        "2001 rc 2003 -1 0 0 0 0 |||\n");
     std::wstring registryText, ignoreText, defragText, internetText;
     std::string log;
     OpenAndDrive(0, [&] {
@@ -321,29 +392,23 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
         Check(frame != nullptr, "the frame is shown");
         if (!frame)
             return;
-        auto open = [&](UINT command) {
-            // As the navigation bar does: a command to the frame.
-            ::SendMessageW(frame, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-            WaitFor([&] { return VisiblePage(frame) != nullptr; });
-            return VisiblePage(frame);
+        // The registry module's bar: scan, recover, ignore list, defragmenter.
+        auto open = [&](int index, const wchar_t* key) {
+            HWND page = OpenByTheBar(frame, index, PageTitle(key));
+            Check(page != nullptr, "the bar opens page " + std::to_string(index));
+            return page;
         };
-        auto start = [&](HWND page, const wchar_t* until) {
-            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PAGE_START)));
-            WaitFor([&] { return WindowText(::GetDlgItem(page, IDC_PAGE_RECORDS)).find(until) != std::wstring::npos; });
-            return WindowText(::GetDlgItem(page, IDC_PAGE_RECORDS));
-        };
-        HWND defrag = open(ID_PAGE_DEFRAG);
-        HWND ignore = open(ID_PAGE_IGNORE_LIST);
-        HWND internet = open(ID_PAGE_INTERNET);
-        HWND registry = open(ID_PAGE_REGISTRY_SCAN);
-        registryText = start(registry, L"906");
-        open(ID_PAGE_IGNORE_LIST);
-        ignoreText = start(ignore, L"2003");
-        open(ID_PAGE_INTERNET);
-        internetText = start(internet, L"702");
+        HWND defrag = open(3, L"IDS_TAB_CHL_REG_DEFRAG");
+        HWND ignore = open(2, L"IDS_TAB_CHL_REG_IGNORLIST");
+        HWND registry = open(0, L"IDS_TAB_CHL_REG_SCAN");
+        if (!defrag || !ignore || !registry)
+            return;
+        registryText = StartPage(registry, L"906");
+        open(2, L"IDS_TAB_CHL_REG_IGNORLIST");
+        ignoreText = StartPage(ignore, L"2003");
         // The analysis stays outstanding: the stand-in does not answer 1000.
-        open(ID_PAGE_DEFRAG);
-        start(defrag, L"sent 1000");
+        open(3, L"IDS_TAB_CHL_REG_DEFRAG");
+        StartPage(defrag, L"sent 1000");
         // Records from another process than the scanner: a forged analysis
         // result, reboot and exit, and a forged end of the registry scan.
         HANDLE pipe = ::CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
@@ -378,16 +443,33 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
               registryText);
     EXPECT_EQ(L"sent 2001 (UI thread)\r\n2001 ignored Ignored\\Key (UI thread)\r\n2003 complete (UI thread)\r\n",
               ignoreText);
-    EXPECT_EQ(L"sent 700 (UI thread)\r\n702 done (UI thread)\r\n", internetText);
     // The genuine scanner's unasked reboot and the forged records did nothing.
     EXPECT_EQ(L"sent 1000 (UI thread)\r\n", defragText);
     for (const char* dropped : {"dropped: 1004", "dropped: 1003", "dropped: 906"})
         EXPECT_NE(std::string::npos, log.find(dropped)) << dropped << "\n" << log;
     EXPECT_EQ(std::string::npos, log.find("dropped: 323")) << log;  // below 700: no page takes it
-    std::vector<std::string> codes;
-    for (const std::string& line : ScannerRecords())
-        codes.push_back(CodeOfLine(line));
-    EXPECT_EQ((std::vector<std::string>{"900", "2001", "700", "1000", "901", "323"}), codes);
+    EXPECT_EQ((std::vector<std::string>{"900", "2001", "1000", "901", "323"}), ScannerCodes());
+
+    // The internet page, in the optimiser module's frame.
+    m_failures.clear();
+    m_scanner.reset();
+    ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
+    StartScanner("700 net 702 1023 1\n");
+    OpenAndDrive(2, [&] {
+        HWND frame = FrameWindow();
+        Check(frame != nullptr, "the frame is shown");
+        if (!frame)
+            return;
+        HWND internet = OpenByTheBar(frame, 1, PageTitle(L"IDS_TAB_CHL_INTERNET_OPTIM"));
+        Check(internet != nullptr, "the bar opens the internet page");
+        if (internet)
+            internetText = StartPage(internet, L"702");
+        CloseByTheButton(frame);
+    });
+    for (const std::string& failure : m_failures)
+        ADD_FAILURE() << failure;
+    EXPECT_EQ(L"sent 700 (UI thread)\r\n702 done (UI thread)\r\n", internetText);
+    EXPECT_EQ((std::vector<std::string>{"700", "323"}), ScannerCodes());
 }
 
 TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewallSinkIsUnadvisedFirst)
@@ -418,7 +500,7 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         }
         ::SendInput(4, clicks, sizeof(INPUT));
         Check(WaitFor([&] { return ::IsZoomed(frame) != FALSE; }), "a double click on the band maximises");
-        Check(::FindWindowW(L"#32770", L"Ardentis") == nullptr, "and asks nothing");
+        Check(::FindWindowW(L"#32770", kCloseQuestion) == nullptr, "and asks nothing");
         ::SendInput(4, clicks, sizeof(INPUT));
         Check(WaitFor([&] { return !::IsZoomed(frame); }), "a second one restores");
         // Escape and Enter in the page are swallowed: the page stays.
@@ -435,6 +517,16 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         }
         ::Sleep(500);
         Check(::IsWindowVisible(page) != FALSE, "Enter and Escape left the page open");
+        // The close question answered No leaves the frame as it was.
+        ::GetWindowRect(frame, &window);
+        windowtests::ClickAtScreen(POINT{window.right - 14, window.top + 13});
+        HWND question = windowtests::WaitForDialog(kCloseQuestion, 10000);
+        Check(question != nullptr, "the close question");
+        if (question)
+            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(question, IDCANCEL)));
+        Check(WaitFor([&] { return !::IsWindow(question); }), "No ends the question");
+        ::Sleep(500);
+        Check(::IsWindowVisible(frame) && ::IsWindowVisible(page), "No leaves the frame open");
         CloseByTheButton(frame);
     });
     for (const std::string& failure : m_failures)
