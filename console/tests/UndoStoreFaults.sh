@@ -206,13 +206,15 @@ group_kill() {
 }
 
 group_fullvolume() {
-  local mountpoint=$VTR_BUILD/wine/mounts/undo-faults
+  # A drive of this run's own: the library's and the driver's runs of this
+  # group may go at the same time.
+  local mountpoint=$VTR_BUILD/wine/mounts/undo-faults-$$
   mkdir -p "$mountpoint"
   if ! mount -t tmpfs -o size=48m tmpfs "$mountpoint"; then
     check "a small drive can be mounted for the test (needs root)" false
     return
   fi
-  trap 'umount "'"$mountpoint"'" 2>/dev/null; "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
+  trap 'umount "'"$mountpoint"'" 2>/dev/null; rmdir "'"$mountpoint"'" 2>/dev/null; "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; rm -rf "$WINEPREFIX"' EXIT
   ln -sfn "$mountpoint" "$WINEPREFIX/dosdevices/d:"
   mkdir -p "$mountpoint/Veltrix/Backup" "$mountpoint/Veltrix/NewBackupDB" "$mountpoint/Veltrix/Log" \
            "$mountpoint/Veltrix/IgnoreData" "$mountpoint/Veltrix/setting"
