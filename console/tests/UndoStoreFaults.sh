@@ -39,9 +39,17 @@ categories=(0 2 11)
 driver() {
   local program=VeltrixScan.exe
   [ "$1" != clean ] || program=$clean_program
-  out=$( (cd "$drive_c" && vtr_wine 300 "${app_win}$program" "$@") )
-  driver_status=$?
-  out=${out//$'\r'/}
+  # run_probe's rule: once more only when Wine did not start it (no output
+  # and a failure); the drivers print a line for everything they do. A run
+  # told to stop at a step runs once.
+  if [ -n "${VTR_TEST_STOP_AT:-}" ]; then
+    out=$( (cd "$drive_c" && vtr_wine 300 "${app_win}$program" "$@") )
+    driver_status=$?
+    out=${out//$'\r'/}
+  else
+    out=$( (cd "$drive_c" && run_probe 300 "${app_win}$program" "$@") )
+    driver_status=$?
+  fi
 }
 same() { diff <(echo "$1") <(echo "$2") | head -20; [ "$1" = "$2" ]; }
 has_line() { grep -qF -- "$2" <<<"$1"; }
