@@ -255,6 +255,13 @@ group_schedule() {
   set_dword "$product\\Schedule_Info" RC 1
   set_dword "$product\\Schedule_Info" IO 0
   set_dword "$product\\Settings" IOSettings 1
+  # Empty keys enough to keep the registry step going while the checks below
+  # look at the boost page: a short run would be back on the home page first.
+  {
+    printf 'Windows Registry Editor Version 5.00\n'
+    for i in $(seq 1500); do printf '\n[HKEY_CURRENT_USER\\Software\\VeltrixScheduleMany-%d]\n' "$i"; done
+  } > "$WINEPREFIX/drive_c/many.reg"
+  vtr_wine 60 regedit /s 'C:\many.reg'
   check "the window opens" start -schedular
   check "on the boost page" eventually 30 shown_are $'1\t1\t0' 1049 1075 1167
   check "IO not chosen, whatever Settings says" eventually 30 text_is 1070 'This option is not selected.'
