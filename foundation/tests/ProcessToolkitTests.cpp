@@ -45,10 +45,17 @@ std::vector<DWORD> SuspendCounts(DWORD processId)
 // A sleeping copy of the probe whose modules can be read.
 class SleepingProbe {
 public:
+    // Waits until the probe has loaded what it loads: its module list the
+    // same on three reads 100 ms apart.
     SleepingProbe() : m_program(m_copy.Command(L"sleep 60000"))
     {
-        for (int tries = 0; tries < 100 && plain::ModulePaths(m_program.Id()).size() < 2; ++tries)
+        size_t last = 0;
+        for (int tries = 0, same = 0; tries < 100 && same < 2; ++tries) {
             Sleep(100);
+            const size_t now = plain::ModulePaths(m_program.Id()).size();
+            same = now >= 2 && now == last ? same + 1 : 0;
+            last = now;
+        }
     }
     DWORD Id() const { return m_program.Id(); }
     const ProbeCopy& Copy() const { return m_copy; }

@@ -485,6 +485,12 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         // The maximise glyph, left of the close glyph.
         windowtests::ClickAtScreen(POINT{window.right - 30, window.top + 13});
         Check(WaitFor([&] { return ::IsZoomed(frame) != FALSE; }), "the maximise button maximises");
+        // The frame then lays itself over the work area: its caption on the screen.
+        Check(WaitFor([&] {
+                  ::GetWindowRect(frame, &window);
+                  return window.left >= 0 && window.top >= 0;
+              }),
+              "the maximised frame lies on the screen");
         ::GetWindowRect(frame, &window);
         windowtests::ClickAtScreen(POINT{window.right - 30, window.top + 13});
         Check(WaitFor([&] { return !::IsZoomed(frame); }), "and restores, maximised at " +
