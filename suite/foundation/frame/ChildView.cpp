@@ -5,18 +5,13 @@
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/FrameIds.h"
+#include "suite/foundation/frame/StandInPages.h"
 #include <cstring>
 #include <vector>
 
 namespace suite {
 
 namespace {
-
-template <class Page>
-CStandInPage* Make()
-{
-    return new Page;
-}
 
 // A record on its way from a listener thread to the view's thread.
 struct PostedRecord {
@@ -64,17 +59,17 @@ END_MESSAGE_MAP()
 
 CChildView::CChildView()
     : m_slots{{
-          {ID_PAGE_REGISTRY_SCAN, &Make<CRegistryCleaner>, nullptr},
-          {ID_PAGE_RECOVER, &Make<CRCRecoverDlg>, nullptr},
-          {ID_PAGE_IGNORE_LIST, &Make<CRCIgnoreListDlg>, nullptr},
-          {ID_PAGE_PRIVACY_GUARD, &Make<CPrivacyGuardDlg>, nullptr},
-          {ID_PAGE_INTERNET, &Make<CInternetOptimizerDlg>, nullptr},
-          {ID_PAGE_DEFRAG, &Make<CRegDefrag>, nullptr},
-          {ID_PAGE_RAM, &Make<CRamOptimizerDlg>, nullptr},
-          {ID_PAGE_SECURE_DELETE, &Make<CPrivacySecureDel>, nullptr},
-          {ID_PAGE_SCHEDULER, &Make<CComnSchedulerDlg>, nullptr},
-          {ID_PAGE_BLOCKED, &Make<CBlockedCompDlg>, nullptr},
-          {ID_PAGE_VIRTUAL_KEYBOARD, &Make<CVirtualKeyboard>, nullptr},
+          {ID_PAGE_REGISTRY_SCAN, nullptr},
+          {ID_PAGE_RECOVER, nullptr},
+          {ID_PAGE_IGNORE_LIST, nullptr},
+          {ID_PAGE_PRIVACY_GUARD, nullptr},
+          {ID_PAGE_INTERNET, nullptr},
+          {ID_PAGE_DEFRAG, nullptr},
+          {ID_PAGE_RAM, nullptr},
+          {ID_PAGE_SECURE_DELETE, nullptr},
+          {ID_PAGE_SCHEDULER, nullptr},
+          {ID_PAGE_BLOCKED, nullptr},
+          {ID_PAGE_VIRTUAL_KEYBOARD, nullptr},
       }}
 {
 }
@@ -138,7 +133,7 @@ const CChildView::Slot* CChildView::SlotOf(UINT command) const
     return const_cast<CChildView*>(this)->SlotOf(command);
 }
 
-CStandInPage* CChildView::Page(UINT command) const
+CModulePage* CChildView::Page(UINT command) const
 {
     const Slot* slot = SlotOf(command);
     return slot ? slot->page : nullptr;
@@ -160,7 +155,10 @@ BOOL CChildView::OnCmdMsg(UINT id, UINT code, void* extra)
 void CChildView::ShowPage(Slot& slot)
 {
     if (!slot.page) {
-        CStandInPage* page = slot.make();
+        const ModulePageFactory make = RegisteredModulePage(slot.command);
+        CModulePage* page = make ? make() : MakeStandInPage(slot.command);
+        if (!page)
+            return;
         if (!page->CreatePage(this)) {
             delete page;
             return;
@@ -194,7 +192,7 @@ LRESULT CChildView::OnScannerRecordPosted(WPARAM, LPARAM lParam)
     int32_t code = 0;
     std::memcpy(&code, posted->bytes.data(), 4);
     const UINT command = PageCommandOfRecord(code);
-    CStandInPage* page = command ? Page(command) : nullptr;
+    CModulePage* page = command ? Page(command) : nullptr;
     if (!page)
         return 0;  // below 700, or for a page never opened
     wchar_t text[32];
@@ -215,25 +213,25 @@ BOOL CChildView::CloseHandshake()
         else if (done)
             AddLogEntry(L"Close: a page did not end its work in time");
     };
-    if (CStandInPage* page = Page(ID_PAGE_REGISTRY_SCAN)) {
+    if (CModulePage* page = Page(ID_PAGE_REGISTRY_SCAN)) {
         page->OnBnClickedBtnStop();
         wait(page->DoneEvent());
     }
-    if (CStandInPage* page = Page(ID_PAGE_IGNORE_LIST)) {
+    if (CModulePage* page = Page(ID_PAGE_IGNORE_LIST)) {
         page->SetStopFlag(true);
         if (page->DoneEvent()) {
             wait(page->DoneEvent());
             page->SetStopFlag(false);
         }
     }
-    if (CStandInPage* page = Page(ID_PAGE_RECOVER))
+    if (CModulePage* page = Page(ID_PAGE_RECOVER))
         wait(page->DoneEvent());
-    if (CStandInPage* page = Page(ID_PAGE_PRIVACY_GUARD)) {
+    if (CModulePage* page = Page(ID_PAGE_PRIVACY_GUARD)) {
         page->SetStopFlag(true);
         wait(page->DoneEvent());
         page->SetStopFlag(false);
     }
-    if (CStandInPage* page = Page(ID_PAGE_RAM))
+    if (CModulePage* page = Page(ID_PAGE_RAM))
         wait(page->DoneEvent());
     ::OutputDebugStringW(L"\n**** Sending request to Scanner to Exit ***********\n");
     ExitRecord exit{};

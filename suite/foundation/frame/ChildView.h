@@ -12,7 +12,7 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/foundation/KelCommunicatorServer.h"
-#include "suite/foundation/frame/StandInPages.h"
+#include "suite/foundation/frame/ModulePage.h"
 #include <array>
 #include <memory>
 
@@ -33,7 +33,7 @@ public:
     BOOL CloseHandshake();
     void DeletePages();
     // The page of a command, or null before the command came.
-    CStandInPage* Page(UINT command) const;
+    CModulePage* Page(UINT command) const;
     // The bound of each wait of the close handshake.
     static constexpr DWORD kPageWaitMs = 10000;
 
@@ -48,8 +48,7 @@ protected:
 private:
     struct Slot {
         UINT command;
-        CStandInPage* (*make)();
-        CStandInPage* page;
+        CModulePage* page;
     };
     void ShowPage(Slot& slot);
     Slot* SlotOf(UINT command);

@@ -158,6 +158,8 @@ void CStandInPage::WorkDone()
         ::SetEvent(m_doneEvent);
 }
 
+namespace standin {
+
 CRegistryCleaner::CRegistryCleaner()
     : CStandInPage({ID_PAGE_REGISTRY_SCAN, L"IDS_TAB_CHL_REG_SCAN", kStartRegistryScan, true})
 {
@@ -249,5 +251,26 @@ CVirtualKeyboard::CVirtualKeyboard()
 CComnSchedulerDlg::CComnSchedulerDlg() : CStandInPage({ID_PAGE_SCHEDULER, L"IDS_TAB_CHL_SCHEDULAR", 0, false}) {}
 
 CBlockedCompDlg::CBlockedCompDlg() : CStandInPage({ID_PAGE_BLOCKED, L"IDS_IF_TCPIP_LIST_Col1", 0, false}) {}
+
+} // namespace standin
+
+CModulePage* MakeStandInPage(UINT command)
+{
+    using namespace standin;
+    switch (command) {
+    case ID_PAGE_REGISTRY_SCAN: return new CRegistryCleaner;
+    case ID_PAGE_RECOVER: return new CRCRecoverDlg;
+    case ID_PAGE_IGNORE_LIST: return new CRCIgnoreListDlg;
+    case ID_PAGE_PRIVACY_GUARD: return new CPrivacyGuardDlg;
+    case ID_PAGE_INTERNET: return new CInternetOptimizerDlg;
+    case ID_PAGE_DEFRAG: return new CRegDefrag;
+    case ID_PAGE_RAM: return new CRamOptimizerDlg;
+    case ID_PAGE_SECURE_DELETE: return new CPrivacySecureDel;
+    case ID_PAGE_SCHEDULER: return new CComnSchedulerDlg;
+    case ID_PAGE_BLOCKED: return new CBlockedCompDlg;
+    case ID_PAGE_VIRTUAL_KEYBOARD: return new CVirtualKeyboard;
+    default: return nullptr;
+    }
+}
 
 } // namespace suite

@@ -1,17 +1,20 @@
-// Stand-ins of the module pages, until the modules build their own: each is a
-// small page on its own dialog template with its texts, its done event and
+// Stand-ins of the module pages, for a command no page library offers: each is
+// a small page on its own dialog template (the page's dialog id plus
+// kStandInTemplateOffset, so a module's real template never clashes with it) with its texts, its done event and
 // stop flag where the module's page has them, its Start (the module's first
 // request to the scanner) and Stop buttons, and, for the pages that take the
 // scanner's records, a list of the records it took. Records reach a page only
 // on the user-interface thread (the view posts them there).
 #pragma once
-#include "suite/foundation/frame/PageDialog.h"
+#include "suite/foundation/frame/ModulePage.h"
 #include <cstdint>
 #include <string>
 
 namespace suite {
 
-class CStandInPage : public CPageDialog {
+inline constexpr UINT kStandInTemplateOffset = 20000;
+
+class CStandInPage : public CModulePage {
 public:
     struct Description {
         UINT dialogId;
@@ -22,17 +25,17 @@ public:
     explicit CStandInPage(const Description& description);
     ~CStandInPage() override;
 
-    BOOL CreatePage(CWnd* view) { return Create(m_description.dialogId, view); }
+    BOOL CreatePage(CWnd* view) override { return Create(kStandInTemplateOffset + m_description.dialogId, view); }
     UINT DialogId() const { return m_description.dialogId; }
     // Sets the page's texts from the current language.
-    virtual void RefreshStrings();
+    void RefreshStrings() override;
     // A record of the scanner for this page, on the user-interface thread.
-    virtual void OnScannerRecord(const BYTE* record);
+    void OnScannerRecord(const BYTE* record) override;
     // Sets the stop flag; the registry scan page also asks the scanner to stop.
-    virtual BOOL OnBnClickedBtnStop();
+    BOOL OnBnClickedBtnStop() override;
 
-    HANDLE DoneEvent() const { return m_doneEvent; }
-    void SetStopFlag(bool stop) { m_stop = stop ? 1 : 0; }
+    HANDLE DoneEvent() const override { return m_doneEvent; }
+    void SetStopFlag(bool stop) override { m_stop = stop ? 1 : 0; }
     LONG StopFlag() const { return m_stop; }
 
 protected:
@@ -55,7 +58,9 @@ private:
     DWORD m_uiThread = 0;
 };
 
-// The pages by class, as the view creates them by command.
+// The stand-in pages by class; the view makes the one of a command.
+namespace standin {
+
 class CRegistryCleaner : public CStandInPage {
 public:
     CRegistryCleaner();
@@ -105,5 +110,10 @@ class CBlockedCompDlg : public CStandInPage {
 public:
     CBlockedCompDlg();
 };
+
+} // namespace standin
+
+// The stand-in page of a command, or null for a command with none.
+CModulePage* MakeStandInPage(UINT command);
 
 } // namespace suite

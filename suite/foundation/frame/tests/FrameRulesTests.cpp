@@ -4,6 +4,8 @@
 #include "suite/foundation/frame/ChildView.h"
 #include "suite/foundation/frame/FrameIds.h"
 #include "suite/foundation/frame/KeyFilter.h"
+#include "suite/foundation/frame/ModulePage.h"
+#include "suite/foundation/frame/PageDialog.h"
 #include "suite/foundation/frame/ScannerRequests.h"
 #include <gtest/gtest.h>
 
@@ -45,6 +47,42 @@ TEST(FrameRouting, EachCodeRangeHasItsPage)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.page, PageCommandOfRecord(c.code)) << c.code;
+}
+
+TEST(PageFrame, APageTakesItsSizeFromTheWorkAreaAndItsFrameFromItsClientRectangle)
+{
+    const SIZE page = CPageDialog::PageSizeFor({1024, 700});
+    EXPECT_EQ(804, page.cx);
+    EXPECT_EQ(650, page.cy);
+    const RECT client{0, 0, page.cx, page.cy};
+    const struct {
+        UINT id;
+        RECT rect;
+    } cases[] = {
+        {IDC_PAGE_FRAME_TOP_LEFT, {10, 10, 16, 38}},    {IDC_PAGE_FRAME_TOP_RIGHT, {788, 10, 794, 38}},
+        {IDC_PAGE_FRAME_TOP_STRIP, {16, 10, 788, 38}},  {IDC_PAGE_FRAME_BOTTOM_LEFT, {10, 636, 16, 642}},
+        {IDC_PAGE_FRAME_BOTTOM_RIGHT, {788, 636, 794, 642}}, {IDC_PAGE_TITLE_STATIC, {25, 15, 225, 40}},
+    };
+    for (const auto& c : cases) {
+        const RECT rect = CPageDialog::FramePieceRect(c.id, client, 40);
+        EXPECT_EQ(c.rect.left, rect.left) << c.id;
+        EXPECT_EQ(c.rect.top, rect.top) << c.id;
+        EXPECT_EQ(c.rect.right, rect.right) << c.id;
+        EXPECT_EQ(c.rect.bottom, rect.bottom) << c.id;
+    }
+    EXPECT_EQ(772, CPageDialog::FramePieceRect(IDC_PAGE_FRAME_TOP_STRIP, client).right -
+                       CPageDialog::FramePieceRect(IDC_PAGE_FRAME_TOP_STRIP, client).left);
+}
+
+TEST(ModulePages, ALaterRegistrationForACommandWinsAndAnUnknownCommandHasNone)
+{
+    auto first = []() -> CModulePage* { return nullptr; };
+    auto second = []() -> CModulePage* { return nullptr; };
+    RegisterModulePage(60001, first);
+    EXPECT_EQ(static_cast<ModulePageFactory>(first), RegisteredModulePage(60001));
+    RegisterModulePage(60001, second);
+    EXPECT_EQ(static_cast<ModulePageFactory>(second), RegisteredModulePage(60001));
+    EXPECT_EQ(nullptr, RegisteredModulePage(60002));
 }
 
 TEST(ScannerRequests, ARecordActsOnlyAsTheAnswerOfAnOutstandingRequestFromItsProcess)
