@@ -39,6 +39,9 @@ void StartKeyboardCompanion()
 
 UINT PageCommandOfRecord(int32_t code)
 {
+    // The confirmations of the recover page's requests.
+    if (code == kRecoverRegistryEntry || code == kRewriteRecoverEntry)
+        return ID_PAGE_RECOVER;
     if (code < 700)
         return 0;
     if (code < 900)

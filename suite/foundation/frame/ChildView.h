@@ -8,7 +8,9 @@
 // copied, with the process that sent it, and posted to the view's thread; a
 // page gets it from the view on that thread, once the page's window exists,
 // and only when it answers a request the library has outstanding and comes
-// from the process the request went to. Anything else is dropped.
+// from the process the request went to. Anything else is dropped. A page takes
+// the records of its range of codes; the scanner's confirmations of the recover
+// page's requests (904, 1007) go to the recover page.
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/foundation/KelCommunicatorServer.h"

@@ -22,6 +22,9 @@ public:
     // The page's done event (auto-reset, signalled while no work runs), or null.
     virtual HANDLE DoneEvent() const { return nullptr; }
     virtual void SetStopFlag(bool stop) { (void)stop; }
+    // Another page changed what this page lists: its rows are cleared and its
+    // timer 999 set to delayMs, so that it reads its list again.
+    virtual void ReloadList(UINT delayMs) { (void)delayMs; }
 };
 
 using ModulePageFactory = CModulePage* (*)();

@@ -19,6 +19,14 @@ constexpr Answers kAnswers[] = {
     {kAnalyzeHives, {0, 0}, {kAnalyzeResult, kDefragmenterFailed}},
     {kDefragmentHives, {0, 0}, {kDefragmentResult, kDefragmenterFailed}},
     {kIgnoreListEntry, {kIgnoreListEntry, 0}, {kIgnoreListComplete, 0}},
+    // The scanner confirms each entry it removed, restored, ignored, took off
+    // the ignore list or rewrote in the recover list, with a record of the
+    // request's own code.
+    {kFixRegistryEntry, {0, 0}, {kFixRegistryEntry, 0}},
+    {kRecoverRegistryEntry, {0, 0}, {kRecoverRegistryEntry, 0}},
+    {kIgnoreRegistryEntry, {0, 0}, {kIgnoreRegistryEntry, 0}},
+    {kUnignoreRegistryEntry, {0, 0}, {kUnignoreRegistryEntry, 0}},
+    {kRewriteRecoverEntry, {0, 0}, {kRewriteRecoverEntry, 0}},
 };
 
 const Answers* AnswersOf(int32_t request)

@@ -44,6 +44,8 @@ TEST(FrameRouting, EachCodeRangeHasItsPage)
         {0, 0}, {323, 0}, {699, 0}, {700, ID_PAGE_INTERNET}, {899, ID_PAGE_INTERNET},
         {900, ID_PAGE_REGISTRY_SCAN}, {999, ID_PAGE_REGISTRY_SCAN}, {1000, ID_PAGE_DEFRAG}, {1999, ID_PAGE_DEFRAG},
         {2000, ID_PAGE_IGNORE_LIST}, {5000, ID_PAGE_IGNORE_LIST}, {-1, 0},
+        {903, ID_PAGE_REGISTRY_SCAN}, {905, ID_PAGE_REGISTRY_SCAN}, {904, ID_PAGE_RECOVER}, {1007, ID_PAGE_RECOVER},
+        {2002, ID_PAGE_IGNORE_LIST},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.page, PageCommandOfRecord(c.code)) << c.code;
