@@ -30,10 +30,16 @@ set(rules
   "testsupport:standins"
   # The 2016 suite's foundation stands on the class library and on what it
   # shares with foundation/.
-  "suite/foundation:engine,controls,${windows_modules},${upper},standins,scanlib"
+  "suite/foundation:engine,controls,${windows_modules},${upper},standins,scanlib,suite/modules,schedscan"
   # The suite library's control kit stands on its foundation, on controls/
   # and on what they stand on.
-  "suite/controls:engine,${windows_modules},${upper},standins,scanlib"
+  "suite/controls:engine,${windows_modules},${upper},standins,scanlib,suite/modules,schedscan"
+  # The suite library's module pages stand on its frame and control kit.
+  "suite/modules:engine,${windows_modules},${upper},standins,scanlib,schedscan"
+  # The scheduled scanner stands on the suite's foundation, control kit and
+  # what the module pages share with it; it reaches the engine only through
+  # the scanner process.
+  "schedscan:engine,${windows_modules},${upper},standins,scanlib"
   # The scan library Hivecomb.dll stands on the engine's library build and the
   # suite's foundation, and includes no window, module or program.
   "scanlib:controls,${windows_modules},${upper},standins")
