@@ -3,8 +3,11 @@
 // DoModalADTDailog (ordinal 1) with that window and the module type of its
 // command line, as the suite's host does, then serves its messages.
 //
-//   SuiteHost.exe <module type> [--end-when-enabled] [--end-after <ms>]
+//   SuiteHost.exe <module type> [--page <command>] [--end-when-enabled] [--end-after <ms>]
 //
+// --page: once the frame is painted, its navigation bar's command <command>
+// is sent to the frame, as a click on the bar's row sends it (for pictures
+// of a page that is not the module's first).
 // It writes to "SuiteHost.log.txt" beside itself: "returned <result>",
 // "parent disabled" or "parent enabled" after the call, "first paint <ms>"
 // (from the call to the first frame on the screen whose caption is painted)
@@ -69,7 +72,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
     g_folder.erase(g_folder.rfind(L'\\') + 1);
     const int type = argc > 1 ? _wtoi(argv[1]) : 0;
     UINT endAfter = 0;
+    UINT page = 0;
     for (int i = 2; i < argc; ++i) {
+        if (!wcscmp(argv[i], L"--page") && i + 1 < argc)
+            page = static_cast<UINT>(_wtoi(argv[++i]));
         g_endWhenEnabled = g_endWhenEnabled || !wcscmp(argv[i], L"--end-when-enabled");
         if (!wcscmp(argv[i], L"--end-after") && i + 1 < argc)
             endAfter = static_cast<UINT>(_wtoi(argv[++i]));
@@ -115,6 +121,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
             painted = true;
             QueryPerformanceCounter(&now);
             Log("first paint " + std::to_string((now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart));
+            if (page)
+                SendMessageW(FindWindowW(nullptr, L"Ardentis"), WM_COMMAND, MAKEWPARAM(page, 0), 0);
         }
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT)
