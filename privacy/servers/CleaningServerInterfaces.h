@@ -214,7 +214,11 @@ struct ITWDriveOps : public IDispatch {
     /* 11 */ virtual HRESULT STDMETHODCALLTYPE Start() = 0;
     // 1 while a wipe runs, 0 when none does.
     /* 12 */ virtual HRESULT STDMETHODCALLTYPE GetWipeState(BYTE* running) = 0;
-    /* 13 */ virtual HRESULT STDMETHODCALLTYPE Unused13() = 0;
+    // What this object's last Start did: running is 1 while its wipe goes;
+    // wiped counts the drives given (SetDrives) whose free space was wiped,
+    // notWiped those that were not (no fixed drive, or the wipe broke off).
+    // Before any Start: 0, 0, 0.
+    /* 13 */ virtual HRESULT STDMETHODCALLTYPE GetLastWipe(BYTE* running, LONG* wiped, LONG* notWiped) = 0;
     /* 14 */ virtual HRESULT STDMETHODCALLTYPE Unused14() = 0;
     /* 15 */ virtual HRESULT STDMETHODCALLTYPE Unused15() = 0;
     /* 16 */ virtual HRESULT STDMETHODCALLTYPE Unused16() = 0;

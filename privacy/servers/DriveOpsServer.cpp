@@ -1,6 +1,7 @@
 // "TWDriveOps.TWDriveOps": the fixed drives, and the wipe of the free space
 // of the chosen ones on a thread of its own (FreeSpaceWipe.h). Progress goes
-// to the active coordinator, when there is one.
+// to the active coordinator, when there is one; what the last wipe of an
+// object did stays with the object (GetLastWipe).
 #include "privacy/servers/FreeSpaceWipe.h"
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
@@ -12,7 +13,9 @@
 #include "classlib/Thread.h"
 #include "foundation/handles/KernelHandle.h"
 #include "foundation/VariantStrings.h"
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,8 +23,16 @@ namespace {
 
 std::atomic<int> g_runningWipes{0};
 
+// What one Start did, shared by the server object and its wipe thread.
+struct WipeOutcome {
+    std::atomic<bool> running{false};
+    std::atomic<LONG> wiped{0};
+    std::atomic<LONG> notWiped{0};
+};
+
 struct WipeJob {
     std::vector<std::wstring> drives;
+    std::shared_ptr<WipeOutcome> outcome;
 };
 
 UINT WipeThread(LPVOID parameter)
@@ -33,6 +44,7 @@ UINT WipeThread(LPVOID parameter)
         for (const std::wstring& drive : job->drives) {
             run.Post(L"**Free space of " + drive);
             const freespace::WipeResult result = freespace::WipeDrive(drive);
+            ++(result.wiped ? job->outcome->wiped : job->outcome->notWiped);
             wchar_t text[128];
             swprintf(text, 128, L"%ls %.2f MB of free space in %d passes", result.wiped ? L"Wiped" : L"Could not wipe",
                      static_cast<double>(result.bytes) / (1024.0 * 1024.0), freespace::kPasses);
@@ -40,6 +52,7 @@ UINT WipeThread(LPVOID parameter)
         }
     }
     CoUninitialize();
+    job->outcome->running = false;
     delete job;
     --g_runningWipes;
     servermodule::ThreadEnded();
@@ -52,7 +65,6 @@ public:
     VTR_SERVER_UNUSED(Unused8)
     VTR_SERVER_UNUSED(Unused9)
     VTR_SERVER_UNUSED(Unused10)
-    VTR_SERVER_UNUSED(Unused13)
     VTR_SERVER_UNUSED(Unused14)
     VTR_SERVER_UNUSED(Unused15)
     VTR_SERVER_UNUSED(Unused16)
@@ -65,28 +77,48 @@ public:
 
     HRESULT STDMETHODCALLTYPE Start() override
     {
-        if (!Selected(kStartFlag))
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_last && m_last->running)
+            return S_FALSE;  // this object's wipe still goes
+        auto outcome = std::make_shared<WipeOutcome>();
+        outcome->notWiped = m_refused + (Selected(kStartFlag) ? 0 : static_cast<LONG>(m_drives.size()));
+        m_last = outcome;
+        if (!Selected(kStartFlag) || m_drives.empty())
             return S_FALSE;
         auto* job = new (std::nothrow) WipeJob;
         if (!job)
             return E_OUTOFMEMORY;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            job->drives = m_drives;
-        }
-        if (job->drives.empty()) {
-            delete job;
-            return S_FALSE;
-        }
+        job->drives = m_drives;
+        job->outcome = outcome;
+        outcome->running = true;
         ++g_runningWipes;
         servermodule::ThreadStarted();
         KernelHandle thread(AfxBeginOwnedThread(&WipeThread, job));
         if (!thread) {
+            const DWORD error = GetLastError();
             --g_runningWipes;
             servermodule::ThreadEnded();
+            outcome->running = false;
+            outcome->notWiped += static_cast<LONG>(job->drives.size());
             delete job;
-            return HRESULT_FROM_WIN32(GetLastError());
+            return HRESULT_FROM_WIN32(error);
         }
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetLastWipe(BYTE* running, LONG* wiped, LONG* notWiped) override
+    {
+        if (!running || !wiped || !notWiped)
+            return E_POINTER;
+        std::shared_ptr<WipeOutcome> last;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            last = m_last;
+        }
+        // The counts are read after the running flag, so a finished wipe is read whole.
+        *running = last && last->running ? 1 : 0;
+        *wiped = last ? last->wiped.load() : 0;
+        *notWiped = last ? last->notWiped.load() : 0;
         return S_OK;
     }
 
@@ -109,6 +141,7 @@ public:
             return E_INVALIDARG;
         const std::vector<std::wstring> fixed = shellfolders::FixedDrives();
         std::vector<std::wstring> chosen;
+        LONG refused = 0;
         for (INT_PTR i = 0; i < strings.GetSize(); ++i) {
             const std::wstring root = freespace::DriveRoot(static_cast<LPCWSTR>(strings[i]));
             bool isFixed = false;
@@ -116,9 +149,12 @@ public:
                 isFixed = isFixed || lstrcmpiW(drive.c_str(), root.c_str()) == 0;
             if (isFixed)
                 chosen.push_back(root);
+            else
+                ++refused;
         }
         std::lock_guard<std::mutex> hold(m_lock);
         m_drives = chosen;
+        m_refused = refused;
         return S_OK;
     }
 
@@ -131,6 +167,8 @@ private:
     static constexpr int kStartFlag = 0;
     std::mutex m_lock;
     std::vector<std::wstring> m_drives;
+    LONG m_refused = 0;  // names of the last SetDrives that are no fixed drive
+    std::shared_ptr<WipeOutcome> m_last;
 };
 
 } // namespace

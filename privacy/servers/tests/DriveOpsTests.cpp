@@ -69,6 +69,13 @@ TEST(DriveOps, OffersTheFixedDrivesAndStartsOnlyWhenFlagged)
     BYTE running = 1;
     server->GetWipeState(&running);
     EXPECT_EQ(0, running);
+    // What the last Start did: nothing started, the drive given not wiped.
+    LONG wiped = -1, notWiped = -1;
+    running = 1;
+    EXPECT_EQ(S_OK, server->GetLastWipe(&running, &wiped, &notWiped));
+    EXPECT_EQ(0, running);
+    EXPECT_EQ(0, wiped);
+    EXPECT_EQ(1, notWiped);
     server->Release();
 }
 
@@ -88,12 +95,19 @@ TEST(DriveOps, WipesTheFreeSpaceOfASmallDriveAndKeepsItsFiles)
     coordinator->InitializeLog();
     ITWDriveOps* server = Create<ITWDriveOps>(kProgIdTWDriveOps, IID_ITWDriveOps);
     ASSERT_NE(nullptr, server);
-    GiveDrives(server, {drive});
+    // The drive of the test's own and one that is no fixed drive here.
+    GiveDrives(server, {drive, L"Q:"});
     server->SetStartFlag(1);
     const DWORD started = GetTickCount();
     ASSERT_EQ(S_OK, server->Start());
     ASSERT_TRUE(WaitForWipe(server, 120000));
     const DWORD took = GetTickCount() - started;
+    BYTE running = 1;
+    LONG wiped = -1, notWiped = -1;
+    EXPECT_EQ(S_OK, server->GetLastWipe(&running, &wiped, &notWiped));
+    EXPECT_EQ(0, running);
+    EXPECT_EQ(1, wiped);
+    EXPECT_EQ(1, notWiped);
     server->Release();
 
     EXPECT_EQ(keptBytes, Bytes(kept));

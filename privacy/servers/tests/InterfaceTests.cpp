@@ -81,6 +81,7 @@ TEST(CleaningServerInterfaces, OperationsStandAtTheirPositions)
         {"Browser Execute", Position(&ITWFirefox::Execute), 15},
         {"Browser cache", Position(&ITWFirefox::put_EraseCache), 19},
         {"DriveOps Start", Position(&ITWDriveOps::Start), 11},
+        {"DriveOps GetLastWipe", Position(&ITWDriveOps::GetLastWipe), 13},
         {"DriveOps SetStartFlag", Position(&ITWDriveOps::SetStartFlag), 23},
         {"DriveOps SetDrives", Position(&ITWDriveOps::SetDrives), 25},
         {"DriveOps GetDrives", Position(&ITWDriveOps::GetDrives), 26},
