@@ -1,0 +1,285 @@
+#include "suite/modules/privacytools/PrivacySecureDel.h"
+#include "suite/modules/privacytools/PrivacyToolsIds.h"
+#include "suite/controls/MessageBox.h"
+#include "suite/foundation/SuiteGuard.h"
+#include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/SuiteUiContext.h"
+#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/foundation/frame/FrameIds.h"
+#include "classlib/Collections.h"
+#include "classlib/DataExchange.h"
+#include "foundation/VariantStrings.h"
+#include <cstdio>
+
+namespace suite {
+
+SUITE_MODULE_PAGE(ID_PAGE_SECURE_DELETE, CPrivacySecureDel);
+
+namespace {
+
+constexpr UINT kTransparentTexts[] = {IDC_PAGE_TITLE_STATIC, IDC_SECURE_DELETE_HEADING, IDC_SECURE_DELETE_INFO,
+                                      IDC_SECURE_DELETE_INFO2, IDC_SECURE_DELETE_ENABLE_LABEL,
+                                      IDC_SECURE_DELETE_LIST_LABEL};
+constexpr wchar_t kSuccessText[] = L"Excute Success";
+constexpr wchar_t kServerMissingText[] = L"TWDriveOps Object Creation Failed. Please Reinstall the product!!";
+constexpr wchar_t kCoordinatorMissingText[] = L"Create Instance Failed For Tracewipe.";
+
+std::wstring Joined(const std::vector<std::wstring>& names)
+{
+    std::wstring text;
+    for (const std::wstring& name : names)
+        text += (text.empty() ? L"" : L", ") + name;
+    return text;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPrivacySecureDel, CModulePage)
+    ON_WM_CTLCOLOR()
+    ON_BN_CLICKED(IDC_SECURE_DELETE_START, &CPrivacySecureDel::OnBnClickedStart)
+    ON_BN_CLICKED(IDC_SECURE_DELETE_ENABLE, &CPrivacySecureDel::OnBnClickedEnable)
+END_MESSAGE_MAP()
+
+CPrivacySecureDel::~CPrivacySecureDel()
+{
+    DeInitializeBackEnd();
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CPrivacySecureDel::CreatePage(CWnd* view) { return Create(ID_PAGE_SECURE_DELETE, view); }
+
+void CPrivacySecureDel::DoDataExchange(CDataExchange* dx)
+{
+    CModulePage::DoDataExchange(dx);
+    DDX_Control(dx, IDC_PAGE_TITLE_STATIC, m_title);
+    DDX_Control(dx, IDC_SECURE_DELETE_HEADING, m_heading);
+    DDX_Control(dx, IDC_SECURE_DELETE_INFO, m_info);
+    DDX_Control(dx, IDC_SECURE_DELETE_INFO2, m_info2);
+    DDX_Control(dx, IDC_SECURE_DELETE_ENABLE, m_enable);
+    DDX_Control(dx, IDC_SECURE_DELETE_ENABLE_LABEL, m_enableLabel);
+    DDX_Control(dx, IDC_SECURE_DELETE_LIST_LABEL, m_listLabel);
+    DDX_Control(dx, IDC_SECURE_DELETE_DRIVES, m_drives);
+    DDX_Control(dx, IDC_SECURE_DELETE_START, m_start);
+}
+
+BOOL CPrivacySecureDel::OnInitDialog()
+{
+    CModulePage::OnInitDialog();
+    SuiteGuarded({L"CPrivacySecureDel::OnInitDialog"}, [&] {
+        m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
+        const SuiteUiContext& context = UiContext();
+        m_start.SetSkin(context.resourceLibrary, 542, 543, 543, 548, 547, 680);
+        const COLORREF over = context.Colour(SuiteColour::InnerUiButtonOverTextAdt);
+        m_start.SetTextColors(context.Colour(SuiteColour::InnerUiButtonTextAdt), over, over);
+        m_title.SetTextColor(context.Colour(SuiteColour::TitleColor));
+        m_heading.SetTextColor(context.Colour(SuiteColour::HeaderText));
+        for (CColorStatic* text : {&m_info, &m_info2, &m_enableLabel, &m_listLabel})
+            text->SetTextColor(context.Colour(SuiteColour::SubHeaderText));
+        m_drives.InitList(false);
+        m_drives.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+        m_drives.EnableWindow(FALSE);
+        m_start.EnableWindow(FALSE);
+    });
+    return TRUE;
+}
+
+void CPrivacySecureDel::RefreshStrings()
+{
+    SuiteGuarded({L"CPrivacySecureDel::RefreshStrings"}, [&] {
+        const CArdentisDLLApp& app = TheArdentisApp();
+        if (HFONT font = UiContext().boldDialogFont) {
+            m_title.SendMessage(WM_SETFONT, (WPARAM)font, TRUE);
+            m_start.SendMessage(WM_SETFONT, (WPARAM)font, TRUE);
+        }
+        const struct {
+            UINT id;
+            const wchar_t* key;
+        } texts[] = {{IDC_PAGE_TITLE_STATIC, L"IDS_SECURE_DELETE"},
+                     {IDC_SECURE_DELETE_INFO, L"IDS_SECURE_DELETE_INFO"},
+                     {IDC_SECURE_DELETE_INFO2, L"IDS_SECURE_DELETE_INFO2"},
+                     {IDC_SECURE_DELETE_ENABLE_LABEL, L"IDS_SECURE_DELETE_ENABLE"},
+                     {IDC_SECURE_DELETE_LIST_LABEL, L"IDS_SECURE_DELETE_DRIVE_LIST"},
+                     {IDC_SECURE_DELETE_HEADING, L"IDS_SECURE_DELETE_TITLE"},
+                     {IDC_SECURE_DELETE_START, L"IDS_BTN_START_EN"}};
+        for (const auto& text : texts)
+            ::SetDlgItemTextW(m_hWnd, text.id, app.GetString(text.key).c_str());
+    });
+}
+
+HBRUSH CPrivacySecureDel::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    HBRUSH brush = CModulePage::OnCtlColor(dc, wnd, ctlColor);
+    const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+    for (UINT transparent : kTransparentTexts)
+        if (id == static_cast<int>(transparent)) {
+            ::SetBkMode(dc->m_hDC, TRANSPARENT);
+            return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+        }
+    (void)brush;
+    ::SetBkColor(dc->m_hDC, RGB(255, 255, 255));
+    return static_cast<HBRUSH>(m_whiteBrush.m_hObject);
+}
+
+void CPrivacySecureDel::OnBnClickedEnable()
+{
+    const BOOL enabled = m_enable.GetCheck() == BST_CHECKED;
+    m_drives.EnableWindow(enabled);
+    m_start.EnableWindow(enabled);
+}
+
+std::vector<std::wstring> CPrivacySecureDel::CheckedDrives() const
+{
+    std::vector<std::wstring> drives;
+    for (int row = 0; row < m_drives.GetItemCount() && drives.size() < 26; ++row)
+        if (m_drives.GetCheck(row))
+            drives.push_back(std::wstring(1, static_cast<wchar_t>(m_drives.GetItemData(row))) + L":");
+    return drives;
+}
+
+void CPrivacySecureDel::OnBnClickedStart()
+{
+    SuiteGuarded({L"CPrivacySecureDel::OnBnClickedStart"}, [&] {
+        if (::FindWindowW(L"#32770", kWipeInProgressTitle)) {
+            CMessageBox box(this);
+            box.m_strMessage = kWipeInProgressTitle;
+            box.DoModal();
+            return;
+        }
+        const std::vector<std::wstring> names = CheckedDrives();
+        if (names.empty()) {
+            CMessageBox box(this);
+            box.m_strMessage = TheArdentisApp().GetString(L"IDS_SHRED_DRIVE_MSG").c_str();
+            box.DoModal();
+            return;
+        }
+        m_start.EnableWindow(FALSE);
+        CStringArray list;
+        for (const std::wstring& name : names)
+            list.Add(name.c_str());
+        VARIANT drives;
+        ::VariantInit(&drives);
+        if (StringArrayToVariant(list, drives) == 0)
+            ShredderDetectedData(drives, names);
+        ::VariantClear(&drives);
+        m_start.EnableWindow(m_enable.GetCheck() == BST_CHECKED);
+    });
+}
+
+void CPrivacySecureDel::ShredderDetectedData(const VARIANT& drives, const std::vector<std::wstring>& names)
+{
+    try {
+        if (!InitializeBackend()) {
+            DeInitializeBackEnd();
+            return;
+        }
+        m_server->SetModeFlag(m_enable.GetCheck() == BST_CHECKED ? 1 : 0);
+        VARIANT copy;
+        ::VariantInit(&copy);
+        ::VariantCopy(&copy, const_cast<VARIANT*>(&drives));
+        const HRESULT handed = m_server->SetDrives(copy);
+        ::VariantClear(&copy);
+        WipeOutcome outcome;
+        if (SUCCEEDED(handed) && m_server->Start() == S_OK) {
+            // The box waits for the wipe's end over the disabled frame.
+            CWipeProgressDlg progress(m_server, Joined(names), CWnd::FromHandle(FrameWindow()));
+            progress.DoModal();
+            outcome = progress.Outcome();
+        } else {
+            BYTE running = 0;
+            outcome.answered = SUCCEEDED(m_server->GetLastWipe(&running, &outcome.wiped, &outcome.notWiped));
+        }
+        if (outcome.answered && outcome.wiped > 0 && outcome.notWiped == 0)
+            ShowSystemBox(kSuccessText);
+        else
+            ShowSystemBox(NotWipedText(outcome, names.size()));
+    } catch (...) {
+        AddLogEntry(L"Exception caught in CPrivacySecureDel::ShredderDetectedData fuction");
+    }
+    DeInitializeBackEnd();
+}
+
+std::wstring CPrivacySecureDel::NotWipedText(const WipeOutcome& outcome, size_t chosen)
+{
+    if (!outcome.answered)
+        return L"The drive-wiping server did not say what it did. The free space may not have been wiped.";
+    wchar_t text[200];
+    std::swprintf(text, 200, L"The free space of %ld of the %u drives chosen could not be wiped.",
+                  static_cast<long>(chosen) - outcome.wiped, static_cast<unsigned>(chosen));
+    return text;
+}
+
+bool CPrivacySecureDel::InitializeBackend()
+{
+    try {
+        const HRESULT started = ::CoInitialize(nullptr);
+        m_comStarted = SUCCEEDED(started);
+        if (started != S_OK && started != S_FALSE) {
+            wchar_t line[400];
+            std::swprintf(line, 400, L"******Failed to CoInitialize in %d : %hs", __LINE__, __FILE__);
+            ::OutputDebugStringW(line);
+        }
+        auto create = [&](const wchar_t* progId, const IID& iid, void** object) {
+            CLSID clsid{};
+            HRESULT made = ::CLSIDFromProgID(progId, &clsid);
+            if (SUCCEEDED(made))
+                made = ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, iid, object);
+            if (made != S_OK) {
+                wchar_t line[400];
+                std::swprintf(line, 400, L"******Failed to create instance in %d : %hs", __LINE__, __FILE__);
+                ::OutputDebugStringW(line);
+            }
+            return SUCCEEDED(made) && *object;
+        };
+        if (!create(kDriveWipeProgId, kDriveWipeInterface, reinterpret_cast<void**>(&m_server))) {
+            m_server = nullptr;
+            ShowSystemBox(kServerMissingText);
+            return false;
+        }
+        if (!create(kCoordinatorProgId, kCoordinatorInterface, reinterpret_cast<void**>(&m_coordinator))) {
+            m_coordinator = nullptr;
+            ShowSystemBox(kCoordinatorMissingText);
+            return false;
+        }
+        m_server->SetModeFlag(0);
+        return true;
+    } catch (...) {
+        AddLogEntry(L"Exception caught in CKelFileShredder::InitializeBackend fuction");
+        return false;
+    }
+}
+
+void CPrivacySecureDel::DeInitializeBackEnd()
+{
+    try {
+        if (m_server) {
+            m_server->SetModeFlag(0);
+            m_server->Release();
+            m_server = nullptr;
+        }
+        if (m_coordinator) {
+            m_coordinator->Release();
+            m_coordinator = nullptr;
+        }
+        // COM is ended only where this run started it.
+        if (m_comStarted) {
+            ::CoUninitialize();
+            m_comStarted = false;
+        }
+    } catch (...) {
+        AddLogEntry(L"Exception caught in CPrivacySecureDel::DeInitializeBackEnd fuction");
+    }
+}
+
+void CPrivacySecureDel::ShowSystemBox(const std::wstring& text) const
+{
+    ::MessageBoxW(FrameWindow(), text.c_str(), TheArdentisApp().GetString(L"IDS_SECURE_DELETE").c_str(), MB_OK);
+}
+
+HWND CPrivacySecureDel::FrameWindow() const
+{
+    HWND frame = ::GetAncestor(m_hWnd, GA_ROOT);
+    return frame ? frame : m_hWnd;
+}
+
+} // namespace suite
