@@ -203,6 +203,8 @@ std::wstring CPrivacySecureDel::NotWipedText(const WipeOutcome& outcome, size_t 
 {
     if (!outcome.answered)
         return L"The drive-wiping server did not say what it did. The free space may not have been wiped.";
+    if (outcome.wiped <= 0)
+        return L"The free space of the drives chosen could not be wiped.";
     wchar_t text[200];
     std::swprintf(text, 200, L"The free space of %ld of the %u drives chosen could not be wiped.",
                   static_cast<long>(chosen) - outcome.wiped, static_cast<unsigned>(chosen));

@@ -25,7 +25,7 @@ BOOL CWipeProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(kWipeInProgressTitle);
-    const std::wstring text = L"Wiping the free space of " + m_drives + L". This can take a long time.";
+    const std::wstring text = L"Wiping the free space of the drives " + m_drives + L"\nThis can take a long time.";
     ::SetDlgItemTextW(m_hWnd, IDC_WIPE_PROGRESS_TEXT, text.c_str());
     ::SendDlgItemMessageW(m_hWnd, IDC_WIPE_PROGRESS_BAR, PBM_SETRANGE32, 0, kBarSteps);
     m_started = ::GetTickCount();
