@@ -17,3 +17,10 @@
 #define IDD_WIPE_PROGRESS 34000
 #define IDC_WIPE_PROGRESS_TEXT 34001
 #define IDC_WIPE_PROGRESS_BAR 34002
+
+/* The privacy schedule dialog; its frame pictures, title, message and close
+   button are those of the kit's boxes (suite/controls/MessageBoxIds.h). */
+#define IDD_PRIVACY_SCHEDULE 9487
+#define IDC_PRIVACY_SCHEDULE_TREE 1018
+#define IDC_PRIVACY_SCHEDULE_SELECT_ALL 9319
+#define IDC_PRIVACY_SCHEDULE_SAVE 1063
