@@ -14,14 +14,6 @@ constexpr int kPainterIds[5] = {IDC_SUITE_MSG_TOP_LEFT, IDC_SUITE_MSG_TOP_STRIP,
 constexpr BoxButtonFaces kOkFaces = {IDB_SUITE_OK_NORMAL, IDB_SUITE_OK_DOWN,     IDB_SUITE_OK_DOWN,
                                      IDB_SUITE_OK_DISABLED, IDB_SUITE_OK_FOCUS, IDB_SUITE_OK_MASK};
 
-constexpr StripPicture kStrips[] = {
-    {IDC_SUITE_MSG_TOP_LEFT, IDB_SUITE_EMBLEM},          {IDC_SUITE_MSG_TOP_STRIP, IDB_SUITE_TITLE_STRIP},
-    {IDC_SUITE_MSG_BOTTOM_LEFT, IDB_SUITE_BOTTOM_LEFT},  {IDC_SUITE_MSG_BOTTOM_RIGHT, IDB_SUITE_BOTTOM_RIGHT},
-    {IDC_SUITE_MSG_TOP_RIGHT, IDB_SUITE_TITLE_STRIP_END}, {IDC_SUITE_MSG_EDGE_1, IDB_SUITE_EDGE_1},
-    {IDC_SUITE_MSG_EDGE_2, IDB_SUITE_EDGE_2},            {IDC_SUITE_MSG_EDGE_3, IDB_SUITE_EDGE_3},
-    {IDC_SUITE_MSG_EDGE_4, IDB_SUITE_EDGE_4},
-};
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CMessageBox, CSkinnedBox)
@@ -48,7 +40,7 @@ BOOL CMessageBox::OnInitDialog()
         SkinButton(m_okButton, kOkFaces, strings.GetString(L"IDS_OK_EN"));
         SetUpCloseButton();
         UpdateData(FALSE);
-        LoadStripPictures(kStrips, std::size(kStrips));
+        LoadStripPictures(kMessageBoxStrips, kMessageBoxStripCount);
     });
     return TRUE;
 }

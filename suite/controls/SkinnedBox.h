@@ -20,6 +20,11 @@ struct StripPicture {
     UINT bitmap;
 };
 
+// The frame pictures of the kit's message box (SuiteMessageBoxes.rc), for
+// every box laid out in the same frame.
+inline constexpr size_t kMessageBoxStripCount = 9;
+extern const StripPicture kMessageBoxStrips[kMessageBoxStripCount];
+
 // The faces of a box's skinned button.
 struct BoxButtonFaces {
     UINT normal, down, over, disabled, focus, mask;

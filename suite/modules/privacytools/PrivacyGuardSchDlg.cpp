@@ -20,14 +20,6 @@ constexpr int kPainterIds[5] = {IDC_SUITE_MSG_TOP_LEFT, IDC_SUITE_MSG_TOP_STRIP,
 constexpr BoxButtonFaces kSaveFaces = {IDB_SUITE_YESNO_NORMAL, IDB_SUITE_YESNO_DOWN,  IDB_SUITE_YESNO_DOWN,
                                        IDB_SUITE_YESNO_DISABLED, IDB_SUITE_YESNO_FOCUS, IDB_SUITE_YESNO_MASK};
 
-constexpr StripPicture kStrips[] = {
-    {IDC_SUITE_MSG_TOP_LEFT, IDB_SUITE_EMBLEM},          {IDC_SUITE_MSG_TOP_STRIP, IDB_SUITE_TITLE_STRIP},
-    {IDC_SUITE_MSG_BOTTOM_LEFT, IDB_SUITE_BOTTOM_LEFT},  {IDC_SUITE_MSG_BOTTOM_RIGHT, IDB_SUITE_BOTTOM_RIGHT},
-    {IDC_SUITE_MSG_TOP_RIGHT, IDB_SUITE_TITLE_STRIP_END}, {IDC_SUITE_MSG_EDGE_1, IDB_SUITE_EDGE_1},
-    {IDC_SUITE_MSG_EDGE_2, IDB_SUITE_EDGE_2},            {IDC_SUITE_MSG_EDGE_3, IDB_SUITE_EDGE_3},
-    {IDC_SUITE_MSG_EDGE_4, IDB_SUITE_EDGE_4},
-};
-
 constexpr wchar_t kNoScheduleKeyText[] =
     L"The schedule settings cannot be stored: the product's settings name no schedule key of its own.";
 constexpr wchar_t kWriteFailedText[] = L"The privacy schedule settings could not be stored. Nothing was changed.";
@@ -66,7 +58,7 @@ BOOL CPrivacyGuardSchDlg::OnInitDialog()
         SetUpTitle(title);
         SetWindowText(title.c_str());
         SkinButton(m_saveButton, kSaveFaces, strings.GetString(L"IDS_BTN_SAVE_EN"));
-        LoadStripPictures(kStrips, std::size(kStrips));
+        LoadStripPictures(kMessageBoxStrips, kMessageBoxStripCount);
         m_tree.FillPrivacyTree([&](const wchar_t* key) { return strings.GetString(key); });
         LoadStoredChoice();
     });

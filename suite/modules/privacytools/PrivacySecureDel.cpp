@@ -174,11 +174,8 @@ void CPrivacySecureDel::ShredderDetectedData(const VARIANT& drives, const std::v
             return;
         }
         m_server->SetModeFlag(m_enable.GetCheck() == BST_CHECKED ? 1 : 0);
-        VARIANT copy;
-        ::VariantInit(&copy);
-        ::VariantCopy(&copy, const_cast<VARIANT*>(&drives));
-        const HRESULT handed = m_server->SetDrives(copy);
-        ::VariantClear(&copy);
+        // Passed by value: the server reads it and keeps none of it.
+        const HRESULT handed = m_server->SetDrives(drives);
         WipeOutcome outcome;
         if (SUCCEEDED(handed) && m_server->Start() == S_OK) {
             // The box waits for the wipe's end over the disabled frame.

@@ -7,6 +7,7 @@
 #include "suite/modules/privacytools/PrivacyGuardSchDlg.h"
 #include "suite/modules/privacytools/tests/PrivacyToolsSession.h"
 #include "suite/foundation/SuiteUiContext.h"
+#include "foundation/xp/RegistryTree.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <commctrl.h>
 #include <atomic>
@@ -96,7 +97,7 @@ protected:
     void SetUp() override
     {
         for (const std::wstring& key : {kScheduleKey, kVolatileKey, kOutsideKey})
-            ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+            xp::DeleteRegistryTree(HKEY_LOCAL_MACHINE, key.c_str());
         UseScheduleKey(kScheduleKey);
     }
 
@@ -113,8 +114,12 @@ protected:
 
     static void Store(DWORD mask)
     {
-        ASSERT_EQ(ERROR_SUCCESS, ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, kScheduleKey.c_str(), L"PrivacyScanType",
-                                                   REG_DWORD, &mask, sizeof(mask)));
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kScheduleKey.c_str(), 0, nullptr, 0,
+                                                   KEY_SET_VALUE, nullptr, &key, nullptr));
+        EXPECT_EQ(ERROR_SUCCESS, ::RegSetValueExW(key, L"PrivacyScanType", 0, REG_DWORD,
+                                                  reinterpret_cast<const BYTE*>(&mask), sizeof(mask)));
+        ::RegCloseKey(key);
     }
 
     // Runs the dialog modally here while person acts at the screen on its window.
