@@ -32,6 +32,13 @@ BEGIN_MESSAGE_MAP(CPrivacyGuardSchDlg, CSkinnedBox)
     ON_BN_CLICKED(IDC_PRIVACY_SCHEDULE_SELECT_ALL, &CPrivacyGuardSchDlg::OnSelectAll)
 END_MESSAGE_MAP()
 
+bool RunPrivacyScheduleDialog(CWnd* parent)
+{
+    CPrivacyGuardSchDlg dialog(parent);
+    dialog.DoModal();
+    return dialog.m_bSaved;
+}
+
 CPrivacyGuardSchDlg::CPrivacyGuardSchDlg(CWnd* parent)
     : CSkinnedBox(IDD_PRIVACY_SCHEDULE, parent, kPainterIds)
 {

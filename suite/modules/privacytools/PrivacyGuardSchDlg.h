@@ -47,4 +47,8 @@ private:
     CBrush m_whiteBrush;
 };
 
+// Runs the dialog modally over parent; true when it closed after a stored Save
+// (the scheduler page's runner for dialog 9487).
+bool RunPrivacyScheduleDialog(CWnd* parent);
+
 } // namespace suite

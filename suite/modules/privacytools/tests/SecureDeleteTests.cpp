@@ -171,7 +171,7 @@ TEST_F(SecureDelete, WipesTheFreeSpaceOfTheTickedDrivesKeepsTheirFilesAndSaysWha
     ASSERT_EQ(300000u, keptBytes.size());
     const ULONGLONG freeBefore = FreeBytes(root);
     ULONGLONG lowestWithBoth = 0, lowestAlone = 0;
-    std::wstring firstResult, secondResult, busyText;
+    std::wstring firstResult, secondResult, busyText, noDriveText;
     bool serversLoadedWhileBusy = true;
 
     OpenAndDrive([&](HWND frame) {
@@ -188,6 +188,13 @@ TEST_F(SecureDelete, WipesTheFreeSpaceOfTheTickedDrivesKeepsTheirFilesAndSaysWha
         ClickControl(page, kEnable);
         Check(WaitFor([&] { return ::IsWindowEnabled(list) && ::IsWindowEnabled(::GetDlgItem(page, kStart)); }),
               "the box enables list and Start");
+        // Start with no drive ticked: the page asks for one.
+        ClickControl(page, kStart);
+        if (HWND ask = WaitForBox(LanguageText(L"IDS_PRODUCT_NAME"))) {
+            noDriveText = WindowText(::GetDlgItem(ask, 1014));
+            ClickControl(ask, IDOK);
+            WaitFor([&] { return !::IsWindow(ask); });
+        }
         const int wipeRow = RowOf(list, wipe[0]), otherRow = RowOf(list, other[0]);
         Check(wipeRow >= 0 && otherRow >= 0, "both test drives are listed");
         if (wipeRow < 0 || otherRow < 0)
@@ -234,6 +241,7 @@ TEST_F(SecureDelete, WipesTheFreeSpaceOfTheTickedDrivesKeepsTheirFilesAndSaysWha
         Check(::IsWindowEnabled(::GetDlgItem(page, kStart)), "Start is enabled again");
     });
 
+    EXPECT_EQ(LanguageText(L"IDS_SHRED_DRIVE_MSG"), noDriveText);
     EXPECT_EQ(L"Wiping in Progress", busyText);
     EXPECT_FALSE(serversLoadedWhileBusy) << "no server was made while another wipe ran";
     EXPECT_NE(std::wstring::npos, firstResult.find(L"The free space of 1 of the 2 drives chosen could not be wiped."))
