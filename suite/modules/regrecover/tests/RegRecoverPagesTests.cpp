@@ -323,7 +323,9 @@ protected:
 
     void SetUp() override
     {
-        ::DeleteFileW((Folder() + L"NewRecoverDB.db").c_str());
+        // A child run of a test works on the list its parent wrote.
+        if (!::GetEnvironmentVariableW(L"VTR_REGRECOVER_CHILD", nullptr, 0))
+            ::DeleteFileW((Folder() + L"NewRecoverDB.db").c_str());
         ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
         m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
         ASSERT_NE(nullptr, m_library);
