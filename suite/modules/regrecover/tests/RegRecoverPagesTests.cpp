@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -344,11 +345,13 @@ protected:
             ::FreeLibrary(m_library);
     }
 
-    // The scanner the frame's pages talk to, on the suite's own pipes.
-    void StartPageScanner(bool engine)
+    // The scanner the frame's pages talk to, on the suite's own pipes: with
+    // the engine, or answering by the script.
+    void StartPageScanner(bool engine, const std::string& script = "")
     {
         if (!engine)
-            WriteFileBytes((Folder() + L"ScannerStandIn.script.txt").c_str(), {});
+            WriteFileBytes((Folder() + L"ScannerStandIn.script.txt").c_str(),
+                           std::vector<BYTE>(script.begin(), script.end()));
         m_pageScanner = std::make_unique<RunningProgram>(
             (L"\"" + Folder() + L"ScannerStandIn.exe\"" + (engine ? L" --engine" : L"")).c_str());
         ASSERT_TRUE(m_pageScanner->Started());
@@ -630,4 +633,40 @@ TEST_F(RegRecoverPages, TakesIgnoredEntriesOffTheListThroughThePipes)
     }
 }
 
+// The list as a scanner sends it, with entries the page does not show and of
+// an unknown category; a row leaves only when its request is confirmed: one
+// refused and one unanswered stay. A flag of 200 goes back as 1.
+TEST_F(RegRecoverPages, IgnoreListRowsLeaveOnlyWhenTheScannerConfirms)
+{
+    StartPageScanner(false,
+                     "2001 rc 2001 0 7 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrA|a|C:\\a.exe|Startup Program\n"
+                     "2001 rc 2001 0 7 0 200 0 HKEY_LOCAL_MACHINE\\Software\\VtrB|b|C:\\b.exe|Startup Program\n"
+                     "2001 rc 2001 18 0 0 0 0 C:\\temp\\vtr.tmp|-|-|Temporary File\n"
+                     "2001 rc 2001 25 0 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrC|c|C:\\c.exe|Other\n"
+                     "2001 rc 2003 -1 0 0 0 0 |||\n"
+                     "2002 rc 2002 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrA|a|C:\\a.exe|Startup Program\n"
+                     "2002 rc 2002 0 0 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrB|b|C:\\b.exe|Startup Program\n");
+    int rowsBefore = 0, rowsAfter = 0;
+    bool selectAllBefore = false;
+    std::wstring notice;
+    WithPage(2, [&](HWND page) {
+        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kRecover)) != FALSE; });
+        rowsBefore = RowCount(page);
+        selectAllBefore = ::IsDlgButtonChecked(page, kSelectAll) == BST_CHECKED;
+        notice = PressAndAnswer(page, kRecover);
+        rowsAfter = RowCount(page);
+    });
+    EXPECT_EQ(5, rowsBefore) << "Startup Program with two rows, the empty name with one";
+    EXPECT_TRUE(selectAllBefore);
+    EXPECT_EQ(LanguageText(L"IDS_IGNORE_NOT_TAKEN_OFF_EN"), notice);
+    EXPECT_EQ(4, rowsAfter) << "the refused and the unanswered rows stay";
+    std::vector<std::string> requests;
+    std::istringstream lines(ReadFileText((Folder() + L"ScannerStandIn.records.txt").c_str()));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("D2070000", 0) == 0)
+            requests.push_back(line.substr(38, 4));
+    EXPECT_EQ((std::vector<std::string>{"0000", "0100", "0000"}), requests) << "flags of A, B and C";
+}
+
 } // namespace
+
