@@ -1,5 +1,5 @@
 #include "ConfirmedRequests.h"
-#include "PipeFields.h"
+#include "suite/foundation/RecordText.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include <cstring>
@@ -14,8 +14,8 @@ struct Texts {
 
 bool ReadTexts(const RCPipeRecord& record, Texts& texts)
 {
-    return ReadField(record.key, texts.key) && ReadField(record.valueName, texts.value) &&
-           ReadField(record.data, texts.data) && ReadField(record.categoryOrBackup, texts.nameOrBackup);
+    return ReadRecordText(record.key, texts.key) && ReadRecordText(record.valueName, texts.value) &&
+           ReadRecordText(record.data, texts.data) && ReadRecordText(record.categoryOrBackup, texts.nameOrBackup);
 }
 
 } // namespace

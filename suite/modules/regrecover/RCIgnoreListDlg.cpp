@@ -1,5 +1,5 @@
 #include "RCIgnoreListDlg.h"
-#include "PipeFields.h"
+#include "suite/foundation/RecordText.h"
 #include "RegistryCategories.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/frame/ArdentisApp.h"
@@ -80,8 +80,8 @@ void CRCIgnoreListDlg::OnScannerRecord(const BYTE* bytes)
             EndFetch();
         } else if (record.code == kIgnoreListEntry) {
             CString texts[4];
-            if (ReadField(record.key, texts[0]) && ReadField(record.valueName, texts[1]) &&
-                ReadField(record.data, texts[2]) && ReadField(record.categoryOrBackup, texts[3]))
+            if (ReadRecordText(record.key, texts[0]) && ReadRecordText(record.valueName, texts[1]) &&
+                ReadRecordText(record.data, texts[2]) && ReadRecordText(record.categoryOrBackup, texts[3]))
                 AddIgnoreEntry(record, texts);
             else
                 AddLogEntry(L"Refused an ignore list record whose text has no end");
@@ -131,9 +131,9 @@ void CRCIgnoreListDlg::OnBnClickedBtnRecover()
             request.firstFlag = FlagOf(m_tree.GetItemText(row, 6));
             request.secondFlag = FlagOf(m_tree.GetItemText(row, 7));
             const CString key = m_tree.GetItemText(row, 2);
-            if (!WriteField(request.key, key) || !WriteField(request.valueName, m_tree.GetItemText(row, 3)) ||
-                !WriteField(request.data, m_tree.GetItemText(row, 4)) ||
-                !WriteField(request.categoryOrBackup, m_tree.GetItemText(row, 5)))
+            if (!WriteRecordText(request.key, key) || !WriteRecordText(request.valueName, m_tree.GetItemText(row, 3)) ||
+                !WriteRecordText(request.data, m_tree.GetItemText(row, 4)) ||
+                !WriteRecordText(request.categoryOrBackup, m_tree.GetItemText(row, 5)))
                 AddLogEntry(L"Not taken off the ignore list, a text does not fit its request: %s", key.GetString());
             else if (TheArdentisApp().SendToScanner(&request, sizeof request))
                 m_requests.Sent(row, 0, request);

@@ -1,5 +1,5 @@
 #include "RCRecoverDlg.h"
-#include "PipeFields.h"
+#include "suite/foundation/RecordText.h"
 #include "RegistryCategories.h"
 #include "foundation/backups/FilesFolder.h"
 #include "suite/foundation/ProductInfo.h"
@@ -137,8 +137,8 @@ void CRCRecoverDlg::OnBnClickedRecover()
             RCPipeRecord request{};
             request.code = kRecoverRegistryEntry;
             request.valueType = record->valueType;
-            if (!WriteField(request.key, record->key) || !WriteField(request.valueName, record->value) ||
-                !WriteField(request.data, record->data) || !WriteField(request.categoryOrBackup, record->backupFile)) {
+            if (!WriteRecordText(request.key, record->key) || !WriteRecordText(request.valueName, record->value) ||
+                !WriteRecordText(request.data, record->data) || !WriteRecordText(request.categoryOrBackup, record->backupFile)) {
                 AddLogEntry(L"Recover refused, a text does not fit its request: %s", Described(*record).GetString());
                 continue;
             }

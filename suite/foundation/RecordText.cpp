@@ -1,10 +1,10 @@
-#include "PipeFields.h"
+#include "suite/foundation/RecordText.h"
 #include <cstring>
 #include <cwchar>
 
-namespace suite::regrecover {
+namespace suite {
 
-bool WriteField(wchar_t* field, size_t units, const CString& text)
+bool WriteRecordText(wchar_t* field, size_t units, const CString& text)
 {
     const size_t length = static_cast<size_t>(text.GetLength());
     std::memset(field, 0, units * sizeof(wchar_t));
@@ -14,7 +14,7 @@ bool WriteField(wchar_t* field, size_t units, const CString& text)
     return true;
 }
 
-bool ReadField(const wchar_t* field, size_t units, CString& text)
+bool ReadRecordText(const wchar_t* field, size_t units, CString& text)
 {
     const size_t length = wcsnlen(field, units);
     if (length == units)
@@ -23,4 +23,4 @@ bool ReadField(const wchar_t* field, size_t units, CString& text)
     return true;
 }
 
-} // namespace suite::regrecover
+} // namespace suite
