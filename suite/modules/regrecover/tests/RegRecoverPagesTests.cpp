@@ -6,7 +6,7 @@
 // itself, as a pipe client with an event pipe of its own, before it opens the
 // pages.
 #include "testsupport/windows/WindowTestSupport.h"
-#include "suite/controls/Outlook2Ctrl.h"
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
@@ -224,15 +224,7 @@ std::vector<suite::RCPipeRecord> FoundWith(const std::vector<suite::RCPipeRecord
     return found;
 }
 
-// The visible page of the frame's view.
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
-}
+using suitetests::VisiblePage;
 
 // The tree-list lies over its placeholder, as its child.
 HWND TreeOf(HWND page) { return ::GetDlgItem(::GetDlgItem(page, kPlaceholder), kTreeListId); }
@@ -314,12 +306,7 @@ protected:
         ::CreateDirectoryW((Folder() + L"Log").c_str(), nullptr);
         ::CreateDirectoryW((Folder() + L"IgnoreData").c_str(), nullptr);
         ::CreateDirectoryW((Folder() + L"Backup").c_str(), nullptr);
-        HMODULE firewall = ::LoadLibraryW((Folder() + L"SievelineFirewall.dll").c_str());
-        ASSERT_NE(nullptr, firewall);
-        auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
-            reinterpret_cast<void*>(::GetProcAddress(firewall, "DllRegisterServer")));
-        ASSERT_EQ(S_OK, registerServer());
-        ::FreeLibrary(firewall);
+        ASSERT_TRUE(suitetests::RegisterStandInFirewall(Folder()));
     }
 
     void SetUp() override
@@ -382,23 +369,9 @@ protected:
 
     HWND OpenByTheBar(HWND frame, int index)
     {
-        using suite::COutlook2Ctrl;
         WaitFor([&] { return VisiblePage(frame) != nullptr; });
-        HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
-        RECT client{};
-        ::GetClientRect(bar, &client);
-        POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
-                  COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
-                      COutlook2Ctrl::kSubItemHeight / 2};
-        ::ClientToScreen(bar, &row);
-        windowtests::ClickAtScreen(row);
         const std::wstring title = LanguageText(index == 1 ? L"IDS_REG_RECOVER" : L"IDS_TAB_CHL_REG_IGNORLIST");
-        HWND shown = nullptr;
-        WaitFor([&] {
-            shown = VisiblePage(frame);
-            return shown && WindowText(::GetDlgItem(shown, kTitle)) == title;
-        });
-        return shown && WindowText(::GetDlgItem(shown, kTitle)) == title ? shown : nullptr;
+        return suitetests::OpenByTheBar(frame, index, title, kTitle, 15000);
     }
 
     void Close(HWND frame)
