@@ -527,6 +527,26 @@ TEST_F(RegRecoverPages, TheListKeepsWhatThePageDidNotShowOrCouldNotActOn)
     ::DeleteFileW(outside.c_str());
 }
 
+// No scanner to take the request: the entry is not counted recovered, its
+// row and its record stay.
+TEST_F(RegRecoverPages, AnUndeliveredRecoverKeepsItsRowAndRecord)
+{
+    const std::wstring list = Folder() + L"NewRecoverDB.db";
+    const std::wstring text = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrUndelivered\nv\nC:\\gone.exe\n0\n1\n-";
+    WriteText16(list, text);
+    std::wstring notice;
+    int rows = 0;
+    WithPage(1, [&](HWND page) {
+        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kRecover)) != FALSE; });
+        notice = PressAndAnswer(page, kRecover);
+        rows = RowCount(page);
+    });
+    EXPECT_EQ(LanguageText(L"IDS_ENTRIES_NOT_RECOVERED_EN"), notice);
+    EXPECT_EQ(2, rows);
+    EXPECT_EQ(text, FileText16(list));
+    EXPECT_NE(std::string::npos, ReadFileText((Folder() + L"Log\\Log.txt").c_str()).find("Recover request not delivered"));
+}
+
 // A kill between the new list's file and its swap: the old list is whole, and
 // the backups of the discard are all still there.
 TEST_F(RegRecoverPages, AKillBeforeTheSwapLeavesTheOldList)
