@@ -21,6 +21,13 @@ BYTE FlagOf(const CString& column) { return _wtoi(column.GetString()) >= 1 ? 1 :
 
 CRCIgnoreListDlg::CRCIgnoreListDlg() : CRegistryListPage(IDD_RC_IGNORE_LIST, L"CRCIgnoreListDlg", {IDC_RC_RECOVER}) {}
 
+void CRCIgnoreListDlg::SetStopFlag(bool stop)
+{
+    m_stopFlag = stop;
+    if (stop && m_fetching)
+        ::SetEvent(m_doneEvent);
+}
+
 void CRCIgnoreListDlg::RefreshStrings()
 {
     Guarded(L"RefreshStrings", [&] {

@@ -16,7 +16,9 @@ public:
 
     void RefreshStrings() override;
     void OnScannerRecord(const BYTE* record) override;
-    void SetStopFlag(bool stop) override { m_stopFlag = stop; }
+    // Set by the frame's close path (on its own thread): a walk ends, and a
+    // fetch still waiting for its end record no longer holds the close.
+    void SetStopFlag(bool stop) override;
 
     // How long the page waits for the end of the list before it gives up.
     static constexpr UINT kListWaitMs = 30000;
@@ -36,7 +38,7 @@ private:
     void EndFetch();
 
     volatile bool m_stopFlag = false;
-    bool m_fetching = false;
+    volatile bool m_fetching = false;
     CConfirmedRequests m_requests;
 };
 
