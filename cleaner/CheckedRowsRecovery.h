@@ -3,7 +3,7 @@
 // index + 1, CVantorelScannerWrapper::LoadRecoverRows and LoadBackupRows), and
 // that record is restored as it was recorded, never from the row's texts.
 #pragma once
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include <functional>
 #include <vector>
 

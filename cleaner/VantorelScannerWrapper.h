@@ -6,7 +6,7 @@
 // engine call and unbinds it afterwards.
 #pragma once
 #include "engine/scan/SystemScanner.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "foundation/state/RunProgressSink.h"
 #include <vector>
 

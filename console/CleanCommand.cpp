@@ -1,6 +1,6 @@
 #include "console/CleanCommand.h"
 #include "classlib/Time.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "foundation/ConsoleOutput.h"
 #include "console/DriverScanner.h"
 #include "console/ScanCommand.h"

@@ -2,7 +2,7 @@
 // what the found, ignore and recover notifications report for the command
 // that asked.
 #pragma once
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/scan/SystemScanner.h"
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "console/RecoverCommand.h"
 #include "foundation/ConsoleOutput.h"
 #include "console/DriverScanner.h"
-#include "engine/undo/RecoverDatabaseLock.h"
+#include "foundation/backups/RecoverDatabaseLock.h"
 #include "engine/undo/RecoverRestore.h"
 #include "foundation/StopPoint.h"
 

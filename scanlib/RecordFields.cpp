@@ -1,18 +1,12 @@
 #include "scanlib/RecordFields.h"
 #include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/RecordText.h"
 #include <cstring>
 #include <cwchar>
 
 namespace hivecomb {
 
-bool ReadFieldText(const wchar_t* field, size_t units, CString& text)
-{
-    const size_t length = wcsnlen(field, units);
-    if (length == units)
-        return false;
-    text = CString(field, static_cast<int>(length));
-    return true;
-}
+using suite::ReadRecordText;
 
 bool ReadRequestFields(const void* record, RequestFields& fields)
 {
@@ -24,10 +18,10 @@ bool ReadRequestFields(const void* record, RequestFields& fields)
     fields.childFlag = rc.firstFlag;
     fields.adminFlag = rc.secondFlag;
     fields.valueType = rc.valueType;
-    return ReadFieldText(rc.key, std::size(rc.key), fields.key) &&
-           ReadFieldText(rc.valueName, std::size(rc.valueName), fields.value) &&
-           ReadFieldText(rc.data, std::size(rc.data), fields.data) &&
-           ReadFieldText(rc.categoryOrBackup, std::size(rc.categoryOrBackup), fields.nameOrBackup);
+    return ReadRecordText(rc.key, std::size(rc.key), fields.key) &&
+           ReadRecordText(rc.valueName, std::size(rc.valueName), fields.value) &&
+           ReadRecordText(rc.data, std::size(rc.data), fields.data) &&
+           ReadRecordText(rc.categoryOrBackup, std::size(rc.categoryOrBackup), fields.nameOrBackup);
 }
 
 } // namespace hivecomb

@@ -17,7 +17,5 @@ struct RequestFields {
 
 // False when a text field has no terminator inside its width.
 bool ReadRequestFields(const void* record, RequestFields& fields);
-// The text of a field of width units: false without a zero among them.
-bool ReadFieldText(const wchar_t* field, size_t units, CString& text);
 
 } // namespace hivecomb

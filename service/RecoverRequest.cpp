@@ -7,8 +7,8 @@
 // there) counts as recovered, and its record goes.
 #include "service/VistaServiceApp.h"
 #include "engine/undo/BackupFiles.h"
-#include "engine/undo/RecoverDatabase.h"
-#include "engine/undo/RecoverDatabaseLock.h"
+#include "foundation/backups/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabaseLock.h"
 #include "service/ConsoleUserScope.h"
 #include "service/LinkWorker.h"
 #include "foundation/files/PathLinks.h"

@@ -1,7 +1,7 @@
 // "clean" removes a found startup value and writes the run's backup index
 // file; "recover" puts the value back and drops its record, so a second
 // "recover" has nothing to do.
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "console/tests/DriverTestSupport.h"
 #include "classlib/Time.h"
 #include <gtest/gtest.h>

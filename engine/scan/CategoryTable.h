@@ -32,6 +32,8 @@ enum ScanCategory : int {
     CATEGORY_TEMP_INTERNET_FILE,
     CATEGORY_COUNT
 };
+// The recover file reader (foundation/backups/RecoverFile.cpp) takes these ids.
+static_assert(CATEGORY_NONE == -1 && CATEGORY_DEEP_SCAN == 13 && CATEGORY_TEMP_FILE == 20 && CATEGORY_COUNT == 22);
 
 // Severity, as the items answer GetKind.
 enum CategoryKind : int { KIND_HIGH = 0, KIND_MEDIUM = 1, KIND_LOW = 2 };

@@ -5,6 +5,7 @@
 // categories, and the engine's files and log lie where the library says.
 #pragma once
 #include "classlib/String.h"
+#include "foundation/backups/FilesFolder.h"
 
 #ifndef VELTRIX_SCAN_LIBRARY
 #define VELTRIX_SCAN_LIBRARY 0
@@ -14,12 +15,7 @@ namespace engine {
 
 inline constexpr bool kScanLibraryBuild = VELTRIX_SCAN_LIBRARY != 0;
 
-// The folder of the engine's files (ignore files, recover databases, the
-// backup folder, the ignore lines): the running program's folder unless a
-// folder was set (the scan library sets its product folder).
-CString FilesFolder();
-// A folder ending with a backslash; empty: the program's folder again.
-void SetFilesFolder(const CString& folder);
+// FilesFolder and SetFilesFolder: foundation/backups/FilesFolder.h.
 
 // The folder of the scan library's ignore lists (the scanner's and the path
 // expander's): the product's AppFolder, set by the library before it makes

@@ -13,7 +13,7 @@
 #include "engine/pathexpander/PathExpander.h"
 #include "engine/scan/CategoryTable.h"
 #include "engine/scan/EngineBuild.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "foundation/sysinfo/ProductKeys.h"
 #include "foundation/registry/Registry.h"
 

@@ -4,7 +4,7 @@
 // category's items remove a value or a whole key.
 #include "engine/categories/appuser/ApplicationUserLists.h"
 #include "engine/pathexpander/PathExpander.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include <gtest/gtest.h>

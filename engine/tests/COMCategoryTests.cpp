@@ -4,7 +4,7 @@
 // invalid ones are reported, with what hangs on them, and their removal can
 // be undone.
 #include "engine/categories/classes/COMWormList.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "classlib/Afx.h"
 #include "testsupport/TestSupport.h"
 #include "engine/scan/CategoryWorm.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/scan/SystemScanner.h"
 #include <string>
 #include <utility>

@@ -4,7 +4,7 @@
 // reports exactly the planted registrations that lead nowhere, each with its
 // contents, and its items remove a key or one value.
 #include "engine/categories/classes/FileExtensionWormList.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "foundation/Constants.h"
 #include <gtest/gtest.h>

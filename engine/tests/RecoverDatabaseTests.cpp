@@ -1,8 +1,8 @@
 // The recover databases and backup index files: the bytes written, what reads
 // back, refused records, concurrent writers and a writer locked out.
-#include "engine/undo/RecoverDatabase.h"
-#include "engine/undo/RecoverDatabaseLock.h"
-#include "engine/undo/RecoverFile.h"
+#include "foundation/backups/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabaseLock.h"
+#include "foundation/backups/RecoverFile.h"
 #include "foundation/handles/KernelHandle.h"
 #include "testsupport/TestSupport.h"
 #include "engine/tests/EngineTestSupport.h"

@@ -2,7 +2,7 @@
 // test, walked as the drive is, and on the user's real desktop through the
 // whole scan of the system drive. Exactly the shortcuts whose target is gone
 // are reported, and a removal deletes the shortcut with a backup copy.
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/categories/traces/ShortcutWormList.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <gtest/gtest.h>

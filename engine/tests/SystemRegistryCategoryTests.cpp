@@ -2,7 +2,7 @@
 // under the very keys they walk: exactly the planted invalid entries are
 // reported, in every key walked and in the 32-bit view too, and each
 // category's items remove a value or a whole key.
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/categories/registry/SystemRegistryLists.h"
 #include "engine/tests/EngineTestSupport.h"
 #include <gtest/gtest.h>

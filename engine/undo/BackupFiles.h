@@ -11,7 +11,7 @@
 // the same second never share one, and each deletes only the files it made.
 #pragma once
 #include "classlib/Afx.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include <vector>
 
 class CRegistry;

@@ -10,7 +10,7 @@
 // the registry a value instead of three), and is closed before anything is
 // put back from a backup and when the object goes.
 #pragma once
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "foundation/registry/RegistryAccess.h"
 
 class CRecoverRestore {

@@ -3,7 +3,7 @@
 // folder between the walk and the deletion is never followed.
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/CheckedDelete.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/scan/Worm.h"
 #include "engine/undo/WormRecords.h"
 #include "foundation/logs/Guard.h"

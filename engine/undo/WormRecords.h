@@ -12,8 +12,8 @@
 // never both remove and record one entry. A record whose entry is still there
 // (a kill after step 3) is harmless to recover: it puts back what is there.
 #pragma once
-#include "engine/undo/RecoverDatabase.h"
-#include "engine/undo/RecoverDatabaseLock.h"
+#include "foundation/backups/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabaseLock.h"
 #include <functional>
 
 class CWorm;

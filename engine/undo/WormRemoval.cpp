@@ -3,7 +3,7 @@
 // Every removal runs in the order of WormRecords.h: records first, removal
 // last, so that nothing is ever removed without a way back.
 #include "engine/undo/BackupFiles.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "engine/scan/RegistryLinks.h"
 #include "engine/scan/Worm.h"
 #include "engine/undo/WormRecords.h"

@@ -9,7 +9,7 @@
 #include "cleaner/VantorelScannerWrapper.h"
 #include "controls/KelFont.h"
 #include "engine/scan/CategoryTable.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include <commctrl.h>
 
 namespace {

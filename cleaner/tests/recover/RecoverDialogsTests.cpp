@@ -17,7 +17,7 @@
 #include "controls/KelFont.h"
 #include "testsupport/windows/DialogAnswers.h"
 #include "engine/undo/BackupFiles.h"
-#include "engine/undo/RecoverFile.h"
+#include "foundation/backups/RecoverFile.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "resources/MessageBoxIds.h"
 #include "resources/RecoverDialogsIds.h"

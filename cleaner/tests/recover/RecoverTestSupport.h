@@ -5,7 +5,7 @@
 #pragma once
 #include "cleaner/VantorelScannerWrapper.h"
 #include "testsupport/windows/WindowTestSupport.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <string>

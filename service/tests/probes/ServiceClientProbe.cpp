@@ -26,7 +26,7 @@
 // quarantine takes "foreignwindow" after its arguments to send a window of
 // its own (no window of Veltrix.exe) as the main window.
 #include "RawLink.h"
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/processes/EnumProcess.h"
 #include "foundation/sysinfo/ProductInfo.h"

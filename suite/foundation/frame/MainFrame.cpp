@@ -262,4 +262,11 @@ void CMainFrame::OnDestroy()
     Default();
 }
 
+void CMainFrame::EnableOutlookControl(BOOL enable)
+{
+    ::OutputDebugStringW(enable ? L"CMainFrame::EnableOutlookControl: TRUE!" : L"CMainFrame::EnableOutlookControl: FALSE!");
+    if (m_navigation.m_hWnd)
+        m_navigation.EnableWindow(enable);
+}
+
 } // namespace suite

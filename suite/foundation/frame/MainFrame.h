@@ -45,6 +45,10 @@ public:
     CRect CaptionRect() const { return m_captionRect; }
     CChildView& View() { return m_view; }
 
+    // Enables or disables the navigation bar (a page disables it while a long
+    // operation runs).
+    void EnableOutlookControl(BOOL enable);
+
     void RecalcFrameLayout();
     void FillNavigationBar();
     // The close handshake and the end of the window; a second call while one runs returns at once.

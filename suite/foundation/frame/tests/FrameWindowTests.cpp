@@ -5,6 +5,7 @@
 // stand-in scanner answers the pages' requests; the stand-in firewall object
 // is registered in the test's prefix.
 #include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/frame/FrameIds.h"
@@ -104,35 +105,11 @@ HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
 // The window text of the kit's skinned yes/no box, which asks the close question.
 const wchar_t kCloseQuestion[] = L"Ardentis Yes/No Message";
 
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
-}
+using suitetests::VisiblePage;
 
-// Clicks the navigation bar's sub-item at index (the frame's bar holds one
-// folder whose first item is a separator) and waits for the page it opens:
-// the visible page whose title is the expected text.
 HWND OpenByTheBar(HWND frame, int index, const std::wstring& title)
 {
-    using suite::COutlook2Ctrl;
-    HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
-    RECT client{};
-    ::GetClientRect(bar, &client);
-    POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
-              COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
-                  COutlook2Ctrl::kSubItemHeight / 2};
-    ::ClientToScreen(bar, &row);
-    windowtests::ClickAtScreen(row);
-    HWND shown = nullptr;
-    WaitFor([&] {
-        shown = VisiblePage(frame);
-        return shown && WindowText(::GetDlgItem(shown, IDC_PAGE_TITLE)) == title;
-    });
-    return shown && WindowText(::GetDlgItem(shown, IDC_PAGE_TITLE)) == title ? shown : nullptr;
+    return suitetests::OpenByTheBar(frame, index, title, IDC_PAGE_TITLE);
 }
 
 // The page's title and its list of records lie inside the view.
@@ -162,12 +139,7 @@ protected:
     static void SetUpTestSuite()
     {
         ::CreateDirectoryW((Folder() + L"Log").c_str(), nullptr);
-        HMODULE firewall = ::LoadLibraryW((Folder() + L"SievelineFirewall.dll").c_str());
-        ASSERT_NE(nullptr, firewall);
-        auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
-            reinterpret_cast<void*>(::GetProcAddress(firewall, "DllRegisterServer")));
-        ASSERT_EQ(S_OK, registerServer());
-        ::FreeLibrary(firewall);
+        ASSERT_TRUE(suitetests::RegisterStandInFirewall(Folder()));
     }
 
     void SetUp() override

@@ -1,13 +1,19 @@
 // CRecoverFile: reading a recover file into records and kept lines, and
 // writing it back.
-#include "engine/undo/RecoverFile.h"
-#include "engine/scan/CategoryTable.h"
+#include "foundation/backups/RecoverFile.h"
 #include "foundation/files/FileReplace.h"
 #include "foundation/handles/KernelHandle.h"
 #include "foundation/registry/Registry.h"
 #include <cstring>
 
 namespace {
+
+// The scanner's category ids a record may carry (the engine's table: -1 none,
+// 13 Deep Scan, 20 Temporary File, 21 the last).
+constexpr int kNoCategory = -1;
+constexpr int kLastCategory = 21;
+constexpr int kDeepScanCategory = 13;
+constexpr int kTempFileCategory = 20;
 
 const LONGLONG kLargestReadable = 0x40000000;   // 1 GiB
 const int kOpenAttempts = 40;                    // a writer holds a file for one record
@@ -56,10 +62,10 @@ bool HasNul(const CString& text)
 int CategoryOfOldKey(const CString& key)
 {
     if (key.Left(4) == L"HKEY")
-        return CATEGORY_DEEP_SCAN;
+        return kDeepScanCategory;
     if (key.Mid(1, 2) == L":\\")
-        return CATEGORY_TEMP_FILE;
-    return CATEGORY_NONE;
+        return kTempFileCategory;
+    return kNoCategory;
 }
 
 CString WithoutCarriageReturn(const CString& line)
@@ -104,7 +110,7 @@ bool CRecoverFile::ParseRecord(const CString* lines, CRecoverDatabase::Format fo
             return false;
     if (!(NamesRegistryRoot(r.key) || IsFilePath(r.key)))
         return false;
-    if (sixLines ? !ParseStrictNumber(lines[3], CATEGORY_NONE, CATEGORY_COUNT - 1, r.category)
+    if (sixLines ? !ParseStrictNumber(lines[3], kNoCategory, kLastCategory, r.category)
                  : (r.category = CategoryOfOldKey(r.key), false))
         return false;
     if (!ParseStrictNumber(typeLine, -1, REG_QWORD, r.valueType))

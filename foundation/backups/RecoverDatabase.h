@@ -44,6 +44,14 @@ public:
     // The name of the kernel object that serialises the writers.
     static LPCWSTR MutexName();
 
+    // Whether a record's backup file lies inside the files folder's "Backup"
+    // folder: its canonical path, no ".." step, no link or junction on the way
+    // below the files folder. What a recover or a discard may act on.
+    static bool IsBackupInBackupFolder(const CString& backupFile);
+    // A record that a recover may act on: no backup file ("-") or one inside
+    // the Backup folder.
+    static bool IsRecoverable(const CRecoverRecord& record);
+
     // False (and a log line) when a field holds a carriage return, a line
     // feed or a NUL, which the record's lines cannot carry.
     static bool IsWritable(const CRecoverRecord& record);

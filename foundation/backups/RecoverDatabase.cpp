@@ -1,9 +1,10 @@
 // CRecoverDatabase: the record text, its writer and its readers.
-#include "engine/scan/EngineBuild.h"
-#include "engine/undo/RecoverDatabase.h"
-#include "engine/scan/CategoryTable.h"
-#include "engine/undo/RecoverDatabaseLock.h"
-#include "engine/undo/RecoverFile.h"
+#include "foundation/backups/RecoverDatabase.h"
+#include "foundation/backups/FilesFolder.h"
+#include "foundation/Constants.h"
+#include "foundation/files/PathLinks.h"
+#include "foundation/backups/RecoverDatabaseLock.h"
+#include "foundation/backups/RecoverFile.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/handles/KernelHandle.h"
@@ -246,6 +247,27 @@ std::vector<CString> CRecoverDatabase::SetAsideThisRun()
 {
     CRecoverDatabaseLock lock(MutexName());
     return lock.Held() ? g_setAsideThisRun : std::vector<CString>();
+}
+
+bool CRecoverDatabase::IsBackupInBackupFolder(const CString& backupFile)
+{
+    if (backupFile.Find(L"..") >= 0 || backupFile.Find(L'/') >= 0)
+        return false;
+    wchar_t full[MAX_PATH * 2] = {};
+    const DWORD length = GetFullPathNameW(backupFile, MAX_PATH * 2, full, nullptr);
+    if (length == 0 || length >= MAX_PATH * 2 || backupFile.CompareNoCase(full) != 0)
+        return false;
+    const CString filesFolder = engine::FilesFolder();
+    const CString folder = filesFolder + CSTR_BACKUP_FOLDER + L"\\";
+    if (backupFile.GetLength() <= folder.GetLength() || backupFile.Left(folder.GetLength()).CompareNoCase(folder) != 0)
+        return false;
+    // Only what lies below the files folder is looked at.
+    return !HasLinkOnPath(backupFile, filesFolder.GetLength() - 1);
+}
+
+bool CRecoverDatabase::IsRecoverable(const CRecoverRecord& record)
+{
+    return record.backupFile == L"-" || IsBackupInBackupFolder(record.backupFile);
 }
 
 bool CRecoverDatabase::IsWritable(const CRecoverRecord& record)

@@ -10,7 +10,7 @@
 // it was asked to drop. A file is whole when it is nothing but records one
 // after another, the only kind of file a record may be appended to.
 #pragma once
-#include "engine/undo/RecoverDatabase.h"
+#include "foundation/backups/RecoverDatabase.h"
 #include <functional>
 #include <vector>
 

@@ -1,5 +1,5 @@
 // CRecoverDatabaseLock: create or open the mutex, take it, give it back.
-#include "engine/undo/RecoverDatabaseLock.h"
+#include "foundation/backups/RecoverDatabaseLock.h"
 #include "foundation/logs/Log.h"
 #include "foundation/servicelink/ServiceLinkSecurity.h"
 

@@ -1,0 +1,28 @@
+// The text fields of the pipe records, written and read within their width:
+// a text that does not fit is not cut but refused, and a field of a record
+// from another process without its terminator inside it makes the record
+// refused.
+#pragma once
+#include "classlib/String.h"
+#include <cstddef>
+
+namespace suite {
+
+// Copies text with its terminator into the field of units characters; false
+// (the field emptied) when it does not fit or holds a NUL.
+bool WriteRecordText(wchar_t* field, size_t units, const CString& text);
+template <size_t N>
+bool WriteRecordText(wchar_t (&field)[N], const CString& text)
+{
+    return WriteRecordText(field, N, text);
+}
+
+// The field's text up to its terminator; false when none lies within it.
+bool ReadRecordText(const wchar_t* field, size_t units, CString& text);
+template <size_t N>
+bool ReadRecordText(const wchar_t (&field)[N], CString& text)
+{
+    return ReadRecordText(field, N, text);
+}
+
+} // namespace suite

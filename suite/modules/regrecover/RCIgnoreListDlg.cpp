@@ -1,0 +1,175 @@
+#include "RCIgnoreListDlg.h"
+#include "suite/foundation/RecordText.h"
+#include "RegistryCategories.h"
+#include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/foundation/frame/FrameIds.h"
+#include <cstring>
+
+namespace suite::regrecover {
+
+SUITE_MODULE_PAGE(ID_PAGE_IGNORE_LIST, CRCIgnoreListDlg);
+
+namespace {
+
+// The categories the engine keeps ignore lists of that the page does not show.
+bool IsHiddenCategory(int id) { return id == 18 || id == 19; }
+
+BYTE FlagOf(const CString& column) { return _wtoi(column.GetString()) >= 1 ? 1 : 0; }
+
+} // namespace
+
+CRCIgnoreListDlg::CRCIgnoreListDlg() : CRegistryListPage(IDD_RC_IGNORE_LIST, L"CRCIgnoreListDlg", {IDC_RC_RECOVER}) {}
+
+void CRCIgnoreListDlg::SetStopFlag(bool stop)
+{
+    m_stopFlag = stop;
+    if (stop && m_fetching)
+        ::SetEvent(m_doneEvent);
+}
+
+void CRCIgnoreListDlg::RefreshStrings()
+{
+    Guarded(L"RefreshStrings", [&] {
+        SetText(IDC_RC_RECOVER, L"IDS_RECOVER_EN");
+        SetText(IDC_RC_TITLE, L"IDS_TAB_CHL_REG_IGNORLIST");
+    });
+}
+
+void CRCIgnoreListDlg::OnButton(UINT id)
+{
+    if (id == IDC_RC_RECOVER)
+        OnBnClickedBtnRecover();
+}
+
+void CRCIgnoreListDlg::FillIgnoreList()
+{
+    Guarded(L"FillIgnoreList", [&] {
+        ::ResetEvent(m_doneEvent);
+        EnableNavigation(false);
+        EnableButtons(false);
+        RCPipeRecord request{};
+        request.code = kIgnoreListEntry;
+        m_fetching = TheArdentisApp().SendToScanner(&request, sizeof request);
+        if (m_fetching) {
+            SetTimer(kListWaitTimer, kListWaitMs, nullptr);
+        } else {
+            AddLogEntry(L"The request for the ignore list was not delivered");
+            EndFetch();
+        }
+    });
+}
+
+void CRCIgnoreListDlg::EndFetch()
+{
+    m_fetching = false;
+    KillTimer(kListWaitTimer);
+    KillTimer(kReadTimer);
+    EnableNavigation(true);
+    EnableButtons(true);
+    ::SetEvent(m_doneEvent);
+}
+
+void CRCIgnoreListDlg::OnPageTimer(UINT_PTR id)
+{
+    if (id != kListWaitTimer)
+        return;
+    AddLogEntry(L"The scanner did not send the end of the ignore list in time");
+    EndFetch();
+}
+
+void CRCIgnoreListDlg::OnScannerRecord(const BYTE* bytes)
+{
+    Guarded(L"OnScannerRecord", [&] {
+        RCPipeRecord record;
+        std::memcpy(&record, bytes, sizeof record);
+        if (record.code == kIgnoreListComplete) {
+            EndFetch();
+        } else if (record.code == kIgnoreListEntry) {
+            CString texts[4];
+            if (ReadRecordText(record.key, texts[0]) && ReadRecordText(record.valueName, texts[1]) &&
+                ReadRecordText(record.data, texts[2]) && ReadRecordText(record.categoryOrBackup, texts[3]))
+                AddIgnoreEntry(record, texts);
+            else
+                AddLogEntry(L"Refused an ignore list record whose text has no end");
+        } else if (record.code == kUnignoreRegistryEntry) {
+            m_requests.Answer(bytes);
+            return;
+        }
+        UpdateSelectAll();
+    });
+}
+
+void CRCIgnoreListDlg::AddIgnoreEntry(const RCPipeRecord& record, const CString (&texts)[4])
+{
+    Guarded(L"AddIgnoreEntry", [&] {
+        if (IsHiddenCategory(record.categoryId) || !m_tree.IsInitialized())
+            return;
+        const ShownCategory category = CategoryOf(record.categoryId);
+        HTREEITEM group = GroupRow(category.name, record.entryKind);
+        if (!m_tree.InsertChild(group, category.name, texts[0], texts[1], texts[2], texts[3], record.firstFlag,
+                                record.secondFlag, category.entryImage))
+            return;
+        m_tree.GetTreeCtrl().SetItemData(group, static_cast<DWORD>(record.entryCount));
+        const CString entry = texts[0] + L"\\" + texts[1] + L"\\" + texts[2];
+        AddLogEntry(L"Invalid Entry Found: %s", entry.GetString(), nullptr, 0, 1);
+    });
+}
+
+void CRCIgnoreListDlg::OnBnClickedBtnRecover()
+{
+    bool stopped = false;
+    Guarded(L"OnBnClickedBtnRecover", [&] {
+        ::ResetEvent(m_doneEvent);
+        if (m_tree.GetItemCount() == 0) {
+            ::SetEvent(m_doneEvent);
+            ShowMessage(L"IDS_NO_ENTRIES_TORECOVER_EN");
+            return;
+        }
+        EnableNavigation(false);
+        EnableButtons(false);
+        const std::vector<HTREEITEM> checked = CheckedEntryRows();
+        m_requests.Clear();
+        for (HTREEITEM row : checked) {
+            if (m_stopFlag)
+                break;
+            RCPipeRecord request{};
+            request.code = kUnignoreRegistryEntry;
+            request.firstFlag = FlagOf(m_tree.GetItemText(row, 6));
+            request.secondFlag = FlagOf(m_tree.GetItemText(row, 7));
+            const CString key = m_tree.GetItemText(row, 2);
+            if (!WriteRecordText(request.key, key) || !WriteRecordText(request.valueName, m_tree.GetItemText(row, 3)) ||
+                !WriteRecordText(request.data, m_tree.GetItemText(row, 4)) ||
+                !WriteRecordText(request.categoryOrBackup, m_tree.GetItemText(row, 5)))
+                AddLogEntry(L"Not taken off the ignore list, a text does not fit its request: %s", key.GetString());
+            else if (TheArdentisApp().SendToScanner(&request, sizeof request))
+                m_requests.Sent(row, 0, request);
+            else
+                AddLogEntry(L"Request to take an entry off the ignore list not delivered: %s", key.GetString());
+            PumpWaitingMessages();
+        }
+        m_requests.WaitForAnswers(kAnswerWaitMs, [this] { return m_stopFlag; });
+        stopped = m_stopFlag;
+        std::vector<HTREEITEM> done;
+        for (const CConfirmedRequests::Request& request : m_requests.Requests())
+            if (request.state == CConfirmedRequests::State::Done)
+                done.push_back(request.row);
+        m_requests.Clear();
+        DeleteRows(done);
+        UncheckSelectAll();
+        EnableButtons(true);
+        EnableNavigation(true);
+        m_stopFlag = false;
+        ::SetEvent(m_doneEvent);
+        if (stopped)
+            return;
+        if (checked.empty())
+            ShowMessage(L"IDS_SELECT_ENTRY_TORECOVER_EN");
+        else
+            ShowMessage(done.size() == checked.size() ? L"IDS_RECOVERED_SUCCESSFULLY_EN"
+                                                      : L"IDS_IGNORE_NOT_TAKEN_OFF_EN");
+    });
+    ::SetEvent(m_doneEvent);
+}
+
+} // namespace suite::regrecover
