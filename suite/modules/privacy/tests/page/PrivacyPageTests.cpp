@@ -211,7 +211,7 @@ HWND VisiblePage(HWND frame)
     return nullptr;
 }
 
-// A shown message box of the suite, and its text.
+// A shown message box of the suite (not the close question), and its text.
 HWND SuiteBox(std::wstring* text = nullptr)
 {
     HWND found = nullptr;
@@ -219,7 +219,7 @@ HWND SuiteBox(std::wstring* text = nullptr)
         ::GetWindowThreadProcessId(::FindWindowW(nullptr, L"Ardentis"), nullptr),
         [](HWND window, LPARAM out) -> BOOL {
             if (::IsWindowVisible(window) && ::GetDlgItem(window, IDC_SUITE_BOX_MESSAGE) &&
-                ::GetDlgItem(window, IDOK)) {
+                ::GetDlgItem(window, IDOK) && WindowText(window) != L"Ardentis Yes/No Message") {
                 *reinterpret_cast<HWND*>(out) = window;
                 return FALSE;
             }
@@ -507,4 +507,57 @@ TEST_F(PrivacyPage, ACleanReportsExactlyThePlantedTracesAndKeepsEveryOtherFile)
     });
     EXPECT_TRUE(recorded.count(L"Windows Temporary Files | <File Deleted:> " + userTemp + L"\\vtr-planted-1.tmp"));
     EXPECT_TRUE(recorded.count(L"Privacy Guard : Recycle Bin Option | <File Deleted:> " + bin + L"\\$RVTR001.txt"));
+}
+
+// The frame closed while a run deletes many temporary files: the run ends at
+// its next check (the recycle bin is not emptied), still writes its counts and
+// its history, and shows no box; the close goes on once the run is over.
+TEST_F(PrivacyPage, ClosingTheFrameDuringARunStopsItWithoutABox)
+{
+    const std::wstring local = ShellFolder(CSIDL_LOCAL_APPDATA), userTemp = local + L"\\Temp";
+    wchar_t windows[MAX_PATH] = {};
+    ::GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring bin = std::wstring(windows).substr(0, 2) + L"\\$Recycle.Bin\\" + TokenSid();
+    ASSERT_TRUE(Empty(userTemp));
+    for (int i = 0; i < 1500; ++i)
+        Plant(userTemp + L"\\vtr-many\\file" + std::to_wstring(i) + L".tmp", 64);
+    Plant(bin + L"\\$RVTRSTAY.txt", 100);
+    const std::wstring counts = TestFolder() + L"setting\\wormcounts.ini";
+    ::DeleteFileW(counts.c_str());
+    const std::wstring history = TestFolder() + suite::privacy::kPrivacyHistoryFile;
+    ::DeleteFileW(history.c_str());
+
+    bool boxSeen = false;
+    std::wstring seenText;
+    OpenAndDrive([&](HWND frame, HWND page) {
+        ASSERT_NE(nullptr, page);
+        HWND tree = ::GetDlgItem(page, IDC_PRIVACY_TREE);
+        ASSERT_TRUE(Tick(tree, L"IDS_PRIVACY_TEMP_FILES"));
+        ASSERT_TRUE(Tick(tree, L"IDS_PRIVACY_RECYCLE_BIN"));
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PRIVACY_CLEAN)));
+        HWND list = ::GetDlgItem(page, IDC_PRIVACY_RESULTS);
+        ASSERT_TRUE(WaitFor([&] { return ListView_GetItemCount(list) > 20; }));
+        std::thread watch([&] {
+            while (::IsWindow(frame)) {
+                // The run's boxes; the close question is the frame's.
+                std::wstring text;
+                if (!boxSeen && SuiteBox(&text) && !text.empty() && text != L"Do you want to Close?") {
+                    boxSeen = true;
+                    seenText = text;
+                }
+                ::Sleep(10);
+            }
+        });
+        Close(frame);
+        watch.join();
+    });
+    EXPECT_TRUE(m_closed);
+    EXPECT_FALSE(boxSeen) << testing::PrintToString(seenText);
+    // The temporary files' step ran to its end; the recycle bin's did not start.
+    EXPECT_FALSE(Exists(userTemp + L"\\vtr-many"));
+    EXPECT_TRUE(Exists(bin + L"\\$RVTRSTAY.txt"));
+    EXPECT_GT(::GetPrivateProfileIntW(L"PrivacyGurad", L"Count", -1, counts.c_str()), 1500);
+    suite::CSUUU2Info saved;
+    EXPECT_TRUE(saved.Load(history.c_str(), true));
+    ::DeleteFileW((bin + L"\\$RVTRSTAY.txt").c_str());
 }
