@@ -5,6 +5,7 @@
 // stand-in scanner answers the pages' requests; the stand-in firewall object
 // is registered in the test's prefix.
 #include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/frame/FrameIds.h"
@@ -22,13 +23,12 @@
 
 namespace {
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
+using suiteframe::CenterOf;
+using suiteframe::LanguageText;
+using suiteframe::VisiblePage;
+using suiteframe::WaitFor;
+using suiteframe::WindowText;
+using suiteframe::TestFolder;
 
 std::string ReadText(const std::wstring& path)
 {
@@ -51,20 +51,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[256] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256, (Folder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[4096] = {};
-    ::GetWindowTextW(window, text, 4096);
-    return text;
-}
-
 // The record as the stand-in scanner logs it: its 3776 bytes in hex.
 std::string HexOfCodeOnly(int32_t code)
 {
@@ -80,38 +66,10 @@ std::string CodeOfLine(const std::string& line)
     return std::to_string(code);
 }
 
-POINT CenterOf(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
 HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
 
 // The window text of the kit's skinned yes/no box, which asks the close question.
 const wchar_t kCloseQuestion[] = L"Ardentis Yes/No Message";
-
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
-}
 
 // Clicks the navigation bar's sub-item at index (the frame's bar holds one
 // folder whose first item is a separator) and waits for the page it opens:
@@ -161,21 +119,16 @@ class FrameSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ::CreateDirectoryW((Folder() + L"Log").c_str(), nullptr);
-        HMODULE firewall = ::LoadLibraryW((Folder() + L"SievelineFirewall.dll").c_str());
-        ASSERT_NE(nullptr, firewall);
-        auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
-            reinterpret_cast<void*>(::GetProcAddress(firewall, "DllRegisterServer")));
-        ASSERT_EQ(S_OK, registerServer());
-        ::FreeLibrary(firewall);
+        ::CreateDirectoryW((TestFolder() + L"Log").c_str(), nullptr);
+        ASSERT_TRUE(suiteframe::RegisterServer(L"SievelineFirewall.dll"));
     }
 
     void SetUp() override
     {
-        ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
-        ::DeleteFileW((Folder() + L"SievelineFirewall.calls.txt").c_str());
-        ::DeleteFileW((Folder() + L"Log\\Log.txt").c_str());
-        m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
+        ::DeleteFileW((TestFolder() + L"ScannerStandIn.records.txt").c_str());
+        ::DeleteFileW((TestFolder() + L"SievelineFirewall.calls.txt").c_str());
+        ::DeleteFileW((TestFolder() + L"Log\\Log.txt").c_str());
+        m_library = ::LoadLibraryW((TestFolder() + L"ArdentisDLL.dll").c_str());
         ASSERT_NE(nullptr, m_library);
         m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
             reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
@@ -193,8 +146,8 @@ protected:
 
     void StartScanner(const char* script)
     {
-        std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << script;
-        m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
+        std::ofstream((TestFolder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << script;
+        m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + TestFolder() + L"ScannerStandIn.exe\"").c_str());
         ASSERT_TRUE(m_scanner->Started());
         ::Sleep(300);  // its request pipe is made
     }
@@ -212,7 +165,7 @@ protected:
         // The export returns with the frame shown and its caption painted: the
         // band shows the resource library's left caption picture.
         HWND frame = ::FindWindowW(nullptr, L"Ardentis");
-        HMODULE resources = ::LoadLibraryExW((Folder() + L"KelTQResourceDll.dll").c_str(), nullptr,
+        HMODULE resources = ::LoadLibraryExW((TestFolder() + L"KelTQResourceDll.dll").c_str(), nullptr,
                                              LOAD_LIBRARY_AS_DATAFILE);
         HBITMAP left = static_cast<HBITMAP>(::LoadImageW(resources, MAKEINTRESOURCEW(539), IMAGE_BITMAP, 0, 0, 0));
         BITMAP size{};
@@ -279,7 +232,7 @@ protected:
             m_failures.push_back(what);
     }
 
-    std::vector<std::string> ScannerRecords() { return Lines(ReadText(Folder() + L"ScannerStandIn.records.txt")); }
+    std::vector<std::string> ScannerRecords() { return Lines(ReadText(TestFolder() + L"ScannerStandIn.records.txt")); }
 
     // The codes of the records the stand-in scanner took, in order.
     std::vector<std::string> ScannerCodes()
@@ -319,7 +272,7 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
     for (const ModuleCase& c : cases) {
         SCOPED_TRACE(c.type);
         m_failures.clear();
-        ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
+        ::DeleteFileW((TestFolder() + L"ScannerStandIn.records.txt").c_str());
         StartScanner("");
         OpenAndDrive(c.type, [&] {
             HWND frame = FrameWindow();
@@ -369,7 +322,7 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
             CloseByTheButton(frame);
         });
         for (const std::string& failure : m_failures)
-            ADD_FAILURE() << failure << "\n" << ReadText(Folder() + L"Log\\Log.txt");
+            ADD_FAILURE() << failure << "\n" << ReadText(TestFolder() + L"Log\\Log.txt");
         EXPECT_EQ(0u, m_scanner->WaitForExit(5000));
         EXPECT_EQ(c.closeRecords, ScannerRecords());
     }
@@ -427,9 +380,9 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
         }
         ::CloseHandle(pipe);
         WaitFor([&] {
-            return ReadText(Folder() + L"Log\\Log.txt").find("dropped: 906") != std::string::npos;
+            return ReadText(TestFolder() + L"Log\\Log.txt").find("dropped: 906") != std::string::npos;
         });
-        log = ReadText(Folder() + L"Log\\Log.txt");
+        log = ReadText(TestFolder() + L"Log\\Log.txt");
         defragText = WindowText(::GetDlgItem(defrag, IDC_PAGE_RECORDS));
         Check(::IsWindow(frame) != FALSE, "the forged exit left the frame open");
         CloseByTheButton(frame);
@@ -453,7 +406,7 @@ TEST_F(FrameSession, ScannerRecordsReachTheirPagesOnTheUiThreadAndForgedOnesDoNo
     // The internet page, in the optimiser module's frame.
     m_failures.clear();
     m_scanner.reset();
-    ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
+    ::DeleteFileW((TestFolder() + L"ScannerStandIn.records.txt").c_str());
     StartScanner("700 net 702 1023 1\n");
     OpenAndDrive(2, [&] {
         HWND frame = FrameWindow();
@@ -537,7 +490,7 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
     });
     for (const std::string& failure : m_failures)
         ADD_FAILURE() << failure;
-    const std::vector<std::string> calls = Lines(ReadText(Folder() + L"SievelineFirewall.calls.txt"));
+    const std::vector<std::string> calls = Lines(ReadText(TestFolder() + L"SievelineFirewall.calls.txt"));
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ("create", calls[0]);
     EXPECT_EQ("advise 1", calls[1]);

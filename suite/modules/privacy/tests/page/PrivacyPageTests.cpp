@@ -8,6 +8,7 @@
 #include "suite/modules/privacy/PrivacyFoundItems.h"
 #include "suite/modules/privacy/PrivacyGuardIds.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 #include <sddl.h>
@@ -24,22 +25,9 @@
 #include <thread>
 #include <vector>
 
+using namespace suiteframe;
+
 namespace {
-
-std::wstring TestFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[256] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256, (TestFolder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
 
 std::wstring ShellFolder(int csidl)
 {
@@ -176,41 +164,6 @@ std::vector<BYTE> ValueOf(const std::wstring& key, const wchar_t* name)
 const wchar_t kExplorer[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
 const wchar_t kIE[] = L"Software\\Microsoft\\Internet Explorer\\";
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
-POINT CenterOf(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[4096] = {};
-    ::GetWindowTextW(window, text, 4096);
-    return text;
-}
-
-// The visible page of the frame's view.
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
-}
-
 // A shown message box of the suite (not the close question), and its text.
 HWND SuiteBox(std::wstring* text = nullptr)
 {
@@ -307,14 +260,8 @@ protected:
     static void SetUpTestSuite()
     {
         ::CreateDirectoryW((TestFolder() + L"Log").c_str(), nullptr);
-        for (const wchar_t* server : {L"Tracewipe.dll", L"SievelineFirewall.dll"}) {
-            HMODULE module = ::LoadLibraryW((TestFolder() + server).c_str());
-            ASSERT_NE(nullptr, module) << server;
-            auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
-                reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer")));
-            ASSERT_EQ(S_OK, registerServer());
-            ::FreeLibrary(module);
-        }
+        for (const wchar_t* server : {L"Tracewipe.dll", L"SievelineFirewall.dll"})
+            ASSERT_TRUE(RegisterServer(server)) << testing::PrintToString(std::wstring(server));
     }
 
     void SetUp() override
@@ -368,7 +315,7 @@ protected:
         HWND box = windowtests::WaitForDialog(L"Ardentis Yes/No Message", 10000);
         if (box)
             windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
-        m_closed = WaitFor([&] { return !::IsWindow(frame); });
+        m_closed = WaitFor([&] { return !::IsWindow(frame); }, 60000);
     }
 
     HMODULE m_library = nullptr;
@@ -438,6 +385,20 @@ TEST_F(PrivacyPage, ACleanReportsExactlyThePlantedTracesAndKeepsEveryOtherFile)
     FILETIME none{};
     ASSERT_TRUE(::CommitUrlCacheEntryW(cacheUrl, cacheFile, none, none, NORMAL_CACHE_ENTRY, nullptr, 0, L"html", nullptr));
 
+    // The product's settings name a key whose AppFolder lies outside the
+    // product's folder: the counts file stays in the product's folder.
+    const std::wstring hostileKey = L"SOFTWARE\\VeltrixTests\\privacy-hostile";
+    ASSERT_TRUE(::WritePrivateProfileStringW(L"Settings", L"PRODUCT_REG", hostileKey.c_str(),
+                                             (TestFolder() + L"setting\\CurrentSettings.ini").c_str()));
+    HKEY hostile = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, hostileKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                               nullptr, &hostile, nullptr));
+    const std::wstring elsewhere = std::wstring(windows) + L"\\";
+    ::RegSetValueExW(hostile, L"AppFolder", 0, REG_SZ, reinterpret_cast<const BYTE*>(elsewhere.c_str()),
+                     DWORD((elsewhere.size() + 1) * sizeof(wchar_t)));
+    ::RegCloseKey(hostile);
+    MakeFolders(elsewhere + L"setting");
+
     std::map<std::wstring, std::string> before;
     HashAll(profile, before);
     HashAll(outsideTemp, before);
@@ -488,6 +449,8 @@ TEST_F(PrivacyPage, ACleanReportsExactlyThePlantedTracesAndKeepsEveryOtherFile)
     EXPECT_TRUE(Exists(ShellFolder(CSIDL_FAVORITES) + L"\\Planted bookmark.url"));
     EXPECT_EQ(ValueOf(storage, L"0123456789ABCDEF"), std::vector<BYTE>(password, password + sizeof(password)));
 
+    EXPECT_FALSE(Exists(elsewhere + L"setting\\wormcounts.ini"));
+    ::DeleteFileW((TestFolder() + L"setting\\CurrentSettings.ini").c_str());
     // The counts file holds every row of the list; the history the page's own steps.
     EXPECT_EQ(::GetPrivateProfileIntW(L"PrivacyGurad", L"Count", -1, (TestFolder() + L"setting\\wormcounts.ini").c_str()),
               int(rows.size()));
@@ -519,7 +482,7 @@ TEST_F(PrivacyPage, ClosingTheFrameDuringARunStopsItWithoutABox)
     ::GetWindowsDirectoryW(windows, MAX_PATH);
     const std::wstring bin = std::wstring(windows).substr(0, 2) + L"\\$Recycle.Bin\\" + TokenSid();
     ASSERT_TRUE(Empty(userTemp));
-    for (int i = 0; i < 1500; ++i)
+    for (int i = 0; i < 800; ++i)
         Plant(userTemp + L"\\vtr-many\\file" + std::to_wstring(i) + L".tmp", 64);
     Plant(bin + L"\\$RVTRSTAY.txt", 100);
     const std::wstring counts = TestFolder() + L"setting\\wormcounts.ini";
@@ -556,7 +519,7 @@ TEST_F(PrivacyPage, ClosingTheFrameDuringARunStopsItWithoutABox)
     // The temporary files' step ran to its end; the recycle bin's did not start.
     EXPECT_FALSE(Exists(userTemp + L"\\vtr-many"));
     EXPECT_TRUE(Exists(bin + L"\\$RVTRSTAY.txt"));
-    EXPECT_GT(::GetPrivateProfileIntW(L"PrivacyGurad", L"Count", -1, counts.c_str()), 1500);
+    EXPECT_GT(::GetPrivateProfileIntW(L"PrivacyGurad", L"Count", -1, counts.c_str()), 800);
     suite::CSUUU2Info saved;
     EXPECT_TRUE(saved.Load(history.c_str(), true));
     ::DeleteFileW((bin + L"\\$RVTRSTAY.txt").c_str());

@@ -1,0 +1,67 @@
+#include "testsupport/windows/SuiteFrameDriving.h"
+
+namespace suiteframe {
+
+std::wstring TestFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+std::wstring LanguageText(const wchar_t* key)
+{
+    wchar_t text[256] = {};
+    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256,
+                               (TestFolder() + L"setting\\English_Strings.ini").c_str());
+    return text;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[4096] = {};
+    ::GetWindowTextW(window, text, 4096);
+    return text;
+}
+
+POINT CenterOf(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        ::Sleep(20);
+    }
+    return true;
+}
+
+HWND VisiblePage(HWND frame)
+{
+    HWND view = ::GetDlgItem(frame, 0xE900);
+    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::IsWindowVisible(child))
+            return child;
+    return nullptr;
+}
+
+bool RegisterServer(const wchar_t* dll)
+{
+    HMODULE module = ::LoadLibraryW((TestFolder() + dll).c_str());
+    if (!module)
+        return false;
+    auto registerServer =
+        reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer")));
+    const bool registered = registerServer && registerServer() == S_OK;
+    ::FreeLibrary(module);
+    return registered;
+}
+
+} // namespace suiteframe
