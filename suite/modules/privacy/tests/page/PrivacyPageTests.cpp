@@ -421,6 +421,12 @@ TEST_F(PrivacyPage, ACleanReportsExactlyThePlantedTracesAndKeepsEveryOtherFile)
         if (box)
             windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
         WaitFor([&] { return SuiteBox() == nullptr; });
+        // For a picture of the result view taken from outside.
+        if (const DWORD hold = ::GetEnvironmentVariableW(L"VTR_PRIVACY_HOLD_MS", nullptr, 0)) {
+            std::wstring ms(hold, L'\0');
+            ::GetEnvironmentVariableW(L"VTR_PRIVACY_HOLD_MS", ms.data(), hold);
+            ::Sleep(DWORD(std::wcstoul(ms.c_str(), nullptr, 10)));
+        }
         Close(frame);
     });
     for (const ResultRow& row : rows)
