@@ -184,6 +184,14 @@ HWND SuiteBox(std::wstring* text = nullptr)
     return found;
 }
 
+// Waits for a suite box whose message is shown; its text.
+HWND WaitForSuiteBox(std::wstring& text, DWORD timeoutMs)
+{
+    HWND box = nullptr;
+    WaitFor([&] { return (box = SuiteBox(&text)) != nullptr && !text.empty(); }, timeoutMs);
+    return text.empty() ? nullptr : box;
+}
+
 // The tree item with that text, made visible.
 HTREEITEM TreeItem(HWND tree, const std::wstring& text)
 {
@@ -415,8 +423,7 @@ TEST_F(PrivacyPage, ACleanReportsExactlyThePlantedTracesAndKeepsEveryOtherFile)
                                    L"IDS_PRIVACY_RECYCLE_BIN"})
             ticked = Tick(tree, key) && ticked;
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PRIVACY_CLEAN)));
-        HWND box = nullptr;
-        WaitFor([&] { return (box = SuiteBox(&boxText)) != nullptr; }, 60000);
+        HWND box = WaitForSuiteBox(boxText, 60000);
         rows = ResultRows(::GetDlgItem(page, IDC_PRIVACY_RESULTS));
         if (box)
             windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
@@ -478,7 +485,8 @@ TEST_F(PrivacyPage, ACleanReportsExactlyThePlantedTracesAndKeepsEveryOtherFile)
     EXPECT_TRUE(recorded.count(L"Privacy Guard : Recycle Bin Option | <File Deleted:> " + bin + L"\\$RVTR001.txt"));
 }
 
-// The frame closed while a run deletes many temporary files: the run ends at
+// Clean with nothing ticked asks for a choice and does nothing else. Then the
+// frame closed while a run deletes many temporary files: the run ends at
 // its next check (the recycle bin is not emptied), still writes its counts and
 // its history, and shows no box; the close goes on once the run is over.
 TEST_F(PrivacyPage, ClosingTheFrameDuringARunStopsItWithoutABox)
@@ -501,6 +509,26 @@ TEST_F(PrivacyPage, ClosingTheFrameDuringARunStopsItWithoutABox)
     OpenAndDrive([&](HWND frame, HWND page) {
         ASSERT_NE(nullptr, page);
         HWND tree = ::GetDlgItem(page, IDC_PRIVACY_TREE);
+        // Clean with nothing ticked only asks for a choice. (The page lays its
+        // controls out at its first paint: Clean is clicked where it settled.)
+        HWND clean = ::GetDlgItem(page, IDC_PRIVACY_CLEAN);
+        RECT placed{}, settled{};
+        WaitFor([&] {
+            ::GetWindowRect(clean, &placed);
+            ::Sleep(300);
+            ::GetWindowRect(clean, &settled);
+            return ::EqualRect(&placed, &settled) && ::IsWindowVisible(clean);
+        });
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PRIVACY_CLEAN)));
+        std::wstring askText;
+        HWND ask = WaitForSuiteBox(askText, 10000);
+        EXPECT_EQ(askText, LanguageText(L"IDS_PRIVACY_MSG"));
+        if (ask)
+            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(ask, IDOK)));
+        WaitFor([&] { return SuiteBox() == nullptr; });
+        EXPECT_TRUE(::IsWindowVisible(tree));
+        EXPECT_FALSE(Exists(counts));
+        EXPECT_FALSE(Exists(history));
         ASSERT_TRUE(Tick(tree, L"IDS_PRIVACY_TEMP_FILES"));
         ASSERT_TRUE(Tick(tree, L"IDS_PRIVACY_RECYCLE_BIN"));
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PRIVACY_CLEAN)));
