@@ -15,17 +15,19 @@ std::wstring TextOf(HWND window)
 
 } // namespace
 
-bool RegisterStandInFirewall(const std::wstring& folder)
+bool RegisterServerIn(const std::wstring& folder, const wchar_t* dll)
 {
-    HMODULE firewall = ::LoadLibraryW((folder + L"SievelineFirewall.dll").c_str());
-    if (!firewall)
+    HMODULE module = ::LoadLibraryW((folder + dll).c_str());
+    if (!module)
         return false;
-    auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
-        reinterpret_cast<void*>(::GetProcAddress(firewall, "DllRegisterServer")));
+    auto registerServer =
+        reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(::GetProcAddress(module, "DllRegisterServer")));
     const bool registered = registerServer && registerServer() == S_OK;
-    ::FreeLibrary(firewall);
+    ::FreeLibrary(module);
     return registered;
 }
+
+bool RegisterStandInFirewall(const std::wstring& folder) { return RegisterServerIn(folder, L"SievelineFirewall.dll"); }
 
 HWND VisiblePage(HWND frame)
 {
@@ -59,3 +61,51 @@ HWND OpenByTheBar(HWND frame, int index, const std::wstring& title, UINT titleId
 }
 
 } // namespace suitetests
+
+namespace suiteframe {
+
+std::wstring TestFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+std::wstring LanguageText(const wchar_t* key)
+{
+    wchar_t text[256] = {};
+    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256,
+                               (TestFolder() + L"setting\\English_Strings.ini").c_str());
+    return text;
+}
+
+std::wstring WindowText(HWND window)
+{
+    wchar_t text[4096] = {};
+    ::GetWindowTextW(window, text, 4096);
+    return text;
+}
+
+POINT CenterOf(HWND window)
+{
+    RECT rect{};
+    ::GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        ::Sleep(20);
+    }
+    return true;
+}
+
+
+bool RegisterServer(const wchar_t* dll) { return suitetests::RegisterServerIn(TestFolder(), dll); }
+
+} // namespace suiteframe

@@ -3,10 +3,13 @@
 // frame's view shows, and a click on an item of the navigation bar.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 
 namespace suitetests {
 
+// Registers the in-process server dll of the folder (its DllRegisterServer).
+bool RegisterServerIn(const std::wstring& folder, const wchar_t* dll);
 // Registers SievelineFirewall.dll of the folder; true when it registered.
 bool RegisterStandInFirewall(const std::wstring& folder);
 // The visible page of the frame's view, or null.
@@ -17,3 +20,20 @@ HWND VisiblePage(HWND frame);
 HWND OpenByTheBar(HWND frame, int index, const std::wstring& title, UINT titleId, DWORD timeoutMs = 10000);
 
 } // namespace suitetests
+
+// The same helpers for tests that name the test program's own folder.
+namespace suiteframe {
+
+// The test program's folder, with a trailing backslash.
+std::wstring TestFolder();
+// A text of setting\English_Strings.ini beside the program; empty when missing.
+std::wstring LanguageText(const wchar_t* key);
+std::wstring WindowText(HWND window);
+POINT CenterOf(HWND window);
+// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+using suitetests::VisiblePage;
+// Registers the in-process server of the program's folder (its DllRegisterServer).
+bool RegisterServer(const wchar_t* dll);
+
+} // namespace suiteframe

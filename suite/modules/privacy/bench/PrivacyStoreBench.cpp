@@ -5,6 +5,7 @@
 //   PrivacyStoreBench load <path>           prints "LOAD <ms> ms, peak <MB> MB, <n> items"
 #include "suite/modules/privacy/PrivacyFoundItems.h"
 #include <windows.h>
+#define PSAPI_VERSION 1  // psapi.dll's, which Windows XP has
 #include <psapi.h>
 #include <cstdio>
 #include <cwchar>
