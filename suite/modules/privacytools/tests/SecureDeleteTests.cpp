@@ -133,6 +133,18 @@ protected:
         ::FreeLibrary(servers);
     }
 
+    // Whether an object of the servers' library lives in the process. The
+    // library itself may stay loaded after use (the privacy guard page, the
+    // module's first page, probes the servers when it opens).
+    static bool ServerObjectsAlive()
+    {
+        HMODULE servers = ::GetModuleHandleW(L"Tracewipe.dll");
+        auto canUnload = servers ? reinterpret_cast<HRESULT(__stdcall*)()>(
+                                       reinterpret_cast<void*>(::GetProcAddress(servers, "DllCanUnloadNow")))
+                                 : nullptr;
+        return canUnload && canUnload() != S_OK;
+    }
+
     // Presses Start and waits for the wipe box to come and go; the text of the
     // result box that follows, closed by its OK.
     std::wstring RunWipe(HWND frame, HWND page)
@@ -218,7 +230,7 @@ TEST_F(SecureDelete, WipesTheFreeSpaceOfTheTickedDrivesKeepsTheirFilesAndSaysWha
         Check(notice != nullptr, "the notice of a wipe in progress");
         if (notice) {
             busyText = WindowText(::GetDlgItem(notice, 1014));
-            serversLoadedWhileBusy = ::GetModuleHandleW(L"Tracewipe.dll") != nullptr;
+            serversLoadedWhileBusy = ServerObjectsAlive();
             ClickControl(notice, IDOK);
             WaitFor([&] { return !::IsWindow(notice); });
         }
