@@ -56,6 +56,35 @@ void ClickControl(HWND dialog, int id)
     windowtests::ClickAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
+bool PickListItem(HWND dialog, int list, int index)
+{
+    HWND combo = ::GetDlgItem(dialog, list);
+    ClickControl(dialog, list);
+    if (!WaitFor([&] { return ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000))
+        return false;
+    COMBOBOXINFO info{sizeof(info)};
+    ::GetComboBoxInfo(combo, &info);
+    RECT item{};
+    ::SendMessageW(info.hwndList, LB_GETITEMRECT, index, (LPARAM)&item);
+    POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ::ClientToScreen(info.hwndList, &middle);
+    windowtests::ClickAtScreen(middle);
+    return WaitFor([&] { return ::SendMessageW(combo, CB_GETCURSEL, 0, 0) == index; }, 5000);
+}
+
+void Type(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        const SHORT key = ::VkKeyScanW(c);
+        INPUT press[2]{};
+        press[0].type = press[1].type = INPUT_KEYBOARD;
+        press[0].ki.wVk = press[1].ki.wVk = LOBYTE(key);
+        press[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, press, sizeof(INPUT));
+        ::Sleep(30);
+    }
+}
+
 HWND VisiblePage(HWND frame)
 {
     HWND view = ::GetDlgItem(frame, 0xE900);
@@ -149,7 +178,7 @@ void FrameSession::OpenAndDrive(int type, const std::function<void(HWND frame)>&
         driver(frame);
         ended = true;
     });
-    windowtests::PumpUntil([&] { return ended.load(); }, 180000);
+    windowtests::PumpUntil([&] { return ended.load(); }, 90000);
     person.join();
     windowtests::PumpUntil([&] { return !::IsWindow(frame); }, 10000);
 }

@@ -27,6 +27,11 @@ std::wstring LanguageText(const wchar_t* key);
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // A click at the middle of a control, at the screen.
 void ClickControl(HWND dialog, int id);
+// Picks an item of a drop-down list by clicking it in the dropped list; false
+// when the list did not drop or the item was not picked.
+bool PickListItem(HWND dialog, int list, int index);
+// Keys typed as a person does.
+void Type(const std::wstring& text);
 // The shown page of the frame's view.
 HWND VisiblePage(HWND frame);
 // Writes section [Settings] of setting\CurrentSettings.ini beside the library.

@@ -123,23 +123,6 @@ protected:
         ClickControl(dialog, end);
         WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); });
     }
-
-    // Picks an item of a drop-down list by clicking it in the dropped list.
-    void PickListItem(HWND page, int list, int index)
-    {
-        HWND combo = ::GetDlgItem(page, list);
-        ClickControl(page, list);
-        COMBOBOXINFO info{sizeof(info)};
-        Check(WaitFor([&] { return ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000), "the list drops");
-        ::GetComboBoxInfo(combo, &info);
-        RECT item{};
-        ::SendMessageW(info.hwndList, LB_GETITEMRECT, index, (LPARAM)&item);
-        POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
-        ::ClientToScreen(info.hwndList, &middle);
-        windowtests::ClickAtScreen(middle);
-        Check(WaitFor([&] { return ::SendMessageW(combo, CB_GETCURSEL, 0, 0) == index; }, 5000),
-              "item " + std::to_string(index) + " of " + std::to_string(list) + " picked");
-    }
 };
 
 TEST_F(SchedulerPage, SetWritesTheSwitchesAndTimingValuesOnlyAfterASettingsSaveAndCancelClearsThemAll)
@@ -171,7 +154,7 @@ TEST_F(SchedulerPage, SetWritesTheSwitchesAndTimingValuesOnlyAfterASettingsSaveA
         ClickControl(page, IDC_SCHEDULER_HOURLY);
         Check(WaitFor([&] { return Enabled(page, IDC_SCHEDULER_HOURS); }), "hourly enables the hours");
         Check(!Enabled(page, IDC_SCHEDULER_TIME) && !Enabled(page, IDC_SCHEDULER_WEEKDAY), "and nothing else");
-        PickListItem(page, IDC_SCHEDULER_HOURS, 4);
+        Check(PickListItem(page, IDC_SCHEDULER_HOURS, 4), "\"5\" picked from the hours");
         Check(ControlText(page, IDC_SCHEDULER_CURRENT_SELECTION) ==
                   Key(L"IDS_CURRENT_SELECTION_EN") + L" " + Key(L"IDS_AFTER_EVERY_EN") + L" 5 " + Key(L"IDS_HOURS_EN") +
                       L", ",
