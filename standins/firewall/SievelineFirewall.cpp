@@ -105,7 +105,7 @@ std::vector<Answer> ReadAnswers()
 void MakeResult(const Answer& answer, VARIANT& result)
 {
     VariantInit(&result);
-    const long number = std::atol(answer.value.c_str());
+    const long number = std::strtol(answer.value.c_str(), nullptr, 10);
     if (answer.type == "i2") {
         result.vt = VT_I2;
         result.iVal = static_cast<SHORT>(number);

@@ -1,5 +1,6 @@
 #include "testsupport/windows/SuiteFrameSession.h"
 #include <atomic>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -63,7 +64,7 @@ bool PickListItem(HWND dialog, int list, int index)
     if (!WaitFor([&] { return ::SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }, 5000))
         return false;
     COMBOBOXINFO info{sizeof(info)};
-    ::GetComboBoxInfo(combo, &info);
+    ::SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, (LPARAM)&info);
     RECT item{};
     ::SendMessageW(info.hwndList, LB_GETITEMRECT, index, (LPARAM)&item);
     POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
@@ -75,10 +76,11 @@ bool PickListItem(HWND dialog, int list, int index)
 void Type(const std::wstring& text)
 {
     for (wchar_t c : text) {
-        const SHORT key = ::VkKeyScanW(c);
+        // Digits and capitals are their own keys; the full stop its key.
+        const WORD key = c == L'.' ? VK_OEM_PERIOD : static_cast<WORD>(towupper(c));
         INPUT press[2]{};
         press[0].type = press[1].type = INPUT_KEYBOARD;
-        press[0].ki.wVk = press[1].ki.wVk = LOBYTE(key);
+        press[0].ki.wVk = press[1].ki.wVk = key;
         press[1].ki.dwFlags = KEYEVENTF_KEYUP;
         ::SendInput(2, press, sizeof(INPUT));
         ::Sleep(30);

@@ -11,6 +11,7 @@
 #include "suite/modules/netblock/NetBlockIds.h"
 #include "testsupport/windows/SuiteFrameSession.h"
 #include <commctrl.h>
+#include <shlwapi.h>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -37,10 +38,17 @@ std::vector<std::string> Lines(const std::wstring& path)
     return lines;
 }
 
+void SetValue(const wchar_t* keyPath, const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY key = nullptr;
+    ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    ::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    ::RegCloseKey(key);
+}
+
 void SetString(const wchar_t* key, const wchar_t* name, const std::wstring& value)
 {
-    ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, key, name, REG_SZ, value.c_str(),
-                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    SetValue(key, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
 DWORD NetworkBlock()
@@ -123,8 +131,8 @@ class BlockedComputersPage : public FrameSession {
 protected:
     void SetUp() override
     {
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kProductKey);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kServiceKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kServiceKey);
         SetString(kProductKey, L"AppFolder", Folder());
         // The firewall is installed: its program path names a file that exists.
         SetString(kFirewallKey, L"AppPath", Folder() + L"SievelineFirewall.dll");
@@ -142,9 +150,9 @@ protected:
     {
         FrameSession::TearDown();
         m_service.reset();
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kProductKey);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kFirewallKey);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kServiceKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kFirewallKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kServiceKey);
     }
 
     void Answers(const char* lines)
@@ -270,7 +278,7 @@ TEST_F(BlockedComputersPage, DeletingRowsRenumbersTheRestAndANumberResultShowsSu
         ASSERT_TRUE(planted.Save(Folder() + L"FWDATA\\NetBlocker.DB"));
     }
     DWORD on = 1;
-    ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, kServiceKey, L"EnableNetworkBlock", REG_DWORD, &on, 4);
+    SetValue(kServiceKey, L"EnableNetworkBlock", REG_DWORD, &on, 4);
     Answers("i4 1 1\ni4 0 1\ni4 0 6\n");
     OpenAndDrive(5, [&](HWND frame) {
         HWND page = ThePage(frame);

@@ -6,6 +6,7 @@
 #include "testsupport/windows/SuiteFrameSession.h"
 #include <aclapi.h>
 #include <commctrl.h>
+#include <shlwapi.h>
 #include <map>
 #include <sddl.h>
 
@@ -85,7 +86,7 @@ protected:
     void SetUp() override
     {
         MakeReadOnly(false);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kProductKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
         HKEY product = nullptr;
         ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &product, nullptr);
         ::RegCloseKey(product);
@@ -97,7 +98,7 @@ protected:
     {
         FrameSession::TearDown();
         MakeReadOnly(false);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kProductKey);
+        ::SHDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
     }
 
     // The page opens by itself as the module's only page.
