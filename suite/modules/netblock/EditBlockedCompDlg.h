@@ -1,8 +1,11 @@
 // CEditBlockedCompDlg: the rule dialog of the blocked computers page (dialog
 // 9551): an IPv4 address and the action, allow (0) or block (1). OK closes
-// only with a whole address.
+// only with a whole address. It is painted as the suite's small dialogs are,
+// by its skin painter, and dragged by any point that is not a control.
 #pragma once
 #include "classlib/Afx.h"
+#include "suite/controls/ColorStatic.h"
+#include "suite/controls/LoomwatchDlgBitmaps.h"
 #include "suite/controls/xSkinButton.h"
 #include <cstdint>
 
@@ -23,6 +26,8 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     LRESULT OnNcHitTest(CPoint point);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnSize(UINT type, int cx, int cy);
     void OnBnClickedOk();
     void OnBnClickedCancel() { OnCancel(); }
     // Enter checks the address as OK does.
@@ -30,6 +35,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void PlaceFrame();
+
+    CLoomwatchDlgBitmaps m_painter;
+    CColorStatic m_title;
     CxSkinButton m_ok, m_cancel;
     HBRUSH m_whiteBrush = nullptr;
 };
