@@ -126,6 +126,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
     return 0;
 }
 
+void CMainFrame::EnableOutlookControl(BOOL enable)
+{
+    ::OutputDebugStringW(enable ? L"CMainFrame::EnableOutlookControl: TRUE!" : L"CMainFrame::EnableOutlookControl: FALSE!");
+    if (m_navigation.m_hWnd)
+        m_navigation.EnableWindow(enable);
+}
+
 void CMainFrame::FillNavigationBar()
 {
     CArdentisDLLApp& app = TheArdentisApp();

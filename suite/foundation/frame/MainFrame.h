@@ -47,6 +47,9 @@ public:
 
     void RecalcFrameLayout();
     void FillNavigationBar();
+    // Enables or disables the navigation bar (a page disables it while its
+    // long work runs).
+    void EnableOutlookControl(BOOL enable);
     // The close handshake and the end of the window; a second call while one runs returns at once.
     void CloseMainWindow();
     void ToggleMaximise();
