@@ -27,6 +27,8 @@ constexpr UINT WM_RC_SCAN_NOT_SENT = WM_APP + 0x3A0;
 
 constexpr int kButtonWidth = 90, kButtonHeight = 26;
 constexpr int kBoxSize = 16, kLineHeight = 16;
+// Previous and Next: the size of their pictures.
+constexpr int kArrowWidth = 72, kArrowHeight = 22;
 
 std::wstring Format(const wchar_t* format, int number)
 {
@@ -256,6 +258,12 @@ void CRegistryCleaner::ShowOptionsView(bool options)
     Enable(IDC_RC_IGNORE, false);
     Show(IDC_RC_PREVIOUS, !options);
     Enable(IDC_RC_PREVIOUS, false);
+    // The tree-list's sideways scroll bar is the page's child, not the placeholder's.
+    CScrollBar& bar = m_tree->GetTreeCtrl().GetHorizontalScrollBar();
+    if (options && bar.m_hWnd)
+        bar.ShowWindow(SW_HIDE);
+    else if (!options)
+        m_tree->ResetScrollBar();
 }
 
 // ---- the scan ----
@@ -568,10 +576,7 @@ void CRegistryCleaner::PlaceControls(HDWP& batch, const RECT& client)
     Place(batch, IDC_RC_OPTIONS_SELECT_ALL_LABEL, left + kBoxSize + 3, listBottom + 5, 200, kLineHeight);
     const int scanLeft = left + width - kButtonWidth;
     Place(batch, IDC_RC_SCAN, scanLeft, listBottom + 14, kButtonWidth, kButtonHeight);
-    CRect next;
-    if (m_next.m_hWnd)
-        m_next.GetWindowRect(&next);
-    Place(batch, IDC_RC_NEXT, scanLeft - 15 - next.Width(), listBottom + 18, next.Width(), next.Height());
+    Place(batch, IDC_RC_NEXT, scanLeft - 15 - kArrowWidth, listBottom + 18, kArrowWidth, kArrowHeight);
     // The results view.
     const int treeBottom = top + (height - 170);
     Place(batch, IDC_RC_RESULTS_FRAME, left, top, width, height - 170);
@@ -589,11 +594,7 @@ void CRegistryCleaner::PlaceControls(HDWP& batch, const RECT& client)
     Place(batch, IDC_RC_STOP, stopLeft, buttonsTop, kButtonWidth, kButtonHeight);
     Place(batch, IDC_RC_DELETE, deleteLeft, buttonsTop, kButtonWidth, kButtonHeight);
     Place(batch, IDC_RC_IGNORE, ignoreLeft, buttonsTop, kButtonWidth, kButtonHeight);
-    CRect previous;
-    if (m_previous.m_hWnd)
-        m_previous.GetWindowRect(&previous);
-    Place(batch, IDC_RC_PREVIOUS, ignoreLeft - 15 - previous.Width(), buttonsTop + 3, previous.Width(),
-          previous.Height());
+    Place(batch, IDC_RC_PREVIOUS, ignoreLeft - 15 - kArrowWidth, buttonsTop + 3, kArrowWidth, kArrowHeight);
 }
 
 void CRegistryCleaner::PaintContent(HDC, const RECT&)
