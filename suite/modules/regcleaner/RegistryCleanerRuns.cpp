@@ -15,7 +15,6 @@
 #include "suite/modules/regcleaner/RegistryCategories.h"
 #include "suite/modules/regcleaner/RegistryCleanerIds.h"
 #include "suite/modules/regcleaner/ScannerRecordText.h"
-#include <shlwapi.h>
 #include <cwchar>
 #include <set>
 
@@ -50,7 +49,8 @@ void CRegistryCleaner::EnsureBackupFolder()
         if (CSystemInfo::m_csProductInstallFolder.empty())
             return;
         const std::wstring folder = CSystemInfo::m_csProductInstallFolder + L"NewBackupDB";
-        if (!::PathIsDirectoryW(folder.c_str()))
+        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             ::CreateDirectoryW(folder.c_str(), nullptr);
     });
 }

@@ -4,6 +4,7 @@
 // at the screen (real clicks through SendInput) and looks at the windows. The
 // stand-in scanner answers the pages' requests; the stand-in firewall object
 // is registered in the test's prefix.
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
@@ -22,13 +23,12 @@
 
 namespace {
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
+using suiteframe::CenterOf;
+using suiteframe::Folder;
+using suiteframe::LanguageText;
+using suiteframe::VisiblePage;
+using suiteframe::WaitFor;
+using suiteframe::WindowText;
 
 std::string ReadText(const std::wstring& path)
 {
@@ -51,20 +51,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[256] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256, (Folder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[4096] = {};
-    ::GetWindowTextW(window, text, 4096);
-    return text;
-}
-
 // The record as the stand-in scanner logs it: its 3776 bytes in hex.
 std::string HexOfCodeOnly(int32_t code)
 {
@@ -80,38 +66,10 @@ std::string CodeOfLine(const std::string& line)
     return std::to_string(code);
 }
 
-POINT CenterOf(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
 HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
 
 // The window text of the kit's skinned yes/no box, which asks the close question.
 const wchar_t kCloseQuestion[] = L"Ardentis Yes/No Message";
-
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
-}
 
 // Clicks the navigation bar's sub-item at index (the frame's bar holds one
 // folder whose first item is a separator) and waits for the page it opens:

@@ -5,6 +5,7 @@
 // broken entries the test plants in HKLM and in the user's own hive under
 // HKEY_USERS; the cases the engine cannot produce (an unterminated text
 // field) come from a scanner the test serves itself.
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include "controls/TLItem.h"
 #include "suite/foundation/KelCommunicatorServer.h"
@@ -30,35 +31,14 @@ enum : int {
     kResultsFrame = 9144, kStop = 9320, kIgnore = 9321, kTreeList = 6001, kMessageText = 1014,
 };
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
+using suiteframe::CenterOf;
+using suiteframe::Folder;
+using suiteframe::LanguageText;
+using suiteframe::VisiblePage;
+using suiteframe::WaitFor;
+using suiteframe::WindowText;
 
-std::string ReadText(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[512] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 512, (Folder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[4096] = {};
-    ::GetWindowTextW(window, text, 4096);
-    return text;
-}
+std::string ReadText(const std::wstring& path) { return testsupport::ReadFileText(path.c_str()); }
 
 // Where the driver is, for the test's output.
 void Step(const char* what)
@@ -68,33 +48,6 @@ void Step(const char* what)
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-POINT CenterOf(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
-}
 
 // ---- the registry ----
 
@@ -537,8 +490,9 @@ TEST_F(RegistryCleanerPage, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine
 }
 
 // A scanner of the test's own on the request pipe: it answers the scan with
-// the records it is given, and each delete with a confirmation, a refusal
-// (the value name "refused") or nothing (the value name "silent").
+// the records it is given but the last, which ends the scan, and sends that
+// one when it is asked to stop; each delete it answers with a confirmation,
+// a refusal (the value name "refused") or nothing (the value name "silent").
 class OwnScanner {
 public:
     explicit OwnScanner(std::vector<suite::RCPipeRecord> answers) : m_answers(std::move(answers))
@@ -561,7 +515,9 @@ private:
             std::memcpy(reply, &request.code, 4);
             m_server->SendResponse(reply);
         } else if (request.code == suite::kStartRegistryScan) {
-            Send(m_answers);
+            Send({m_answers.begin(), m_answers.end() - 1});
+        } else if (request.code == suite::kStopRegistryScan) {
+            Send({m_answers.back()});
         } else if (request.code == suite::kFixRegistryEntry && std::wstring(request.valueName) != L"silent") {
             request.entryCount = std::wstring(request.valueName) == L"refused" ? 0 : 1;
             Send({request});
@@ -634,7 +590,12 @@ TEST_F(RegistryCleanerPage, RefusesDamagedRecordsAndCountsADeleteOnlyWhenTheScan
 
     OpenAndDrive([&](HWND, HWND page) {
         ClickCategory(page, 0);
-        Check(ScanAndWait(page), "the scan ends");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return Status(page) == L"Total invalid entries: 4"; }), "the entries came");
+        Check(!Enabled(page, kDelete) && Enabled(page, kStop), "a scan runs until it ends");
+        // Stop: the scanner is asked to stop and ends the scan.
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        Check(WaitFor([&] { return Enabled(page, kDelete); }), "the stopped scan ends");
         std::vector<Row> rows = Rows(page);
         std::vector<std::wstring> values;
         for (const Row& row : rows)
@@ -644,7 +605,8 @@ TEST_F(RegistryCleanerPage, RefusesDamagedRecordsAndCountsADeleteOnlyWhenTheScan
         Check(rows.size() == 4 && rows[3].key == std::wstring(519, L'k'), "the key that fills its field");
         Check(Status(page) == L"Total invalid entries: 4", "counted: " + Narrow(Status(page)));
 
-        // Delete all: the refused and the unanswered entry stay and count as not deleted.
+        // Delete all: the stop of the scan does not stop the run; the refused
+        // and the unanswered entry stay and count as not deleted.
         Step("delete");
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kDelete)));
         const std::wstring box = AnswerMessageBox();
