@@ -1,4 +1,5 @@
 #include "testsupport/windows/SuiteFrameDriving.h"
+#include "testsupport/windows/WindowTestSupport.h"
 
 namespace suiteframe {
 
@@ -50,6 +51,23 @@ HWND VisiblePage(HWND frame)
         if (::IsWindowVisible(child))
             return child;
     return nullptr;
+}
+
+CArdentisHost::CArdentisHost()
+{
+    m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
+    if (m_library)
+        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
+            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
+    windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host");
+}
+
+CArdentisHost::~CArdentisHost()
+{
+    if (m_parent.m_hWnd)
+        m_parent.DestroyWindow();
+    if (m_library)
+        ::FreeLibrary(m_library);
 }
 
 } // namespace suiteframe

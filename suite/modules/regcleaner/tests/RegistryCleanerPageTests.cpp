@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <map>
 #include <sstream>
 #include <string>
@@ -282,21 +283,11 @@ protected:
         ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
         ::DeleteFileW((Folder() + L"Log\\RCScanner.txt").c_str());
         ::DeleteFileW((Folder() + L"Log\\Log.txt").c_str());
-        m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
-        ASSERT_NE(nullptr, m_library);
-        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
-            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
-        ASSERT_NE(nullptr, m_open);
-        ASSERT_TRUE(windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host"));
+        m_host = std::make_unique<suiteframe::CArdentisHost>();
+        ASSERT_TRUE(m_host->Ready());
     }
 
-    void TearDown() override
-    {
-        if (m_parent.m_hWnd)
-            m_parent.DestroyWindow();
-        if (m_library)
-            ::FreeLibrary(m_library);
-    }
+    void TearDown() override { m_host.reset(); }
 
     void StartEngineScanner()
     {
@@ -311,7 +302,7 @@ protected:
     // windows; the frame is closed by its close button afterwards.
     void OpenAndDrive(const std::function<void(HWND frame, HWND page)>& driver)
     {
-        EXPECT_EQ(1, m_open(&m_parent, 0));
+        EXPECT_EQ(1, m_host->Open(0));
         std::atomic<bool> ended{false};
         std::thread person([&] {
             HWND frame = ::FindWindowW(nullptr, L"Ardentis");
@@ -358,9 +349,7 @@ protected:
         m_failures.push_back(what);
     }
 
-    HMODULE m_library = nullptr;
-    int(__cdecl* m_open)(CWnd*, int) = nullptr;
-    CWnd m_parent;
+    std::unique_ptr<suiteframe::CArdentisHost> m_host;
     std::unique_ptr<testsupport::RunningProgram> m_scanner;
     std::vector<std::string> m_failures;
 };
