@@ -21,9 +21,13 @@ namespace {
 
 constexpr UINT_PTR kProgressTimer = 9999;
 constexpr UINT_PTR kTreeFitTimer = 1000;
+// After a stop, how long the scanner has to end the scan before the page does.
+constexpr UINT_PTR kStopWaitTimer = 30001;
 constexpr int kProgressRange = 1000;
 // The worker could not hand the scan request to the scanner.
 constexpr UINT WM_RC_SCAN_NOT_SENT = WM_APP + 0x3A0;
+// The scanner was asked to stop the scan (the close path asks from its own thread).
+constexpr UINT WM_RC_STOP_SENT = WM_APP + 0x3A1;
 
 constexpr int kButtonWidth = 90, kButtonHeight = 26;
 constexpr int kBoxSize = 16, kLineHeight = 16;
@@ -55,6 +59,7 @@ BEGIN_MESSAGE_MAP(CRegistryCleaner, CPageDialog)
     ON_WM_TIMER()
     ON_WM_HSCROLL()
     ON_MESSAGE(WM_RC_SCAN_NOT_SENT, &CRegistryCleaner::OnScanNotSent)
+    ON_MESSAGE(WM_RC_STOP_SENT, &CRegistryCleaner::OnStopSent)
     ON_BN_CLICKED(IDC_RC_SCAN, &CRegistryCleaner::OnBnClickedBtnScan)
     ON_BN_CLICKED(IDC_RC_STOP, &CRegistryCleaner::OnStopClicked)
     ON_BN_CLICKED(IDC_RC_PREVIOUS, &CRegistryCleaner::OnBnClickedBtnPrev)
@@ -353,6 +358,12 @@ LRESULT CRegistryCleaner::OnScanNotSent(WPARAM, LPARAM)
     return 0;
 }
 
+LRESULT CRegistryCleaner::OnStopSent(WPARAM, LPARAM)
+{
+    SetTimer(kStopWaitTimer, kAnswerWaitMs, nullptr);
+    return 0;
+}
+
 void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
 {
     SuiteGuarded({L"CRegistryCleaner::OnScannerRecord"}, [&] {
@@ -467,9 +478,14 @@ BOOL CRegistryCleaner::OnBnClickedBtnStop()
     RCPipeRecord stop{};
     stop.code = kStopRegistryScan;
     const BOOL sent = TheArdentisApp().SendToScanner(&stop, sizeof(stop));
-    // Without the scanner no end of the scan comes: the page ends it.
-    if (!sent && m_scanning && m_hWnd)
-        PostMessage(WM_RC_SCAN_NOT_SENT);
+    // Without the scanner no end of the scan comes: the page ends it, at
+    // once or when the scanner leaves the stop unanswered.
+    if (m_scanning && m_hWnd) {
+        if (sent)
+            PostMessage(WM_RC_STOP_SENT);
+        else
+            PostMessage(WM_RC_SCAN_NOT_SENT);
+    }
     return sent;
 }
 
@@ -529,6 +545,12 @@ void CRegistryCleaner::OnTimer(UINT_PTR id)
                 m_progress.SetPos(0);
         } else if (id == kTreeFitTimer) {
             m_tree->OnSize();
+        } else if (id == kStopWaitTimer) {
+            KillTimer(kStopWaitTimer);
+            if (m_scanning) {
+                AddLogEntry(L"The scanner did not end the stopped scan", nullptr, nullptr, 2, 1);
+                OnScanFinished();
+            }
         }
         Default();
     });

@@ -38,7 +38,8 @@ public:
     HANDLE DoneEvent() const override { return m_doneEvent; }
     void SetStopFlag(bool stop) override { m_stop = stop ? 1 : 0; }
 
-    // How long a delete or ignore run waits for the scanner's next answer.
+    // How long a delete or ignore run waits for the scanner's next answer, and
+    // a stopped scan for its end.
     static constexpr DWORD kAnswerWaitMs = 10000;
 
 protected:
@@ -49,6 +50,7 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnScanNotSent(WPARAM, LPARAM);
+    LRESULT OnStopSent(WPARAM, LPARAM);
 
     void OnBnClickedBtnScan();
     void OnStopClicked() { OnBnClickedBtnStop(); }

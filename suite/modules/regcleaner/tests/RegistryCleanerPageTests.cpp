@@ -484,7 +484,8 @@ TEST_F(RegistryCleanerPage, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine
 // a refusal (the value name "refused") or nothing (the value name "silent").
 class OwnScanner {
 public:
-    explicit OwnScanner(std::vector<suite::RCPipeRecord> answers) : m_answers(std::move(answers))
+    explicit OwnScanner(std::vector<suite::RCPipeRecord> answers, bool endsOnStop = true)
+        : m_answers(std::move(answers)), m_endsOnStop(endsOnStop)
     {
         m_server = std::make_unique<suite::CKelCommunicatorServer>(
             suite::kScannerRequestPipe, [this](const BYTE* record) { OnRequest(record); }, suite::kRequestRecordSize);
@@ -505,7 +506,7 @@ private:
             m_server->SendResponse(reply);
         } else if (request.code == suite::kStartRegistryScan) {
             Send({m_answers.begin(), m_answers.end() - 1});
-        } else if (request.code == suite::kStopRegistryScan) {
+        } else if (request.code == suite::kStopRegistryScan && m_endsOnStop) {
             Send({m_answers.back()});
         } else if (request.code == suite::kFixRegistryEntry && std::wstring(request.valueName) != L"silent") {
             request.entryCount = std::wstring(request.valueName) == L"refused" ? 0 : 1;
@@ -527,6 +528,7 @@ private:
     }
 
     std::vector<suite::RCPipeRecord> m_answers;
+    bool m_endsOnStop;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
     bool m_started = false;
 };
@@ -616,6 +618,27 @@ TEST_F(RegistryCleanerPage, RefusesDamagedRecordsAndCountsADeleteOnlyWhenTheScan
     const std::string mainLog = ReadText(Folder() + L"Log\\Log.txt");
     EXPECT_NE(std::string::npos, mainLog.find("Total Deleted Entries : 2 ")) << mainLog;
     EXPECT_NE(std::string::npos, mainLog.find("Total Entries Not Deleted : 2 ")) << mainLog;
+}
+
+// A scanner that takes the stop and never ends the scan: the page ends it.
+TEST_F(RegistryCleanerPage, AStoppedScanThatTheScannerNeverEndsIsEndedByThePage)
+{
+    suite::RCPipeRecord end{};
+    end.code = suite::kRegistryScanFinished;
+    OwnScanner scanner({Found(0, 1, L"HKEY_LOCAL_MACHINE\\Whole", L"whole"), end}, false);
+    ASSERT_TRUE(scanner.Started());
+    OpenAndDrive([&](HWND, HWND page) {
+        ClickCategory(page, 0);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return Status(page) == L"Total invalid entries: 1"; }), "the entry came");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        const DWORD stopped = ::GetTickCount();
+        Check(!WaitFor([&] { return Enabled(page, kDelete); }, 5000), "the page waits for the scanner first");
+        Check(WaitFor([&] { return Enabled(page, kDelete); }, 15000), "then ends the scan itself");
+        Check(::GetTickCount() - stopped >= 9000, "after the scanner's time");
+        Check(Rows(page).size() == 1, "with the rows found");
+    });
+    EXPECT_NE(std::string::npos, ReadText(Folder() + L"Log\\RCScanner.txt").find("did not end the stopped scan"));
 }
 
 } // namespace
