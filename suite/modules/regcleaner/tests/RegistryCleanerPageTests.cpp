@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -492,6 +493,12 @@ public:
         m_started = m_server->Run();
     }
     bool Started() const { return m_started; }
+    // The delete and ignore requests it took: "<code> <value name>".
+    std::vector<std::string> EntryRequests()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_entryRequests;
+    }
 
 private:
     void OnRequest(const BYTE* bytes)
@@ -508,7 +515,10 @@ private:
             Send({m_answers.begin(), m_answers.end() - 1});
         } else if (request.code == suite::kStopRegistryScan && m_endsOnStop) {
             Send({m_answers.back()});
-        } else if (request.code == suite::kFixRegistryEntry && std::wstring(request.valueName) != L"silent") {
+        } else if ((request.code == suite::kFixRegistryEntry || request.code == suite::kIgnoreRegistryEntry) &&
+                   std::wstring(request.valueName) != L"silent") {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_entryRequests.push_back(std::to_string(request.code) + " " + Narrow(request.valueName));
             request.entryCount = std::wstring(request.valueName) == L"refused" ? 0 : 1;
             Send({request});
         }
@@ -529,6 +539,8 @@ private:
 
     std::vector<suite::RCPipeRecord> m_answers;
     bool m_endsOnStop;
+    std::mutex m_lock;
+    std::vector<std::string> m_entryRequests;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
     bool m_started = false;
 };
@@ -618,6 +630,37 @@ TEST_F(RegistryCleanerPage, RefusesDamagedRecordsAndCountsADeleteOnlyWhenTheScan
     const std::string mainLog = ReadText(Folder() + L"Log\\Log.txt");
     EXPECT_NE(std::string::npos, mainLog.find("Total Deleted Entries : 2 ")) << mainLog;
     EXPECT_NE(std::string::npos, mainLog.find("Total Entries Not Deleted : 2 ")) << mainLog;
+}
+
+// The entries of the categories that are never ignored stay, unticked, and
+// the box that says so comes once; the other entries go to the ignore list.
+TEST_F(RegistryCleanerPage, IgnoreSendsNoEntryOfTheCategoriesThatAreNeverIgnored)
+{
+    suite::RCPipeRecord end{};
+    end.code = suite::kRegistryScanFinished;
+    OwnScanner scanner({Found(16, 1, L"C:\\$Recycle.Bin", L"bin"), Found(0, 1, L"HKEY_LOCAL_MACHINE\\Run", L"whole"),
+                        Found(17, 1, L"Application", L"applog"), end});
+    ASSERT_TRUE(scanner.Started());
+    OpenAndDrive([&](HWND, HWND page) {
+        for (const int category : {0, 16, 17})
+            ClickCategory(page, category);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return Status(page) == L"Total invalid entries: 3"; }), "the entries came");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        Check(WaitFor([&] { return Enabled(page, kIgnore); }), "the scan ends");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kIgnore)));
+        const std::wstring first = AnswerMessageBox(), second = AnswerMessageBox();
+        Check(first == LanguageText(L"IDS_RECYCLEBIN_IGNORE_MSG_EN"), "the box of the first such category: " +
+                                                                         Narrow(first));
+        Check(second == LanguageText(L"IDS_IGNORE_ENTRIES_SUCCESSFUL_EN"), "then the run's box: " + Narrow(second));
+        std::vector<std::wstring> left;
+        for (const Row& row : Rows(page)) {
+            left.push_back(row.value);
+            Check(!row.checked, "unticked: " + Narrow(row.value));
+        }
+        Check(left == std::vector<std::wstring>{L"bin", L"applog"}, "their rows stay");
+    });
+    EXPECT_EQ(std::vector<std::string>{"905 whole"}, scanner.EntryRequests());
 }
 
 // A scanner that takes the stop and never ends the scan: the page ends it.
