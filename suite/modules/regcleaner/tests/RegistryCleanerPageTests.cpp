@@ -493,7 +493,7 @@ public:
         m_started = m_server->Run();
     }
     bool Started() const { return m_started; }
-    // The delete and ignore requests it took: "<code> <value name>".
+    // The delete and ignore requests it took: "<code> <value name> <flags>".
     std::vector<std::string> EntryRequests()
     {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -518,7 +518,8 @@ private:
         } else if ((request.code == suite::kFixRegistryEntry || request.code == suite::kIgnoreRegistryEntry) &&
                    std::wstring(request.valueName) != L"silent") {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_entryRequests.push_back(std::to_string(request.code) + " " + Narrow(request.valueName));
+            m_entryRequests.push_back(std::to_string(request.code) + " " + Narrow(request.valueName) + " " +
+                                      std::to_string(request.firstFlag) + std::to_string(request.secondFlag));
             request.entryCount = std::wstring(request.valueName) == L"refused" ? 0 : 1;
             Send({request});
         }
@@ -638,8 +639,10 @@ TEST_F(RegistryCleanerPage, IgnoreSendsNoEntryOfTheCategoriesThatAreNeverIgnored
 {
     suite::RCPipeRecord end{};
     end.code = suite::kRegistryScanFinished;
-    OwnScanner scanner({Found(16, 1, L"C:\\$Recycle.Bin", L"bin"), Found(0, 1, L"HKEY_LOCAL_MACHINE\\Run", L"whole"),
-                        Found(17, 1, L"Application", L"applog"), end});
+    // The child flag 2 of the entry goes back as 1.
+    suite::RCPipeRecord child = Found(0, 1, L"HKEY_LOCAL_MACHINE\\Run", L"whole");
+    child.firstFlag = 2;
+    OwnScanner scanner({Found(16, 1, L"C:\\$Recycle.Bin", L"bin"), child, Found(17, 1, L"Application", L"applog"), end});
     ASSERT_TRUE(scanner.Started());
     OpenAndDrive([&](HWND, HWND page) {
         for (const int category : {0, 16, 17})
@@ -660,7 +663,7 @@ TEST_F(RegistryCleanerPage, IgnoreSendsNoEntryOfTheCategoriesThatAreNeverIgnored
         }
         Check(left == std::vector<std::wstring>{L"bin", L"applog"}, "their rows stay");
     });
-    EXPECT_EQ(std::vector<std::string>{"905 whole"}, scanner.EntryRequests());
+    EXPECT_EQ(std::vector<std::string>{"905 whole 10"}, scanner.EntryRequests());
 }
 
 // A scanner that takes the stop and never ends the scan: the page ends it.
