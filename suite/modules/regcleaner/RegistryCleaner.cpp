@@ -2,6 +2,7 @@
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
+#include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SystemInfo.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/frame/ArdentisApp.h"
@@ -467,9 +468,21 @@ void CRegistryCleaner::OnScanFinished()
 
 void CRegistryCleaner::SaveWormCount()
 {
-    CSystemInfo::Initialize();
-    const std::wstring file = CSystemInfo::m_csProductInstallFolder + L"setting\\wormcounts.ini";
+    const std::wstring folder = ProductFolder();
+    if (folder.empty())
+        return;
+    const std::wstring file = folder + L"setting\\wormcounts.ini";
     ::WritePrivateProfileStringW(L"RegistryCleaner", L"Count", Format(L"%d", m_totalEntries).c_str(), file.c_str());
+}
+
+std::wstring CRegistryCleaner::ProductFolder()
+{
+    // The product key's AppFolder; without it, the library's own folder (a
+    // bare "setting\\..." would be taken from the current folder).
+    CSystemInfo::Initialize();
+    if (!CSystemInfo::m_csProductInstallFolder.empty())
+        return CSystemInfo::m_csProductInstallFolder;
+    return CProductInfo().GetInstallPath();
 }
 
 BOOL CRegistryCleaner::OnBnClickedBtnStop()

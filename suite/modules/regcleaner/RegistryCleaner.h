@@ -75,6 +75,9 @@ private:
     void InitResultTree();
     void SetResultColumnTitles();
     void SaveWormCount();
+    // The install folder, with a trailing backslash, that the counts file and
+    // the backup folder lie in.
+    static std::wstring ProductFolder();
     void SkinButtons();
     void Show(UINT id, bool shown);
     void Enable(UINT id, bool enabled);

@@ -8,7 +8,6 @@
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/SystemInfo.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/ChildView.h"
 #include "suite/foundation/frame/FrameIds.h"
@@ -45,10 +44,10 @@ int CRegistryCleaner::RowCount() { return m_tree->GetItemCount(); }
 void CRegistryCleaner::EnsureBackupFolder()
 {
     SuiteGuarded({L"CRegistryCleanerDlg::GetBackupDBFile"}, [&] {
-        CSystemInfo::Initialize();
-        if (CSystemInfo::m_csProductInstallFolder.empty())
+        const std::wstring product = ProductFolder();
+        if (product.empty())
             return;
-        const std::wstring folder = CSystemInfo::m_csProductInstallFolder + L"NewBackupDB";
+        const std::wstring folder = product + L"NewBackupDB";
         const DWORD attributes = ::GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
             ::CreateDirectoryW(folder.c_str(), nullptr);
