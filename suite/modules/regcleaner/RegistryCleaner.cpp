@@ -478,7 +478,7 @@ void CRegistryCleaner::SaveWormCount()
 std::wstring CRegistryCleaner::ProductFolder()
 {
     // The product key's AppFolder; without it, the library's own folder (a
-    // bare "setting\\..." would be taken from the current folder).
+    // bare "setting\..." would be taken from the current folder).
     CSystemInfo::Initialize();
     if (!CSystemInfo::m_csProductInstallFolder.empty())
         return CSystemInfo::m_csProductInstallFolder;
