@@ -108,4 +108,23 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 
 bool RegisterServer(const wchar_t* dll) { return suitetests::RegisterServerIn(TestFolder(), dll); }
 
+std::wstring Folder() { return TestFolder(); }
+
+CArdentisHost::CArdentisHost()
+{
+    m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
+    if (m_library)
+        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
+            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
+    windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host");
+}
+
+CArdentisHost::~CArdentisHost()
+{
+    if (m_parent.m_hWnd)
+        m_parent.DestroyWindow();
+    if (m_library)
+        ::FreeLibrary(m_library);
+}
+
 } // namespace suiteframe

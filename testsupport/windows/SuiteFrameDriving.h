@@ -2,7 +2,7 @@
 // stand-in firewall object registered beside the test program, the page the
 // frame's view shows, and a click on an item of the navigation bar.
 #pragma once
-#include <windows.h>
+#include "classlib/Afx.h"
 #include <functional>
 #include <string>
 
@@ -35,5 +35,29 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 using suitetests::VisiblePage;
 // Registers the in-process server of the program's folder (its DllRegisterServer).
 bool RegisterServer(const wchar_t* dll);
+
+// The same as TestFolder.
+std::wstring Folder();
+
+// ArdentisDLL.dll of the folder, loaded as the suite's host loads it, and the
+// host's window ("Suite host") the frames are opened for.
+class CArdentisHost {
+public:
+    CArdentisHost();
+    ~CArdentisHost();
+    CArdentisHost(const CArdentisHost&) = delete;
+    CArdentisHost& operator=(const CArdentisHost&) = delete;
+
+    // The library, its export and the window are there.
+    bool Ready() const { return m_open && m_parent.m_hWnd; }
+    // DoModalADTDailog (ordinal 1) with the host's window and a module type.
+    int Open(int moduleType) { return m_open(&m_parent, moduleType); }
+    CWnd& Parent() { return m_parent; }
+
+private:
+    HMODULE m_library = nullptr;
+    int(__cdecl* m_open)(CWnd*, int) = nullptr;
+    CWnd m_parent;
+};
 
 } // namespace suiteframe

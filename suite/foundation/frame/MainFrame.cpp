@@ -127,6 +127,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
     return 0;
 }
 
+void CMainFrame::EnableOutlookControl(BOOL enable)
+{
+    ::OutputDebugStringW(enable ? L"CMainFrame::EnableOutlookControl: TRUE!" : L"CMainFrame::EnableOutlookControl: FALSE!");
+    if (m_navigation.m_hWnd)
+        m_navigation.EnableWindow(enable);
+}
+
 void CMainFrame::FillNavigationBar()
 {
     CArdentisDLLApp& app = TheArdentisApp();
@@ -265,13 +272,6 @@ void CMainFrame::OnDestroy()
     m_keyHook = nullptr;
     m_firewall.Disconnect();
     Default();
-}
-
-void CMainFrame::EnableOutlookControl(BOOL enable)
-{
-    ::OutputDebugStringW(enable ? L"CMainFrame::EnableOutlookControl: TRUE!" : L"CMainFrame::EnableOutlookControl: FALSE!");
-    if (m_navigation.m_hWnd)
-        m_navigation.EnableWindow(enable);
 }
 
 } // namespace suite

@@ -1,6 +1,7 @@
-"""The privacy guard page's Previous and Next buttons (9428 and 9423, 9425
-and 9544: normal and selected), 80 x 24, a light band with an arrow and a
-bar beside it, the selected face a deeper band. Files page_privacy_<id>.bmp."""
+"""The Previous and Next buttons the suite library's pages share (9428 and
+9423, 9425 and 9544: normal and selected), 80 x 24, a light band with an
+arrow and a bar beside it, the selected face a deeper band. Files
+page_arrows_<id>.bmp."""
 import pathlib
 import sys
 
@@ -39,5 +40,5 @@ def files():
         9425: button(True, False),
         9544: button(True, True),
     }
-    return {f"page_privacy_{number}.bmp": (lambda canvas: lambda path: write_bmp(path, canvas))(canvas)
+    return {f"page_arrows_{number}.bmp": (lambda canvas: lambda path: write_bmp(path, canvas))(canvas)
             for number, canvas in pictures.items()}
