@@ -183,7 +183,9 @@ void CRamOptimizerDlg::OnSize(UINT type, int cx, int cy)
 void CRamOptimizerDlg::PlaceControls(HDWP& batch, const RECT& client)
 {
     const RECT progress = ChildRect(m_hWnd, IDC_RAM_PROGRESS);
-    const int progressTop = client.top + 325, progressHeight = progress.bottom - progress.top;
+    // Below the amount's row, where large fonts push it past the usual place.
+    const int progressTop = std::max<int>(client.top + 325, ChildRect(m_hWnd, IDC_RAM_AMOUNT_SLIDER).bottom + 16);
+    const int progressHeight = progress.bottom - progress.top;
     Place(batch, IDC_RAM_PROGRESS, client.left + 25, progressTop, client.right - 50, progressHeight);
     const RECT button = ChildRect(m_hWnd, IDC_RAM_OPTIMIZE);
     const int width = button.right - button.left, height = button.bottom - button.top;
