@@ -24,6 +24,10 @@ constexpr struct {
     {IDC_RAMSCHED_PANEL_2, 569},       {IDC_RAMSCHED_PANEL_3, 570},   {IDC_RAMSCHED_PANEL_4, 571},
 };
 
+// Posted when a write failed: the report comes once the dialog shows, or
+// once the amount list has closed.
+constexpr UINT WM_RAMSCHED_WRITE_FAILED = WM_APP + 0x353;
+
 bool IsTransparentControl(int id)
 {
     return id == 1014 || id == 1018 || id == 1019 || id == IDC_RAMSCHED_AMOUNT || (id >= 1034 && id <= 1037) ||
@@ -40,6 +44,7 @@ BEGIN_MESSAGE_MAP(CRamOptSchedular, CDialog)
     ON_CBN_SELCHANGE(IDC_RAMSCHED_AMOUNT, &CRamOptSchedular::OnCbnSelchangeTimerelease)
     ON_BN_CLICKED(IDC_RAMSCHED_SAVE, &CRamOptSchedular::OnBnClickedSave)
     ON_BN_CLICKED(IDC_RAMSCHED_CLOSE, &CRamOptSchedular::OnBnClickedClose)
+    ON_MESSAGE(WM_RAMSCHED_WRITE_FAILED, &CRamOptSchedular::OnWriteFailed)
 END_MESSAGE_MAP()
 
 CRamOptSchedular::CRamOptSchedular(CWnd* parent)
@@ -101,8 +106,14 @@ BOOL CRamOptSchedular::OnInitDialog()
     if (const auto entry = values.ChosenEntry())
         ::SendMessageW(amounts, CB_SETCURSEL, *entry, 0);
     if (!seeded)
-        ReportFailedWrite();
+        PostMessage(WM_RAMSCHED_WRITE_FAILED);
     return TRUE;
+}
+
+LRESULT CRamOptSchedular::OnWriteFailed(WPARAM, LPARAM)
+{
+    ReportFailedWrite();
+    return 0;
 }
 
 void CRamOptSchedular::ReportFailedWrite()
@@ -118,7 +129,7 @@ void CRamOptSchedular::OnCbnSelchangeTimerelease()
     try {
         const int entry = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_RAMSCHED_AMOUNT, CB_GETCURSEL, 0, 0));
         if (entry >= 0 && !CRamScheduleValues(CRamScheduleValues::ScheduleKey()).Choose(entry))
-            ReportFailedWrite();
+            PostMessage(WM_RAMSCHED_WRITE_FAILED);
     } catch (...) {
         AddLogEntry(L"Exception caught in CScheduler::OnCbnSelchangeTimerelease", nullptr, nullptr, 0, 1);
     }

@@ -33,6 +33,7 @@ protected:
     void OnCbnSelchangeTimerelease();
     void OnBnClickedSave();
     void OnBnClickedClose();
+    LRESULT OnWriteFailed(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
