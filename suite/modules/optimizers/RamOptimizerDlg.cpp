@@ -101,17 +101,7 @@ BOOL CRamOptimizerDlg::OnInitDialog()
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
         m_graph.Fit(client, m_groupBox);
-        const RECT& graph = m_graph.Rect();
-        m_legend = {graph.left, client.top + 83, client.right - 198, client.top + 277};
-        for (const auto& [id, lift] : {std::pair{IDC_RAM_LEGEND_PAGE_FILE, 15}, std::pair{IDC_RAM_LEGEND_PHYSICAL, 35}})
-            if (HWND legend = ::GetDlgItem(m_hWnd, id)) {
-                // Kept to its size, but not past the page's right edge.
-                const RECT own = ChildRect(m_hWnd, id);
-                const int x = m_legend.right + 7;
-                const int width = std::max(0, std::min<int>(own.right - own.left, client.right - 12 - x));
-                ::SetWindowPos(legend, nullptr, x, m_legend.bottom - lift, width, own.bottom - own.top,
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+        PlaceLegend();
         SetTimer(kGraphTimer, 1000, nullptr);
 
         MEMORYSTATUS status{};
@@ -172,12 +162,28 @@ void CRamOptimizerDlg::FitGraph()
     m_graph.Fit(client, m_groupBox);
 }
 
+void CRamOptimizerDlg::PlaceLegend()
+{
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const RECT& graph = m_graph.Rect();
+    m_legend = {graph.left, client.top + 83, client.right - 198, client.top + 277};
+    for (const auto& [id, lift] : {std::pair{IDC_RAM_LEGEND_PAGE_FILE, 15}, std::pair{IDC_RAM_LEGEND_PHYSICAL, 35}})
+        if (HWND legend = ::GetDlgItem(m_hWnd, id))
+            ::SetWindowPos(legend, nullptr, m_legend.right + 7, m_legend.bottom - lift, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CRamOptimizerDlg::OnSize(UINT type, int cx, int cy)
 {
     Default();
     (void)cx, (void)cy;
-    if (type != SIZE_MINIMIZED && m_groupBox.right)
+    // The page is made at its template's size and then takes the view's:
+    // the graph and its legend follow the size it has.
+    if (type != SIZE_MINIMIZED && m_groupBox.right) {
         FitGraph();
+        PlaceLegend();
+    }
 }
 
 void CRamOptimizerDlg::PlaceControls(HDWP& batch, const RECT& client)

@@ -47,6 +47,7 @@ private:
     // Calls Memvane with the amount (loaded on the first run, kept loaded).
     void FreeMemory(int megabytes);
     void FitGraph();
+    void PlaceLegend();
 
     CxSkinButton m_optimize;
     HBRUSH m_whiteBrush = nullptr;
