@@ -41,6 +41,7 @@ BEGIN_MESSAGE_MAP(CRamOptSchedular, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_CTLCOLOR()
     ON_WM_NCHITTEST()
+    ON_WM_CLOSE()
     ON_CBN_SELCHANGE(IDC_RAMSCHED_AMOUNT, &CRamOptSchedular::OnCbnSelchangeTimerelease)
     ON_BN_CLICKED(IDC_RAMSCHED_SAVE, &CRamOptSchedular::OnBnClickedSave)
     ON_BN_CLICKED(IDC_RAMSCHED_CLOSE, &CRamOptSchedular::OnBnClickedClose)
@@ -75,7 +76,9 @@ BOOL CRamOptSchedular::OnInitDialog()
     m_title.SubclassDlgItem(IDC_RAMSCHED_TITLE, this);
     m_title.SetFont(&m_painter->m_captionFont, FALSE);
     m_title.SetTextColor(RGB(255, 255, 255));
-    m_title.SetWindowText(app.GetString(L"IDS_RAM_OPTIMIZER_SCHEDULAR_TITLE").c_str());
+    const std::wstring title = app.GetString(L"IDS_RAM_OPTIMIZER_SCHEDULAR_TITLE");
+    m_title.SetWindowText(title.c_str());
+    SetWindowText(title.c_str());   // the pop-up's name in the task list
     SetDlgItemText(IDC_RAMSCHED_LABEL, app.GetString(L"IDS_STATIC_RAM_AMOUNT").c_str());
 
     m_save.SubclassDlgItem(IDC_RAMSCHED_SAVE, this);

@@ -33,6 +33,8 @@ protected:
     void OnCbnSelchangeTimerelease();
     void OnBnClickedSave();
     void OnBnClickedClose();
+    // Closing the window (Alt+F4) is the Close button.
+    void OnClose() { OnBnClickedClose(); }
     LRESULT OnWriteFailed(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 

@@ -145,7 +145,8 @@ protected:
         suite::CRamOptSchedular dialog(&m_host);
         std::atomic<bool> ended{false};
         std::thread person([&] {
-            HWND window = windowtests::WaitForDialog(L"RAM schedule", 10000);
+            const std::wstring title = LanguageText(L"IDS_RAM_OPTIMIZER_SCHEDULAR_TITLE");
+            HWND window = windowtests::WaitForDialog(title.c_str(), 10000);
             if (window)
                 driver(window);
             else
@@ -180,7 +181,8 @@ protected:
         }
         COMBOBOXINFO info{};
         info.cbSize = sizeof(info);
-        return dropped() && ::GetComboBoxInfo(amounts, &info) ? info.hwndList : nullptr;
+        const bool got = dropped() && ::SendMessageW(amounts, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return got ? info.hwndList : nullptr;
     }
 
     // Takes the list's last entry ("200") by its keys.
