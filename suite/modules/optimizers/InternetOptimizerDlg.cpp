@@ -7,6 +7,7 @@
 #include "suite/foundation/SystemInfo.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/FrameIds.h"
+#include "suite/modules/optimizers/ChildRect.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include <commctrl.h>
 #include <cstring>
@@ -25,16 +26,6 @@ std::wstring Trimmed(const std::wstring& text)
     if (first == std::wstring::npos)
         return {};
     return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
-}
-
-RECT ChildRect(HWND page, int id)
-{
-    RECT rect{};
-    if (HWND child = ::GetDlgItem(page, id)) {
-        ::GetWindowRect(child, &rect);
-        ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
-    }
-    return rect;
 }
 
 std::string Narrow(const std::wstring& text)

@@ -8,6 +8,7 @@
 #include "suite/foundation/SystemInfo.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/FrameIds.h"
+#include "suite/modules/optimizers/ChildRect.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -32,16 +33,6 @@ std::wstring Number(long long value)
     wchar_t text[32];
     std::swprintf(text, 32, L"%lld", value);
     return text;
-}
-
-RECT ChildRect(HWND page, int id)
-{
-    RECT rect{};
-    if (HWND child = ::GetDlgItem(page, id)) {
-        ::GetWindowRect(child, &rect);
-        ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
-    }
-    return rect;
 }
 
 bool IsWhiteControl(int id)

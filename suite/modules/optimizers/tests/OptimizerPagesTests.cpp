@@ -11,6 +11,7 @@
 #include "suite/foundation/frame/FrameIds.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include "testsupport/TestSupport.h"
+#include "suite/modules/optimizers/tests/OptimizerTestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
@@ -27,6 +28,8 @@
 
 namespace {
 
+using namespace optimizertests;
+
 constexpr int kOptimizerModule = 2;
 constexpr int kMemoryMb = 2048;
 constexpr UINT kNetTitle = 1051;   // the internet page's title
@@ -39,14 +42,6 @@ const wchar_t* const kNetworkKeys[] = {
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
 };
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
 std::string ReadText(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
@@ -55,52 +50,11 @@ std::string ReadText(const std::wstring& path)
     return text.str();
 }
 
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[512] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 512, (Folder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[1024] = {};
-    ::GetWindowTextW(window, text, 1024);
-    return text;
-}
-
-POINT CenterOf(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 POINT ScreenPoint(HWND window, int x, int y)
 {
     POINT point{x, y};
     ::ClientToScreen(window, &point);
     return point;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
-void PressKey(WORD key)
-{
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = key;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, keys, sizeof(INPUT));
 }
 
 std::optional<DWORD> StoredNumber(HKEY root, const wchar_t* key, const wchar_t* name)

@@ -8,6 +8,7 @@
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include "suite/modules/optimizers/RamOptSchedular.h"
+#include "suite/modules/optimizers/tests/OptimizerTestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 #include <shlwapi.h>
@@ -19,57 +20,10 @@
 
 namespace {
 
+using namespace optimizertests;
+
 const std::wstring kProductKey = L"SOFTWARE\\VeltrixTests\\RamScheduleProduct";
 const std::wstring kScheduleKey = kProductKey + L"\\Schedule";
-
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[512] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 512, (Folder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
-
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[1024] = {};
-    ::GetWindowTextW(window, text, 1024);
-    return text;
-}
-
-POINT CenterOf(HWND window)
-{
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-void PressKey(WORD key)
-{
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = key;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, keys, sizeof(INPUT));
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 5000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
 
 using Values = std::map<std::wstring, DWORD>;
 
