@@ -230,7 +230,8 @@ void CRamOptimizerDlg::OnHScroll(UINT, UINT, CScrollBar*)
     try {
         m_amount = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_RAM_AMOUNT_SLIDER, TBM_GETPOS, 0, 0));
         SetDlgItemText(IDC_RAM_AMOUNT, Number(m_amount).c_str());
-        CRegistry().Set(kSettingsKey, kAmountValue, static_cast<DWORD>(m_amount), HKEY_LOCAL_MACHINE);
+        if (!CRegistry().Set(kSettingsKey, kAmountValue, static_cast<DWORD>(m_amount), HKEY_LOCAL_MACHINE))
+            AddLogEntry(L"CRamOptimizerDlg: MemoryOnHotKey could not be written", nullptr, nullptr, 3, 0);
     } catch (...) {
     }
 }
