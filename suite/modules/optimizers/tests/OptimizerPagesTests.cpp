@@ -504,4 +504,46 @@ TEST_F(OptimizerPages, TheInternetPageOptimisesAndRollsBackThroughTheScannerAndT
     ::DeleteFileW((Folder() + L"InternetOptimizer.ini").c_str());
 }
 
+// The page believes the file, not the answer: a success shows what the file
+// says of each checked setting ("YES" exactly, so "yes" is not applied), an
+// answer of nothing to do changes no image.
+TEST_F(OptimizerPages, TheStateImagesComeFromTheFileExactlyAndOnlyAfterASuccess)
+{
+    std::ofstream((Folder() + L"InternetOptimizer.ini").c_str(), std::ios::binary)
+        << "[Optimization]\r\nSetTcpWindowSize=YES\r\nSetDefaultTTL=yes\r\nSetBlackHoleDetect=NO\r\n";
+    std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary)
+        << "700 net 702 1023 1\n701 net 703 1023 2\n";
+    StartScanner(L"");
+    std::wstring optimised, rolledBack;
+    std::vector<int> imagesOptimised, imagesRolledBack;
+    bool closed = false;
+    OpenAndDrive([&](HWND frame) {
+        HWND page = OpenByTheBar(frame, 1, kNetTitle, L"IDS_INTERNET_OPTIMIZER_TITLE");
+        if (!page)
+            return;
+        HWND list = ::GetDlgItem(page, 32932);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_SELECT_ALL)));
+        ::Sleep(300);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_OPTIMIZE)));
+        optimised = AnswerTheMessageBox();
+        ::Sleep(300);
+        imagesOptimised = StateImages(list);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_ROLL_BACK)));
+        rolledBack = AnswerTheMessageBox();
+        ::Sleep(300);
+        imagesRolledBack = StateImages(list);
+        closed = CloseByTheButton(frame);
+    });
+    EXPECT_EQ(LanguageText(L"IDS_OPTIMIZE_SUCCESS_MSG_EN"), optimised);
+    EXPECT_EQ(LanguageText(L"IDS_ALREADY_ROLLBACK_MSG_EN"), rolledBack);
+    ASSERT_GE(imagesOptimised.size(), 8u);
+    std::vector<int> expected(imagesOptimised.size(), 2);
+    expected[0] = 1;
+    EXPECT_EQ(expected, imagesOptimised);
+    EXPECT_EQ(expected, imagesRolledBack);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(0u, m_scanner->WaitForExit(5000));
+    ::DeleteFileW((Folder() + L"InternetOptimizer.ini").c_str());
+}
+
 } // namespace
