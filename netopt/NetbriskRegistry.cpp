@@ -70,4 +70,34 @@ BOOL CRegistry::EnumSubKeys(LPCSTR subKey, std::vector<std::string>& names, HKEY
     return added;
 }
 
+BOOL CRegistry::KeyExists(LPCSTR subKey, HKEY root)
+{
+    CString path;
+    return Resolve(root, subKey, path) && m_registry.KeyExists(path, root);
+}
+
+bool CRegistry::HoldsValues(const CString& path, HKEY root)
+{
+    CStringArray names;
+    m_registry.EnumValues(path, names, root);
+    if (names.GetSize() > 0)
+        return true;
+    CStringArray subKeys;
+    m_registry.EnumSubKeys(path, subKeys, root);
+    for (INT_PTR i = 0; i < subKeys.GetSize(); ++i)
+        if (!subKeys[i].IsEmpty() && HoldsValues(path + L"\\" + subKeys[i], root))
+            return true;
+    return false;
+}
+
+BOOL CRegistry::DeleteIfEmptyTree(LPCSTR subKey, HKEY root)
+{
+    CString path;
+    if (!Resolve(root, subKey, path))
+        return FALSE;
+    if (!m_registry.KeyExists(path, root))
+        return TRUE;
+    return !HoldsValues(path, root) && m_registry.DeleteKey(path, nullptr, root);
+}
+
 } // namespace netbrisk

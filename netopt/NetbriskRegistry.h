@@ -26,8 +26,14 @@ public:
     BOOL DeleteValue(LPCSTR subKey, LPCSTR valueName, HKEY root);
     // Appends the non-empty direct subkey names in index order; TRUE when one was added.
     BOOL EnumSubKeys(LPCSTR subKey, std::vector<std::string>& names, HKEY root);
+    BOOL KeyExists(LPCSTR subKey, HKEY root);
+    // Deletes the key when neither it nor any key below it holds a value;
+    // TRUE when it is gone.
+    BOOL DeleteIfEmptyTree(LPCSTR subKey, HKEY root);
 
 private:
+    // Whether the key or a key below it holds a value.
+    bool HoldsValues(const CString& path, HKEY root);
     // The root and path an operation works on; false for HKEY_CURRENT_USER
     // without a user.
     bool Resolve(HKEY& root, LPCSTR subKey, CString& path) const;

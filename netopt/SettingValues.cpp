@@ -69,6 +69,42 @@ bool SaveCurrent(CNetbriskApp& app, netbrisk::CRegistry& registry, const Setting
            app.WriteString(File::kSettingReadSection, key, found ? read.c_str() : kReadMissing);
 }
 
+// The restore file's entry of a key the optimisation makes.
+std::string CreatedKeyEntry(HKEY root, const std::string& path)
+{
+    return (root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\") + path;
+}
+
+// Records the topmost key of the value's path that is missing (none when the
+// key exists), before the write makes it.
+bool RecordKeyToBeMade(CNetbriskApp& app, netbrisk::CRegistry& registry, const SettingValue& value)
+{
+    for (size_t end = value.keyPath.find('\\');; end = value.keyPath.find('\\', end + 1)) {
+        const std::string prefix = value.keyPath.substr(0, end);
+        if (!registry.KeyExists(prefix.c_str(), value.root))
+            return app.WriteString(File::kKeyCreatedSection, CreatedKeyEntry(value.root, prefix).c_str(), "YES");
+        if (end == std::string::npos)
+            return true;
+    }
+}
+
+// Deletes the keys of the value's path that an optimisation made, once
+// nothing below them holds a value.
+void RemoveKeysMadeByOptimising(CNetbriskApp& app, netbrisk::CRegistry& registry, const SettingValue& value)
+{
+    std::string prefix = value.keyPath;
+    for (;;) {
+        const std::string entry = CreatedKeyEntry(value.root, prefix);
+        if (app.ReadString(File::kKeyCreatedSection, entry.c_str(), "") == "YES" &&
+            registry.DeleteIfEmptyTree(prefix.c_str(), value.root))
+            app.WriteString(File::kKeyCreatedSection, entry.c_str(), nullptr);
+        const size_t slash = prefix.rfind('\\');
+        if (slash == std::string::npos)
+            return;
+        prefix.erase(slash);
+    }
+}
+
 bool DeleteIfPresent(netbrisk::CRegistry& registry, const SettingValue& value)
 {
     if (!registry.ValueExists(value.keyPath.c_str(), value.valueName.c_str(), value.root))
@@ -123,7 +159,7 @@ bool OptimizeSetting(CNetbriskApp& app, const SettingValue& value)
 {
     return netbrisk::Guarded({L"OptimizeSetting"}, false, [&] {
         netbrisk::CRegistry registry(app.UserSid());
-        if (!SaveCurrent(app, registry, value))
+        if (!SaveCurrent(app, registry, value) || !RecordKeyToBeMade(app, registry, value))
             return false;
         if (value.kind == SettingKind::Number)
             return registry.Set(value.keyPath.c_str(), value.valueName.c_str(), value.number, value.root) != FALSE;
@@ -149,8 +185,12 @@ bool RollbackSetting(CNetbriskApp& app, const SettingValue& value)
         const std::string read = app.ReadString(File::kSettingReadSection, key, "");
         if (!read.empty() && (existed ? read == kReadMissing : read != kReadMissing))
             return RefuseDamaged(value, saved);
-        if (!existed)
-            return DeleteIfPresent(registry, value);
+        if (!existed) {
+            if (!DeleteIfPresent(registry, value))
+                return false;
+            RemoveKeysMadeByOptimising(app, registry, value);
+            return true;
+        }
         DWORD number = 0;
         const bool parsed = ParseSavedNumber(saved, number);
         if (!read.empty()) {

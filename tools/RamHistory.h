@@ -4,7 +4,7 @@
 // clears it and the UI thread that appends to and reads it never meet halfway.
 #pragma once
 #include "classlib/Sync.h"
-#include "tools/MemoryStatus.h"
+#include "foundation/sysinfo/MemoryStatus.h"
 #include <vector>
 
 class CRamHistory {

@@ -1,6 +1,6 @@
 #include "tools/RamOptimizerApp.h"
 #include "foundation/logs/Guard.h"
-#include "tools/MemoryStatus.h"
+#include "foundation/sysinfo/MemoryStatus.h"
 #include <atomic>
 #include <cstring>
 

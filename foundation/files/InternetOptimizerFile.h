@@ -11,8 +11,12 @@
 // "missing"), so that a restore tells the value the registry held, which it
 // writes back exactly whatever it is, from a damaged or forged entry, which it
 // refuses (a file without that section: saved data outside the value's
-// documented range is refused). The library writes it; the internet optimizer page
-// reads the groups' states. Single-byte text, through the profile functions.
+// documented range is refused). Section "KeyCreated" holds "YES" per key
+// ("HKLM\<path>" or "HKCU\<path>") that an optimisation made because it was
+// missing, the topmost one of each path, which the restore deletes again once
+// nothing below it holds a value. The library writes it; the internet
+// optimizer page reads the groups' states. Single-byte text, through the
+// profile functions.
 #pragma once
 #include "classlib/Types.h"
 #include <string>
@@ -24,6 +28,7 @@ public:
     static constexpr const char* kSettingSection = "Setting";
     static constexpr const char* kSettingFoundSection = "SettingFound";
     static constexpr const char* kSettingReadSection = "SettingRead";
+    static constexpr const char* kKeyCreatedSection = "KeyCreated";
 
     CInternetOptimizerFile() = default;
     explicit CInternetOptimizerFile(const std::string& path) { SetPath(path); }

@@ -4,6 +4,7 @@
 #include "netopt/NetbriskApp.h"
 #include "netopt/SettingValues.h"
 #include <gtest/gtest.h>
+#include <shlwapi.h>
 
 using namespace testsupport;
 
@@ -129,4 +130,29 @@ TEST_F(SettingRestoreTest, WithoutALoggedOnUserTheUsersHiveIsNotTouched)
     App().SetUserSid({});
     EXPECT_FALSE(OptimizeSetting(App(), Number("MaxConnectionsPerServer", 4)));
     EXPECT_FALSE(m_key.ValueExists(nullptr, L"MaxConnectionsPerServer"));
+}
+
+// A value whose keys were missing: the optimisation makes them, and the
+// restore takes them away again once nothing in them holds a value; a key
+// someone else filled in the meantime stays.
+TEST_F(SettingRestoreTest, KeysTheOptimisationMadeGoWithTheRestore)
+{
+    const struct {
+        const char* what;
+        bool filledMeanwhile;
+    } cases[] = {{"nothing else in them", false}, {"another value put in meanwhile", true}};
+    for (const auto& c : cases) {
+        const std::string path = ToAnsi(m_key.Sub(L"Made\\Parameters"));
+        const SettingValue value{HKEY_CURRENT_USER, path, "DefaultTTL", SettingKind::Number, 64, {}, {}};
+        ASSERT_FALSE(m_key.Exists(L"Made")) << c.what;
+        ASSERT_TRUE(OptimizeSetting(App(), value)) << c.what;
+        EXPECT_TRUE(m_key.ValueExists(L"Made\\Parameters", L"DefaultTTL")) << c.what;
+        if (c.filledMeanwhile)
+            m_key.SetDword(L"Made", L"Other", 1);
+        EXPECT_TRUE(RollbackSetting(App(), value)) << c.what;
+        EXPECT_FALSE(m_key.ValueExists(L"Made\\Parameters", L"DefaultTTL")) << c.what;
+        EXPECT_EQ(c.filledMeanwhile, m_key.Exists(L"Made")) << c.what;
+        EXPECT_EQ(c.filledMeanwhile, m_key.ValueExists(L"Made", L"Other")) << c.what;
+        ::SHDeleteKeyW(m_key.Root(), m_key.Sub(L"Made"));
+    }
 }

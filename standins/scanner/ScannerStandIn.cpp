@@ -15,10 +15,14 @@
 // the stand-in ends. Arguments: [--requests <pipe>] [--events <pipe>]
 // [--event-size <bytes>]; the
 // suite's own pipe names by default. It ends by itself after ten minutes.
+// With --engine the registry cleaner's requests are served by Hivecomb.dll
+// (EngineRequests.h); with --network the internet optimizer's by Netbrisk.dll
+// (NetworkRequests.h).
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
 #include "standins/scanner/EngineRequests.h"
+#include "standins/scanner/NetworkRequests.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -165,6 +169,7 @@ void SendEvent(const std::vector<BYTE>& record)
 }
 
 bool g_engineMode = false;
+bool g_networkMode = false;
 suite::CKelCommunicatorServer* g_server = nullptr;
 
 void OnRequest(const BYTE* record)
@@ -183,6 +188,8 @@ void OnRequest(const BYTE* record)
     }
     if (g_engineMode && standin::ServeWithEngine(record, g_eventSize, SendEvent))
         return;
+    if (g_networkMode && standin::ServeNetworkRequest(record, g_eventSize, SendEvent))
+        return;
     SendEvents(code);
 }
 
@@ -196,15 +203,22 @@ int wmain(int argc, wchar_t** argv)
     g_folder = self;
     g_folder.erase(g_folder.rfind(L'\\') + 1);
     std::wstring requestPipe = suite::kScannerRequestPipe;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (!wcscmp(argv[i], L"--engine"))
             g_engineMode = true;
+        else if (!wcscmp(argv[i], L"--network"))
+            g_networkMode = true;
+    }
+    if (g_networkMode && !standin::LoadNetworkLibrary(g_folder)) {
+        std::fprintf(stderr, "Netbrisk.dll not loaded\n");
+        return 1;
+    }
     if (g_engineMode && !standin::LoadEngine(g_folder)) {
         std::fprintf(stderr, "Hivecomb.dll not loaded\n");
         return 1;
     }
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!wcscmp(argv[i], L"--engine")) {
+        if (!wcscmp(argv[i], L"--engine") || !wcscmp(argv[i], L"--network")) {
             --i;
             continue;
         }

@@ -7,7 +7,7 @@
 #include "foundation/state/RunProgressSink.h"
 #include "testsupport/TestSupport.h"
 #include "tools/InternetSettings.h"
-#include "tools/MemoryStatus.h"
+#include "foundation/sysinfo/MemoryStatus.h"
 #include <array>
 #include <memory>
 #include <ostream>

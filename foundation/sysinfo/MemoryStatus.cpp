@@ -1,4 +1,4 @@
-#include "tools/MemoryStatus.h"
+#include "foundation/sysinfo/MemoryStatus.h"
 #include <atomic>
 #include <cwchar>
 
