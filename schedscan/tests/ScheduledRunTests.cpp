@@ -1,0 +1,349 @@
+// KelSchScanner.exe run as the suite starts it, with the schedule values the
+// scheduler pages write, its window driven at the screen, against the stand-in
+// scanner (by script, or with the real Hivecomb.dll behind it) and the
+// stand-in Memvane.dll.
+#include "schedscan/SchedScanIds.h"
+#include "schedscan/tests/ScheduledRun.h"
+#include "suite/foundation/KelCommunicator.h"
+#include "suite/foundation/KelCommunicatorServer.h"
+#include "suite/foundation/PipeRecords.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+
+using namespace scheduledrun;
+using windowtests::ClickAtScreen;
+
+namespace {
+
+const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// A program of the folder, ended when the object goes if it still runs.
+struct Program {
+    HANDLE process;
+    Program(const std::wstring& name, const std::wstring& arguments = L"") : process(Start(name, arguments)) {}
+    ~Program()
+    {
+        if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process, 1);
+        if (process)
+            CloseHandle(process);
+    }
+    bool Ended(DWORD timeoutMs) const { return process && WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0; }
+};
+
+std::string Text(const std::wstring& text) { return ToUtf8(text.c_str()); }
+
+void ClickControl(HWND window, int id)
+{
+    RECT place{};
+    ::GetWindowRect(::GetDlgItem(window, id), &place);
+    ClickAtScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+}
+
+bool Enabled(HWND window, int id) { return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE; }
+
+std::wstring LanguageText(const wchar_t* key)
+{
+    wchar_t text[260] = {};
+    GetPrivateProfileStringW(L"Strings", key, L"", text, 260, (Folder() + L"setting\\English_Strings.ini").c_str());
+    return text;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 100) {
+        if (done())
+            return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+void WriteScript(const std::string& text)
+{
+    std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << text;
+}
+
+void SetRunValue(const std::wstring& name, const std::wstring& data)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                             nullptr, &key, nullptr));
+    RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   DWORD((data.size() + 1) * 2));
+    RegCloseKey(key);
+}
+
+bool RunValueExists(const std::wstring& name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    const bool exists = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return exists;
+}
+
+// The key's export by regedit, as UTF-8.
+std::string ExportRunKey()
+{
+    const std::wstring file = Folder() + L"run-export.reg";
+    DeleteFileW(file.c_str());
+    testsupport::RunProgram((L"regedit.exe /e \"" + file + L"\" \"HKEY_LOCAL_MACHINE\\" + kRunKey + L"\"").c_str());
+    const std::string bytes = FileText(L"run-export.reg");
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return Text(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
+    return bytes;
+}
+
+// Collects the records the scanner sends to a pipe the test serves.
+struct EventPipe {
+    std::atomic<int> received{0};
+    std::mutex lock;
+    std::vector<suite::RCPipeRecord> records;
+    suite::CKelCommunicatorServer server;
+    explicit EventPipe(const wchar_t* name)
+        : server(name, [this](const BYTE* record) {
+              if (!record)
+                  return;
+              suite::RCPipeRecord rc{};
+              std::memcpy(&rc, record, sizeof(rc));
+              std::lock_guard<std::mutex> hold(lock);
+              records.push_back(rc);
+              ++received;
+          }, static_cast<int>(suite::kSchedulerEventRecordSize))
+    {
+    }
+};
+
+// A request to the scanner as the suite library's pages send it, or with a
+// reply pipe of the test's.
+bool SendRequest(const suite::RCPipeRecord& record, const std::wstring& replyPipe = L"")
+{
+    std::vector<uint8_t> envelope(suite::kRequestRecordSize, 0);
+    std::memcpy(envelope.data(), &record, sizeof(record));
+    if (!replyPipe.empty())
+        suite::SetReplyPipe(envelope.data(), replyPipe);
+    suite::CKelCommunicator link(suite::kScannerRequestPipe);
+    return link.SendData(envelope.data());
+}
+
+void EndStandIn(const Program& standIn)
+{
+    suite::ExitRecord exit{};
+    exit.code = suite::kExitRequest;
+    suite::CScannerLink(suite::kScannerRequestPipe).SendToScanner(&exit, sizeof(exit));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+class ScheduledRun : public ::testing::Test {
+protected:
+    void SetUp() override { Prepare(); }
+};
+
+} // namespace
+
+TEST_F(ScheduledRun, NoJobSwitchedOnShowsNoWindowAndSendsNothing)
+{
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Sleep(500);
+    Program scanner(L"KelSchScanner.exe");
+    ASSERT_TRUE(scanner.Ended(30000));
+    EXPECT_EQ(nullptr, WaitForWindow(0));
+    EXPECT_TRUE(RecordedRequestCodes().empty());
+    EndStandIn(standIn);
+}
+
+// Only the RAM job: Memvane frees the amount set, the window shows the free
+// memory and then the end; a second start meanwhile is refused without a word
+// to anyone, and only the first, which ran its job, tells the scanner to exit.
+TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
+{
+    SetDword(L"dwRoschedule", 1);
+    SetDword(L"RAMOnTimeRelease", 70);
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    // Memvane holds its call: Stop is enabled while the job runs.
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"4000");
+    Program first(L"KelSchScanner.exe");
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_STOP_BUTTON); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_RAM).rfind(L"Free Physical Memory: ", 0) == 0; },
+                        20000))
+        << Text(ControlText(window, IDC_STATUS_RAM));
+    EXPECT_EQ("OptimizeMemory 70\r\n", FileText(L"Memvane.calls.txt"));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) == LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); },
+                        5000))
+        << Text(ControlText(window, IDC_STATUS_OVERALL));
+    EXPECT_FALSE(Enabled(window, IDC_STOP_BUTTON));
+    EXPECT_FALSE(Enabled(window, IDC_VIEW_REGISTRY));
+    EXPECT_FALSE(Enabled(window, IDC_VIEW_RAM));
+
+    Program second(L"KelSchScanner.exe");
+    EXPECT_TRUE(second.Ended(30000));
+    EXPECT_TRUE(RecordedRequestCodes().empty()) << "the refused start sent something";
+    EXPECT_EQ("OptimizeMemory 70\r\n", FileText(L"Memvane.calls.txt"));
+
+    // Enter and Escape close nothing; the close button does.
+    ::SetForegroundWindow(window);
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = key;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+    EXPECT_FALSE(first.Ended(1000));
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(first.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000)) << "the scanner was not told to exit";
+    EXPECT_EQ(std::vector<int>{suite::kExitRequest}, RecordedRequestCodes());
+}
+
+// The scanner's events reach the run on its own pipe: a scan the suite's
+// window asks for meanwhile has its events go to the suite library's pipe,
+// which the run does not serve, and never lands in the run's report or has
+// anything removed. Only entries of the chosen categories are removed.
+TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
+{
+    WriteScript("900 rc 902 -1 0 0 0 0 |||\n"
+                "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrChosen|v|C:\\nowhere\\a.exe|Startup Program\n"
+                "900 rc 902 3 2 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrNotChosen|f|C:\\nowhere\\f.ttf|Font\n"
+                "900 rc 902 18 3 0 0 0 C:\\temp\\VtrTemp.tmp|||Temporary File\n"
+                "900 rc 902 -1 0 20 0 0 |||\n"
+                "900 rc 906 -1 0 0 0 0 |||\n");
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 30000))
+        << FileText(L"Log\\ADTRC.txt") << "|" << FileText(L"Log\\Log.txt") << "|" << RecordedRequestCodes().size()
+        << "|" << ToUtf8(suite::ReplyPipeOf(RecordedRequests(900)[0].data()).c_str());
+    const std::string report = FileText(L"reports\\rc_log.htm");
+    EXPECT_NE(std::string::npos, report.find("VtrChosen"));
+    EXPECT_NE(std::string::npos, report.find("VtrNotChosen"));
+    EXPECT_EQ(std::string::npos, report.find("VtrTemp"));
+    ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() >= 1; }, 5000));
+    // The scan request names the run's pipe; the removal asks for the chosen entry alone.
+    const std::vector<std::vector<BYTE>> scans = RecordedRequests(suite::kStartRegistryScan);
+    ASSERT_EQ(1u, scans.size());
+    const std::wstring runPipe = suite::ReplyPipeOf(scans[0].data());
+    EXPECT_EQ(0u, runPipe.find(L"\\\\.\\pipe\\{"));
+    EXPECT_NE(std::wstring(suite::kScannerEventPipe), runPipe);
+    Sleep(500);
+    const std::vector<std::vector<BYTE>> fixes = RecordedRequests(suite::kFixRegistryEntry);
+    ASSERT_EQ(1u, fixes.size());
+    suite::RCPipeRecord fix{};
+    std::memcpy(&fix, fixes[0].data(), sizeof(fix));
+    EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\Software\\VtrChosen", std::wstring(fix.key));
+    EXPECT_EQ(0, fix.categoryId);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
+    EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
+
+    // The suite's window scans: the suite library's pipe is free for it to
+    // serve (the run does not hold it), and every event of its scan goes there.
+    EventPipe suiteWindow(suite::kScannerEventPipe);
+    ASSERT_TRUE(suiteWindow.server.Run());
+    suite::RCPipeRecord scan{};
+    scan.code = suite::kStartRegistryScan;
+    scan.categoryMask[0] = 1;
+    ASSERT_TRUE(SendRequest(scan));
+    EXPECT_TRUE(WaitFor([&] { return suiteWindow.received == 6; }, 10000)) << suiteWindow.received;
+    Sleep(1000);
+    EXPECT_EQ(report, FileText(L"reports\\rc_log.htm"));
+    EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
+
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+// The registry job with the real scan library: planted startup entries are
+// found and, with auto-fix, removed; the recover list puts them back byte for
+// byte through the scanner's recover request.
+TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
+{
+    const std::wstring scriptName = L"VtrSched<script>alert('x')</script>";
+    const std::wstring plainName = L"VtrSchedPlain & Co";
+    SetRunValue(scriptName, L"C:\\nowhere\\VtrSchedScript.exe");
+    SetRunValue(plainName, L"C:\\nowhere\\VtrSchedPlain.exe");
+    const std::string before = ExportRunKey();
+    ASSERT_NE(std::string::npos, before.find("VtrSchedPlain"));
+    DeleteFileW((Folder() + L"NewRecoverDB.db").c_str());
+
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    {
+        Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+        Program scanner(L"KelSchScanner.exe");
+        const HWND window = WaitForWindow(30000);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 120000));
+        const std::string report = FileText(L"reports\\rc_log.htm");
+        EXPECT_NE(std::string::npos, report.find("VtrSched&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"));
+        EXPECT_EQ(std::string::npos, report.find("<script>"));
+        EXPECT_NE(std::string::npos, report.find("VtrSchedPlain &amp; Co"));
+        EXPECT_NE(std::string::npos, report.find(Text(LanguageText(L"IDS_DELETE_OPTION_EN"))));
+        EXPECT_TRUE(WaitFor([&] { return !RunValueExists(scriptName) && !RunValueExists(plainName); }, 20000));
+        EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                         LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
+        EXPECT_TRUE(Enabled(window, IDC_VIEW_REGISTRY));
+        EXPECT_FALSE(Enabled(window, IDC_STOP_BUTTON));
+        CopyFileW((Folder() + L"reports\\rc_log.htm").c_str(), (Folder() + L"rc_log-engine.htm").c_str(), FALSE);
+        ClickControl(window, IDC_CLOSE_BUTTON);
+        ASSERT_TRUE(scanner.Ended(20000));
+        EXPECT_TRUE(standIn.Ended(20000));
+    }
+
+    // The recover list's records of the two entries, through the scanner's 904.
+    const std::string list = FileText(L"NewRecoverDB.db");
+    const std::wstring text(reinterpret_cast<const wchar_t*>(list.data()), list.size() / 2);
+    std::vector<std::wstring> fields;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(L'\n', start);
+        fields.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    ASSERT_EQ(0u, fields.size() % 6);
+    Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+    const std::wstring replyPipe = L"\\\\.\\pipe\\{6F1D2C3B-0000-4000-8000-5C4ED5CA5001}";
+    EventPipe answers(replyPipe.c_str());
+    ASSERT_TRUE(answers.server.Run());
+    int sent = 0;
+    for (size_t i = 0; i + 6 <= fields.size(); i += 6) {
+        if (fields[i + 1] != scriptName && fields[i + 1] != plainName)
+            continue;
+        suite::RCPipeRecord recover{};
+        recover.code = suite::kRecoverRegistryEntry;
+        wcsncpy(recover.key, fields[i].c_str(), 519);
+        wcsncpy(recover.valueName, fields[i + 1].c_str(), 259);
+        wcsncpy(recover.data, fields[i + 2].c_str(), 519);
+        recover.valueType = _wtoi(fields[i + 4].c_str());
+        wcsncpy(recover.categoryOrBackup, fields[i + 5].c_str(), 259);
+        ASSERT_TRUE(WaitFor([&] { return SendRequest(recover, replyPipe); }, 10000));
+        ++sent;
+    }
+    ASSERT_EQ(2, sent);
+    ASSERT_TRUE(WaitFor([&] { return answers.received == 2; }, 20000));
+    for (const suite::RCPipeRecord& answer : answers.records)
+        EXPECT_EQ(1, answer.entryCount) << ToUtf8(answer.valueName);
+    EXPECT_EQ(before, ExportRunKey());
+    EndStandIn(standIn);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+        RegDeleteValueW(key, scriptName.c_str());
+        RegDeleteValueW(key, plainName.c_str());
+        RegCloseKey(key);
+    }
+}
