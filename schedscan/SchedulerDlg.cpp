@@ -275,7 +275,18 @@ LRESULT CKelSchScannerDlg::OnNcHitTest(CPoint point)
 HBRUSH CKelSchScannerDlg::OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor)
 {
     const int id = window ? ::GetDlgCtrlID(window->m_hWnd) : 0;
-    if ((id >= 1001 && id <= 1004) || (id >= 1006 && id <= 1008) || (id >= 1029 && id <= 1031) || id == IDC_TITLE) {
+    // The title on the band and the job labels on the white panel, in their colours.
+    if (id == IDC_TITLE) {
+        dc->SetTextColor(RGB(255, 255, 255));
+        dc->SetBkMode(TRANSPARENT);
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    }
+    if (id >= 1002 && id <= 1004) {
+        dc->SetTextColor(RGB(175, 16, 19));
+        dc->SetBkMode(TRANSPARENT);
+        return m_whiteBrush;
+    }
+    if (id == 1001 || (id >= 1006 && id <= 1008) || (id >= 1029 && id <= 1031)) {
         dc->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }
@@ -298,12 +309,20 @@ void CKelSchScannerDlg::LayoutControls(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
+    // The lines' heights are given for 96 DPI; the template's controls grow with the DPI, and so do they.
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
     for (const auto& [id, top] : {std::pair{IDC_DIVIDER_TOP, 48}, std::pair{IDC_DIVIDER_BOTTOM, 270}}) {
         const HWND divider = ::GetDlgItem(m_hWnd, id);
         RECT place{};
         ::GetWindowRect(divider, &place);
-        ::SetWindowPos(divider, nullptr, client.left + 21, client.top + top, client.Width() - 42,
-                       place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+        const CRect wanted(client.left + 21, client.top + MulDiv(top, dpi, 96), client.right - 21,
+                           client.top + MulDiv(top, dpi, 96) + (place.bottom - place.top));
+        if (wanted != CRect(place))
+            ::SetWindowPos(divider, nullptr, wanted.left, wanted.top, wanted.Width(), wanted.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_painter->DrawInnerPanel(dc, client, IDC_PANEL_TOP_LEFT, IDC_PANEL_TOP_RIGHT, IDC_PANEL_BOTTOM_LEFT,
                               IDC_PANEL_BOTTOM_RIGHT);
