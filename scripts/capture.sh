@@ -6,7 +6,8 @@
 #   capture.sh <picture.png> <window title> <program.exe> [args...]
 # Environment: VTR_SETTLE_MS (default 1500), how long the window is left to
 # draw itself after it appears; VTR_DPI, the screen DPI of the prefix (Wine's
-# and the suite's LogPixels) when not 96.
+# and the suite's LogPixels) when not 96; VTR_CAPTURE_REGISTER, in-process COM
+# servers of the build (':'-separated paths) registered in the prefix first.
 set -uo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -24,6 +25,14 @@ if [ -n "${VTR_DPI:-}" ]; then
       { echo "capture.sh: could not set the DPI" >&2; exit 1; }
   done
 fi
+IFS=':' read -r -a servers <<< "${VTR_CAPTURE_REGISTER:-}"
+for server in "${servers[@]}"; do
+  [ -n "$server" ] || continue
+  mkdir -p "$WINEPREFIX/drive_c/servers"
+  cp "$server" "$WINEPREFIX/drive_c/servers/"
+  vtr_wine 60 regsvr32 /s "C:\\servers\\$(basename "$server")" >/dev/null 2>&1 ||
+    { echo "capture.sh: could not register $server" >&2; exit 1; }
+done
 "$scripts/wine-exec.sh" "$@" >/dev/null 2>&1 &
 program=$!
 mkdir -p "$WINEPREFIX/drive_c/shots"

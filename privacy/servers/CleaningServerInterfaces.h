@@ -1,6 +1,7 @@
 // The interfaces of the privacy cleaning servers (Tracewipe.dll) as their
 // callers see them: the coordinator, the seven page servers, the drive
-// operations server, and the coordinator's event interface.
+// operations server, the shredder and its mode, and the coordinator's event
+// interface.
 //
 // Every interface derives from IDispatch, so its own operations start at
 // position 7 of the method table (0-2 IUnknown, 3-6 IDispatch). Callers reach
@@ -70,7 +71,8 @@ struct ITWWindows : public IDispatch {
     /* 28 */ virtual HRESULT STDMETHODCALLTYPE put_EraseAllStreamsMRU(BYTE selected) = 0;
     /* 29 */ virtual HRESULT STDMETHODCALLTYPE get_EraseApplicationLog(BYTE* selected) = 0;
     /* 30 */ virtual HRESULT STDMETHODCALLTYPE put_EraseApplicationLog(BYTE selected) = 0;
-    /* 31 */ virtual HRESULT STDMETHODCALLTYPE Unused31() = 0;
+    // Keeps the options as they are set for the next Execute (they stay set).
+    /* 31 */ virtual HRESULT STDMETHODCALLTYPE Save() = 0;
     /* 32 */ virtual HRESULT STDMETHODCALLTYPE Unused32() = 0;
     /* 33 */ virtual HRESULT STDMETHODCALLTYPE Execute() = 0;
     // Empties the Recycle Bin in the current mode, whatever the options.
@@ -91,7 +93,7 @@ struct ITWStart : public IDispatch {
     /* 16 */ virtual HRESULT STDMETHODCALLTYPE put_EraseStartMenuOrder(BYTE selected) = 0;
     /* 17 */ virtual HRESULT STDMETHODCALLTYPE get_EraseStartMenuClickHistory(BYTE* selected) = 0;
     /* 18 */ virtual HRESULT STDMETHODCALLTYPE put_EraseStartMenuClickHistory(BYTE selected) = 0;
-    /* 19 */ virtual HRESULT STDMETHODCALLTYPE Unused19() = 0;
+    /* 19 */ virtual HRESULT STDMETHODCALLTYPE Save() = 0;
     /* 20 */ virtual HRESULT STDMETHODCALLTYPE Unused20() = 0;
     /* 21 */ virtual HRESULT STDMETHODCALLTYPE Execute() = 0;
     /* 22 */ virtual HRESULT STDMETHODCALLTYPE Unused22() = 0;
@@ -127,7 +129,7 @@ struct ITWInternetExplorer : public IDispatch {
     /* 14 */ virtual HRESULT STDMETHODCALLTYPE Unused14() = 0;
     /* 15 */ virtual HRESULT STDMETHODCALLTYPE get_EraseTempInternetFiles(BYTE* selected) = 0;
     /* 16 */ virtual HRESULT STDMETHODCALLTYPE put_EraseTempInternetFiles(BYTE selected) = 0;
-    /* 17 */ virtual HRESULT STDMETHODCALLTYPE Unused17() = 0;
+    /* 17 */ virtual HRESULT STDMETHODCALLTYPE Save() = 0;
     /* 18 */ virtual HRESULT STDMETHODCALLTYPE Unused18() = 0;
     /* 19 */ virtual HRESULT STDMETHODCALLTYPE Execute() = 0;
     /* 20 */ virtual HRESULT STDMETHODCALLTYPE get_EraseIndexDatFiles(BYTE* selected) = 0;
@@ -203,6 +205,49 @@ struct ITWChrome : public ITWBrowserCleaner {};
 // "TWFirefox.TWFirefox"
 struct ITWFirefox : public ITWBrowserCleaner {};
 
+// Shredding of the files or folders handed over, "TWCustom.TWCustom": each is
+// overwritten in the passes of the current mode (TWMode) and then removed; a
+// folder with everything in it. Messages: "***Custom Shred***", then
+// "FILENAME <path>" for each item shredded.
+struct ITWCustom : public IDispatch {
+    /* 7 */ virtual HRESULT STDMETHODCALLTYPE get_ShredFiles(BYTE* selected) = 0;
+    // 1: Execute shreds the file list.
+    /* 8 */ virtual HRESULT STDMETHODCALLTYPE put_ShredFiles(BYTE selected) = 0;
+    /* 9 */ virtual HRESULT STDMETHODCALLTYPE Unused9() = 0;
+    /* 10 */ virtual HRESULT STDMETHODCALLTYPE Unused10() = 0;
+    /* 11 */ virtual HRESULT STDMETHODCALLTYPE get_ShredFolders(BYTE* selected) = 0;
+    // 1: Execute shreds the folder list.
+    /* 12 */ virtual HRESULT STDMETHODCALLTYPE put_ShredFolders(BYTE selected) = 0;
+    /* 13 */ virtual HRESULT STDMETHODCALLTYPE Unused13() = 0;
+    /* 14 */ virtual HRESULT STDMETHODCALLTYPE Unused14() = 0;
+    /* 15 */ virtual HRESULT STDMETHODCALLTYPE Unused15() = 0;
+    // The files, full paths, as an array VARIANT of BSTRs (elements VT_BSTR or
+    // VARIANTs holding them); VT_EMPTY for none. Replaces the list before.
+    /* 16 */ virtual HRESULT STDMETHODCALLTYPE SetFileList(VARIANT files) = 0;
+    /* 17 */ virtual HRESULT STDMETHODCALLTYPE Unused17() = 0;
+    /* 18 */ virtual HRESULT STDMETHODCALLTYPE SetFolderList(VARIANT folders) = 0;
+    // Shreds what is selected; S_OK when everything went, S_FALSE when some
+    // item stayed.
+    /* 19 */ virtual HRESULT STDMETHODCALLTYPE Execute() = 0;
+    // What the last Execute did: files and folders shredded, items that stayed.
+    /* 20 */ virtual HRESULT STDMETHODCALLTYPE GetResult(LONG* files, LONG* folders, LONG* failed) = 0;
+};
+
+// The shredding mode of the TWCustom objects of the process, "TWMode.TWMode":
+// the mode last set by any TWMode object holds for every shredder.
+struct ITWMode : public IDispatch {
+    /* 7 */ virtual HRESULT STDMETHODCALLTYPE Unused7() = 0;
+    /* 8 */ virtual HRESULT STDMETHODCALLTYPE Unused8() = 0;
+    /* 9 */ virtual HRESULT STDMETHODCALLTYPE Unused9() = 0;
+    /* 10 */ virtual HRESULT STDMETHODCALLTYPE Unused10() = 0;
+    /* 11 */ virtual HRESULT STDMETHODCALLTYPE get_VerifyPasses(BYTE* verify) = 0;
+    /* 12 */ virtual HRESULT STDMETHODCALLTYPE get_Passes(BYTE* passes) = 0;
+    // 1: every pass is read back and compared; 0: not.
+    /* 13 */ virtual HRESULT STDMETHODCALLTYPE put_VerifyPasses(BYTE verify) = 0;
+    // Overwrite passes, 1 to 7 (zeros, ones, then random bytes in turn).
+    /* 14 */ virtual HRESULT STDMETHODCALLTYPE put_Passes(BYTE passes) = 0;
+};
+
 // Secure wipe of free space, "TWDriveOps.TWDriveOps".
 struct ITWDriveOps : public IDispatch {
     /* 7 */ virtual HRESULT STDMETHODCALLTYPE Unused7() = 0;
@@ -243,6 +288,8 @@ inline constexpr IID IID_ITWNetscape = {0xB5C95DF4, 0x5624, 0x4C49, {0x81, 0x10,
 inline constexpr IID IID_ITWOpera = {0x612B0562, 0xC671, 0x4857, {0x88, 0x0E, 0xDB, 0x63, 0xD3, 0xDD, 0x59, 0xB1}};
 inline constexpr IID IID_ITWChrome = {0x8350351B, 0x4348, 0x4C6F, {0x9C, 0xF0, 0x46, 0x11, 0x05, 0x8D, 0xC5, 0x79}};
 inline constexpr IID IID_ITWFirefox = {0x7991C5C7, 0x02B3, 0x48AA, {0xB5, 0x9F, 0xB0, 0x08, 0xD4, 0xB2, 0x71, 0x8C}};
+inline constexpr IID IID_ITWCustom = {0x3B508178, 0x4061, 0x4D59, {0x94, 0xE7, 0xAD, 0x4E, 0x07, 0xC9, 0x69, 0x1E}};
+inline constexpr IID IID_ITWMode = {0x841B6138, 0x3A3A, 0x4648, {0xAB, 0xF2, 0xC2, 0x0F, 0x45, 0x6C, 0x2A, 0xE3}};
 inline constexpr IID IID_ITWDriveOps = {0x7E17F634, 0xF2EA, 0x4E03, {0xA5, 0xDB, 0xE6, 0xC8, 0x76, 0x11, 0x40, 0xFF}};
 
 // Class ids of our servers (callers find them by ProgID).
@@ -255,6 +302,8 @@ inline constexpr CLSID CLSID_TWNetscape = {0x705557FD, 0x688D, 0x46BA, {0xB4, 0x
 inline constexpr CLSID CLSID_CTWOpera = {0xEAB95851, 0xCFA1, 0x460D, {0x81, 0xB4, 0x82, 0xDF, 0xB1, 0x1C, 0x2E, 0x85}};
 inline constexpr CLSID CLSID_TWChrome = {0x8B80709E, 0x789C, 0x4C56, {0x86, 0x77, 0xAA, 0x04, 0xC8, 0xC4, 0x87, 0x03}};
 inline constexpr CLSID CLSID_TWFirefox = {0xA25CE697, 0x1599, 0x4D63, {0xA2, 0xB2, 0xAD, 0xDF, 0x7B, 0xBB, 0xC9, 0xA7}};
+inline constexpr CLSID CLSID_TWCustom = {0xE62AAD84, 0xB0C0, 0x485A, {0xB1, 0xEB, 0xE3, 0x1E, 0x14, 0x61, 0x4D, 0xF5}};
+inline constexpr CLSID CLSID_TWMode = {0xE4EB8D81, 0x906F, 0x4E6F, {0xA6, 0x3C, 0x66, 0xA0, 0xBE, 0x94, 0xD9, 0xB5}};
 inline constexpr CLSID CLSID_TWDriveOps = {0x8267AEFD, 0x5FFA, 0x4722, {0x9D, 0x22, 0x65, 0x8B, 0x48, 0x6A, 0x37, 0xE7}};
 
 // ProgIDs.
@@ -268,6 +317,8 @@ inline constexpr wchar_t kProgIdCTWOpera[] = L"CTWOpera.CTWOpera";
 inline constexpr wchar_t kProgIdTWChrome[] = L"TWChrome.TWChrome";
 inline constexpr wchar_t kProgIdTWFirefox[] = L"TWFirefox.TWFirefox";
 inline constexpr wchar_t kProgIdTWDriveOps[] = L"TWDriveOps.TWDriveOps";
+inline constexpr wchar_t kProgIdTWCustom[] = L"TWCustom.TWCustom";
+inline constexpr wchar_t kProgIdTWMode[] = L"TWMode.TWMode";
 
 // __uuidof and IID_PPV_ARGS for the interfaces.
 __CRT_UUID_DECL(ITracewipe, 0x414C32C6, 0x9576, 0x4657, 0x91, 0x5A, 0x97, 0xD8, 0xBD, 0x4B, 0xCA, 0xEB)
@@ -279,4 +330,6 @@ __CRT_UUID_DECL(ITWNetscape, 0xB5C95DF4, 0x5624, 0x4C49, 0x81, 0x10, 0xA4, 0x6C,
 __CRT_UUID_DECL(ITWOpera, 0x612B0562, 0xC671, 0x4857, 0x88, 0x0E, 0xDB, 0x63, 0xD3, 0xDD, 0x59, 0xB1)
 __CRT_UUID_DECL(ITWChrome, 0x8350351B, 0x4348, 0x4C6F, 0x9C, 0xF0, 0x46, 0x11, 0x05, 0x8D, 0xC5, 0x79)
 __CRT_UUID_DECL(ITWFirefox, 0x7991C5C7, 0x02B3, 0x48AA, 0xB5, 0x9F, 0xB0, 0x08, 0xD4, 0xB2, 0x71, 0x8C)
+__CRT_UUID_DECL(ITWCustom, 0x3B508178, 0x4061, 0x4D59, 0x94, 0xE7, 0xAD, 0x4E, 0x07, 0xC9, 0x69, 0x1E)
+__CRT_UUID_DECL(ITWMode, 0x841B6138, 0x3A3A, 0x4648, 0xAB, 0xF2, 0xC2, 0x0F, 0x45, 0x6C, 0x2A, 0xE3)
 __CRT_UUID_DECL(ITWDriveOps, 0x7E17F634, 0xF2EA, 0x4E03, 0xA5, 0xDB, 0xE6, 0xC8, 0x76, 0x11, 0x40, 0xFF)

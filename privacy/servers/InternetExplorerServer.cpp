@@ -134,7 +134,7 @@ public:
     VTR_SERVER_UNUSED(Unused13)
     VTR_SERVER_UNUSED(Unused14)
     VTR_SERVER_OPTION(EraseTempInternetFiles, TempFiles)
-    VTR_SERVER_UNUSED(Unused17)
+    HRESULT STDMETHODCALLTYPE Save() override { return S_OK; }
     VTR_SERVER_UNUSED(Unused18)
     VTR_SERVER_OPTION(EraseIndexDatFiles, IndexDat)
     VTR_SERVER_OPTION(EraseVisitedHistory, Visited)

@@ -17,6 +17,8 @@ const ServerClass kClasses[] = {
     {&CLSID_TWChrome, kProgIdTWChrome, L"Veltrix Chrome cleaner", &CreateChromeServer},
     {&CLSID_TWFirefox, kProgIdTWFirefox, L"Veltrix Firefox cleaner", &CreateFirefoxServer},
     {&CLSID_TWDriveOps, kProgIdTWDriveOps, L"Veltrix free space wipe", &CreateDriveOpsServer},
+    {&CLSID_TWCustom, kProgIdTWCustom, L"Veltrix shredder", &CreateShredderServer},
+    {&CLSID_TWMode, kProgIdTWMode, L"Veltrix shredding mode", &CreateShredModeServer},
 };
 const int kClassCount = sizeof(kClasses) / sizeof(kClasses[0]);
 

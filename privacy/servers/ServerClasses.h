@@ -11,3 +11,5 @@ IUnknown* CreateOperaServer();
 IUnknown* CreateChromeServer();
 IUnknown* CreateFirefoxServer();
 IUnknown* CreateDriveOpsServer();
+IUnknown* CreateShredderServer();
+IUnknown* CreateShredModeServer();

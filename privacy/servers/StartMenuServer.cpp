@@ -32,7 +32,7 @@ public:
     VTR_SERVER_OPTION(EraseRecentDocuments, RecentDocuments)
     VTR_SERVER_OPTION(EraseStartMenuOrder, StartMenuOrder)
     VTR_SERVER_OPTION(EraseStartMenuClickHistory, StartMenuClick)
-    VTR_SERVER_UNUSED(Unused19)
+    HRESULT STDMETHODCALLTYPE Save() override { return S_OK; }
     VTR_SERVER_UNUSED(Unused20)
     VTR_SERVER_UNUSED(Unused22)
     VTR_SERVER_UNUSED(Unused23)

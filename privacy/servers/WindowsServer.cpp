@@ -91,7 +91,7 @@ public:
     VTR_SERVER_OPTION(EraseStreamMRU, StreamMRU)
     VTR_SERVER_OPTION(EraseAllStreamsMRU, AllStreamsMRU)
     VTR_SERVER_OPTION(EraseApplicationLog, AppLog)
-    VTR_SERVER_UNUSED(Unused31)
+    HRESULT STDMETHODCALLTYPE Save() override { return S_OK; }
     VTR_SERVER_UNUSED(Unused32)
 
     HRESULT STDMETHODCALLTYPE Execute() override

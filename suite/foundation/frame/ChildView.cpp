@@ -210,8 +210,25 @@ LRESULT CChildView::OnScannerRecordPosted(WPARAM, LPARAM lParam)
 
 BOOL CChildView::CloseHandshake()
 {
-    auto wait = [](HANDLE done) {
-        if (done && ::WaitForSingleObject(done, kPageWaitMs) == WAIT_OBJECT_0)
+    // A page's worker may be calling its windows meanwhile: those calls are
+    // served while the close path waits, so the worker can reach its end.
+    auto waitServing = [](HANDLE done) {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            const DWORD spent = ::GetTickCount() - start;
+            if (spent >= kPageWaitMs)
+                return false;
+            const DWORD woke = ::MsgWaitForMultipleObjects(1, &done, FALSE, kPageWaitMs - spent, QS_SENDMESSAGE);
+            if (woke == WAIT_OBJECT_0)
+                return true;
+            if (woke != WAIT_OBJECT_0 + 1)
+                return false;
+            MSG sent;
+            ::PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+    };
+    auto wait = [&](HANDLE done) {
+        if (done && waitServing(done))
             ::SetEvent(done);
         else if (done)
             AddLogEntry(L"Close: a page did not end its work in time");

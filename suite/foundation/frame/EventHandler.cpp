@@ -154,10 +154,12 @@ long CEventHandler::OnLogPlay()
         if (!AfxGetMainWnd())
             return 0L;
         const std::wstring line = CurrentLogLine();
-        PumpWaitingMessages();
+        if (::GetWindowThreadProcessId(AfxGetMainWnd()->m_hWnd, nullptr) == ::GetCurrentThreadId())
+            PumpWaitingMessages();
         for (const CleaningLogRow& row : RowsOfLogLine(line))
             AppendRow(row);
-        // The sink has no progress display of its own to advance.
+        if (m_afterLogLine)
+            m_afterLogLine();
         return 0L;
     });
 }
@@ -165,6 +167,8 @@ long CEventHandler::OnLogPlay()
 long CEventHandler::OnFinishPlay()
 {
     return SuiteGuarded({L"CEventHandler::OnFinishPlay fuction"}, 1L, [&] {
+        if (!m_finishNotice)
+            return 0L;
         CMessageBox box(AfxGetMainWnd());
         box.m_strMessage = kDoneText;
         box.DoModal();

@@ -4,11 +4,13 @@
 // event takes the server's current log line and turns it into rows of the
 // page's result list; the finish event tells the user the cleaning is done.
 //
-// The sink is advised on the UI thread (a single-threaded apartment), so its
-// handlers run there between that thread's messages.
+// The sink's handlers run on the thread that advised it (a single-threaded
+// apartment), between that thread's messages or inside its calls of the
+// server; only the window thread pumps its messages in them.
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/controls/ListCtrlStyled.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,11 @@ public:
     long OnLogPlay();
     long OnFinishPlay();
 
+    // Called after the rows of every log line (a page advances its progress).
+    void SetAfterLogLine(std::function<void()> after) { m_afterLogLine = std::move(after); }
+    // Whether the finish event shows its "Done!" box (on unless switched off).
+    void SetFinishNotice(bool shown) { m_finishNotice = shown; }
+
     // What the connection answered (1 before it was made) and its cookie.
     HRESULT AdviseResult() const { return m_adviseResult; }
     DWORD Cookie() const { return m_connection.Cookie(); }
@@ -68,6 +75,8 @@ private:
     CListCtrlStyled* m_owner;
     HRESULT m_adviseResult = 1;
     CSinkConnection m_connection;
+    std::function<void()> m_afterLogLine;
+    bool m_finishNotice = true;
 };
 
 } // namespace suite
