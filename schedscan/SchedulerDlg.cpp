@@ -186,7 +186,7 @@ void CKelSchScannerDlg::StartShceduleScan()
         if (antivirus)
             JobEnded(kAntivirus);  // the antivirus job is not built yet
         if (privacy)
-            JobEnded(kPrivacy);    // the privacy run is not built yet
+            StartWorker(&CKelSchScannerDlg::StartPrivacyGuard);
         if (registry) {
             m_autoFix = m_app.ReadScheduleDword(L"RCScanType") != 0;
             StartWorker(&CKelSchScannerDlg::StartRCScanThread);

@@ -22,9 +22,14 @@
 #include <thread>
 #include <vector>
 
+namespace suite::privacy {
+class CPrivacyCleaningServers;
+}
+
 namespace schedscan {
 
 class CKelSchScannerApp;
+class CPrivacyReportRows;
 
 class CKelSchScannerDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -79,6 +84,11 @@ private:
     void SendStopRequest();
     // A request with this run's event pipe named in it.
     std::vector<uint8_t> RequestEnvelope(const void* record, size_t size) const;
+
+    // The privacy run (SchedulerPrivacyJob.cpp): true when it ran to its end.
+    void StartPrivacyGuard();
+    bool ExecuteErase(DWORD mask);
+    bool RunPrivacyServers(DWORD mask, suite::privacy::CPrivacyCleaningServers& servers, CPrivacyReportRows& rows);
 
     // The RAM job (SchedulerRamJob.cpp).
     void StartOptimizingRam();

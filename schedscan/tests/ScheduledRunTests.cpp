@@ -10,6 +10,8 @@
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
+#include <sddl.h>
+#include <shlobj.h>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -49,7 +51,7 @@ bool Enabled(HWND window, int id) { return ::IsWindowEnabled(::GetDlgItem(window
 std::wstring LanguageText(const wchar_t* key)
 {
     wchar_t text[260] = {};
-    GetPrivateProfileStringW(L"Strings", key, L"", text, 260, (Folder() + L"setting\\English_Strings.ini").c_str());
+    GetPrivateProfileStringW(L"Strings", key, L"", text, 260, (scheduledrun::Folder() + L"setting\\English_Strings.ini").c_str());
     return text;
 }
 
@@ -65,7 +67,7 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 
 void WriteScript(const std::string& text)
 {
-    std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << text;
+    std::ofstream((scheduledrun::Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << text;
 }
 
 void SetRunValue(const std::wstring& name, const std::wstring& data)
@@ -91,7 +93,7 @@ bool RunValueExists(const std::wstring& name)
 // The key's export by regedit, as UTF-8.
 std::string ExportRunKey()
 {
-    const std::wstring file = Folder() + L"run-export.reg";
+    const std::wstring file = scheduledrun::Folder() + L"run-export.reg";
     DeleteFileW(file.c_str());
     testsupport::RunProgram((L"regedit.exe /e \"" + file + L"\" \"HKEY_LOCAL_MACHINE\\" + kRunKey + L"\"").c_str());
     const std::string bytes = FileText(L"run-export.reg");
@@ -140,8 +142,96 @@ void EndStandIn(const Program& standIn)
     EXPECT_TRUE(standIn.Ended(10000));
 }
 
+std::wstring ShellFolder(int id)
+{
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+void MakeFolders(const std::wstring& path)
+{
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(path.c_str(), nullptr);
+}
+
+std::vector<BYTE> Plant(const std::wstring& path, size_t size)
+{
+    MakeFolders(path.substr(0, path.rfind(L'\\')));
+    std::vector<BYTE> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = BYTE(i * 7 + size);
+    testsupport::WriteFileBytes(path.c_str(), bytes);
+    return bytes;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring TokenSid()
+{
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    BYTE buffer[256] = {};
+    DWORD size = 0;
+    std::wstring text;
+    if (token && GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size)) {
+        wchar_t* sid = nullptr;
+        if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
+            text = sid;
+            LocalFree(sid);
+        }
+    }
+    if (token)
+        CloseHandle(token);
+    return text;
+}
+
+void SetUserValue(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY handle = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
+    RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(handle);
+}
+
+std::vector<BYTE> UserValue(const std::wstring& key, const wchar_t* name)
+{
+    std::vector<BYTE> data(4096);
+    DWORD size = DWORD(data.size());
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY, nullptr, data.data(), &size) != ERROR_SUCCESS)
+        return {};
+    data.resize(size);
+    return data;
+}
+
+// A report of the run laid beside the build's pictures on the host (for a
+// look in a browser, tests/WindowPictures.sh), when the build is known.
+void KeepReport(const wchar_t* report, const wchar_t* name)
+{
+    wchar_t build[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VTR_BUILD", build, MAX_PATH))
+        return;
+    std::wstring host = std::wstring(L"\\\\?\\unix") + build + L"/screenshots/" + name;
+    for (wchar_t& unit : host)
+        if (unit == L'/')
+            unit = L'\\';
+    CopyFileW((scheduledrun::Folder() + report).c_str(), host.c_str(), FALSE);
+}
+
 class ScheduledRun : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { RegisterCleaningServers(); }
+    static void RegisterCleaningServers()
+    {
+        // The cleaning servers, registered as the installer registers them.
+        HMODULE module = LoadLibraryW((scheduledrun::Folder() + L"Tracewipe.dll").c_str());
+        ASSERT_NE(nullptr, module);
+        auto registerServer =
+            reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+        ASSERT_EQ(S_OK, registerServer());
+        FreeLibrary(module);
+    }
     void SetUp() override { Prepare(); }
 };
 
@@ -277,7 +367,7 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
     SetRunValue(plainName, L"C:\\nowhere\\VtrSchedPlain.exe");
     const std::string before = ExportRunKey();
     ASSERT_NE(std::string::npos, before.find("VtrSchedPlain"));
-    DeleteFileW((Folder() + L"NewRecoverDB.db").c_str());
+    DeleteFileW((scheduledrun::Folder() + L"NewRecoverDB.db").c_str());
 
     SetString(L"RCScanOption", L"0,");
     SetDword(L"RCScanType", 1);
@@ -298,7 +388,7 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
                                          LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
         EXPECT_TRUE(Enabled(window, IDC_VIEW_REGISTRY));
         EXPECT_FALSE(Enabled(window, IDC_STOP_BUTTON));
-        CopyFileW((Folder() + L"reports\\rc_log.htm").c_str(), (Folder() + L"rc_log-engine.htm").c_str(), FALSE);
+        KeepReport(L"reports\\rc_log.htm", L"schedscan-rc_log-engine.htm");
         ClickControl(window, IDC_CLOSE_BUTTON);
         ASSERT_TRUE(scanner.Ended(20000));
         EXPECT_TRUE(standIn.Ended(20000));
@@ -346,4 +436,98 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
         RegDeleteValueW(key, plainName.c_str());
         RegCloseKey(key);
     }
+}
+
+// The privacy run with the real cleaning servers: the planted traces of the
+// chosen categories go, the recycle bin of the token's user among them; the
+// bookmarks and the saved passwords stay byte for byte.
+TEST_F(ScheduledRun, ThePrivacyRunRemovesPlantedTracesAndKeepsBookmarksAndPasswords)
+{
+    const std::wstring explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    const std::wstring ie = L"Software\\Microsoft\\Internet Explorer\\";
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring sid = TokenSid();
+    ASSERT_FALSE(sid.empty());
+    const std::wstring userTemp = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Temp";
+    const std::wstring bin = std::wstring(windows).substr(0, 2) + L"\\$Recycle.Bin\\" + sid;
+    const std::vector<std::wstring> traces = {userTemp + L"\\vtr-scheduled.tmp", userTemp + L"\\vtr-sched-dir\\in.tmp",
+                                              bin + L"\\$RVTRSCHED.txt"};
+    for (const std::wstring& trace : traces)
+        Plant(trace, 1500);
+    const wchar_t typed[] = L"http://veltrix.test/scheduled";
+    SetUserValue(ie + L"TypedURLs", L"url1", REG_SZ, typed, sizeof(typed));
+    const wchar_t document[] = L"Scheduled document.txt";
+    SetUserValue(explorer + L"RecentDocs", L"0", REG_BINARY, document, sizeof(document));
+
+    // What stays: the bookmarks and the saved passwords.
+    const std::wstring bookmark = ShellFolder(CSIDL_FAVORITES) + L"\\Scheduled bookmark.url";
+    const std::wstring logins = ShellFolder(CSIDL_APPDATA) + L"\\Mozilla\\Firefox\\Profiles\\vtr.default\\logins.json";
+    const std::vector<BYTE> bookmarkBytes = Plant(bookmark, 300), loginBytes = Plant(logins, 900);
+    const BYTE password[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    SetUserValue(ie + L"IntelliForms\\Storage2", L"0123456789ABCDEF", REG_BINARY, password, sizeof(password));
+
+    // The privacy schedule's selection: recent documents, temporary files,
+    // the recycle bin and the typed addresses.
+    SetDword(L"PrivacyScanType", 0x2 | 0x20000 | 0x40000 | 0x100000);
+    SetDword(L"dwPgschedule", 1);
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForText(L"reports\\pg_log.htm", "</html>", 120000)) << FileText(L"Log\\Log.txt");
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_PRIVACY); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                     LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
+    EXPECT_FALSE(ControlText(window, IDC_STATUS_PRIVACY).empty());
+    const std::string report = FileText(L"reports\\pg_log.htm");
+    EXPECT_NE(std::string::npos, report.find("vtr-scheduled.tmp")) << report;
+    EXPECT_NE(std::string::npos, report.find("$RVTRSCHED.txt")) << report;
+    KeepReport(L"reports\\pg_log.htm", L"schedscan-pg_log.htm");
+
+    for (const std::wstring& trace : traces)
+        EXPECT_FALSE(Exists(trace)) << Text(trace);
+    EXPECT_TRUE(UserValue(ie + L"TypedURLs", L"url1").empty());
+    EXPECT_TRUE(UserValue(explorer + L"RecentDocs", L"0").empty());
+    EXPECT_EQ(bookmarkBytes, testsupport::ReadFileBytes(bookmark.c_str()));
+    EXPECT_EQ(loginBytes, testsupport::ReadFileBytes(logins.c_str()));
+    EXPECT_EQ(std::vector<BYTE>(password, password + sizeof(password)),
+              UserValue(ie + L"IntelliForms\\Storage2", L"0123456789ABCDEF"));
+
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    EXPECT_TRUE(scanner.Ended(20000));
+}
+
+// A cleaning server that cannot be made: nobody is asked anything (no box
+// beside the window), the failure is logged, the job ends as failed and the
+// window reports the end.
+TEST_F(ScheduledRun, APrivacyServerThatCannotBeMadeEndsTheJobWithoutABox)
+{
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TWMode.TWMode"));
+    SetDword(L"PrivacyScanType", 0x20000);
+    SetDword(L"dwPgschedule", 1);
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                     LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 30000));
+    const std::string log = FileText(L"Log\\Log.txt");
+    EXPECT_NE(std::string::npos, log.find("TWMode Object Creation Failed. Please Reinstall the product!!")) << log;
+    EXPECT_NE(std::string::npos, log.find("Can not initialize backend")) << log;
+    EXPECT_EQ(L"TWMode Object Creation Failed. Please Reinstall the product!!", ControlText(window, IDC_STATUS_PRIVACY));
+    EXPECT_TRUE(WaitForText(L"reports\\pg_log.htm", "</html>", 5000));
+    // The program's only window is its own.
+    const DWORD process = GetProcessId(scanner.process);
+    std::pair<DWORD, int> state(process, 0);
+    EnumWindows([](HWND window, LPARAM counted) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        auto* seen = reinterpret_cast<std::pair<DWORD, int>*>(counted);
+        if (owner == seen->first && IsWindowVisible(window))
+            ++seen->second;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(1, state.second);
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    EXPECT_TRUE(scanner.Ended(20000));
+    RegisterCleaningServers();
 }
