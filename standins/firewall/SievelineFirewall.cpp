@@ -1,14 +1,21 @@
 // A stand-in of ours for the firewall component's COM object, an in-process
 // server: class {14CA4295-0CF8-438F-84F4-EADAB207CAC7}, interface
-// {E935D204-...} (IDispatch and ten methods; the tenth, at index 17 of the
-// table, takes the host folder), events {C7C5AA4D-...} on a connection point.
+// {E935D204-...} (IDispatch and 27 methods; the one at index 17 of the table
+// takes the host folder, the one at index 33 applies the saved rules), events
+// {C7C5AA4D-...} on a connection point. Its one event, dispatch id 1, carries
+// the sender, the result (a VARIANT) and the kind (a 32-bit integer).
 //
 // It writes what happens to "SievelineFirewall.calls.txt" beside itself, one
 // line each: "create", "advise <cookie>", "host <folder>", "raise <value>
-// <result>", "unadvise <cookie>", "release <sinks still held>". Once it has the
-// host folder it raises event 1 with the value 1 on every sink, through a
-// timer of the calling thread (its messages are pumped by the host's loop).
-// DllRegisterServer writes the class under HKEY_LOCAL_MACHINE\Software\Classes.
+// <result>", "apply", "answer <type> <value> <kind> <result>", "unadvise
+// <cookie>", "release <sinks still held>". Once it has the host folder it
+// raises event 1 with the result 1 (VT_I4) and kind 1 on every sink; each apply
+// raises the answers of "SievelineFirewall.answers.txt" beside itself, one a
+// line, "<type> <value> <kind>" with the type i4, i2, ui1, bool or bstr (the
+// value then the text), or one answer of i4 1, kind 1 when the file is
+// missing. Both go through a timer of the calling thread (its messages are
+// pumped by the host's loop). DllRegisterServer writes the class under
+// HKEY_LOCAL_MACHINE\Software\Classes.
 #include "standins/comserver/EventPoint.h"
 #include "standins/comserver/InprocServer.h"
 #include <windows.h>
@@ -17,6 +24,8 @@
 #include <olectl.h>
 #include <shlwapi.h>
 #include <atomic>
+#include <cstdlib>
+#include <vector>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -55,7 +64,66 @@ struct ISievelineFirewall : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE Method15() = 0;
     virtual HRESULT STDMETHODCALLTYPE Method16() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetHostFolder(BSTR folder) = 0;
+    // 18 to 32: nothing the suite calls.
+    virtual HRESULT STDMETHODCALLTYPE Unused18() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused19() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused20() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused21() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused22() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused23() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused24() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused25() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused26() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused27() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused28() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused29() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused30() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused31() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused32() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ApplyRules() = 0;
 };
+
+// One answer of the answers file: its result and kind.
+struct Answer {
+    std::string type = "i4";
+    std::string value = "1";
+    LONG kind = 1;
+};
+
+std::vector<Answer> ReadAnswers()
+{
+    std::ifstream in(inprocstandin::BesideModule(L"SievelineFirewall.answers.txt").c_str());
+    std::vector<Answer> answers;
+    for (Answer answer; in >> answer.type >> answer.value >> answer.kind;)
+        answers.push_back(answer);
+    if (answers.empty())
+        answers.push_back(Answer{});
+    return answers;
+}
+
+// The result VARIANT of an answer.
+void MakeResult(const Answer& answer, VARIANT& result)
+{
+    VariantInit(&result);
+    const long number = std::atol(answer.value.c_str());
+    if (answer.type == "i2") {
+        result.vt = VT_I2;
+        result.iVal = static_cast<SHORT>(number);
+    } else if (answer.type == "ui1") {
+        result.vt = VT_UI1;
+        result.bVal = static_cast<BYTE>(number);
+    } else if (answer.type == "bool") {
+        result.vt = VT_BOOL;
+        result.boolVal = number ? VARIANT_TRUE : VARIANT_FALSE;
+    } else if (answer.type == "bstr") {
+        result.vt = VT_BSTR;
+        const std::wstring text(answer.value.begin(), answer.value.end());
+        result.bstrVal = SysAllocString(text.c_str());
+    } else {
+        result.vt = VT_I4;
+        result.lVal = number;
+    }
+}
 
 class Firewall;
 Firewall* g_raising = nullptr;
@@ -116,21 +184,68 @@ public:
         SetTimer(nullptr, 0, 300, RaiseLater);
         return S_OK;
     }
+    STDMETHODIMP Unused18() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused19() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused20() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused21() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused22() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused23() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused24() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused25() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused26() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused27() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused28() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused29() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused30() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused31() override { return E_NOTIMPL; }
+    STDMETHODIMP Unused32() override { return E_NOTIMPL; }
+    STDMETHODIMP ApplyRules() override
+    {
+        Log("apply");
+        g_raising = this;
+        SetTimer(nullptr, 0, 200, AnswerLater);
+        return S_OK;
+    }
 
+    // Calls every sink's event with one answer; the sinks' results.
+    std::vector<HRESULT> Respond(const Answer& answer)
+    {
+        std::vector<HRESULT> results;
+        for (auto& [cookie, sink] : m_sinks) {
+            // Last argument first: kind, result, sender.
+            VARIANT arguments[3];
+            VariantInit(&arguments[0]);
+            arguments[0].vt = VT_I4;
+            arguments[0].lVal = answer.kind;
+            MakeResult(answer, arguments[1]);
+            VariantInit(&arguments[2]);
+            arguments[2].vt = VT_DISPATCH;
+            arguments[2].pdispVal = static_cast<ISievelineFirewall*>(this);
+            DISPPARAMS params{arguments, nullptr, 3, 0};
+            results.push_back(sink->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr));
+            VariantClear(&arguments[1]);
+        }
+        return results;
+    }
 
     void Raise(LONG value)
     {
-        for (auto& [cookie, sink] : m_sinks) {
-            VARIANT argument;
-            VariantInit(&argument);
-            argument.vt = VT_I4;
-            argument.lVal = value;
-            DISPPARAMS params{&argument, nullptr, 1, 0};
-            const HRESULT hr = sink->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+        for (HRESULT hr : Respond(Answer{"i4", std::to_string(value), 1})) {
             char text[64];
             std::snprintf(text, sizeof(text), "raise %ld %08lx", value, static_cast<unsigned long>(hr));
             Log(text);
         }
+    }
+
+    void AnswerApply()
+    {
+        for (const Answer& answer : ReadAnswers())
+            for (HRESULT hr : Respond(answer)) {
+                char text[160];
+                std::snprintf(text, sizeof(text), "answer %s %s %ld %08lx", answer.type.c_str(), answer.value.c_str(),
+                              answer.kind, static_cast<unsigned long>(hr));
+                Log(text);
+            }
     }
 
 private:
@@ -140,6 +255,12 @@ private:
         KillTimer(nullptr, timer);
         if (g_raising)
             g_raising->Raise(1);
+    }
+    static void CALLBACK AnswerLater(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        KillTimer(nullptr, timer);
+        if (g_raising)
+            g_raising->AnswerApply();
     }
 
     std::atomic<ULONG> m_refs{1};

@@ -29,17 +29,27 @@ SievelineComObjEvents::SievelineComObjEvents(CMainFrame* frame)
 {
 }
 
+// An argument converted to a 32-bit number; 0 when it is none.
+static LONG NumberOf(const VARIANT& argument)
+{
+    VARIANT number;
+    ::VariantInit(&number);
+    LONG value = 0;
+    if (SUCCEEDED(::VariantChangeType(&number, const_cast<VARIANT*>(&argument), 0, VT_I4)))
+        value = number.lVal;
+    ::VariantClear(&number);
+    return value;
+}
+
 HRESULT SievelineComObjEvents::OnEvent(DISPID id, DISPPARAMS* params, VARIANT*)
 {
-    LONG value = 0;
-    if (params->cArgs >= 1) {
-        VARIANT number;
-        ::VariantInit(&number);
-        if (SUCCEEDED(::VariantChangeType(&number, &params->rgvarg[params->cArgs - 1], 0, VT_I4)))
-            value = number.lVal;
-        ::VariantClear(&number);
-    }
-    m_frame->OnFirewallNotification(value);
+    // Arguments arrive last first: sender, result, kind.
+    if (id != kRespondToRequestEvent || !params || params->cArgs < 2)
+        return DISP_E_MEMBERNOTFOUND;
+    const UINT count = params->cArgs;
+    const LONG result = NumberOf(params->rgvarg[count - 2]);
+    const LONG kind = count >= 3 ? NumberOf(params->rgvarg[count - 3]) : 0;
+    m_frame->OnFirewallAnswer(result, kind);
     return S_OK;
 }
 
@@ -86,6 +96,15 @@ int CFirewallLink::EstablishComConnection(SievelineComObjEvents* sink, const std
     std::swprintf(thread, 16, L"%lu", ::GetCurrentThreadId());
     AddLogEntry(L"Firewall object connected on thread %s", thread);
     return 1;
+}
+
+HRESULT CFirewallLink::ApplyRules()
+{
+    if (!m_interface)
+        return E_POINTER;
+    using Method = HRESULT(STDMETHODCALLTYPE*)(IUnknown*);
+    void** table = *reinterpret_cast<void***>(m_interface);
+    return reinterpret_cast<Method>(table[kApplyRulesMethod])(m_interface);
 }
 
 void CFirewallLink::Disconnect()

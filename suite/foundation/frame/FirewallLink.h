@@ -12,14 +12,21 @@ namespace suite {
 extern const CLSID CLSID_SievelineFirewall;
 extern const IID IID_ISievelineFirewall;
 extern const IID DIID_SievelineFirewallEvents;
-// The interface's method that takes the host folder (counting QueryInterface as 0).
+// The interface's method that takes the host folder, and the one that applies
+// the saved rules (no arguments), counting QueryInterface as 0.
 inline constexpr int kSetHostFolderMethod = 17;
+inline constexpr int kApplyRulesMethod = 33;
+// The dispatch id of the firewall's one event, RespondtoReqest (sender,
+// result, kind), and the kind that carries the firewall's status block.
+inline constexpr DISPID kRespondToRequestEvent = 1;
+inline constexpr LONG kStatusAnswerKind = 6;
 
 class CMainFrame;
 
-// The frame's firewall event sink: each event stores its value as the frame's
-// last notification and sets the frame's notification event; the first event
-// while the frame is not yet marked connected marks it and tells the user.
+// The frame's firewall event sink: each answer of the firewall (RespondtoReqest)
+// stores its result, converted to a number, as the frame's result and sets the
+// frame's result event; the first answer after an apply request that is not a
+// status answer tells the user whether the rules were applied.
 class SievelineComObjEvents : public CDispatchEventSink {
 public:
     explicit SievelineComObjEvents(CMainFrame* frame);
@@ -40,6 +47,8 @@ public:
     // Unadvises the sink, then lets the interface go.
     void Disconnect();
     IDispatch* Interface() const { return m_interface; }
+    // Asks the object to apply the saved rules; its answer comes as an event.
+    HRESULT ApplyRules();
     bool Advised() const { return m_connection.Advised(); }
 
 private:

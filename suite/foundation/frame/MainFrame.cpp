@@ -1,4 +1,5 @@
 #include "suite/foundation/frame/MainFrame.h"
+#include "suite/controls/MessageBox.h"
 #include "suite/controls/YesNoMsgBoxDlg.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
@@ -72,7 +73,7 @@ CMainFrame::CMainFrame()
     : m_sink(new SievelineComObjEvents(this)),
       m_strips{0x0401AA, 0x0200A6, 0x010099, 0x000099, 0x000092, 0x00008E, 0x00008C, 0x000086}
 {
-    m_notificationEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    m_firewallResultEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
 
 CMainFrame::~CMainFrame()
@@ -81,8 +82,8 @@ CMainFrame::~CMainFrame()
     m_firewall.Disconnect();
     m_sink->Release();
     FreeCaptionBitmaps();
-    if (m_notificationEvent)
-        ::CloseHandle(m_notificationEvent);
+    if (m_firewallResultEvent)
+        ::CloseHandle(m_firewallResultEvent);
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
@@ -121,7 +122,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
         ::OutputDebugStringW(L"CMainFrame: CoInitializeSecurity failed\n");
     m_hostFolder = HostFolder();
     if (m_firewall.EstablishComConnection(m_sink, m_hostFolder))
-        m_firewallConnected = true;
+        m_firewallResultShown = 1;
     m_keyHook = InstallMessageFilterHook();
     return 0;
 }
@@ -197,12 +198,16 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
         ManageDialogSize(this);
 }
 
-void CMainFrame::OnFirewallNotification(LONG value)
+void CMainFrame::OnFirewallAnswer(LONG result, LONG kind)
 {
-    m_lastNotification = value;
-    ::SetEvent(m_notificationEvent);
-    if (!m_firewallConnected.exchange(true))
-        ::MessageBoxW(m_hWnd, L"The firewall component is connected.", L"Ardentis", MB_OK | MB_ICONINFORMATION);
+    m_firewallResult = result;
+    ::SetEvent(m_firewallResultEvent);
+    // Status answers are never shown; of the others, one per apply request.
+    if (kind == kStatusAnswerKind || m_firewallResultShown.exchange(1))
+        return;
+    CMessageBox box(this);
+    box.m_strMessage = TheArdentisApp().GetString(result ? L"IDS_APPLY_DONE_SUCCESSFULLY" : L"IDS_FAILED_TO_APPLY").c_str();
+    box.DoModal();
 }
 
 void CMainFrame::OnClose()

@@ -33,11 +33,14 @@ public:
 
     // The firewall link and its state, for the blocked-computers page.
     CFirewallLink& Firewall() { return m_firewall; }
-    std::atomic<bool> m_firewallConnected{false};
-    std::atomic<LONG> m_lastNotification{0};
-    HANDLE m_notificationEvent = nullptr;
-    // An event of the firewall object (its sink calls this on the object's thread).
-    void OnFirewallNotification(LONG value);
+    // The firewall's last result, the event set at each answer, and the flag
+    // that an answer was shown: set once connected, cleared by the blocked
+    // computers page before each apply request.
+    std::atomic<LONG> m_firewallResult{0};
+    HANDLE m_firewallResultEvent = nullptr;
+    std::atomic<int> m_firewallResultShown{0};
+    // An answer of the firewall object (its sink calls this on the frame's thread).
+    void OnFirewallAnswer(LONG result, LONG kind);
 
     // The caption's hit rectangles in client coordinates.
     CRect CloseRect() const { return m_closeRect; }

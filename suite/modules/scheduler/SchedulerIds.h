@@ -1,0 +1,37 @@
+/* Resource ids of the common scheduler page (dialog 9468) and of the stand-in
+   module settings dialog it opens where a module brings none of its own.
+   Plain defines: the resource script includes this file too. */
+#pragma once
+
+#define IDD_COMMON_SCHEDULER 9468
+
+#define IDC_SCHEDULER_MODULE_GROUP 1071
+#define IDC_SCHEDULER_ANTIVIRUS 1046
+#define IDC_SCHEDULER_REGISTRY_CLEANER 1047
+#define IDC_SCHEDULER_PRIVACY_GUARD 1048
+#define IDC_SCHEDULER_RAM 1049
+#define IDC_SCHEDULER_ANTIVIRUS_SETTINGS 1075
+#define IDC_SCHEDULER_RC_SETTINGS 1077
+#define IDC_SCHEDULER_PG_SETTINGS 1079
+#define IDC_SCHEDULER_RAM_SETTINGS 1080
+#define IDC_SCHEDULER_TIME_GROUP 1068
+#define IDC_SCHEDULER_DAILY 1098
+#define IDC_SCHEDULER_WEEKLY 1054
+#define IDC_SCHEDULER_HOURLY 1114
+#define IDC_SCHEDULER_MINUTES 1115
+#define IDC_SCHEDULER_TIME 1066
+#define IDC_SCHEDULER_WEEKDAY 1067
+#define IDC_SCHEDULER_HOURS 1076
+#define IDC_SCHEDULER_MINUTE_STEPS 1078
+#define IDC_SCHEDULER_CURRENT_SELECTION 9377
+#define IDC_SCHEDULER_DETAILS 1082
+#define IDC_SCHEDULER_CANCEL_SCHEDULE 1041
+#define IDC_SCHEDULER_SET_SCHEDULE 1070
+
+/* The settings buttons' face and mask, pictures of this library. */
+#define IDB_SCHEDULER_SETTINGS_FACE 9483
+#define IDB_SCHEDULER_SETTINGS_MASK 9484
+
+/* The stand-in settings dialog: Save (IDOK) and Close (IDCANCEL). */
+#define IDD_SCHEDULE_SETTINGS_STANDIN 36000
+#define IDC_SCHEDULE_SETTINGS_STANDIN_TEXT 36001
