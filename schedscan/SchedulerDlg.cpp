@@ -184,7 +184,7 @@ void CKelSchScannerDlg::StartShceduleScan()
         m_done[kRegistry] = !registry;
         m_done[kRam] = !ram;
         if (antivirus)
-            JobEnded(kAntivirus);  // the antivirus job is not built yet
+            StartWorker(&CKelSchScannerDlg::StartAntivirusScan);
         if (privacy)
             StartWorker(&CKelSchScannerDlg::StartPrivacyGuard);
         if (registry) {
@@ -226,6 +226,21 @@ void CKelSchScannerDlg::OnScannerRecord(const BYTE* record)
 {
     int32_t code = 0;
     std::memcpy(&code, record, 4);
+    if (code < 100 || (code >= 100 && code <= 199)) {
+        if (!m_antivirusRunning)
+            return;  // no antivirus scan of this run is going on
+        suite::ThreatRecord event{};
+        std::memcpy(&event, record, sizeof(event));
+        if (code < 100)
+            ShowStatusRecord(event);
+        else
+            ShowScannedData(event);
+        return;
+    }
+    if (code == suite::kAntivirusScanFinished) {
+        OnAntivirusScanFinished();
+        return;
+    }
     if (code == suite::kRegistryEntryFound || code == suite::kRegistryScanFinished) {
         suite::RCPipeRecord entry{};
         std::memcpy(&entry, record, sizeof(entry));

@@ -90,6 +90,12 @@ private:
     bool ExecuteErase(DWORD mask);
     bool RunPrivacyServers(DWORD mask, suite::privacy::CPrivacyCleaningServers& servers, CPrivacyReportRows& rows);
 
+    // The antivirus job (SchedulerAntivirusJob.cpp).
+    void StartAntivirusScan();
+    void ShowStatusRecord(suite::ThreatRecord& event);
+    void ShowScannedData(suite::ThreatRecord& event);
+    void OnAntivirusScanFinished();
+
     // The RAM job (SchedulerRamJob.cpp).
     void StartOptimizingRam();
     void OptimizeRamWorker();
@@ -115,6 +121,7 @@ private:
     // The registry job's state: the listener thread of its events changes it.
     std::atomic<bool> m_autoFix{false};
     std::atomic<bool> m_registryScanRunning{false};
+    std::atomic<bool> m_antivirusRunning{false};
     std::vector<int> m_chosenCategories;
     // The removals the listener asks for go out on a thread of their own.
     std::unique_ptr<CRequestQueue> m_fixRequests;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <tlhelp32.h>
 
 using namespace scheduledrun;
 using windowtests::ClickAtScreen;
@@ -530,4 +531,100 @@ TEST_F(ScheduledRun, APrivacyServerThatCannotBeMadeEndsTheJobWithoutABox)
     ClickControl(window, IDC_CLOSE_BUTTON);
     EXPECT_TRUE(scanner.Ended(20000));
     RegisterCleaningServers();
+}
+
+// The antivirus job: the service is asked for the chosen scan with the run's
+// event pipe; the scan's threat events become rows named by the threat
+// database server, an excluded entry a log line alone, 230 the end.
+TEST_F(ScheduledRun, TheAntivirusJobTurnsThreatEventsIntoNamedRows)
+{
+    std::ofstream((scheduledrun::Folder() + L"KelDBServer.threats.txt").c_str(), std::ios::binary)
+        << "501\tTrojan.<script>Vtr\t3\tA planted threat.\n502\tAdware.Vtr\t1\tAnother one.\n";
+    std::ofstream((scheduledrun::Folder() + L"KelDBServer.exclusions.txt").c_str(), std::ios::binary)
+        << "C:\\excluded\\file.exe\n";
+    std::ofstream((scheduledrun::Folder() + L"SuiteServiceStandIn.scan.txt").c_str(), std::ios::binary)
+        << "35 0 0 lm 0 C:\\scanning\\now||\n"
+           "136 501 1 lm 0 C:\\infected\\vtr.exe||\n"
+           "137 0 2 lm 0 C:\\infected\\named.dll|Worm.Named<b>|\n"
+           "130 502 1 users 4 Software\\Vtr\\|Setting|7\n"
+           "138 501 1 lm 0 C:\\excluded\\file.exe||\n"
+           "230 0 0 lm 0 ||\n";
+    for (const wchar_t* file : {L"SuiteServiceStandIn.requests.txt", L"SuiteServiceStandIn.scans.txt", L"KelDBServer.log.txt"})
+        DeleteFileW((scheduledrun::Folder() + file).c_str());
+    SetDword(L"dwAvschedule", 1);
+    SetDword(L"ScanOption", 1);
+    SetDword(L"DeepScan", 1);
+    SetDword(L"RootkitScan", 0);
+    SetDword(L"VirusScan", 1);
+    SetString(L"ScheduleDrives", L"  C:,D:, ");
+    const DWORD quarantine = 1;
+    HKEY product = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, ProductKey().c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &product));
+    RegSetValueExW(product, L"ScanQuarantine", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&quarantine), 4);
+    RegCloseKey(product);
+
+    Program service(L"SuiteServiceStandIn.exe");
+    Program database(L"KelDBServer.exe");
+    Sleep(500);
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForText(L"reports\\av_log.htm", "</html>", 60000)) << FileText(L"Log\\Log.txt");
+    const std::string report = FileText(L"reports\\av_log.htm");
+    for (const char* row : {
+             "<td>&nbsp;Trojan.&lt;script&gt;Vtr</td><td>&nbsp;File</td><td>&nbsp;C:\\infected\\vtr.exe</td><td>&nbsp;Quarantine</td>",
+             "<td>&nbsp;Worm.Named&lt;b&gt;</td><td>&nbsp;File</td><td>&nbsp;C:\\infected\\named.dll</td><td>&nbsp;Repair</td>",
+             "<td>&nbsp;Adware.Vtr</td><td>&nbsp;File</td><td>&nbsp;HKEY_USERS\\Software\\Vtr\\&quot;Setting&quot;\\&quot;7&quot; : "
+             "&quot;0&quot;</td><td>&nbsp;Quarantine</td>"})
+        EXPECT_NE(std::string::npos, report.find(row)) << row << "\n" << report;
+    EXPECT_EQ(std::string::npos, report.find("excluded")) << report;
+    EXPECT_NE(std::string::npos, FileText(L"Log\\Log.txt").find("Excluded Entry : Trojan.<script>Vtr : C:\\excluded\\file.exe"));
+    // The deep full scan with virus scan and quarantine, of the trimmed drives.
+    EXPECT_EQ("07 20 02 C:,D:,\n", FileText(L"SuiteServiceStandIn.scans.txt"));
+    EXPECT_NE(std::string::npos, FileText(L"SuiteServiceStandIn.requests.txt").find("accepted 0 scheduled scanner start-up notice"));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                     LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
+    KeepReport(L"reports\\av_log.htm", L"schedscan-av_log.htm");
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    EXPECT_TRUE(scanner.Ended(20000));
+}
+
+// The service starts only the suite's own database server of its folder:
+// a launch request naming another program is refused and starts nothing.
+TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
+{
+    DeleteFileW((scheduledrun::Folder() + L"SuiteServiceStandIn.requests.txt").c_str());
+    DeleteFileW((scheduledrun::Folder() + L"KelDBServer.log.txt").c_str());
+    Program service(L"SuiteServiceStandIn.exe");
+    Sleep(500);
+    const auto launch = [](const std::wstring& path) {
+        BYTE record[suite::kRequestRecordSize] = {};
+        const int32_t code = 413;
+        std::memcpy(record, &code, 4);
+        std::memcpy(record + 1051, path.c_str(), path.size() * 2);
+        suite::CKelCommunicator link(suite::kSuiteServicePipe);
+        return WaitFor([&] { return link.SendData(record); }, 5000);
+    };
+    ASSERT_TRUE(launch(L"C:\\windows\\system32\\cmd.exe"));
+    ASSERT_TRUE(launch(scheduledrun::Folder() + L"..\\KelDBServer.exe"));
+    ASSERT_TRUE(WaitForText(L"SuiteServiceStandIn.requests.txt", "refused 413", 5000));
+    Sleep(1000);
+    EXPECT_EQ("", FileText(L"KelDBServer.log.txt"));
+    ASSERT_TRUE(launch(scheduledrun::Folder() + L"KelDBServer.exe"));
+    EXPECT_TRUE(WaitForText(L"KelDBServer.log.txt", "started", 10000)) << FileText(L"SuiteServiceStandIn.requests.txt");
+    const std::string requests = FileText(L"SuiteServiceStandIn.requests.txt");
+    size_t refused = 0;
+    for (size_t at = requests.find("refused 413"); at != std::string::npos; at = requests.find("refused 413", at + 1))
+        ++refused;
+    EXPECT_EQ(2u, refused) << requests;
+    // The server the service started ends here.
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof(entry)};
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, L"KelDBServer.exe") == 0)
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID)) {
+                TerminateProcess(process, 0);
+                CloseHandle(process);
+            }
+    CloseHandle(snapshot);
 }
