@@ -1,3 +1,4 @@
+#define PSAPI_VERSION 1
 #include "schedscan/ProcessEnding.h"
 #include <windows.h>
 #include <psapi.h>

@@ -1,4 +1,5 @@
 #include "schedscan/tests/ScheduledRun.h"
+#include <shlwapi.h>
 #include <fstream>
 #include <sstream>
 
@@ -47,7 +48,7 @@ void Prepare()
     WritePrivateProfileStringW(L"Settings", L"PRODUCT_REG", ProductKey().c_str(), settings.c_str());
     WritePrivateProfileStringW(L"Settings", L"ADTSCHEDULEKEY", ScheduleKey().c_str(), settings.c_str());
     WriteValue(ProductKey(), L"AppFolder", REG_SZ, folder.c_str(), DWORD((folder.size() + 1) * 2));
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, ScheduleKey().c_str());
+    SHDeleteKeyW(HKEY_LOCAL_MACHINE, ScheduleKey().c_str());
     for (const wchar_t* file : {L"reports\\rc_log.htm", L"reports\\av_log.htm", L"reports\\pg_log.htm",
                                 L"Log\\ADTRC.txt", L"Log\\ADTOptimizer.txt", L"Log\\Log.txt",
                                 L"ScannerStandIn.records.txt", L"ScannerStandIn.script.txt", L"Memvane.calls.txt"})

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sddl.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -503,7 +504,7 @@ TEST_F(ScheduledRun, ThePrivacyRunRemovesPlantedTracesAndKeepsBookmarksAndPasswo
 // window reports the end.
 TEST_F(ScheduledRun, APrivacyServerThatCannotBeMadeEndsTheJobWithoutABox)
 {
-    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TWMode.TWMode"));
+    ASSERT_EQ(ERROR_SUCCESS, SHDeleteKeyW(HKEY_CLASSES_ROOT, L"TWMode.TWMode"));
     SetDword(L"PrivacyScanType", 0x20000);
     SetDword(L"dwPgschedule", 1);
     Program scanner(L"KelSchScanner.exe");
