@@ -12,7 +12,9 @@
 // library's size), or of the size given with --event-size (3776 for the
 // scheduled scanner). The exit
 // request 323 is answered with one 3776-byte record on the request pipe, and
-// the stand-in ends. Arguments: [--requests <pipe>] [--events <pipe>]
+// the stand-in ends. A request that names a reply pipe (a scheduled run's
+// own, suite::ReplyPipeOf) has its answers go to that pipe instead of the UI
+// pipe. Arguments: [--requests <pipe>] [--events <pipe>]
 // [--event-size <bytes>]; the
 // suite's own pipe names by default. It ends by itself after ten minutes.
 // With --engine the registry cleaner's requests are served by Hivecomb.dll
@@ -23,6 +25,7 @@
 #include "suite/foundation/PipeSecurity.h"
 #include "standins/scanner/EngineRequests.h"
 #include "standins/scanner/NetworkRequests.h"
+#include "standins/scanner/ReplyPipes.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -123,7 +126,7 @@ std::vector<BYTE> Answer(const std::wstring& line, int32_t code)
     return record;
 }
 
-void SendEvents(int32_t code)
+void SendEvents(int32_t code, const std::wstring& eventPipe)
 {
     std::wifstream script(Beside(L"ScannerStandIn.script.txt").c_str());
     std::wstring line;
@@ -133,7 +136,7 @@ void SendEvents(int32_t code)
         if (record.empty())
             continue;
         for (int attempt = 0; pipe == INVALID_HANDLE_VALUE && attempt < 50; ++attempt) {
-            pipe = CreateFileW(g_eventPipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            pipe = CreateFileW(eventPipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             if (pipe == INVALID_HANDLE_VALUE)
                 Sleep(100);
         }
@@ -186,11 +189,13 @@ void OnRequest(const BYTE* record)
         SetEvent(g_exit);
         return;
     }
-    if (g_engineMode && standin::ServeWithEngine(record, g_eventSize, SendEvent))
+    const std::wstring reply = suite::ReplyPipeOf(record);
+    if (g_engineMode &&
+        standin::ServeWithEngine(record, g_eventSize, reply.empty() ? SendEvent : standin::ReplySender(reply)))
         return;
-    if (g_networkMode && standin::ServeNetworkRequest(record, g_eventSize, SendEvent))
+    if (g_networkMode && standin::ServeNetworkRequest(record, g_eventSize, reply.empty() ? SendEvent : standin::ReplySender(reply)))
         return;
-    SendEvents(code);
+    SendEvents(code, reply.empty() ? g_eventPipe : reply);
 }
 
 } // namespace

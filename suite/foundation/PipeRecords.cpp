@@ -1,4 +1,5 @@
 #include "suite/foundation/PipeRecords.h"
+#include <cstring>
 
 namespace suite {
 
@@ -44,6 +45,27 @@ uint16_t NetworkOptionBits(const std::vector<int>& listPositions)
         bits |= static_cast<uint16_t>(1u << bit);
     }
     return bits;
+}
+
+void SetReplyPipe(uint8_t* envelope, const std::wstring& name)
+{
+    uint8_t* field = envelope + kReplyPipeOffset;
+    std::memset(field, 0, kReplyPipeUnits * 2);
+    if (name.size() < kReplyPipeUnits)
+        std::memcpy(field, name.c_str(), name.size() * 2);
+}
+
+std::wstring ReplyPipeOf(const uint8_t* envelope)
+{
+    std::wstring name;
+    for (size_t i = 0; i < kReplyPipeUnits; ++i) {
+        wchar_t unit = 0;
+        std::memcpy(&unit, envelope + kReplyPipeOffset + 2 * i, 2);
+        if (!unit)
+            return name.rfind(L"\\\\.\\pipe\\", 0) == 0 && name.size() > 9 ? name : std::wstring();
+        name += unit;
+    }
+    return {};
 }
 
 } // namespace suite

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace suite {
@@ -145,6 +146,18 @@ void EncodeCategoryMask(const std::vector<int>& categoryIds, uint8_t mask[3]);
 // The ids in the mask in the order of their bits, at most 20; the two unused
 // bits are passed over.
 std::vector<int> DecodeCategoryMask(const uint8_t mask[3]);
+
+// A run of the scheduled scanner has the events of its requests sent to a
+// pipe of its own: its name, a UTF-16 text with its NUL, lies at this offset
+// of the request envelope (past the registry cleaner's record). A request
+// without one has its events go to the suite library's pipe.
+inline constexpr size_t kReplyPipeOffset = 3665;
+inline constexpr size_t kReplyPipeUnits = (kRequestRecordSize - kReplyPipeOffset) / 2;
+// Writes name (at most kReplyPipeUnits - 1 units, or nothing) into an envelope.
+void SetReplyPipe(uint8_t* envelope, const std::wstring& name);
+// The name of an envelope's reply pipe: a "\\.\pipe\" name ended by its NUL
+// inside the field; empty for anything else.
+std::wstring ReplyPipeOf(const uint8_t* envelope);
 
 // The option bits of requests 700 and 701 for the internet optimizer's list
 // positions (0-8; positions 7 and 8 swap places), with the mode bit 9 set.

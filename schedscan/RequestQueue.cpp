@@ -1,0 +1,42 @@
+#include "schedscan/RequestQueue.h"
+
+namespace schedscan {
+
+CRequestQueue::CRequestQueue(Sender send) : m_send(std::move(send)), m_thread([this] { Run(); }) {}
+
+CRequestQueue::~CRequestQueue()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_ending = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void CRequestQueue::Post(std::vector<uint8_t> envelope)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_pending.push_back(std::move(envelope));
+    }
+    m_wake.notify_all();
+}
+
+void CRequestQueue::Run()
+{
+    for (;;) {
+        std::vector<uint8_t> next;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_wake.wait(hold, [this] { return m_ending || !m_pending.empty(); });
+            if (m_pending.empty())
+                return;
+            next = std::move(m_pending.front());
+            m_pending.pop_front();
+        }
+        m_send(next);
+    }
+}
+
+} // namespace schedscan

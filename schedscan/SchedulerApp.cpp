@@ -1,0 +1,213 @@
+#include "schedscan/SchedulerApp.h"
+#include "schedscan/SchedulerDlg.h"
+#include "schedscan/SchedulerLog.h"
+#include "suite/controls/KelFont.h"
+#include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/SuiteRegistry.h"
+#include "suite/foundation/SystemInfo.h"
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace schedscan {
+
+std::mutex CKelSchScannerApp::s_windowLock;
+CKelSchScannerDlg* CKelSchScannerApp::s_window = nullptr;
+
+namespace {
+
+// The shared values of the product (schedule key, product key, install
+// folder, product number), filled before the application starts.
+const suite::CSystemInfo g_systemInfo;
+
+std::wstring NewEventPipeName()
+{
+    GUID guid{};
+    CoCreateGuid(&guid);
+    wchar_t text[64] = {};
+    StringFromGUID2(guid, text, 64);
+    return std::wstring(L"\\\\.\\pipe\\") + text;
+}
+
+} // namespace
+
+CKelSchScannerApp::CKelSchScannerApp() = default;
+
+CKelSchScannerApp::~CKelSchScannerApp()
+{
+    for (HANDLE mutex : m_mutexes)
+        if (mutex)
+            CloseHandle(mutex);
+}
+
+std::wstring CKelSchScannerApp::ScheduleKey() const { return suite::CSystemInfo::m_csADTScheduleKey; }
+
+DWORD CKelSchScannerApp::ReadScheduleDword(const wchar_t* name) const
+{
+    DWORD value = 0;
+    if (!suite::CRegistry().Get(ScheduleKey(), name, value, HKEY_LOCAL_MACHINE))
+        value = 0;
+    return value;
+}
+
+std::wstring CKelSchScannerApp::ReadScheduleString(const wchar_t* name) const
+{
+    std::wstring value;
+    if (!suite::CRegistry().Get(ScheduleKey(), name, value, HKEY_LOCAL_MACHINE))
+        value.clear();
+    return value;
+}
+
+bool CKelSchScannerApp::AnyJobScheduled(CKelSchScannerApp& app)
+{
+    for (const wchar_t* name : {L"dwAvschedule", L"dwPgschedule", L"dwRcschedule", L"dwRoschedule"})
+        if (app.ReadScheduleDword(name) == 1)
+            return true;
+    return false;
+}
+
+bool CKelSchScannerApp::CreateInstanceMutex(const wchar_t* name)
+{
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, name);
+    if (!mutex)
+        return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return false;
+    }
+    (m_mutexes[0] ? m_mutexes[1] : m_mutexes[0]) = mutex;
+    return true;
+}
+
+void CKelSchScannerApp::RegisterWithSelfProtection()
+{
+    // The suite's self-protection drivers do not exist on this system: the
+    // registration is a logged step that does nothing.
+    AddLogEntry(L"Self-protection registration skipped: no self-protection driver on this system");
+}
+
+void CKelSchScannerApp::CreateFonts()
+{
+    struct Spec {
+        int face, kind;
+        BOOL underline;
+    } specs[3] = {{2, suite::CKelFont::kBold, FALSE}, {3, suite::CKelFont::kBold, FALSE},
+                  {2, suite::CKelFont::kNormal, TRUE}};
+    for (int i = 0; i < 3; ++i) {
+        suite::CKelFont* font = suite::CKelFont::NewFont(specs[i].face, 14, specs[i].kind, specs[i].underline);
+        m_fonts[i] = font ? static_cast<HFONT>(font->Detach()) : nullptr;
+        delete font;
+    }
+}
+
+void CKelSchScannerApp::DeleteFonts()
+{
+    for (HFONT& font : m_fonts) {
+        if (font)
+            DeleteObject(font);
+        font = nullptr;
+    }
+}
+
+HFONT CKelSchScannerApp::Font(int which) const
+{
+    return which >= 1 && which <= 3 ? m_fonts[which - 1] : nullptr;
+}
+
+void CKelSchScannerApp::ReadColourScheme()
+{
+    const std::wstring settings = suite::CProductInfo().GetSettingsFilePath();
+    m_stopColour = static_cast<COLORREF>(
+        GetPrivateProfileIntW(L"colorcode", L"INNER_UI_BUTTON_TEXT", 7434354, settings.c_str()));
+}
+
+void CKelSchScannerApp::ScannerRecordCallback(const BYTE* record)
+{
+    if (!record)
+        return;
+    std::lock_guard<std::mutex> hold(s_windowLock);
+    if (s_window)
+        s_window->OnScannerRecord(record);
+}
+
+bool CKelSchScannerApp::CreateScannerServer()
+{
+    m_server = std::make_unique<suite::CKelCommunicatorServer>(m_eventPipeName.c_str(), &ScannerRecordCallback,
+                                                               static_cast<int>(suite::kSchedulerEventRecordSize));
+    return m_server->Run();
+}
+
+bool CKelSchScannerApp::SendToScanner(const void* payload, size_t size)
+{
+    if (!m_link)
+        m_link = std::make_unique<suite::CScannerLink>(suite::kScannerRequestPipe);
+    return m_link->SendToScanner(payload, size);
+}
+
+BOOL CKelSchScannerApp::InitInstance()
+{
+    INITCOMMONCONTROLSEX classes{sizeof(classes), 0xFF};
+    InitCommonControlsEx(&classes);
+    CWinApp::InitInstance();
+    RegisterWithSelfProtection();
+    m_eventPipeName = NewEventPipeName();
+    OutputDebugStringW((L"MAINUI GUID is: " + m_eventPipeName).c_str());
+    if (!CreateInstanceMutex(kFirstInstanceMutex) || !CreateInstanceMutex(kSecondInstanceMutex))
+        return FALSE;
+
+    CreateFonts();
+    const std::wstring library = suite::CProductInfo().GetInstallPath() + L"KelTQResourceDll.dll";
+    m_resourceLibrary = LoadLibraryW(library.c_str());
+    // Nobody may be at the screen: a missing library is logged, never asked about.
+    if (!m_resourceLibrary)
+        AddLogEntry(L"Failed To Load Resourcedll");
+    if (!AnyJobScheduled(*this))
+        return FALSE;
+    m_ranJobs = true;
+
+    // The start-up notice: code 0, bit 1 of byte 5.
+    BYTE notice[suite::kRequestRecordSize] = {};
+    notice[5] = 0x02;
+    suite::CKelCommunicator service(suite::kSuiteServicePipe);
+    service.SendData(notice);
+
+    if (!CreateScannerServer())
+        AddLogEntry(L"_NAMED_PIPE_SCANNER_TO_UI: Create NamedPipe Communication Failed!");
+    Sleep(2000);
+    ReadColourScheme();
+    {
+        CKelSchScannerDlg window(*this);
+        m_pMainWnd = &window;
+        {
+            std::lock_guard<std::mutex> hold(s_windowLock);
+            s_window = &window;
+        }
+        window.DoModal();
+        {
+            std::lock_guard<std::mutex> hold(s_windowLock);
+            s_window = nullptr;
+        }
+        m_pMainWnd = nullptr;
+    }
+    service.Close();
+    return FALSE;
+}
+
+int CKelSchScannerApp::ExitInstance()
+{
+    if (m_resourceLibrary)
+        FreeLibrary(m_resourceLibrary);
+    m_resourceLibrary = nullptr;
+    // Only a run that started jobs has a scanner to tell.
+    if (m_ranJobs) {
+        suite::ExitRecord exit{};
+        exit.code = suite::kExitRequest;
+        SendToScanner(&exit, sizeof(exit));
+    }
+    m_server.reset();
+    m_link.reset();
+    DeleteFonts();
+    return CWinApp::ExitInstance();
+}
+
+} // namespace schedscan

@@ -1,0 +1,631 @@
+// KelSchScanner.exe run as the suite starts it, with the schedule values the
+// scheduler pages write, its window driven at the screen, against the stand-in
+// scanner (by script, or with the real Hivecomb.dll behind it) and the
+// stand-in Memvane.dll.
+#include "schedscan/SchedScanIds.h"
+#include "schedscan/tests/ScheduledRun.h"
+#include "suite/foundation/KelCommunicator.h"
+#include "suite/foundation/KelCommunicatorServer.h"
+#include "suite/foundation/PipeRecords.h"
+#include "testsupport/TestSupport.h"
+#include "testsupport/windows/WindowTestSupport.h"
+#include <gtest/gtest.h>
+#include <sddl.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <tlhelp32.h>
+
+using namespace scheduledrun;
+using windowtests::ClickAtScreen;
+
+namespace {
+
+const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// A program of the folder, ended when the object goes if it still runs.
+struct Program {
+    HANDLE process;
+    Program(const std::wstring& name, const std::wstring& arguments = L"") : process(Start(name, arguments)) {}
+    ~Program()
+    {
+        if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process, 1);
+        if (process)
+            CloseHandle(process);
+    }
+    bool Ended(DWORD timeoutMs) const { return process && WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0; }
+};
+
+std::string Text(const std::wstring& text) { return ToUtf8(text.c_str()); }
+
+void ClickControl(HWND window, int id)
+{
+    RECT place{};
+    ::GetWindowRect(::GetDlgItem(window, id), &place);
+    ClickAtScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
+}
+
+bool Enabled(HWND window, int id) { return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE; }
+
+std::wstring LanguageText(const wchar_t* key)
+{
+    wchar_t text[260] = {};
+    GetPrivateProfileStringW(L"Strings", key, L"", text, 260, (scheduledrun::Folder() + L"setting\\English_Strings.ini").c_str());
+    return text;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 100) {
+        if (done())
+            return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+void WriteScript(const std::string& text)
+{
+    std::ofstream((scheduledrun::Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << text;
+}
+
+void SetRunValue(const std::wstring& name, const std::wstring& data)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
+                                             nullptr, &key, nullptr));
+    RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                   DWORD((data.size() + 1) * 2));
+    RegCloseKey(key);
+}
+
+bool RunValueExists(const std::wstring& name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    const bool exists = RegQueryValueExW(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return exists;
+}
+
+// The key's export by regedit, as UTF-8.
+std::string ExportRunKey()
+{
+    const std::wstring file = scheduledrun::Folder() + L"run-export.reg";
+    DeleteFileW(file.c_str());
+    testsupport::RunProgram((L"regedit.exe /e \"" + file + L"\" \"HKEY_LOCAL_MACHINE\\" + kRunKey + L"\"").c_str());
+    const std::string bytes = FileText(L"run-export.reg");
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return Text(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
+    return bytes;
+}
+
+// Collects the records the scanner sends to a pipe the test serves.
+struct EventPipe {
+    std::atomic<int> received{0};
+    std::mutex lock;
+    std::vector<suite::RCPipeRecord> records;
+    suite::CKelCommunicatorServer server;
+    explicit EventPipe(const wchar_t* name)
+        : server(name, [this](const BYTE* record) {
+              if (!record)
+                  return;
+              suite::RCPipeRecord rc{};
+              std::memcpy(&rc, record, sizeof(rc));
+              std::lock_guard<std::mutex> hold(lock);
+              records.push_back(rc);
+              ++received;
+          }, static_cast<int>(suite::kSchedulerEventRecordSize))
+    {
+    }
+};
+
+// A request to the scanner as the suite library's pages send it, or with a
+// reply pipe of the test's.
+bool SendRequest(const suite::RCPipeRecord& record, const std::wstring& replyPipe = L"")
+{
+    std::vector<uint8_t> envelope(suite::kRequestRecordSize, 0);
+    std::memcpy(envelope.data(), &record, sizeof(record));
+    if (!replyPipe.empty())
+        suite::SetReplyPipe(envelope.data(), replyPipe);
+    suite::CKelCommunicator link(suite::kScannerRequestPipe);
+    return link.SendData(envelope.data());
+}
+
+void EndStandIn(const Program& standIn)
+{
+    suite::ExitRecord exit{};
+    exit.code = suite::kExitRequest;
+    suite::CScannerLink(suite::kScannerRequestPipe).SendToScanner(&exit, sizeof(exit));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+std::wstring ShellFolder(int id)
+{
+    wchar_t path[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, path);
+    return path;
+}
+
+void MakeFolders(const std::wstring& path)
+{
+    for (size_t at = path.find(L'\\', 3); at != std::wstring::npos; at = path.find(L'\\', at + 1))
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+    CreateDirectoryW(path.c_str(), nullptr);
+}
+
+std::vector<BYTE> Plant(const std::wstring& path, size_t size)
+{
+    MakeFolders(path.substr(0, path.rfind(L'\\')));
+    std::vector<BYTE> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = BYTE(i * 7 + size);
+    testsupport::WriteFileBytes(path.c_str(), bytes);
+    return bytes;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring TokenSid()
+{
+    HANDLE token = nullptr;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
+    BYTE buffer[256] = {};
+    DWORD size = 0;
+    std::wstring text;
+    if (token && GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size)) {
+        wchar_t* sid = nullptr;
+        if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid)) {
+            text = sid;
+            LocalFree(sid);
+        }
+    }
+    if (token)
+        CloseHandle(token);
+    return text;
+}
+
+void SetUserValue(const std::wstring& key, const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY handle = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
+    RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(handle);
+}
+
+std::vector<BYTE> UserValue(const std::wstring& key, const wchar_t* name)
+{
+    std::vector<BYTE> data(4096);
+    DWORD size = DWORD(data.size());
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY, nullptr, data.data(), &size) != ERROR_SUCCESS)
+        return {};
+    data.resize(size);
+    return data;
+}
+
+// A report of the run laid beside the build's pictures on the host (for a
+// look in a browser, tests/WindowPictures.sh), when the build is known.
+void KeepReport(const wchar_t* report, const wchar_t* name)
+{
+    wchar_t build[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"VTR_BUILD", build, MAX_PATH))
+        return;
+    std::wstring host = std::wstring(L"\\\\?\\unix") + build + L"/screenshots/" + name;
+    for (wchar_t& unit : host)
+        if (unit == L'/')
+            unit = L'\\';
+    CopyFileW((scheduledrun::Folder() + report).c_str(), host.c_str(), FALSE);
+}
+
+class ScheduledRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterCleaningServers(); }
+    static void RegisterCleaningServers()
+    {
+        // The cleaning servers, registered as the installer registers them.
+        HMODULE module = LoadLibraryW((scheduledrun::Folder() + L"Tracewipe.dll").c_str());
+        ASSERT_NE(nullptr, module);
+        auto registerServer =
+            reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+        ASSERT_EQ(S_OK, registerServer());
+        FreeLibrary(module);
+    }
+    void SetUp() override { Prepare(); }
+};
+
+} // namespace
+
+TEST_F(ScheduledRun, NoJobSwitchedOnShowsNoWindowAndSendsNothing)
+{
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Sleep(500);
+    Program scanner(L"KelSchScanner.exe");
+    ASSERT_TRUE(scanner.Ended(30000));
+    EXPECT_EQ(nullptr, WaitForWindow(0));
+    EXPECT_TRUE(RecordedRequestCodes().empty());
+    EndStandIn(standIn);
+}
+
+// Only the RAM job: Memvane frees the amount set, the window shows the free
+// memory and then the end; a second start meanwhile is refused without a word
+// to anyone, and only the first, which ran its job, tells the scanner to exit.
+TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
+{
+    SetDword(L"dwRoschedule", 1);
+    SetDword(L"RAMOnTimeRelease", 70);
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    // Memvane holds its call: Stop is enabled while the job runs.
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"4000");
+    Program first(L"KelSchScanner.exe");
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_STOP_BUTTON); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_RAM).rfind(L"Free Physical Memory: ", 0) == 0; },
+                        20000))
+        << Text(ControlText(window, IDC_STATUS_RAM));
+    EXPECT_EQ("OptimizeMemory 70\r\n", FileText(L"Memvane.calls.txt"));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) == LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); },
+                        5000))
+        << Text(ControlText(window, IDC_STATUS_OVERALL));
+    EXPECT_FALSE(Enabled(window, IDC_STOP_BUTTON));
+    EXPECT_FALSE(Enabled(window, IDC_VIEW_REGISTRY));
+    EXPECT_FALSE(Enabled(window, IDC_VIEW_RAM));
+
+    Program second(L"KelSchScanner.exe");
+    EXPECT_TRUE(second.Ended(30000));
+    EXPECT_TRUE(RecordedRequestCodes().empty()) << "the refused start sent something";
+    EXPECT_EQ("OptimizeMemory 70\r\n", FileText(L"Memvane.calls.txt"));
+
+    // Enter and Escape close nothing; the close button does.
+    ::SetForegroundWindow(window);
+    for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = key;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+    EXPECT_FALSE(first.Ended(1000));
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(first.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000)) << "the scanner was not told to exit";
+    EXPECT_EQ(std::vector<int>{suite::kExitRequest}, RecordedRequestCodes());
+}
+
+// The scanner's events reach the run on its own pipe: a scan the suite's
+// window asks for meanwhile has its events go to the suite library's pipe,
+// which the run does not serve, and never lands in the run's report or has
+// anything removed. Only entries of the chosen categories are removed.
+TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
+{
+    WriteScript("900 rc 902 -1 0 0 0 0 |||\n"
+                "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrChosen|v|C:\\nowhere\\a.exe|Startup Program\n"
+                "900 rc 902 3 2 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrNotChosen|f|C:\\nowhere\\f.ttf|Font\n"
+                "900 rc 902 18 3 0 0 0 C:\\temp\\VtrTemp.tmp|||Temporary File\n"
+                "900 rc 902 -1 0 20 0 0 |||\n"
+                "900 rc 906 -1 0 0 0 0 |||\n");
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 30000))
+        << FileText(L"Log\\ADTRC.txt") << "|" << FileText(L"Log\\Log.txt") << "|" << RecordedRequestCodes().size()
+        << "|" << ToUtf8(suite::ReplyPipeOf(RecordedRequests(900)[0].data()).c_str());
+    const std::string report = FileText(L"reports\\rc_log.htm");
+    EXPECT_NE(std::string::npos, report.find("VtrChosen"));
+    EXPECT_NE(std::string::npos, report.find("VtrNotChosen"));
+    EXPECT_EQ(std::string::npos, report.find("VtrTemp"));
+    ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() >= 1; }, 5000));
+    // The scan request names the run's pipe; the removal asks for the chosen entry alone.
+    const std::vector<std::vector<BYTE>> scans = RecordedRequests(suite::kStartRegistryScan);
+    ASSERT_EQ(1u, scans.size());
+    const std::wstring runPipe = suite::ReplyPipeOf(scans[0].data());
+    EXPECT_EQ(0u, runPipe.find(L"\\\\.\\pipe\\{"));
+    EXPECT_NE(std::wstring(suite::kScannerEventPipe), runPipe);
+    Sleep(500);
+    const std::vector<std::vector<BYTE>> fixes = RecordedRequests(suite::kFixRegistryEntry);
+    ASSERT_EQ(1u, fixes.size());
+    suite::RCPipeRecord fix{};
+    std::memcpy(&fix, fixes[0].data(), sizeof(fix));
+    EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\Software\\VtrChosen", std::wstring(fix.key));
+    EXPECT_EQ(0, fix.categoryId);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
+    EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
+
+    // The suite's window scans: the suite library's pipe is free for it to
+    // serve (the run does not hold it), and every event of its scan goes there.
+    EventPipe suiteWindow(suite::kScannerEventPipe);
+    ASSERT_TRUE(suiteWindow.server.Run());
+    suite::RCPipeRecord scan{};
+    scan.code = suite::kStartRegistryScan;
+    scan.categoryMask[0] = 1;
+    ASSERT_TRUE(SendRequest(scan));
+    EXPECT_TRUE(WaitFor([&] { return suiteWindow.received == 6; }, 10000)) << suiteWindow.received;
+    Sleep(1000);
+    EXPECT_EQ(report, FileText(L"reports\\rc_log.htm"));
+    EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
+
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+// The registry job with the real scan library: planted startup entries are
+// found and, with auto-fix, removed; the recover list puts them back byte for
+// byte through the scanner's recover request.
+TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
+{
+    const std::wstring scriptName = L"VtrSched<script>alert('x')</script>";
+    const std::wstring plainName = L"VtrSchedPlain & Co";
+    SetRunValue(scriptName, L"C:\\nowhere\\VtrSchedScript.exe");
+    SetRunValue(plainName, L"C:\\nowhere\\VtrSchedPlain.exe");
+    const std::string before = ExportRunKey();
+    ASSERT_NE(std::string::npos, before.find("VtrSchedPlain"));
+    DeleteFileW((scheduledrun::Folder() + L"NewRecoverDB.db").c_str());
+
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    {
+        Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+        Program scanner(L"KelSchScanner.exe");
+        const HWND window = WaitForWindow(30000);
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 120000));
+        const std::string report = FileText(L"reports\\rc_log.htm");
+        EXPECT_NE(std::string::npos, report.find("VtrSched&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;"));
+        EXPECT_EQ(std::string::npos, report.find("<script>"));
+        EXPECT_NE(std::string::npos, report.find("VtrSchedPlain &amp; Co"));
+        EXPECT_NE(std::string::npos, report.find(Text(LanguageText(L"IDS_DELETE_OPTION_EN"))));
+        EXPECT_TRUE(WaitFor([&] { return !RunValueExists(scriptName) && !RunValueExists(plainName); }, 20000));
+        EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                         LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
+        EXPECT_TRUE(Enabled(window, IDC_VIEW_REGISTRY));
+        EXPECT_FALSE(Enabled(window, IDC_STOP_BUTTON));
+        KeepReport(L"reports\\rc_log.htm", L"schedscan-rc_log-engine.htm");
+        ClickControl(window, IDC_CLOSE_BUTTON);
+        ASSERT_TRUE(scanner.Ended(20000));
+        EXPECT_TRUE(standIn.Ended(20000));
+    }
+
+    // The recover list's records of the two entries, through the scanner's 904.
+    const std::string list = FileText(L"NewRecoverDB.db");
+    const std::wstring text(reinterpret_cast<const wchar_t*>(list.data()), list.size() / 2);
+    std::vector<std::wstring> fields;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(L'\n', start);
+        fields.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    ASSERT_EQ(0u, fields.size() % 6);
+    Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+    const std::wstring replyPipe = L"\\\\.\\pipe\\{6F1D2C3B-0000-4000-8000-5C4ED5CA5001}";
+    EventPipe answers(replyPipe.c_str());
+    ASSERT_TRUE(answers.server.Run());
+    int sent = 0;
+    for (size_t i = 0; i + 6 <= fields.size(); i += 6) {
+        if (fields[i + 1] != scriptName && fields[i + 1] != plainName)
+            continue;
+        suite::RCPipeRecord recover{};
+        recover.code = suite::kRecoverRegistryEntry;
+        wcsncpy(recover.key, fields[i].c_str(), 519);
+        wcsncpy(recover.valueName, fields[i + 1].c_str(), 259);
+        wcsncpy(recover.data, fields[i + 2].c_str(), 519);
+        recover.valueType = _wtoi(fields[i + 4].c_str());
+        wcsncpy(recover.categoryOrBackup, fields[i + 5].c_str(), 259);
+        ASSERT_TRUE(WaitFor([&] { return SendRequest(recover, replyPipe); }, 10000));
+        ++sent;
+    }
+    ASSERT_EQ(2, sent);
+    ASSERT_TRUE(WaitFor([&] { return answers.received == 2; }, 20000));
+    for (const suite::RCPipeRecord& answer : answers.records)
+        EXPECT_EQ(1, answer.entryCount) << ToUtf8(answer.valueName);
+    EXPECT_EQ(before, ExportRunKey());
+    EndStandIn(standIn);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
+        RegDeleteValueW(key, scriptName.c_str());
+        RegDeleteValueW(key, plainName.c_str());
+        RegCloseKey(key);
+    }
+}
+
+// The privacy run with the real cleaning servers: the planted traces of the
+// chosen categories go, the recycle bin of the token's user among them; the
+// bookmarks and the saved passwords stay byte for byte.
+TEST_F(ScheduledRun, ThePrivacyRunRemovesPlantedTracesAndKeepsBookmarksAndPasswords)
+{
+    const std::wstring explorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    const std::wstring ie = L"Software\\Microsoft\\Internet Explorer\\";
+    wchar_t windows[MAX_PATH] = {};
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring sid = TokenSid();
+    ASSERT_FALSE(sid.empty());
+    const std::wstring userTemp = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Temp";
+    const std::wstring bin = std::wstring(windows).substr(0, 2) + L"\\$Recycle.Bin\\" + sid;
+    const std::vector<std::wstring> traces = {userTemp + L"\\vtr-scheduled.tmp", userTemp + L"\\vtr-sched-dir\\in.tmp",
+                                              bin + L"\\$RVTRSCHED.txt"};
+    for (const std::wstring& trace : traces)
+        Plant(trace, 1500);
+    const wchar_t typed[] = L"http://veltrix.test/scheduled";
+    SetUserValue(ie + L"TypedURLs", L"url1", REG_SZ, typed, sizeof(typed));
+    const wchar_t document[] = L"Scheduled document.txt";
+    SetUserValue(explorer + L"RecentDocs", L"0", REG_BINARY, document, sizeof(document));
+
+    // What stays: the bookmarks and the saved passwords.
+    const std::wstring bookmark = ShellFolder(CSIDL_FAVORITES) + L"\\Scheduled bookmark.url";
+    const std::wstring logins = ShellFolder(CSIDL_APPDATA) + L"\\Mozilla\\Firefox\\Profiles\\vtr.default\\logins.json";
+    const std::vector<BYTE> bookmarkBytes = Plant(bookmark, 300), loginBytes = Plant(logins, 900);
+    const BYTE password[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    SetUserValue(ie + L"IntelliForms\\Storage2", L"0123456789ABCDEF", REG_BINARY, password, sizeof(password));
+
+    // The privacy schedule's selection: recent documents, temporary files,
+    // the recycle bin and the typed addresses.
+    SetDword(L"PrivacyScanType", 0x2 | 0x20000 | 0x40000 | 0x100000);
+    SetDword(L"dwPgschedule", 1);
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForText(L"reports\\pg_log.htm", "</html>", 120000)) << FileText(L"Log\\Log.txt");
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_PRIVACY); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                     LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
+    EXPECT_FALSE(ControlText(window, IDC_STATUS_PRIVACY).empty());
+    const std::string report = FileText(L"reports\\pg_log.htm");
+    EXPECT_NE(std::string::npos, report.find("vtr-scheduled.tmp")) << report;
+    EXPECT_NE(std::string::npos, report.find("$RVTRSCHED.txt")) << report;
+    KeepReport(L"reports\\pg_log.htm", L"schedscan-pg_log.htm");
+
+    for (const std::wstring& trace : traces)
+        EXPECT_FALSE(Exists(trace)) << Text(trace);
+    EXPECT_TRUE(UserValue(ie + L"TypedURLs", L"url1").empty());
+    EXPECT_TRUE(UserValue(explorer + L"RecentDocs", L"0").empty());
+    EXPECT_EQ(bookmarkBytes, testsupport::ReadFileBytes(bookmark.c_str()));
+    EXPECT_EQ(loginBytes, testsupport::ReadFileBytes(logins.c_str()));
+    EXPECT_EQ(std::vector<BYTE>(password, password + sizeof(password)),
+              UserValue(ie + L"IntelliForms\\Storage2", L"0123456789ABCDEF"));
+
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    EXPECT_TRUE(scanner.Ended(20000));
+}
+
+// A cleaning server that cannot be made: nobody is asked anything (no box
+// beside the window), the failure is logged, the job ends as failed and the
+// window reports the end.
+TEST_F(ScheduledRun, APrivacyServerThatCannotBeMadeEndsTheJobWithoutABox)
+{
+    ASSERT_EQ(ERROR_SUCCESS, SHDeleteKeyW(HKEY_CLASSES_ROOT, L"TWMode.TWMode"));
+    SetDword(L"PrivacyScanType", 0x20000);
+    SetDword(L"dwPgschedule", 1);
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                     LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 30000));
+    const std::string log = FileText(L"Log\\Log.txt");
+    EXPECT_NE(std::string::npos, log.find("TWMode Object Creation Failed. Please Reinstall the product!!")) << log;
+    EXPECT_NE(std::string::npos, log.find("Can not initialize backend")) << log;
+    EXPECT_EQ(L"TWMode Object Creation Failed. Please Reinstall the product!!", ControlText(window, IDC_STATUS_PRIVACY));
+    EXPECT_TRUE(WaitForText(L"reports\\pg_log.htm", "</html>", 5000));
+    // The program's only window is its own.
+    const DWORD process = GetProcessId(scanner.process);
+    std::pair<DWORD, int> state(process, 0);
+    EnumWindows([](HWND window, LPARAM counted) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        auto* seen = reinterpret_cast<std::pair<DWORD, int>*>(counted);
+        if (owner == seen->first && IsWindowVisible(window))
+            ++seen->second;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&state));
+    EXPECT_EQ(1, state.second);
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    EXPECT_TRUE(scanner.Ended(20000));
+    RegisterCleaningServers();
+}
+
+// The antivirus job: the service is asked for the chosen scan with the run's
+// event pipe; the scan's threat events become rows named by the threat
+// database server, an excluded entry a log line alone, 230 the end.
+TEST_F(ScheduledRun, TheAntivirusJobTurnsThreatEventsIntoNamedRows)
+{
+    std::ofstream((scheduledrun::Folder() + L"KelDBServer.threats.txt").c_str(), std::ios::binary)
+        << "501\tTrojan.<script>Vtr\t3\tA planted threat.\n502\tAdware.Vtr\t1\tAnother one.\n";
+    std::ofstream((scheduledrun::Folder() + L"KelDBServer.exclusions.txt").c_str(), std::ios::binary)
+        << "C:\\excluded\\file.exe\n";
+    std::ofstream((scheduledrun::Folder() + L"SuiteServiceStandIn.scan.txt").c_str(), std::ios::binary)
+        << "35 0 0 lm 0 C:\\scanning\\now||\n"
+           "136 501 1 lm 0 C:\\infected\\vtr.exe||\n"
+           "137 0 2 lm 0 C:\\infected\\named.dll|Worm.Named<b>|\n"
+           "130 502 1 users 4 Software\\Vtr\\|Setting|7\n"
+           "138 501 1 lm 0 C:\\excluded\\file.exe||\n"
+           "230 0 0 lm 0 ||\n";
+    for (const wchar_t* file : {L"SuiteServiceStandIn.requests.txt", L"SuiteServiceStandIn.scans.txt", L"KelDBServer.log.txt"})
+        DeleteFileW((scheduledrun::Folder() + file).c_str());
+    SetDword(L"dwAvschedule", 1);
+    SetDword(L"ScanOption", 1);
+    SetDword(L"DeepScan", 1);
+    SetDword(L"RootkitScan", 0);
+    SetDword(L"VirusScan", 1);
+    SetString(L"ScheduleDrives", L"  C:,D:, ");
+    const DWORD quarantine = 1;
+    HKEY product = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, ProductKey().c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &product));
+    RegSetValueExW(product, L"ScanQuarantine", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&quarantine), 4);
+    RegCloseKey(product);
+
+    Program service(L"SuiteServiceStandIn.exe");
+    Program database(L"KelDBServer.exe");
+    Sleep(500);
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForText(L"reports\\av_log.htm", "</html>", 60000)) << FileText(L"Log\\Log.txt");
+    const std::string report = FileText(L"reports\\av_log.htm");
+    for (const char* row : {
+             "<td>&nbsp;Trojan.&lt;script&gt;Vtr</td><td>&nbsp;File</td><td>&nbsp;C:\\infected\\vtr.exe</td><td>&nbsp;Quarantine</td>",
+             "<td>&nbsp;Worm.Named&lt;b&gt;</td><td>&nbsp;File</td><td>&nbsp;C:\\infected\\named.dll</td><td>&nbsp;Repair</td>",
+             "<td>&nbsp;Adware.Vtr</td><td>&nbsp;File</td><td>&nbsp;HKEY_USERS\\Software\\Vtr\\&quot;Setting&quot;\\&quot;7&quot; : "
+             "&quot;0&quot;</td><td>&nbsp;Quarantine</td>"})
+        EXPECT_NE(std::string::npos, report.find(row)) << row << "\n" << report;
+    EXPECT_EQ(std::string::npos, report.find("excluded")) << report;
+    EXPECT_NE(std::string::npos, FileText(L"Log\\Log.txt").find("Excluded Entry : Trojan.<script>Vtr : C:\\excluded\\file.exe"));
+    // The deep full scan with virus scan and quarantine, of the trimmed drives.
+    EXPECT_EQ("07 20 02 C:,D:,\n", FileText(L"SuiteServiceStandIn.scans.txt"));
+    EXPECT_NE(std::string::npos, FileText(L"SuiteServiceStandIn.requests.txt").find("accepted 0 scheduled scanner start-up notice"));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) ==
+                                     LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); }, 5000));
+    KeepReport(L"reports\\av_log.htm", L"schedscan-av_log.htm");
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    EXPECT_TRUE(scanner.Ended(20000));
+}
+
+// The service starts only the suite's own database server of its folder:
+// a launch request naming another program is refused and starts nothing.
+TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
+{
+    DeleteFileW((scheduledrun::Folder() + L"SuiteServiceStandIn.requests.txt").c_str());
+    DeleteFileW((scheduledrun::Folder() + L"KelDBServer.log.txt").c_str());
+    Program service(L"SuiteServiceStandIn.exe");
+    Sleep(500);
+    const auto launch = [](const std::wstring& path) {
+        BYTE record[suite::kRequestRecordSize] = {};
+        const int32_t code = 413;
+        std::memcpy(record, &code, 4);
+        std::memcpy(record + 1051, path.c_str(), path.size() * 2);
+        suite::CKelCommunicator link(suite::kSuiteServicePipe);
+        return WaitFor([&] { return link.SendData(record); }, 5000);
+    };
+    ASSERT_TRUE(launch(L"C:\\windows\\system32\\cmd.exe"));
+    ASSERT_TRUE(launch(scheduledrun::Folder() + L"..\\KelDBServer.exe"));
+    ASSERT_TRUE(WaitForText(L"SuiteServiceStandIn.requests.txt", "refused 413", 5000));
+    Sleep(1000);
+    EXPECT_EQ("", FileText(L"KelDBServer.log.txt"));
+    ASSERT_TRUE(launch(scheduledrun::Folder() + L"KelDBServer.exe"));
+    EXPECT_TRUE(WaitForText(L"KelDBServer.log.txt", "started", 10000)) << FileText(L"SuiteServiceStandIn.requests.txt");
+    const std::string requests = FileText(L"SuiteServiceStandIn.requests.txt");
+    size_t refused = 0;
+    for (size_t at = requests.find("refused 413"); at != std::string::npos; at = requests.find("refused 413", at + 1))
+        ++refused;
+    EXPECT_EQ(2u, refused) << requests;
+    // The server the service started ends here.
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof(entry)};
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, L"KelDBServer.exe") == 0)
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID)) {
+                TerminateProcess(process, 0);
+                CloseHandle(process);
+            }
+    CloseHandle(snapshot);
+}
