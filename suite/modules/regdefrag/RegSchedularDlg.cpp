@@ -149,6 +149,8 @@ void CRegSchedularDlg::RefreshStrings()
     SuiteGuarded({L"CRegSchedularDlg::RefreshStrings"}, [&] {
         for (const Text& text : kTexts)
             SetDlgItemText(text.id, LanguageText(text.key).c_str());
+        // The window's own text, for the task list: the title's.
+        SetWindowText(LanguageText(L"IDS_TAB_CHL_SCHEDULAR").c_str());
         const std::wstring heading = LanguageText(L"IDS_SCAN_OPTIONS_EN");
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT;
