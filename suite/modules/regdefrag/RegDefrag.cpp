@@ -1,5 +1,6 @@
 #include "suite/modules/regdefrag/RegDefrag.h"
 #include "classlib/DataExchange.h"
+#include "suite/controls/StaticPicture.h"
 #include "suite/controls/YesNoMsgBoxDlg.h"
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
@@ -107,14 +108,8 @@ BOOL CRegDefrag::OnInitDialog()
 
 void CRegDefrag::LoadNoteBitmaps()
 {
-    for (int i = 0; i < 4; ++i) {
-        HWND bullet = ::GetDlgItem(m_hWnd, IDC_DEFRAG_BULLET1 + i);
-        HBITMAP bitmap = ::LoadBitmapW(UiContext().ownModule, MAKEINTRESOURCEW(IDB_DEFRAG_BULLET1 + i));
-        if (!bullet || !bitmap)
-            continue;
-        if (HBITMAP old = (HBITMAP)::SendMessageW(bullet, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bitmap))
-            ::DeleteObject(old);
-    }
+    for (int i = 0; i < 4; ++i)
+        ShowStaticPicture(m_hWnd, IDC_DEFRAG_BULLET1 + i, UiContext().ownModule, IDB_DEFRAG_BULLET1 + i);
 }
 
 void CRegDefrag::RefreshStrings()

@@ -1,6 +1,7 @@
 #include "suite/modules/regdefrag/RegSchedularDlg.h"
 #include "classlib/DataExchange.h"
 #include "suite/controls/MessageBox.h"
+#include "suite/controls/StaticPicture.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteRegistry.h"
@@ -132,16 +133,8 @@ void CRegSchedularDlg::FillCategoryList()
 
 void CRegSchedularDlg::LoadFramePictures()
 {
-    for (const Picture& picture : kFramePictures) {
-        HWND control = ::GetDlgItem(m_hWnd, picture.control);
-        HBITMAP bitmap = UiContext().resourceLibrary
-                             ? ::LoadBitmapW(UiContext().resourceLibrary, MAKEINTRESOURCEW(picture.bitmap))
-                             : nullptr;
-        if (!control || !bitmap)
-            continue;
-        if (HBITMAP old = (HBITMAP)::SendMessageW(control, STM_SETIMAGE, IMAGE_BITMAP, (LPARAM)bitmap))
-            ::DeleteObject(old);
-    }
+    for (const Picture& picture : kFramePictures)
+        ShowStaticPicture(m_hWnd, picture.control, UiContext().resourceLibrary, picture.bitmap);
 }
 
 void CRegSchedularDlg::RefreshStrings()
