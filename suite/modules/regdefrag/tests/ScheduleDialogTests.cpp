@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         Unlock();
-        ::RegDeleteTreeW(HKLM, m_key.c_str());
+        ::RegDeleteKeyW(HKLM, m_key.c_str());   // it holds values only
         PageTest::TearDown();
     }
 
@@ -192,7 +192,7 @@ TEST_F(ScheduleDialog, OpensWithTheStoredChoiceAndCloseWritesNothing)
     };
     for (const Case& c : cases) {
         const std::string label = c.list ? ToUtf8(c.list->c_str()) : "(no list)";
-        ::RegDeleteTreeW(HKLM, m_key.c_str());
+        ::RegDeleteKeyW(HKLM, m_key.c_str());
         if (c.key)
             Store(c.list, c.type);
         const std::wstring before = Stored();
@@ -244,7 +244,7 @@ TEST_F(ScheduleDialog, RefusedSaveTellsTheUserAndKeepsTheDialogOpen)
         const wchar_t* message;
     } cases[] = {{false, L"IDS_SELECT_SCHEDULE_SCAN_OPTIONS_EN"}, {true, L"IDS_SCHEDULE_SAVE_FAILED_EN"}};
     for (const Case& c : cases) {
-        ::RegDeleteTreeW(HKLM, m_key.c_str());
+        ::RegDeleteKeyW(HKLM, m_key.c_str());
         Store(c.readOnly ? L"2," : L"", 0);
         if (c.readOnly)
             LockAgainstWrites();
