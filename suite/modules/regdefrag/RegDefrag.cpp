@@ -8,10 +8,15 @@
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/foundation/frame/FrameIds.h"
 #include "suite/modules/regdefrag/DefragFigures.h"
+#include "suite/modules/regdefrag/LanguageTexts.h"
 #include "suite/modules/regdefrag/RegDefragIds.h"
 #include <cstring>
 
 namespace suite {
+
+using regdefrag::ControlText;
+using regdefrag::LanguageText;
+using regdefrag::SetLanguageTexts;
 
 SUITE_MODULE_PAGE(ID_PAGE_DEFRAG, CRegDefrag);
 
@@ -26,11 +31,7 @@ constexpr COLORREF kStatusColour = RGB(255, 0, 0);
 constexpr int kLabelIds[3] = {IDC_DEFRAG_LABEL_BEFORE, IDC_DEFRAG_LABEL_AFTER, IDC_DEFRAG_LABEL_FREED};
 constexpr int kValueIds[3] = {IDC_DEFRAG_VALUE_BEFORE, IDC_DEFRAG_VALUE_AFTER, IDC_DEFRAG_VALUE_FREED};
 
-struct Text {
-    int id;
-    const wchar_t* key;
-};
-constexpr Text kTexts[] = {
+constexpr ControlText kTexts[] = {
     {IDC_DEFRAG_TITLE, L"IDS_TAB_CHL_REG_DEFRAG"},
     {IDC_DEFRAG_ANALYZE, L"IDS_BTN_ANALYSE"},
     {IDC_DEFRAG_DEFRAG, L"IDS_BTN_DEFRAGE"},
@@ -44,8 +45,6 @@ constexpr Text kTexts[] = {
     {IDC_DEFRAG_NOTE1 + 2, L"IDS_IMP_NOTE3"},
     {IDC_DEFRAG_NOTE1 + 3, L"IDS_IMP_NOTE4"},
 };
-
-std::wstring LanguageText(const wchar_t* key) { return TheArdentisApp().GetString(key); }
 
 } // namespace
 
@@ -123,8 +122,7 @@ void CRegDefrag::RefreshStrings()
         for (const int id : kLabelIds)
             if (UiContext().defaultBoldFont)
                 SendDlgItemMessage(id, WM_SETFONT, (WPARAM)UiContext().defaultBoldFont, FALSE);
-        for (const Text& text : kTexts)
-            SetDlgItemText(text.id, LanguageText(text.key).c_str());
+        SetLanguageTexts(m_hWnd, kTexts);
         ClearValues();
     });
 }

@@ -9,17 +9,18 @@
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/foundation/frame/ArdentisApp.h"
 #include "suite/modules/regdefrag/RegDefragIds.h"
+#include "suite/modules/regdefrag/LanguageTexts.h"
 #include "suite/modules/regdefrag/ScheduleChoice.h"
 
 namespace suite {
 
+using regdefrag::ControlText;
+using regdefrag::LanguageText;
+using regdefrag::SetLanguageTexts;
+
 namespace {
 
-struct Text {
-    int id;
-    const wchar_t* key;
-};
-constexpr Text kTexts[] = {
+constexpr ControlText kTexts[] = {
     {IDC_SCHEDULE_TITLE, L"IDS_TAB_CHL_SCHEDULAR"},
     {IDC_SCHEDULE_OPTIONS_BOX, L"IDS_SCAN_OPTIONS_EN"},
     {IDC_SCHEDULE_TYPE_BOX, L"IDS_SCANTYPE_EN"},
@@ -39,8 +40,6 @@ constexpr Picture kFramePictures[] = {
     {IDC_SCHEDULE_BOTTOM_RIGHT, 616}, {IDC_SCHEDULE_TOP_RIGHT, 589},  {IDC_SCHEDULE_CORNER2, 568},
     {IDC_SCHEDULE_CORNER4, 569},      {IDC_SCHEDULE_CORNER1, 570},    {IDC_SCHEDULE_CORNER3, 571},
 };
-
-std::wstring LanguageText(const wchar_t* key) { return TheArdentisApp().GetString(key); }
 
 std::wstring ScheduleKey() { return CProductInfo().GetADTScheduleKey(); }
 
@@ -140,8 +139,7 @@ void CRegSchedularDlg::LoadFramePictures()
 void CRegSchedularDlg::RefreshStrings()
 {
     SuiteGuarded({L"CRegSchedularDlg::RefreshStrings"}, [&] {
-        for (const Text& text : kTexts)
-            SetDlgItemText(text.id, LanguageText(text.key).c_str());
+        SetLanguageTexts(m_hWnd, kTexts);
         // The window's own text, for the task list: the title's.
         SetWindowText(LanguageText(L"IDS_TAB_CHL_SCHEDULAR").c_str());
         const std::wstring heading = LanguageText(L"IDS_SCAN_OPTIONS_EN");
