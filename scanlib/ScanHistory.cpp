@@ -36,6 +36,12 @@ void MergeIntoHistory(suite::CU2Info& found, int64_t now)
     const std::wstring path = HistoryFilePath();
     suite::CSUUU2Info history;
     history.Load(path.c_str(), true);
+    // Nothing to merge with (no file, or one moved aside): the run, balanced
+    // as the merged tree would be, is the whole history.
+    if (!history.Root()) {
+        run.Save(path.c_str(), true);
+        return;
+    }
     history.AppendTree(run);
     history.Balance();
     history.Save(path.c_str(), true);

@@ -12,12 +12,6 @@ namespace {
 // Texts of 260 characters or more do not fit the records the entries travel in.
 constexpr int kLongestText = 259;
 
-void CopyText(wchar_t (&buffer)[260], const CString& text)
-{
-    wcsncpy(buffer, text, 259);
-    buffer[259] = 0;
-}
-
 // Whether anything reads the debugger output: a debugger, or a program that
 // listens for it (it made the event the output's writers wait for). Each
 // write costs a round trip through the system, so the relay writes the
@@ -86,19 +80,17 @@ void CSystemScannerWrapper::ReportEntry(const CString& key, const CString& value
         return;
     Call(m_messageId, key, value, data, childFlag, categoryId, kind, name, adminFlag, count);
 
-    wchar_t texts[4][260];
-    CopyText(texts[0], name);
-    CopyText(texts[1], key);
-    CopyText(texts[2], value);
-    CopyText(texts[3], data);
+    // The texts fit the record's 260 characters (checked above); the tree
+    // copies them, so the record points at the entry's own.
+    const CString* texts[4] = {&name, &key, &value, &data};
     suite::FoundItemRecord record{};
     record.code = static_cast<uint16_t>(m_messageId);
     record.kind = static_cast<uint8_t>(kind);
     record.timeFound = static_cast<int64_t>(std::time(nullptr));
     for (int i = 0; i < 4; ++i) {
-        record.texts[i] = texts[i];
+        record.texts[i] = const_cast<wchar_t*>(static_cast<LPCWSTR>(*texts[i]));
         if (m_debugOutput)
-            OutputDebugStringW(texts[i]);
+            OutputDebugStringW(record.texts[i]);
     }
     std::lock_guard<std::mutex> hold(m_historyLock);
     m_found.AppendItem(++m_entryCounter, record);
@@ -156,6 +148,7 @@ std::wstring CSystemScannerWrapper::FoundKey(const CString& key, const CString& 
                                              const CString& name)
 {
     std::wstring joined;
+    joined.reserve(size_t(key.GetLength() + value.GetLength() + data.GetLength() + name.GetLength()) + 4);
     for (const CString* text : {&key, &value, &data, &name}) {
         joined += static_cast<LPCWSTR>(*text);
         joined += L'\n';

@@ -11,8 +11,8 @@
 #include "suite/foundation/U2Info.h"
 #include <atomic>
 #include <mutex>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 class CSystemScannerWrapper : public CSystemScanner {
 public:
@@ -60,5 +60,5 @@ private:
     std::mutex m_historyLock;
     suite::CU2Info m_found;
     mutable std::mutex m_lastScanLock;
-    std::set<std::wstring> m_lastScan;
+    std::unordered_set<std::wstring> m_lastScan;
 };

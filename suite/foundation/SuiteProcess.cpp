@@ -35,7 +35,7 @@ bool CEnumProcess::EnablePrivilege(const wchar_t* privilege)
     return EnableTokenPrivilege(token.Get(), privilege, nullptr);
 }
 
-void CEnumProcess::RebootSystem()
+bool CEnumProcess::RebootSystem(bool force)
 {
     KernelHandle token;
     wchar_t error[32];
@@ -45,11 +45,13 @@ void CEnumProcess::RebootSystem()
         swprintf(error, 32, L"%lu", GetLastError());
         AddLogEntry(L"In CEnumProcess::RebootSystem()OpenProcessToken false %s", error);
     }
-    if (!ExitWindowsEx(EWX_REBOOT | EWX_FORCE, 0)) {
+    if (!ExitWindowsEx(EWX_REBOOT | (force ? EWX_FORCE : 0), 0)) {
         wchar_t line[96];
         swprintf(line, 96, L"In CEnumProcess::RebootSystem for Restart ExitWindowsEx return false = %lu", GetLastError());
         AddLogEntry(line);
+        return false;
     }
+    return true;
 }
 
 HANDLE CExecuteProcess::GetExplorerProcessHandle(const wchar_t* executableName)

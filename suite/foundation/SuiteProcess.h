@@ -17,7 +17,9 @@ public:
     bool EnableTokenPrivilege(HANDLE token, const wchar_t* privilege, TOKEN_PRIVILEGES* previous);
     // The first process named Explorer.exe ends itself with exit code 1.
     bool KillExplorer();
-    void RebootSystem();
+    // Restarts Windows with the shutdown privilege; force closes the programs
+    // without asking them. False (logged) when Windows refused.
+    bool RebootSystem(bool force = true);
 };
 
 class CExecuteProcess {

@@ -1,0 +1,8 @@
+#include "suite/modules/regdefrag/LanguageTexts.h"
+#include "suite/foundation/frame/ArdentisApp.h"
+
+namespace suite::regdefrag {
+
+std::wstring LanguageText(const wchar_t* key) { return TheArdentisApp().GetString(key); }
+
+} // namespace suite::regdefrag
