@@ -1,4 +1,5 @@
 #include "suite/modules/optimizers/RamOptSchedular.h"
+#include "suite/foundation/frame/ScheduleDialogs.h"
 #include "classlib/Dc.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/SuiteBitmapIds.h"
@@ -209,5 +210,19 @@ LRESULT CRamOptSchedular::OnNcHitTest(CPoint)
 {
     return IsZoomed() ? (LRESULT)Default() : HTCAPTION;
 }
+
+namespace {
+
+// The scheduler page opens the dialog by its id.
+bool RunRamScheduleDialog(CWnd* parent)
+{
+    CRamOptSchedular dialog(parent);
+    dialog.DoModal();
+    return dialog.m_bSettingsSaved != 0;
+}
+
+} // namespace
+
+SUITE_SCHEDULE_DIALOG(IDD_RAM_SCHEDULE, RunRamScheduleDialog);
 
 } // namespace suite

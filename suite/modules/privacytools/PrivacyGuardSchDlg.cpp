@@ -1,4 +1,5 @@
 #include "suite/modules/privacytools/PrivacyGuardSchDlg.h"
+#include "suite/foundation/frame/ScheduleDialogs.h"
 #include "suite/modules/privacytools/PrivacyToolsIds.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/MessageBoxIds.h"
@@ -38,6 +39,8 @@ bool RunPrivacyScheduleDialog(CWnd* parent)
     dialog.DoModal();
     return dialog.m_bSaved;
 }
+
+SUITE_SCHEDULE_DIALOG(IDD_PRIVACY_GUARD_SCHEDULE, RunPrivacyScheduleDialog);
 
 CPrivacyGuardSchDlg::CPrivacyGuardSchDlg(CWnd* parent)
     : CSkinnedBox(IDD_PRIVACY_SCHEDULE, parent, kPainterIds)

@@ -1,4 +1,5 @@
 #include "suite/modules/regdefrag/RegSchedularDlg.h"
+#include "suite/foundation/frame/ScheduleDialogs.h"
 #include "classlib/DataExchange.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/StaticPicture.h"
@@ -282,5 +283,19 @@ HBRUSH CRegSchedularDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
         return (HBRUSH)m_whiteBrush.m_hObject;
     }
 }
+
+namespace {
+
+// The scheduler page opens the dialog by its id.
+bool RunRegistryScheduleDialog(CWnd* parent)
+{
+    CRegSchedularDlg dialog(parent);
+    dialog.DoModal();
+    return dialog.m_bSaved != 0;
+}
+
+} // namespace
+
+SUITE_SCHEDULE_DIALOG(IDD_REGISTRY_CLEANER_SCHEDULE, RunRegistryScheduleDialog);
 
 } // namespace suite
