@@ -37,6 +37,17 @@ std::map<std::wstring, std::wstring> StoredValues()
     return values;
 }
 
+// The stored values less those the module schedule dialogs write themselves
+// (the registry cleaner's categories, the RAM optimizer's amounts).
+std::map<std::wstring, std::wstring> PageValues()
+{
+    auto values = StoredValues();
+    for (const wchar_t* name : {L"RCScanOption", L"CheckTimer", L"RAMEventChecker", L"RAMOnTimeRelease", L"RAMTimerCursel",
+                                L"RAMTimerValue", L"RamOnTimeCursel"})
+        values.erase(name);
+    return values;
+}
+
 std::wstring ValueOf(const std::map<std::wstring, std::wstring>& values, const wchar_t* name)
 {
     const auto found = values.find(name);
@@ -81,6 +92,12 @@ bool Shown(HWND page, int id) { return ::IsWindowVisible(::GetDlgItem(page, id))
 
 std::wstring Key(const wchar_t* key) { return LanguageText(key); }
 
+// The Save of the registry cleaner's schedule dialog and the Close of the RAM
+// optimizer's, which their modules open for the page.
+constexpr int kRegistryScheduleSave = 1070;
+constexpr int kRegistryScheduleSelectAll = 1051;  // a save with nothing ticked is refused
+constexpr int kRamScheduleClose = 1179;
+
 class SchedulerPage : public FrameSession {
 protected:
     void SetUp() override
@@ -113,14 +130,18 @@ protected:
         return page;
     }
 
-    // Opens the module's settings dialog by its button and ends it with Save or Close.
-    void RunSettings(HWND page, int button, int end)
+    // Opens the module's settings dialog (its window text that of titleKey)
+    // by its button, clicks tick first (when not 0) and ends it with its Save
+    // or Close control.
+    void RunSettings(HWND page, int button, const wchar_t* titleKey, int end, int tick = 0)
     {
         ClickControl(page, button);
-        HWND dialog = windowtests::WaitForDialog(L"Schedule settings", 10000);
+        HWND dialog = windowtests::WaitForDialog(Key(titleKey).c_str(), 10000);
         Check(dialog != nullptr, "the settings dialog of " + std::to_string(button));
         if (!dialog)
             return;
+        if (tick)
+            ClickControl(dialog, tick);
         ClickControl(dialog, end);
         WaitFor([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); });
     }
@@ -148,10 +169,11 @@ TEST_F(SchedulerPage, SetWritesTheSwitchesAndTimingValuesOnlyAfterASettingsSaveA
         Check(StoredValues().size() == 2, "nothing written before a settings save");
 
         // A save in one dialog and a closed other dialog still allow Set.
-        RunSettings(page, IDC_SCHEDULER_RC_SETTINGS, IDOK);
+        RunSettings(page, IDC_SCHEDULER_RC_SETTINGS, L"IDS_TAB_CHL_SCHEDULAR", kRegistryScheduleSave,
+                    kRegistryScheduleSelectAll);
         ClickControl(page, IDC_SCHEDULER_RAM);
         Check(WaitFor([&] { return Enabled(page, IDC_SCHEDULER_RAM_SETTINGS); }), "RAM settings enabled");
-        RunSettings(page, IDC_SCHEDULER_RAM_SETTINGS, IDCANCEL);
+        RunSettings(page, IDC_SCHEDULER_RAM_SETTINGS, L"IDS_RAM_OPTIMIZER_SCHEDULAR_TITLE", kRamScheduleClose);
         ClickControl(page, IDC_SCHEDULER_HOURLY);
         Check(WaitFor([&] { return Enabled(page, IDC_SCHEDULER_HOURS); }), "hourly enables the hours");
         Check(!Enabled(page, IDC_SCHEDULER_TIME) && !Enabled(page, IDC_SCHEDULER_WEEKDAY), "and nothing else");
@@ -167,7 +189,7 @@ TEST_F(SchedulerPage, SetWritesTheSwitchesAndTimingValuesOnlyAfterASettingsSaveA
         Check(message == Key(L"IDS_ADT_SHEDULE_SET_SUCCESS") + L" \n" + Key(L"IDS_TAB_PAR_REG_CLEANER") + L"\n" +
                              Key(L"IDS_TAB_PAR_RAM_INT_OPTIM"),
               "the success names the two modules: " + Narrow(message));
-        const auto stored = StoredValues();
+        const auto stored = PageValues();
         Check(stored.size() == 11, "the values: " + Listed(stored));
         Check(ValueOf(stored, L"dwAvschedule") == L"0" && ValueOf(stored, L"dwRcschedule") == L"1" &&
                   ValueOf(stored, L"dwPgschedule") == L"0" && ValueOf(stored, L"dwRoschedule") == L"1",
@@ -248,18 +270,20 @@ TEST_F(SchedulerPage, OpensWithTheStoredFrequencyModulesAndCancelButton)
 TEST_F(SchedulerPage, ASaveTheRegistryRefusesIsReportedAndNothingIsClaimed)
 {
     PlantValues({{L"RCScanType", 1}});
-    MakeReadOnly(true);
     OpenAndDrive(4, [&](HWND frame) {
         HWND page = ThePage(frame);
         if (!page)
             return CloseFrame(frame);
         ClickControl(page, IDC_SCHEDULER_REGISTRY_CLEANER);
         WaitFor([&] { return Enabled(page, IDC_SCHEDULER_RC_SETTINGS); });
-        RunSettings(page, IDC_SCHEDULER_RC_SETTINGS, IDOK);
+        RunSettings(page, IDC_SCHEDULER_RC_SETTINGS, L"IDS_TAB_CHL_SCHEDULAR", kRegistryScheduleSave,
+                    kRegistryScheduleSelectAll);
+        // The dialog saved its own values; the page's writes are refused.
+        MakeReadOnly(true);
         ClickControl(page, IDC_SCHEDULER_SET_SCHEDULE);
         const std::wstring message = AnswerMessageBox();
         Check(message == Key(L"IDS_SCHEDULE_NOT_SAVED_EN") + L" dwAvschedule", "the failure is told: " + Narrow(message));
-        Check(StoredValues().size() == 1, "nothing was written");
+        Check(PageValues().size() == 1, "nothing was written");
         Check(!Shown(page, IDC_SCHEDULER_CANCEL_SCHEDULE) && ControlText(page, IDC_SCHEDULER_DETAILS) ==
                                                                   Key(L"IDS_TASKDEMO_FREQUENCY_EN"),
               "no schedule is claimed");
