@@ -74,16 +74,18 @@ std::wstring TestFolder()
 
 std::wstring LanguageText(const wchar_t* key)
 {
-    wchar_t text[256] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 256,
+    wchar_t text[1024] = {};
+    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 1024,
                                (TestFolder() + L"setting\\English_Strings.ini").c_str());
     return text;
 }
 
 std::wstring WindowText(HWND window)
 {
+    // A window of the UI thread answers while the driver thread asks; a
+    // hung one does not keep the test.
     wchar_t text[4096] = {};
-    ::GetWindowTextW(window, text, 4096);
+    ::SendMessageTimeoutW(window, WM_GETTEXT, 4096, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, nullptr);
     return text;
 }
 

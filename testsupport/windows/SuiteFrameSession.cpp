@@ -7,14 +7,6 @@
 
 namespace suiteframe {
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
 std::string ReadText(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
@@ -23,32 +15,7 @@ std::string ReadText(const std::wstring& path)
     return text.str();
 }
 
-std::wstring WindowText(HWND window)
-{
-    wchar_t text[4096] = {};
-    ::SendMessageTimeoutW(window, WM_GETTEXT, 4096, (LPARAM)text, SMTO_ABORTIFHUNG, 5000, nullptr);
-    return text;
-}
-
 std::wstring ControlText(HWND dialog, int id) { return WindowText(::GetDlgItem(dialog, id)); }
-
-std::wstring LanguageText(const wchar_t* key)
-{
-    wchar_t text[1024] = {};
-    ::GetPrivateProfileStringW(L"Strings", key, L"", text, 1024, (Folder() + L"setting\\English_Strings.ini").c_str());
-    return text;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
 
 void ClickControl(HWND dialog, int id)
 {
@@ -85,15 +52,6 @@ void Type(const std::wstring& text)
         ::SendInput(2, press, sizeof(INPUT));
         ::Sleep(30);
     }
-}
-
-HWND VisiblePage(HWND frame)
-{
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    for (HWND child = view ? ::GetWindow(view, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT))
-        if (::IsWindowVisible(child))
-            return child;
-    return nullptr;
 }
 
 void WriteSettings(const std::vector<std::pair<std::wstring, std::wstring>>& values)

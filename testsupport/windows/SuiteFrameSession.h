@@ -5,6 +5,7 @@
 // looks at the windows. The stand-in scanner answers the close handshake; the
 // stand-in firewall object is registered in the test's prefix.
 #pragma once
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
@@ -16,15 +17,10 @@
 
 namespace suiteframe {
 
-// The test program's folder, ending with a backslash.
-std::wstring Folder();
+// Folder, WindowText, LanguageText, WaitFor and VisiblePage are those of
+// SuiteFrameDriving.h.
 std::string ReadText(const std::wstring& path);
-std::wstring WindowText(HWND window);
 std::wstring ControlText(HWND dialog, int id);
-// The language text of a key, as the library reads it from setting\English_Strings.ini.
-std::wstring LanguageText(const wchar_t* key);
-// Waits up to timeoutMs on the driver thread; done()'s last answer.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // A click at the middle of a control, at the screen.
 void ClickControl(HWND dialog, int id);
 // Picks an item of a drop-down list by clicking it in the dropped list; false
@@ -32,8 +28,6 @@ void ClickControl(HWND dialog, int id);
 bool PickListItem(HWND dialog, int list, int index);
 // Keys typed as a person does.
 void Type(const std::wstring& text);
-// The shown page of the frame's view.
-HWND VisiblePage(HWND frame);
 // Writes section [Settings] of setting\CurrentSettings.ini beside the library.
 void WriteSettings(const std::vector<std::pair<std::wstring, std::wstring>>& values);
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -14,13 +15,13 @@
 
 namespace privacytests {
 
-std::wstring Folder();
-std::wstring LanguageText(const wchar_t* key);
-std::wstring WindowText(HWND window);
+using suiteframe::Folder;
+using suiteframe::LanguageText;
+using suiteframe::WindowText;
+using suiteframe::CenterOf;
+using suiteframe::WaitFor;
 // The texts of a window's children, joined by line ends.
 std::wstring ChildTexts(HWND window);
-POINT CenterOf(HWND window);
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 // Clicks the centre of a dialog's control.
 void ClickControl(HWND dialog, int id);
 // A top-level window of class "#32770" of this process with that caption,
