@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,20 +148,13 @@ protected:
         ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
         ::DeleteFileW((Folder() + L"SievelineFirewall.calls.txt").c_str());
         ::DeleteFileW((Folder() + L"Log\\Log.txt").c_str());
-        m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
-        ASSERT_NE(nullptr, m_library);
-        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
-            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
-        ASSERT_NE(nullptr, m_open);
-        ASSERT_TRUE(windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host"));
+        m_host = std::make_unique<suiteframe::CArdentisHost>();
+        ASSERT_TRUE(m_host->Ready());
     }
 
     void TearDown() override
     {
-        if (m_parent.m_hWnd)
-            m_parent.DestroyWindow();
-        if (m_library)
-            ::FreeLibrary(m_library);
+        m_host.reset();
     }
 
     void StartScanner(const char* script)
@@ -178,7 +172,7 @@ protected:
         LARGE_INTEGER frequency, start, end;
         ::QueryPerformanceFrequency(&frequency);
         ::QueryPerformanceCounter(&start);
-        const int result = m_open(&m_parent, type);
+        const int result = m_host->Open(type);
         ::QueryPerformanceCounter(&end);
         EXPECT_EQ(1, result);
         // The export returns with the frame shown and its caption painted: the
@@ -205,7 +199,7 @@ protected:
         EXPECT_EQ(expected, band) << std::hex << band;
         std::printf("figure: type %d, first painted frame %.1f ms after the call\n", type,
                     (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
-        EXPECT_FALSE(m_parent.IsWindowEnabled());
+        EXPECT_FALSE(m_host->Parent().IsWindowEnabled());
         std::atomic<bool> ended{false};
         std::thread person([&] {
             driver();
@@ -232,7 +226,7 @@ protected:
         Check(WindowText(::GetDlgItem(box, 1014)) == L"Do you want to Close?", "the question's text");
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
         Check(WaitFor([&] { return !::IsWindow(frame); }), "the frame ends");
-        Check(WaitFor([&] { return m_parent.IsWindowEnabled() != FALSE; }), "the parent is enabled again");
+        Check(WaitFor([&] { return m_host->Parent().IsWindowEnabled() != FALSE; }), "the parent is enabled again");
         // Asked once: no second question came.
         Check(windowtests::WaitForDialog(kCloseQuestion, 500) == nullptr, "asked once");
     }
@@ -262,9 +256,7 @@ protected:
         return codes;
     }
 
-    HMODULE m_library = nullptr;
-    int(__cdecl* m_open)(CWnd*, int) = nullptr;
-    CWnd m_parent;
+    std::unique_ptr<suiteframe::CArdentisHost> m_host;
     std::unique_ptr<testsupport::RunningProgram> m_scanner;
     std::vector<std::string> m_failures;
 };
@@ -312,7 +304,7 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
             Check(std::abs((window.left + window.right) / 2 - screenWidth / 2) <= 1 &&
                       std::abs((window.top + window.bottom) / 2 + lift - screenHeight / 2) <= 1,
                   "centred on the screen");
-            Check(::GetWindow(frame, GW_OWNER) == m_parent.m_hWnd, "owned by the host's window");
+            Check(::GetWindow(frame, GW_OWNER) == m_host->Parent().m_hWnd, "owned by the host's window");
             // The navigation bar down the left side, the view beside it.
             HWND bar = ::GetDlgItem(frame, 100), view = ::GetDlgItem(frame, 0xE900);
             RECT barRect{}, viewRect{};

@@ -13,6 +13,7 @@
 #include "testsupport/TestSupport.h"
 #include "suite/modules/optimizers/tests/OptimizerTestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/SuiteFrameDriving.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,20 +117,13 @@ protected:
         ::DeleteFileW((Folder() + L"Memvane.calls.txt").c_str());
         ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRamKey);
         std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
-        m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
-        ASSERT_NE(nullptr, m_library);
-        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
-            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
-        ASSERT_NE(nullptr, m_open);
-        ASSERT_TRUE(windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host"));
+        m_host = std::make_unique<suiteframe::CArdentisHost>();
+        ASSERT_TRUE(m_host->Ready());
     }
 
     void TearDown() override
     {
-        if (m_parent.m_hWnd)
-            m_parent.DestroyWindow();
-        if (m_library)
-            ::FreeLibrary(m_library);
+        m_host.reset();
         ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRamKey);
         ::SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
     }
@@ -145,7 +140,7 @@ protected:
     // this thread serves the messages, until the driver ends.
     void OpenAndDrive(const std::function<void(HWND frame)>& driver)
     {
-        EXPECT_EQ(1, m_open(&m_parent, kOptimizerModule));
+        EXPECT_EQ(1, m_host->Open(kOptimizerModule));
         std::atomic<bool> ended{false};
         std::thread person([&] {
             HWND frame = FrameWindow();
@@ -212,9 +207,7 @@ protected:
         return codes;
     }
 
-    HMODULE m_library = nullptr;
-    int(__cdecl* m_open)(CWnd*, int) = nullptr;
-    CWnd m_parent;
+    std::unique_ptr<suiteframe::CArdentisHost> m_host;
     std::unique_ptr<testsupport::RunningProgram> m_scanner;
 };
 

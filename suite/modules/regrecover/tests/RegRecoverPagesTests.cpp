@@ -315,21 +315,14 @@ protected:
         if (!::GetEnvironmentVariableW(L"VTR_REGRECOVER_CHILD", nullptr, 0))
             ::DeleteFileW((Folder() + L"NewRecoverDB.db").c_str());
         ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
-        m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
-        ASSERT_NE(nullptr, m_library);
-        m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
-            reinterpret_cast<void*>(::GetProcAddress(m_library, MAKEINTRESOURCEA(1))));
-        ASSERT_NE(nullptr, m_open);
-        ASSERT_TRUE(windowtests::CreateHost(m_parent, CRect(0, 0, 300, 200), L"Suite host"));
+        m_host = std::make_unique<suiteframe::CArdentisHost>();
+        ASSERT_TRUE(m_host->Ready());
     }
 
     void TearDown() override
     {
-        if (m_parent.m_hWnd)
-            m_parent.DestroyWindow();
         m_pageScanner.reset();
-        if (m_library)
-            ::FreeLibrary(m_library);
+        m_host.reset();
     }
 
     // The scanner the frame's pages talk to, on the suite's own pipes: with
@@ -350,7 +343,7 @@ protected:
     // windows; the frame is closed by its close button and Yes afterwards.
     void WithPage(int index, const std::function<void(HWND page)>& driver)
     {
-        ASSERT_EQ(1, m_open(&m_parent, 0));
+        ASSERT_EQ(1, m_host->Open(0));
         std::atomic<bool> ended{false};
         std::thread person([&] {
             HWND frame = ::FindWindowW(nullptr, L"Ardentis");
@@ -385,9 +378,7 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return !::IsWindow(frame); })) << "the frame ends";
     }
 
-    HMODULE m_library = nullptr;
-    int(__cdecl* m_open)(CWnd*, int) = nullptr;
-    CWnd m_parent;
+    std::unique_ptr<suiteframe::CArdentisHost> m_host;
     std::unique_ptr<RunningProgram> m_pageScanner;
 };
 
