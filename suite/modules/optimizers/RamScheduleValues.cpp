@@ -1,48 +1,10 @@
 #include "suite/modules/optimizers/RamScheduleValues.h"
-#include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/ScheduleKey.h"
 #include "suite/foundation/SuiteRegistry.h"
-#include <cwctype>
 
 namespace suite {
 
-namespace {
-
-// No empty, "." or ".." part between the backslashes.
-bool IsPlainKeyPath(const std::wstring& path)
-{
-    if (path.empty())
-        return false;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = path.find(L'\\', start);
-        const std::wstring part = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (part.empty() || part == L"." || part == L"..")
-            return false;
-        if (end == std::wstring::npos)
-            return true;
-        start = end + 1;
-    }
-}
-
-std::wstring Lowered(std::wstring text)
-{
-    for (wchar_t& c : text)
-        c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
-
-} // namespace
-
-std::wstring CRamScheduleValues::ScheduleKey()
-{
-    CProductInfo product;
-    const std::wstring key = product.GetADTScheduleKey(), productKey = product.GetProductRegKey();
-    if (!IsPlainKeyPath(key) || !IsPlainKeyPath(productKey))
-        return {};
-    const std::wstring lowered = Lowered(key), prefix = Lowered(productKey);
-    const bool inside = lowered == prefix || lowered.compare(0, prefix.size() + 1, prefix + L"\\") == 0;
-    return inside ? key : std::wstring();
-}
+std::wstring CRamScheduleValues::ScheduleKey() { return CheckedADTScheduleKey(); }
 
 bool CRamScheduleValues::Set(const wchar_t* name, DWORD value)
 {

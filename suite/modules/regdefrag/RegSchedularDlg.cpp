@@ -1,5 +1,6 @@
 #include "suite/modules/regdefrag/RegSchedularDlg.h"
 #include "suite/foundation/frame/ScheduleDialogs.h"
+#include "suite/foundation/ScheduleKey.h"
 #include "classlib/DataExchange.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/StaticPicture.h"
@@ -42,7 +43,8 @@ constexpr Picture kFramePictures[] = {
     {IDC_SCHEDULE_CORNER4, 569},      {IDC_SCHEDULE_CORNER1, 570},    {IDC_SCHEDULE_CORNER3, 571},
 };
 
-std::wstring ScheduleKey() { return CProductInfo().GetADTScheduleKey(); }
+// The schedule key, taken only inside the product's own key.
+std::wstring ScheduleKey() { return CheckedADTScheduleKey(); }
 
 void SkinButton(CxSkinButton& button, UINT normal, UINT down, UINT disabled, UINT focus, UINT mask)
 {

@@ -27,8 +27,11 @@ protected:
         PageTest::SetUp();
         m_key = std::wstring(testsupport::OwnKeyPath()) + L"\\" + std::wstring(testsupport::UniqueName(L"Schedule"));
         ::CreateDirectoryW((Folder() + L"setting").c_str(), nullptr);
-        ::WritePrivateProfileStringW(L"Settings", L"ADTSCHEDULEKEY", m_key.c_str(),
-                                     (Folder() + L"setting\\CurrentSettings.ini").c_str());
+        const std::wstring settings = Folder() + L"setting\\CurrentSettings.ini";
+        // The schedule key lies inside the product's own key, as the dialog requires.
+        ::WritePrivateProfileStringW(L"Settings", L"PRODUCT_REG", std::wstring(testsupport::OwnKeyPath()).c_str(),
+                                     settings.c_str());
+        ::WritePrivateProfileStringW(L"Settings", L"ADTSCHEDULEKEY", m_key.c_str(), settings.c_str());
     }
     void TearDown() override
     {
