@@ -6,6 +6,7 @@ CRequestQueue::CRequestQueue(Sender send) : m_send(std::move(send)), m_thread([t
 
 CRequestQueue::~CRequestQueue()
 {
+    m_token.Revoke();
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_ending = true;
@@ -21,6 +22,18 @@ void CRequestQueue::Post(std::vector<uint8_t> envelope)
         m_pending.push_back(std::move(envelope));
     }
     m_wake.notify_all();
+}
+
+void CRequestQueue::Discard()
+{
+    m_token.Revoke();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_pending.clear();
+}
+
+bool CRequestQueue::PostTo(const COwnerToken<CRequestQueue>& token, std::vector<uint8_t> envelope)
+{
+    return token.Use([&](CRequestQueue& queue) { queue.Post(std::move(envelope)); });
 }
 
 void CRequestQueue::Run()

@@ -141,6 +141,7 @@ bool CKelSchScannerApp::SendToScanner(const void* payload, size_t size)
 {
     if (!m_link)
         m_link = std::make_unique<suite::CScannerLink>(suite::kScannerRequestPipe);
+    m_usedScanner = true;
     return m_link->SendToScanner(payload, size);
 }
 
@@ -163,7 +164,6 @@ BOOL CKelSchScannerApp::InitInstance()
         AddLogEntry(L"Failed To Load Resourcedll");
     if (!AnyJobScheduled(*this))
         return FALSE;
-    m_ranJobs = true;
 
     // The start-up notice: code 0, bit 1 of byte 5.
     BYTE notice[suite::kRequestRecordSize] = {};
@@ -198,8 +198,9 @@ int CKelSchScannerApp::ExitInstance()
     if (m_resourceLibrary)
         FreeLibrary(m_resourceLibrary);
     m_resourceLibrary = nullptr;
-    // Only a run that started jobs has a scanner to tell.
-    if (m_ranJobs) {
+    // Only a run that asked the scanner for work tells it to exit: after a
+    // RAM or privacy run alone the scanner serves the suite's window as before.
+    if (m_usedScanner) {
         suite::ExitRecord exit{};
         exit.code = suite::kExitRequest;
         SendToScanner(&exit, sizeof(exit));

@@ -1,14 +1,15 @@
 // CKelSchScannerApp: the scheduled scanner's start-up. One copy runs at a
 // time (two mutexes); with a job switched on it tells the service it started,
 // serves its own event pipe, shows its window until the user closes it, and
-// at the end tells the scanner process to exit. A copy that ran no jobs
-// sends nothing to anyone.
+// at the end tells the scanner process to exit when it sent it a request. A
+// copy that ran no jobs sends nothing to anyone.
 #pragma once
 #include "classlib/WinApp.h"
 #include "schedscan/ThreatStore.h"
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/ResourceManager.h"
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,7 +62,7 @@ private:
     std::wstring m_eventPipeName;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
     std::unique_ptr<suite::CScannerLink> m_link;
-    bool m_ranJobs = false;
+    std::atomic<bool> m_usedScanner{false};
 
     static std::mutex s_windowLock;
     static CKelSchScannerDlg* s_window;

@@ -25,6 +25,9 @@ CKelSchScannerDlg::CKelSchScannerDlg(CKelSchScannerApp& app)
 {
     m_painter = std::make_unique<suite::CLoomwatchDlgBitmaps>(this, IDC_TITLE_LEFT, IDC_TITLE_STRIP, IDC_TITLE_RIGHT,
                                                               IDC_BOTTOM_LEFT, IDC_BOTTOM_RIGHT);
+    m_fixRequests = std::make_unique<CRequestQueue>(
+        [this](const std::vector<uint8_t>& envelope) { return m_app.SendToScanner(envelope.data(), envelope.size()); });
+    m_fixToken = m_fixRequests->Token();
 }
 
 CKelSchScannerDlg::~CKelSchScannerDlg()
@@ -255,6 +258,8 @@ void CKelSchScannerDlg::OnBnClickedBtnCancel()
 {
     SchedulerGuarded(L"Exception in CKelSchScannerDlg::OnBnClickedBtnCancel", [&] {
         m_stopRequested = true;
+        // The removals not sent yet are dropped with the scan.
+        m_fixRequests->Discard();
         if (m_registryScanRunning)
             SendStopRequest();
         for (CPictureExLogo* picture : {&m_activityPrivacy, &m_activityRegistry, &m_activityRam})

@@ -123,8 +123,11 @@ private:
     std::atomic<bool> m_registryScanRunning{false};
     std::atomic<bool> m_antivirusRunning{false};
     std::vector<int> m_chosenCategories;
-    // The removals the listener asks for go out on a thread of their own.
+    // The removals the listener asks for go out on a thread of their own; the
+    // listener reaches the queue through its token, so a record that comes
+    // after the close sends nothing.
     std::unique_ptr<CRequestQueue> m_fixRequests;
+    COwnerToken<CRequestQueue> m_fixToken;
     int m_entryCount = 0;
     int m_currentCategory = -1;
     DWORD m_ramAmount = 0;

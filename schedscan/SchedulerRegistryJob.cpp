@@ -38,8 +38,6 @@ void CKelSchScannerDlg::StartRCScanThread()
         }
         suite::EncodeCategoryMask(m_chosenCategories, request.categoryMask);
         m_reports.WriteHTMLPageStartPart(ReportKind::Registry);
-        m_fixRequests = std::make_unique<CRequestQueue>(
-            [this](const std::vector<uint8_t>& envelope) { return m_app.SendToScanner(envelope.data(), envelope.size()); });
         m_registryScanRunning = true;
         const std::vector<uint8_t> envelope = RequestEnvelope(&request, sizeof(request));
         if (m_app.SendToScanner(envelope.data(), envelope.size())) {
@@ -83,7 +81,7 @@ void CKelSchScannerDlg::SendMessageToUI(const suite::RCPipeRecord& entry)
         std::memcpy(fix.valueName, entry.valueName, sizeof(fix.valueName));
         std::memcpy(fix.data, entry.data, sizeof(fix.data));
         std::memcpy(fix.categoryOrBackup, entry.categoryOrBackup, 259 * sizeof(wchar_t));
-        m_fixRequests->Post(RequestEnvelope(&fix, sizeof(fix)));
+        CRequestQueue::PostTo(m_fixToken, RequestEnvelope(&fix, sizeof(fix)));
     });
 }
 

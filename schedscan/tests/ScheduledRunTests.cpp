@@ -293,8 +293,41 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
     EXPECT_FALSE(first.Ended(1000));
     ClickControl(window, IDC_CLOSE_BUTTON);
     ASSERT_TRUE(first.Ended(20000));
-    EXPECT_TRUE(standIn.Ended(10000)) << "the scanner was not told to exit";
-    EXPECT_EQ(std::vector<int>{suite::kExitRequest}, RecordedRequestCodes());
+    // The run asked the scanner for nothing: it keeps serving the suite's window.
+    EXPECT_FALSE(standIn.Ended(1000)) << "the scanner was told to exit";
+    EXPECT_TRUE(RecordedRequestCodes().empty());
+    EndStandIn(standIn);
+}
+
+// Closing the window while an auto-fix scan still sends its entries: the
+// entries that come after the close ask for nothing and the program ends
+// cleanly, having told the scanner, which it used, to exit.
+TEST_F(ScheduledRun, ClosingDuringAnAutoFixScanEndsCleanly)
+{
+    std::string script;
+    for (int i = 0; i < 4000; ++i)
+        script += "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrFlood" + std::to_string(i) +
+                  "|v|C:\\nowhere\\a.exe|Startup Program\n";
+    script += "900 rc 906 -1 0 0 0 0 |||\n";
+    WriteScript(script);
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() >= 20; }, 60000));
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(30000));
+    DWORD exitCode = 1;
+    GetExitCodeProcess(scanner.process, &exitCode);
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_TRUE(standIn.Ended(20000)) << "the scanner was not told to exit";
+    const std::vector<int> codes = RecordedRequestCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(suite::kExitRequest, codes.back());
+    EXPECT_LT(RecordedRequests(suite::kFixRegistryEntry).size(), 4000u);
 }
 
 // The scanner's events reach the run on its own pipe: a scan the suite's
