@@ -58,14 +58,35 @@ void CKelSchScannerDlg::StartAntivirusScan()
         }
         EndProcessesNamed(L"FRESHLINE.EXE");
         const std::vector<uint8_t> request = AntivirusScanRequest(options, m_app.EventPipeName());
-        suite::CKelCommunicator service(suite::kSuiteServicePipe);
-        if (!service.SendData(request.data())) {
+        const bool sent = m_app.SendAwaitingAnswers(suite::kAntivirusScanRequest, [&](std::vector<DWORD>& processes) {
+            // The scan's events come from the service or from the suite's
+            // scanner process, which scans for it.
+            suite::CKelCommunicator scanner(suite::kScannerRequestPipe);
+            if (scanner.Connect() && scanner.ServerProcessId())
+                processes.push_back(scanner.ServerProcessId());
+            scanner.Close();
+            suite::CKelCommunicator service(suite::kSuiteServicePipe);
+            const bool written = service.SendData(request.data());
+            processes.push_back(service.ServerProcessId());
+            service.Close();
+            return written;
+        });
+        if (!sent) {
             // No service: no scan, and the job has ended.
             AddLogEntry(L"The antivirus scan request did not reach the service");
             OnAntivirusScanFinished();
+            return;
         }
-        service.Close();
+        WaitForAnswers(kAntivirus, m_antivirusRunning, [this] { OnAntivirusScanUnanswered(); });
     });
+}
+
+void CKelSchScannerDlg::OnAntivirusScanUnanswered()
+{
+    if (!m_antivirusRunning)
+        return;
+    AddLogEntry(L"The antivirus scan sent no events: the job ended without its result");
+    OnAntivirusScanFinished();
 }
 
 void CKelSchScannerDlg::ShowStatusRecord(suite::ThreatRecord& event)

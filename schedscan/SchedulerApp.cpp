@@ -1,6 +1,7 @@
 #include "schedscan/SchedulerApp.h"
 #include "schedscan/SchedulerDlg.h"
 #include "schedscan/SchedulerLog.h"
+#include "classlib/Thread.h"
 #include "suite/controls/KelFont.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/ProductInfo.h"
@@ -8,6 +9,7 @@
 #include "suite/foundation/SystemInfo.h"
 #include <commctrl.h>
 #include <objbase.h>
+#include <cstring>
 
 namespace schedscan {
 
@@ -137,6 +139,60 @@ bool CKelSchScannerApp::CreateScannerServer()
     return m_server->Run();
 }
 
+void CKelSchScannerApp::ServeSharedEventPipe()
+{
+    m_runEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_sharedPipeWatcher = AfxBeginOwnedThread(
+        [](LPVOID self) -> UINT {
+            auto& app = *static_cast<CKelSchScannerApp*>(self);
+            do {
+                // Held by another process (the suite's window): not ours to
+                // serve. Windows refuses a second first instance, but not
+                // every system does: the name is looked for first.
+                if (WaitNamedPipeW(suite::kScannerEventPipe, 1) || GetLastError() != ERROR_FILE_NOT_FOUND)
+                    continue;
+                auto server = std::make_unique<suite::CKelCommunicatorServer>(
+                    suite::kScannerEventPipe, &ScannerRecordCallback, static_cast<int>(suite::kSchedulerEventRecordSize));
+                if (server->Run()) {
+                    app.m_sharedServer = std::move(server);
+                    return 0;
+                }
+            } while (WaitForSingleObject(app.m_runEnded, 2000) == WAIT_TIMEOUT);
+            return 0;
+        },
+        this);
+}
+
+bool CKelSchScannerApp::SendAwaitingAnswers(int32_t code,
+                                            const std::function<bool(std::vector<DWORD>& processes)>& send)
+{
+    std::lock_guard<std::mutex> hold(m_answerLock);
+    std::vector<DWORD> processes;
+    if (!send(processes))
+        return false;
+    for (DWORD process : processes)
+        m_answers.Sent(code, process);
+    return true;
+}
+
+bool CKelSchScannerApp::SendToScannerAwaitingAnswers(const void* payload, size_t size)
+{
+    int32_t code = 0;
+    std::memcpy(&code, payload, 4);
+    return SendAwaitingAnswers(code, [&](std::vector<DWORD>& processes) {
+        const bool sent = SendToScanner(payload, size);
+        processes.push_back(m_link->ServerProcessId());
+        return sent;
+    });
+}
+
+bool CKelSchScannerApp::IsAwaitedAnswer(int32_t code)
+{
+    const DWORD sender = suite::CKelCommunicatorServer::CallingClientProcessId();
+    std::lock_guard<std::mutex> hold(m_answerLock);
+    return m_answers.Accept(code, sender);
+}
+
 bool CKelSchScannerApp::SendToScanner(const void* payload, size_t size)
 {
     if (!m_link)
@@ -173,6 +229,7 @@ BOOL CKelSchScannerApp::InitInstance()
 
     if (!CreateScannerServer())
         AddLogEntry(L"_NAMED_PIPE_SCANNER_TO_UI: Create NamedPipe Communication Failed!");
+    ServeSharedEventPipe();
     Sleep(2000);
     ReadColourScheme();
     {
@@ -205,6 +262,16 @@ int CKelSchScannerApp::ExitInstance()
         exit.code = suite::kExitRequest;
         SendToScanner(&exit, sizeof(exit));
     }
+    if (m_sharedPipeWatcher) {
+        SetEvent(m_runEnded);
+        WaitForSingleObject(m_sharedPipeWatcher, INFINITE);
+        CloseHandle(m_sharedPipeWatcher);
+        m_sharedPipeWatcher = nullptr;
+    }
+    if (m_runEnded)
+        CloseHandle(m_runEnded);
+    m_runEnded = nullptr;
+    m_sharedServer.reset();
     m_server.reset();
     m_link.reset();
     DeleteFonts();

@@ -9,10 +9,13 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/ResourceManager.h"
+#include "suite/foundation/ScannerRequests.h"
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace schedscan {
 
@@ -32,6 +35,15 @@ public:
     // One request to the scanner process, padded to the envelope, under the
     // link's lock; a failed write is tried once more after a second (not 323).
     bool SendToScanner(const void* payload, size_t size);
+    // A request the run waits for answers to: send(processes) writes it and
+    // names the processes whose answers count. Until it returns no record is
+    // taken as an answer, so none is lost before the request is known.
+    bool SendAwaitingAnswers(int32_t code, const std::function<bool(std::vector<DWORD>& processes)>& send);
+    // The scanner's request: sent as SendToScanner does, its answers awaited.
+    bool SendToScannerAwaitingAnswers(const void* payload, size_t size);
+    // On a listener thread: whether the record of code comes from a process
+    // a request went to and answers a request outstanding.
+    bool IsAwaitedAnswer(int32_t code);
     // The pipe this run's events come on: "\\.\pipe\{<new GUID>}".
     const std::wstring& EventPipeName() const { return m_eventPipeName; }
     std::wstring GetString(const wchar_t* key) const { return m_strings.GetString(key); }
@@ -47,6 +59,9 @@ public:
 private:
     bool CreateInstanceMutex(const wchar_t* name);
     bool CreateScannerServer();
+    // Serves the suite's event pipe too, whenever no other process holds it,
+    // until the run ends: a scanner that answers there is heard.
+    void ServeSharedEventPipe();
     void CreateFonts();
     void DeleteFonts();
     void ReadColourScheme();
@@ -61,6 +76,11 @@ private:
     COLORREF m_stopColour = RGB(114, 112, 113);
     std::wstring m_eventPipeName;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
+    std::unique_ptr<suite::CKelCommunicatorServer> m_sharedServer;
+    HANDLE m_runEnded = nullptr;
+    HANDLE m_sharedPipeWatcher = nullptr;
+    std::mutex m_answerLock;
+    suite::CScannerRequests m_answers;
     std::unique_ptr<suite::CScannerLink> m_link;
     std::atomic<bool> m_usedScanner{false};
 

@@ -28,17 +28,48 @@ CKelSchScannerDlg::CKelSchScannerDlg(CKelSchScannerApp& app)
     m_fixRequests = std::make_unique<CRequestQueue>(
         [this](const std::vector<uint8_t>& envelope) { return m_app.SendToScanner(envelope.data(), envelope.size()); });
     m_fixToken = m_fixRequests->Token();
+    m_closing = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 CKelSchScannerDlg::~CKelSchScannerDlg()
 {
     m_stopRequested = true;
+    SetEvent(m_closing);
     std::lock_guard<std::mutex> hold(m_workerLock);
     for (std::thread& worker : m_workers)
         if (worker.joinable())
             worker.join();
     if (m_whiteBrush)
         DeleteObject(m_whiteBrush);
+    CloseHandle(m_closing);
+}
+
+namespace {
+
+// How long a job waits for the first or the next word of its peer (the
+// scanner, the service) before it ends as failed.
+DWORD PeerSilenceMs()
+{
+    wchar_t text[16] = {};
+    const DWORD length = GetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", text, 16);
+    return length > 0 && length < 16 && _wtoi(text) > 0 ? DWORD(_wtoi(text)) : 10 * 60 * 1000;
+}
+
+} // namespace
+
+void CKelSchScannerDlg::WaitForAnswers(Job job, const std::atomic<bool>& running,
+                                       const std::function<void()>& unanswered)
+{
+    const DWORD silence = PeerSilenceMs();
+    m_lastAnswer[job] = GetTickCount();
+    while (running) {
+        if (GetTickCount() - m_lastAnswer[job] >= silence) {
+            unanswered();
+            return;
+        }
+        if (WaitForSingleObject(m_closing, 250) == WAIT_OBJECT_0)
+            return;
+    }
 }
 
 void CKelSchScannerDlg::DoDataExchange(CDataExchange* dx)
@@ -229,6 +260,18 @@ void CKelSchScannerDlg::OnScannerRecord(const BYTE* record)
 {
     int32_t code = 0;
     std::memcpy(&code, record, 4);
+    // Only the process a request went to, answering a request outstanding.
+    if (!m_app.IsAwaitedAnswer(code)) {
+        // Logged, up to a bound: a flood of them does not fill the log.
+        if (m_droppedRecords++ < kDroppedRecordsLogged) {
+            const std::wstring number = std::to_wstring(code);
+            AddLogEntry(L"Record %s dropped: it answers no request of this run", number.c_str());
+        }
+        return;
+    }
+    m_lastAnswer[code < 200 || code == suite::kAntivirusScanFinished || code == suite::kSchedulerText ? kAntivirus
+                                                                                                        : kRegistry] =
+        GetTickCount();
     if (code < 100 || (code >= 100 && code <= 199)) {
         if (!m_antivirusRunning)
             return;  // no antivirus scan of this run is going on
@@ -270,6 +313,7 @@ void CKelSchScannerDlg::OnBnClickedBtnCancel()
 void CKelSchScannerDlg::OnCloseClicked()
 {
     OnBnClickedBtnCancel();
+    SetEvent(m_closing);
     {
         // The workers end before the window goes.
         std::lock_guard<std::mutex> hold(m_workerLock);

@@ -70,6 +70,10 @@ private:
     void SetUpLook();
     // Runs body on a worker of the window's, joined when the window closes.
     void StartWorker(void (CKelSchScannerDlg::*body)());
+    // On the job's worker: until running goes false (its end record) or the
+    // window closes; when its peer has sent nothing it awaits for the silence
+    // time-out, unanswered() ends the job as failed.
+    void WaitForAnswers(Job job, const std::atomic<bool>& running, const std::function<void()>& unanswered);
     // On the window's thread, later.
     void OnWindowThread(std::function<void()> call);
     void ShowText(int id, const std::wstring& text);
@@ -81,6 +85,7 @@ private:
     void OnScanProgress(int code);
     void UpdateScanStatus();
     void OnRegistryScanFinished();
+    void OnRegistryScanUnanswered();
     void SendStopRequest();
     // A request with this run's event pipe named in it.
     std::vector<uint8_t> RequestEnvelope(const void* record, size_t size) const;
@@ -95,6 +100,7 @@ private:
     void ShowStatusRecord(suite::ThreatRecord& event);
     void ShowScannedData(suite::ThreatRecord& event);
     void OnAntivirusScanFinished();
+    void OnAntivirusScanUnanswered();
 
     // The RAM job (SchedulerRamJob.cpp).
     void StartOptimizingRam();
@@ -115,6 +121,12 @@ private:
     // chosen, has ended before it began.
     std::atomic<bool> m_done[kJobCount] = {};
     std::atomic<bool> m_stopRequested{false};
+    // Set when the window closes: the workers' waits end.
+    HANDLE m_closing = nullptr;
+    static constexpr int kDroppedRecordsLogged = 20;
+    std::atomic<int> m_droppedRecords{0};
+    // When each job's peer last answered (GetTickCount).
+    std::atomic<DWORD> m_lastAnswer[kJobCount] = {};
     std::mutex m_workerLock;
     std::vector<std::thread> m_workers;
 

@@ -40,17 +40,28 @@ void CKelSchScannerDlg::StartRCScanThread()
         m_reports.WriteHTMLPageStartPart(ReportKind::Registry);
         m_registryScanRunning = true;
         const std::vector<uint8_t> envelope = RequestEnvelope(&request, sizeof(request));
-        if (m_app.SendToScanner(envelope.data(), envelope.size())) {
-            Animate(m_activityRegistry, true);
-        } else {
+        if (!m_app.SendToScannerAwaitingAnswers(envelope.data(), envelope.size())) {
             // No scanner: the job cannot run, and it has ended.
             m_registryScanRunning = false;
             AddLogEntry(L"The scan request did not reach the scanner", nullptr, nullptr, 2, 1);
             m_reports.WriteHTMLPageEndPart(ReportKind::Registry);
             JobEnded(kRegistry);
+            return;
         }
-        Sleep(1000);
+        Animate(m_activityRegistry, true);
+        WaitForAnswers(kRegistry, m_registryScanRunning, [this] { OnRegistryScanUnanswered(); });
     });
+}
+
+void CKelSchScannerDlg::OnRegistryScanUnanswered()
+{
+    if (!m_registryScanRunning.exchange(false))
+        return;
+    AddLogEntry(L"The scanner did not answer: the registry scan ended without its result", nullptr, nullptr, 2, 1);
+    ShowText(IDC_STATUS_REGISTRY, L"The scanner did not answer. The registry scan ended without a result.");
+    m_reports.WriteHTMLPageEndPart(ReportKind::Registry);
+    Animate(m_activityRegistry, false);
+    JobEnded(kRegistry);
 }
 
 void CKelSchScannerDlg::SendMessageToUI(const suite::RCPipeRecord& entry)

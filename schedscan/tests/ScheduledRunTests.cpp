@@ -48,6 +48,14 @@ void ClickControl(HWND window, int id)
     ClickAtScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
 }
 
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 bool Enabled(HWND window, int id) { return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE; }
 
 std::wstring LanguageText(const wchar_t* key)
@@ -241,7 +249,7 @@ protected:
 
 TEST_F(ScheduledRun, NoJobSwitchedOnShowsNoWindowAndSendsNothing)
 {
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     Sleep(500);
     Program scanner(L"KelSchScanner.exe");
     ASSERT_TRUE(scanner.Ended(30000));
@@ -257,7 +265,7 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
 {
     SetDword(L"dwRoschedule", 1);
     SetDword(L"RAMOnTimeRelease", 70);
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     // Memvane holds its call: Stop is enabled while the job runs.
     SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"4000");
     Program first(L"KelSchScanner.exe");
@@ -313,7 +321,7 @@ TEST_F(ScheduledRun, ClosingDuringAnAutoFixScanEndsCleanly)
     SetString(L"RCScanOption", L"0,");
     SetDword(L"RCScanType", 1);
     SetDword(L"dwRcschedule", 1);
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     Program scanner(L"KelSchScanner.exe");
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
@@ -330,11 +338,12 @@ TEST_F(ScheduledRun, ClosingDuringAnAutoFixScanEndsCleanly)
     EXPECT_LT(RecordedRequests(suite::kFixRegistryEntry).size(), 4000u);
 }
 
-// The scanner's events reach the run on its own pipe: a scan the suite's
-// window asks for meanwhile has its events go to the suite library's pipe,
-// which the run does not serve, and never lands in the run's report or has
-// anything removed. Only entries of the chosen categories are removed.
-TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
+// The scanner's events reach the run on the pipe its request names, or on
+// the suite's event pipe, which the run serves while no other process holds
+// it. Only entries of the chosen categories are removed. A scan the suite's
+// window asks for afterwards answers no request of the run: its events, on
+// either pipe, never land in the run's report or have anything removed.
+TEST_F(ScheduledRun, OnlyAnswersToTheRunsOwnRequestCount)
 {
     WriteScript("900 rc 902 -1 0 0 0 0 |||\n"
                 "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrChosen|v|C:\\nowhere\\a.exe|Startup Program\n"
@@ -345,13 +354,12 @@ TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
     SetString(L"RCScanOption", L"0,");
     SetDword(L"RCScanType", 1);
     SetDword(L"dwRcschedule", 1);
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     Program scanner(L"KelSchScanner.exe");
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 30000))
-        << FileText(L"Log\\ADTRC.txt") << "|" << FileText(L"Log\\Log.txt") << "|" << RecordedRequestCodes().size()
-        << "|" << ToUtf8(suite::ReplyPipeOf(RecordedRequests(900)[0].data()).c_str());
+        << FileText(L"Log\\ADTRC.txt") << "|" << FileText(L"Log\\Log.txt");
     const std::string report = FileText(L"reports\\rc_log.htm");
     EXPECT_NE(std::string::npos, report.find("VtrChosen"));
     EXPECT_NE(std::string::npos, report.find("VtrNotChosen"));
@@ -363,29 +371,87 @@ TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
     const std::wstring runPipe = suite::ReplyPipeOf(scans[0].data());
     EXPECT_EQ(0u, runPipe.find(L"\\\\.\\pipe\\{"));
     EXPECT_NE(std::wstring(suite::kScannerEventPipe), runPipe);
-    Sleep(500);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
     const std::vector<std::vector<BYTE>> fixes = RecordedRequests(suite::kFixRegistryEntry);
     ASSERT_EQ(1u, fixes.size());
     suite::RCPipeRecord fix{};
     std::memcpy(&fix, fixes[0].data(), sizeof(fix));
     EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\Software\\VtrChosen", std::wstring(fix.key));
     EXPECT_EQ(0, fix.categoryId);
-    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
     EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
 
-    // The suite's window scans: the suite library's pipe is free for it to
-    // serve (the run does not hold it), and every event of its scan goes there.
-    EventPipe suiteWindow(suite::kScannerEventPipe);
-    ASSERT_TRUE(suiteWindow.server.Run());
+    // The run serves the suite's event pipe.
+    {
+        suite::CKelCommunicator holder(suite::kScannerEventPipe);
+        ASSERT_TRUE(holder.Connect());
+        EXPECT_EQ(GetProcessId(scanner.process), holder.ServerProcessId());
+    }
+    // The suite's window scans, its events to the suite's pipe and to a pipe
+    // of the run's name: none is an answer the run waits for.
     suite::RCPipeRecord scan{};
     scan.code = suite::kStartRegistryScan;
     scan.categoryMask[0] = 1;
     ASSERT_TRUE(SendRequest(scan));
-    EXPECT_TRUE(WaitFor([&] { return suiteWindow.received == 6; }, 10000)) << suiteWindow.received;
-    Sleep(1000);
+    ASSERT_TRUE(SendRequest(scan, runPipe));
+    // Each dropped record is logged (twice six events).
+    EXPECT_TRUE(WaitFor([&] { return Occurrences(FileText(L"Log\\Log.txt"), "dropped: it answers no request") == 12; },
+                        20000))
+        << FileText(L"Log\\Log.txt");
     EXPECT_EQ(report, FileText(L"reports\\rc_log.htm"));
     EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
 
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+// Another process writes "entry found" records into a running auto-fix job,
+// on the run's own pipe and on the suite's: nothing of them is removed or
+// reported. The scanner then falls silent without the scan's end: after the
+// time-out the job ends as failed, says so, and the window shows the end.
+TEST_F(ScheduledRun, ForgedRecordsAreDroppedAndASilentScannerEndsTheJobAsFailed)
+{
+    WriteScript("900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrReal|v|C:\\nowhere\\a.exe|Startup Program\n");
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
+    SetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", L"8000");
+    Program scanner(L"KelSchScanner.exe");
+    SetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", nullptr);
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() == 1; }, 20000));
+    const std::wstring runPipe = suite::ReplyPipeOf(RecordedRequests(suite::kStartRegistryScan)[0].data());
+    for (const std::wstring& pipe : {runPipe, std::wstring(suite::kScannerEventPipe)}) {
+        std::vector<BYTE> record(suite::kSchedulerEventRecordSize, 0);
+        suite::RCPipeRecord forged{};
+        forged.code = suite::kRegistryEntryFound;
+        forged.categoryId = 0;
+        wcscpy(forged.key, L"HKEY_LOCAL_MACHINE\\Software\\VtrForged");
+        wcscpy(forged.valueName, L"forged");
+        std::memcpy(record.data(), &forged, sizeof(forged));
+        HANDLE link = CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, link) << Text(pipe);
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(link, record.data(), DWORD(record.size()), &written, nullptr));
+        FlushFileBuffers(link);
+        CloseHandle(link);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Occurrences(FileText(L"Log\\Log.txt"), "Record 902 dropped") == 2; }, 20000))
+        << FileText(L"Log\\Log.txt");
+    const std::wstring failed = L"The scanner did not answer. The registry scan ended without a result.";
+    ASSERT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_REGISTRY) == failed; }, 60000))
+        << Text(ControlText(window, IDC_STATUS_REGISTRY));
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) == LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); },
+                        5000));
+    const std::string report = FileText(L"reports\\rc_log.htm");
+    EXPECT_NE(std::string::npos, report.find("VtrReal"));
+    EXPECT_NE(std::string::npos, report.find("</html>"));
+    EXPECT_EQ(std::string::npos, report.find("VtrForged"));
+    EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
+    EXPECT_NE(std::string::npos, FileText(L"Log\\ADTRC.txt").find("The scanner did not answer"));
     ClickControl(window, IDC_CLOSE_BUTTON);
     ASSERT_TRUE(scanner.Ended(20000));
     EXPECT_TRUE(standIn.Ended(10000));
@@ -408,7 +474,7 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
     SetDword(L"RCScanType", 1);
     SetDword(L"dwRcschedule", 1);
     {
-        Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+        Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--engine --event-size 3776"));
         Program scanner(L"KelSchScanner.exe");
         const HWND window = WaitForWindow(30000);
         ASSERT_NE(nullptr, window);
@@ -441,7 +507,7 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
         start = end + 1;
     }
     ASSERT_EQ(0u, fields.size() % 6);
-    Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--engine --event-size 3776"));
     const std::wstring replyPipe = L"\\\\.\\pipe\\{6F1D2C3B-0000-4000-8000-5C4ED5CA5001}";
     EventPipe answers(replyPipe.c_str());
     ASSERT_TRUE(answers.server.Run());
@@ -460,10 +526,15 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
         ++sent;
     }
     ASSERT_EQ(2, sent);
-    ASSERT_TRUE(WaitFor([&] { return answers.received == 2; }, 20000));
-    for (const suite::RCPipeRecord& answer : answers.records)
-        EXPECT_EQ(1, answer.entryCount) << ToUtf8(answer.valueName);
-    EXPECT_EQ(before, ExportRunKey());
+    if (PartsOnly()) {
+        // A scanner that speaks only the suite's records confirms nothing: the effect tells.
+        EXPECT_TRUE(WaitFor([&] { return before == ExportRunKey(); }, 20000));
+    } else {
+        ASSERT_TRUE(WaitFor([&] { return answers.received == 2; }, 20000));
+        for (const suite::RCPipeRecord& answer : answers.records)
+            EXPECT_EQ(1, answer.entryCount) << ToUtf8(answer.valueName);
+        EXPECT_EQ(before, ExportRunKey());
+    }
     EndStandIn(standIn);
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
@@ -597,7 +668,7 @@ TEST_F(ScheduledRun, TheAntivirusJobTurnsThreatEventsIntoNamedRows)
     RegSetValueExW(product, L"ScanQuarantine", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&quarantine), 4);
     RegCloseKey(product);
 
-    Program service(L"SuiteServiceStandIn.exe");
+    Program service(L"SuiteServiceStandIn.exe", StandInArguments());
     Program database(L"KelDBServer.exe");
     Sleep(500);
     Program scanner(L"KelSchScanner.exe");
@@ -629,7 +700,7 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
 {
     DeleteFileW((scheduledrun::Folder() + L"SuiteServiceStandIn.requests.txt").c_str());
     DeleteFileW((scheduledrun::Folder() + L"KelDBServer.log.txt").c_str());
-    Program service(L"SuiteServiceStandIn.exe");
+    Program service(L"SuiteServiceStandIn.exe", StandInArguments());
     Sleep(500);
     const auto launch = [](const std::wstring& path) {
         BYTE record[suite::kRequestRecordSize] = {};
