@@ -11,7 +11,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <windows.h>
 #include <vector>
 
 namespace schedscan {
@@ -34,6 +34,7 @@ public:
     static bool PostTo(const COwnerToken<CRequestQueue>& token, std::vector<uint8_t> envelope);
 
 private:
+    static UINT Main(LPVOID queue);
     void Run();
 
     Sender m_send;
@@ -41,7 +42,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::vector<uint8_t>> m_pending;
     bool m_ending = false;
-    std::thread m_thread;
+    HANDLE m_thread = nullptr;
     COwnerToken<CRequestQueue> m_token{this};
 };
 

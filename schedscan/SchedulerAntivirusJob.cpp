@@ -77,7 +77,9 @@ void CKelSchScannerDlg::StartAntivirusScan()
             OnAntivirusScanFinished();
             return;
         }
-        WaitForAnswers(kAntivirus, m_antivirusRunning, [this] { OnAntivirusScanUnanswered(); });
+        m_lastAnswer[kAntivirus] = GetTickCount();
+        if (!WaitWhilePeerAnswers(m_antivirusRunning, m_lastAnswer[kAntivirus], m_closing, PeerSilenceMs()))
+            OnAntivirusScanUnanswered();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "schedscan/SchedulerDlg.h"
 #include "classlib/DataExchange.h"
+#include "classlib/Thread.h"
 #include "schedscan/SchedScanIds.h"
 #include "schedscan/SchedulerApp.h"
 #include "schedscan/SchedulerLog.h"
@@ -25,51 +26,22 @@ CKelSchScannerDlg::CKelSchScannerDlg(CKelSchScannerApp& app)
 {
     m_painter = std::make_unique<suite::CLoomwatchDlgBitmaps>(this, IDC_TITLE_LEFT, IDC_TITLE_STRIP, IDC_TITLE_RIGHT,
                                                               IDC_BOTTOM_LEFT, IDC_BOTTOM_RIGHT);
-    m_fixRequests = std::make_unique<CRequestQueue>(
-        [this](const std::vector<uint8_t>& envelope) { return m_app.SendToScanner(envelope.data(), envelope.size()); });
-    m_fixToken = m_fixRequests->Token();
+    m_registryRun = std::make_unique<CScheduledRegistryRun>(
+        app, m_reports, m_registryStatus,
+        CScheduledRegistryRun::Events{[this](bool running) { Animate(m_activityRegistry, running); },
+                                      [this] { JobEnded(kRegistry); }});
     m_closing = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 CKelSchScannerDlg::~CKelSchScannerDlg()
 {
-    m_stopRequested = true;
+    m_stop.Request();
     SetEvent(m_closing);
     std::lock_guard<std::mutex> hold(m_workerLock);
-    for (std::thread& worker : m_workers)
-        if (worker.joinable())
-            worker.join();
+    JoinWorkers();
     if (m_whiteBrush)
         DeleteObject(m_whiteBrush);
     CloseHandle(m_closing);
-}
-
-namespace {
-
-// How long a job waits for the first or the next word of its peer (the
-// scanner, the service) before it ends as failed.
-DWORD PeerSilenceMs()
-{
-    wchar_t text[16] = {};
-    const DWORD length = GetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", text, 16);
-    return length > 0 && length < 16 && _wtoi(text) > 0 ? DWORD(_wtoi(text)) : 10 * 60 * 1000;
-}
-
-} // namespace
-
-void CKelSchScannerDlg::WaitForAnswers(Job job, const std::atomic<bool>& running,
-                                       const std::function<void()>& unanswered)
-{
-    const DWORD silence = PeerSilenceMs();
-    m_lastAnswer[job] = GetTickCount();
-    while (running) {
-        if (GetTickCount() - m_lastAnswer[job] >= silence) {
-            unanswered();
-            return;
-        }
-        if (WaitForSingleObject(m_closing, 250) == WAIT_OBJECT_0)
-            return;
-    }
 }
 
 void CKelSchScannerDlg::DoDataExchange(CDataExchange* dx)
@@ -144,6 +116,8 @@ BOOL CKelSchScannerDlg::OnInitDialog()
                                 ? CreateRectRgn(client.left, client.top, client.right - 3, client.bottom - 3)
                                 : CreateRoundRectRgn(client.left, client.top, client.right - 2, client.bottom - 2, 11, 11);
         ::SetWindowRgn(m_hWnd, region, TRUE);
+        // No owner: in the middle of the screen's work area.
+        CenterWindow();
         SetUpLook();
         LoadGifImages();
         EnableDisableViewButtons();
@@ -198,10 +172,32 @@ void CKelSchScannerDlg::Animate(CPictureExLogo& picture, bool run)
     });
 }
 
-void CKelSchScannerDlg::StartWorker(void (CKelSchScannerDlg::*body)())
+void CKelSchScannerDlg::StartWorker(std::function<void()> body)
 {
+    auto work = std::make_unique<std::function<void()>>(std::move(body));
     std::lock_guard<std::mutex> hold(m_workerLock);
-    m_workers.emplace_back([this, body] { (this->*body)(); });
+    const HANDLE worker = AfxBeginOwnedThread(
+        [](LPVOID parameter) -> UINT {
+            const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(parameter));
+            (*body)();
+            return 0;
+        },
+        work.get());
+    if (!worker) {
+        AddLogEntry(L"A job's worker could not be started");
+        return;
+    }
+    work.release();
+    m_workers.push_back(worker);
+}
+
+void CKelSchScannerDlg::JoinWorkers()
+{
+    for (HANDLE worker : m_workers) {
+        WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+    }
+    m_workers.clear();
 }
 
 void CKelSchScannerDlg::StartShceduleScan()
@@ -218,12 +214,12 @@ void CKelSchScannerDlg::StartShceduleScan()
         m_done[kRegistry] = !registry;
         m_done[kRam] = !ram;
         if (antivirus)
-            StartWorker(&CKelSchScannerDlg::StartAntivirusScan);
+            StartWorker([this] { StartAntivirusScan(); });
         if (privacy)
-            StartWorker(&CKelSchScannerDlg::StartPrivacyGuard);
+            StartWorker([this] { StartPrivacyGuard(); });
         if (registry) {
-            m_autoFix = m_app.ReadScheduleDword(L"RCScanType") != 0;
-            StartWorker(&CKelSchScannerDlg::StartRCScanThread);
+            const bool autoFix = m_app.ReadScheduleDword(L"RCScanType") != 0;
+            StartWorker([this, autoFix] { m_registryRun->Run(autoFix, PeerSilenceMs()); });
         }
         if (ram)
             StartOptimizingRam();
@@ -269,9 +265,8 @@ void CKelSchScannerDlg::OnScannerRecord(const BYTE* record)
         }
         return;
     }
-    m_lastAnswer[code < 200 || code == suite::kAntivirusScanFinished || code == suite::kSchedulerText ? kAntivirus
-                                                                                                        : kRegistry] =
-        GetTickCount();
+    if (code < 200 || code == suite::kAntivirusScanFinished || code == suite::kSchedulerText)
+        m_lastAnswer[kAntivirus] = GetTickCount();
     if (code < 100 || (code >= 100 && code <= 199)) {
         if (!m_antivirusRunning)
             return;  // no antivirus scan of this run is going on
@@ -290,21 +285,15 @@ void CKelSchScannerDlg::OnScannerRecord(const BYTE* record)
     if (code == suite::kRegistryEntryFound || code == suite::kRegistryScanFinished) {
         suite::RCPipeRecord entry{};
         std::memcpy(&entry, record, sizeof(entry));
-        if (code == suite::kRegistryEntryFound)
-            SendMessageToUI(entry);
-        else
-            OnRegistryScanFinished();
+        m_registryRun->OnRecord(code, entry);
     }
 }
 
 void CKelSchScannerDlg::OnBnClickedBtnCancel()
 {
     SchedulerGuarded(L"Exception in CKelSchScannerDlg::OnBnClickedBtnCancel", [&] {
-        m_stopRequested = true;
-        // The removals not sent yet are dropped with the scan.
-        m_fixRequests->Discard();
-        if (m_registryScanRunning)
-            SendStopRequest();
+        m_stop.Request();
+        m_registryRun->Stop();
         for (CPictureExLogo* picture : {&m_activityPrivacy, &m_activityRegistry, &m_activityRam})
             picture->Stop();
     });
@@ -314,14 +303,12 @@ void CKelSchScannerDlg::OnCloseClicked()
 {
     OnBnClickedBtnCancel();
     SetEvent(m_closing);
+    m_registryRun->Close();
     {
         // The workers end before the window goes.
         std::lock_guard<std::mutex> hold(m_workerLock);
-        for (std::thread& worker : m_workers)
-            if (worker.joinable())
-                worker.join();
+        JoinWorkers();
     }
-    m_fixRequests.reset();
     EndDialog(IDCANCEL);
 }
 

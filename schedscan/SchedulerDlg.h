@@ -9,7 +9,9 @@
 #include "classlib/Dialog.h"
 #include "classlib/WindowThreadCalls.h"
 #include "controls/PictureExLogo.h"
-#include "schedscan/RequestQueue.h"
+#include "foundation/state/StopToken.h"
+#include "schedscan/ScheduledRegistryRun.h"
+#include "schedscan/SchedScanIds.h"
 #include "schedscan/ScanReports.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/LoomwatchDlgBitmaps.h"
@@ -19,16 +21,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace suite::privacy {
-class CPrivacyCleaningServers;
-}
 
 namespace schedscan {
 
 class CKelSchScannerApp;
+class CEventHandler;
 class CPrivacyReportRows;
 
 class CKelSchScannerDlg : public CDialog {
@@ -69,31 +68,30 @@ private:
     void LayoutControls(CDC* dc);
     void SetUpLook();
     // Runs body on a worker of the window's, joined when the window closes.
-    void StartWorker(void (CKelSchScannerDlg::*body)());
-    // On the job's worker: until running goes false (its end record) or the
-    // window closes; when its peer has sent nothing it awaits for the silence
-    // time-out, unanswered() ends the job as failed.
-    void WaitForAnswers(Job job, const std::atomic<bool>& running, const std::function<void()>& unanswered);
+    void StartWorker(std::function<void()> body);
+    // Under m_workerLock: waits for every worker to end.
+    void JoinWorkers();
     // On the window's thread, later.
     void OnWindowThread(std::function<void()> call);
     void ShowText(int id, const std::wstring& text);
     void Animate(CPictureExLogo& picture, bool run);
 
-    // The registry job (SchedulerRegistryJob.cpp).
-    void StartRCScanThread();
-    void SendMessageToUI(const suite::RCPipeRecord& entry);
-    void OnScanProgress(int code);
-    void UpdateScanStatus();
-    void OnRegistryScanFinished();
-    void OnRegistryScanUnanswered();
-    void SendStopRequest();
-    // A request with this run's event pipe named in it.
-    std::vector<uint8_t> RequestEnvelope(const void* record, size_t size) const;
+    // A job's status line: a read-only edit of the window, set on its thread.
+    class CStatusLine : public IRunProgressSink {
+    public:
+        CStatusLine(CKelSchScannerDlg& window, int id) : m_window(window), m_id(id) {}
+        void ShowRunText(RunLine, const CString& text) override { m_window.ShowText(m_id, text.GetString()); }
+
+    private:
+        CKelSchScannerDlg& m_window;
+        int m_id;
+    };
 
     // The privacy run (SchedulerPrivacyJob.cpp): true when it ran to its end.
     void StartPrivacyGuard();
     bool ExecuteErase(DWORD mask);
-    bool RunPrivacyServers(DWORD mask, suite::privacy::CPrivacyCleaningServers& servers, CPrivacyReportRows& rows);
+    // The run's sink of the cleaning coordinator's events (held in m_privacySink while advised).
+    std::shared_ptr<void> ConnectPrivacyEvents(IUnknown* coordinator);
 
     // The antivirus job (SchedulerAntivirusJob.cpp).
     void StartAntivirusScan();
@@ -120,7 +118,8 @@ private:
     // Set when a job has ended; one that is not scheduled, or has nothing
     // chosen, has ended before it began.
     std::atomic<bool> m_done[kJobCount] = {};
-    std::atomic<bool> m_stopRequested{false};
+    CStopToken m_stop;
+    std::atomic<CEventHandler*> m_privacySink{nullptr};
     // Set when the window closes: the workers' waits end.
     HANDLE m_closing = nullptr;
     static constexpr int kDroppedRecordsLogged = 20;
@@ -128,20 +127,12 @@ private:
     // When each job's peer last answered (GetTickCount).
     std::atomic<DWORD> m_lastAnswer[kJobCount] = {};
     std::mutex m_workerLock;
-    std::vector<std::thread> m_workers;
+    std::vector<HANDLE> m_workers;
 
-    // The registry job's state: the listener thread of its events changes it.
-    std::atomic<bool> m_autoFix{false};
-    std::atomic<bool> m_registryScanRunning{false};
+    // The registry job, windowless; its status line is 1034.
+    CStatusLine m_registryStatus{*this, IDC_STATUS_REGISTRY};
+    std::unique_ptr<CScheduledRegistryRun> m_registryRun;
     std::atomic<bool> m_antivirusRunning{false};
-    std::vector<int> m_chosenCategories;
-    // The removals the listener asks for go out on a thread of their own; the
-    // listener reaches the queue through its token, so a record that comes
-    // after the close sends nothing.
-    std::unique_ptr<CRequestQueue> m_fixRequests;
-    COwnerToken<CRequestQueue> m_fixToken;
-    int m_entryCount = 0;
-    int m_currentCategory = -1;
     DWORD m_ramAmount = 0;
 };
 

@@ -7,11 +7,9 @@
 #include "schedscan/SchedScanIds.h"
 #include "schedscan/SchedulerApp.h"
 #include "schedscan/SchedulerDlg.h"
+#include "schedscan/SchedulerEventSink.h"
 #include "schedscan/SchedulerLog.h"
-#include "suite/modules/privacy/PrivacyCleaningServers.h"
-#include "suite/modules/privacy/PrivacyMaskDecode.h"
-#include "suite/modules/privacy/PrivacyOwnCleaning.h"
-#include <objbase.h>
+#include "suite/modules/privacy/PrivacyEraseRun.h"
 
 namespace schedscan {
 
@@ -19,11 +17,15 @@ namespace {
 
 using namespace suite::privacy;
 
-void Select(const CPrivacyCleaningServers& servers, PrivacyServer server, const std::vector<int>& setters, int value)
-{
-    for (const int setter : setters)
-        servers.Set(server, setter, value);
-}
+// The run's status line: the window's privacy status box.
+class CPrivacyStatus : public IRunProgressSink {
+public:
+    explicit CPrivacyStatus(std::function<void(const std::wstring&)> show) : m_show(std::move(show)) {}
+    void ShowRunText(RunLine, const CString& text) override { m_show(text.GetString()); }
+
+private:
+    std::function<void(const std::wstring&)> m_show;
+};
 
 } // namespace
 
@@ -47,74 +49,38 @@ void CKelSchScannerDlg::StartPrivacyGuard()
     JobEnded(kPrivacy);
 }
 
-bool CKelSchScannerDlg::ExecuteErase(DWORD mask)
+std::shared_ptr<void> CKelSchScannerDlg::ConnectPrivacyEvents(IUnknown* coordinator)
 {
-    return SchedulerGuarded(L"Exception caught in CPrivacyGuard::ExecuteErase fuction", false, [&] {
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        if (FAILED(com))
-            OutputDebugStringW(L"******Failed to CoInitialize in ExecuteErase");
-        CPrivacyReportRows rows(m_reports, [this](const std::wstring& text) { ShowText(IDC_STATUS_PRIVACY, text); });
-        bool done = false;
-        {
-            CPrivacyCleaningServers servers;
-            PrivacyServer missing = PrivacyServer::Coordinator;
-            if (!servers.Create(&missing)) {
-                // Logged, never asked about; what was made is let go below.
-                const std::wstring failure =
-                    std::wstring(NameOf(missing)) + L" Object Creation Failed. Please Reinstall the product!!";
-                AddLogEntry(failure.c_str());
-                AddLogEntry(L"Can not initialize backend");
-                rows.Title(failure);
-                ShowText(IDC_STATUS_PRIVACY, failure);
-            } else {
-                done = RunPrivacyServers(mask, servers, rows);
-            }
-            servers.Release();
-        }
-        if (SUCCEEDED(com))
-            CoUninitialize();
-        return done;
+    IDispatch* dispatch = nullptr;
+    if (!coordinator || FAILED(coordinator->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
+        return nullptr;
+    CEventHandler* sink = CEventHandler::ConnectToServer(dispatch);
+    if (!sink)
+        return nullptr;
+    m_privacySink = sink;
+    return std::shared_ptr<void>(sink, [this](void* made) {
+        m_privacySink = nullptr;
+        CEventHandler::DeleteConnector(static_cast<CEventHandler*>(made));
     });
 }
 
-bool CKelSchScannerDlg::RunPrivacyServers(DWORD mask, CPrivacyCleaningServers& servers, CPrivacyReportRows& rows)
+bool CKelSchScannerDlg::ExecuteErase(DWORD mask)
 {
-    Select(servers, PrivacyServer::Start, kStartOptionSetters, 0);
-    Select(servers, PrivacyServer::Windows, kWindowsSettersClearedAtStart, 0);
-    Select(servers, PrivacyServer::InternetExplorer, kExplorerOptionSetters, 0);
-    const PrivacyRunPlan plan = DecodePrivacyMask(mask);
-    Select(servers, PrivacyServer::Start, plan.startOptions, 1);
-    Select(servers, PrivacyServer::Windows, plan.windowsOptions, 1);
-    Select(servers, PrivacyServer::InternetExplorer, plan.explorerOptions, 1);
-    servers.Call(PrivacyServer::Windows, kWindowsSave);
-    servers.Call(PrivacyServer::Start, kStartSave);
-    servers.Call(PrivacyServer::InternetExplorer, kExplorerSave);
-    servers.Call(PrivacyServer::Coordinator, kCoordinatorInitializeLog);
-    // The servers remove what they find (they only report it otherwise).
-    servers.Set(PrivacyServer::Coordinator, kCoordinatorSetDeleteMode, 1);
-
-    CPrivacyOwnCleaning own(rows);
-    const auto stopped = [this] { return m_stopRequested.load(); };
-    if (stopped())
-        return false;
-    servers.Call(PrivacyServer::Start, kStartExecute);
-    if (stopped())
-        return false;
-    servers.Call(PrivacyServer::Windows, kWindowsExecute);
-    if (stopped())
-        return false;
-    if (plan.ownTempFiles)
-        own.DeleteTempFiles();
-    if (stopped())
-        return false;
-    if (plan.ownRecycleBin)
-        own.DeleteRecycleFiles();
-    if (stopped())
-        return false;
-    servers.Call(PrivacyServer::InternetExplorer, kExplorerExecute);
-    if (plan.shredRecycleBin && !stopped())
-        own.ExecuteShredRecycle(servers);
-    return !stopped();
+    return SchedulerGuarded(L"Exception caught in CPrivacyGuard::ExecuteErase fuction", false, [&] {
+        const auto status = [this](const std::wstring& text) { ShowText(IDC_STATUS_PRIVACY, text); };
+        CPrivacyReportRows rows(m_reports, status);
+        CPrivacyStatus statusLine(status);
+        PrivacyEraseRunSetup setup;
+        setup.connectEvents = [this](IUnknown* coordinator) { return ConnectPrivacyEvents(coordinator); };
+        const PrivacyRunOutcome outcome = CPrivacyEraseRun(m_stop, statusLine, rows).Run(mask, setup);
+        if (outcome.serversMissing) {
+            // Logged, never asked about.
+            AddLogEntry(outcome.failure.c_str());
+            AddLogEntry(L"Can not initialize backend");
+            rows.Title(outcome.failure);
+        }
+        return !outcome.stopped && !outcome.serversMissing;
+    });
 }
 
 } // namespace schedscan

@@ -12,7 +12,7 @@ void CKelSchScannerDlg::StartOptimizingRam()
 {
     SchedulerGuarded(L"Exception In CKelSchScannerDlg::StartOptimizingRam", [&] {
         m_ramAmount = m_app.ReadScheduleDword(L"RAMOnTimeRelease");
-        StartWorker(&CKelSchScannerDlg::OptimizeRamWorker);
+        StartWorker([this] { OptimizeRamWorker(); });
     });
 }
 
@@ -34,8 +34,10 @@ void CKelSchScannerDlg::OptimizeRamWorker()
         }
         MEMORYSTATUS status{sizeof(status)};
         GlobalMemoryStatus(&status);
-        for (int waited = 0; waited < 2000 && !m_stopRequested; waited += 100)
-            Sleep(100);
+        // The memory settles before it is shown; a stop or the close cuts the wait short.
+        for (int waited = 0; waited < 2000 && !m_stop.IsRequested(); waited += 100)
+            if (WaitForSingleObject(m_closing, 100) == WAIT_OBJECT_0)
+                break;
         wchar_t text[128] = {};
         swprintf(text, 128, L"Free Physical Memory: %d Free Page File: %d", static_cast<int>(status.dwAvailPhys >> 20),
                  static_cast<int>(status.dwAvailPageFile >> 20));

@@ -273,6 +273,12 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_STOP_BUTTON); }, 2000));
+    // The window opens in the middle of the screen's work area.
+    RECT area{}, place{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window, &place);
+    EXPECT_EQ(area.left + (area.right - area.left - (place.right - place.left)) / 2, place.left);
+    EXPECT_EQ(area.top + (area.bottom - area.top - (place.bottom - place.top)) / 2, place.top);
     ASSERT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_RAM).rfind(L"Free Physical Memory: ", 0) == 0; },
                         20000))
         << Text(ControlText(window, IDC_STATUS_RAM));
