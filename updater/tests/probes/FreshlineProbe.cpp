@@ -1,7 +1,7 @@
 // The updater tests' helper inside the prefix:
 //   FreshlineProbe trust-root <certificate.cer>   adds it to the machine's Root store
 //   FreshlineProbe signer <file>                  prints the verified signer's thumbprint
-//   FreshlineProbe check <file> <thumbprint>      prints Verified, NotVerified or OtherPublisher
+//   FreshlineProbe check <file> <thumbprint>      prints Verified, NotVerified, OtherPublisher or UnsignedData
 //   FreshlineProbe download <url> <file> <size>    one package download; prints its milliseconds
 //   FreshlineProbe window                         "WINDOW" TAB visible TAB width TAB height TAB ex-style
 //   FreshlineProbe lines                          "LINE" TAB each row's three cells
@@ -157,7 +157,7 @@ int wmain(int argc, wchar_t** argv)
         return signer.IsEmpty() ? 1 : 0;
     }
     if (argc == 4 && wcscmp(argv[1], L"check") == 0) {
-        static const char* const names[] = {"Verified", "NotVerified", "OtherPublisher"};
+        static const char* const names[] = {"Verified", "NotVerified", "OtherPublisher", "UnsignedData"};
         const auto result = freshline::CheckPackageSignature(argv[2], argv[3]);
         std::printf("%s\n", names[static_cast<int>(result)]);
         return 0;
