@@ -8,10 +8,15 @@
 //   FreshlineProbe text <control id>              the control's text
 //   FreshlineProbe enabled <control id>           1 or 0
 //   FreshlineProbe click <control id>             a left click at the control's centre, at the screen
-//   FreshlineProbe box | answer ok|cancel         the suite's message box: its text, a click on OK, or Escape
+//   FreshlineProbe box | answer ok|cancel         the suite's message box: its text, a click on OK or on Cancel
 //   FreshlineProbe key <virtual key>              the key pressed and released at the keyboard
 //   FreshlineProbe aboutok                        a click on the about box's OK
-//   FreshlineProbe sysabout                       the about command of the window's system menu
+//   FreshlineProbe sysabout                       the window's system menu opened with Alt+Space, its last item
+//                                                 (the about box) chosen with Up and Enter
+//   FreshlineProbe fits <text>                    exit 0 when the list's row that begins with the text
+//                                                 shows it whole, in its column and in the list's view
+//   FreshlineProbe aboutplace                     "ABOUT" TAB the about box's centre's distance from the
+//                                                 updater's centre, x TAB y
 // The window is the updater's, "Freshline - Kel Veltrix"; exit 1 without it.
 // Exit 0 done, 1 failed, 2 wrong arguments.
 #include "controls/tests/probes/ForeignWindows.h"
@@ -102,10 +107,10 @@ int WindowCommand(int argc, wchar_t** argv)
             ClickCentre(::GetDlgItem(box, IDOK));
             return 0;
         }
-        // The box shows OK alone: it is declined with Escape.
-        ::SetForegroundWindow(box);
-        ::Sleep(200);
-        PressKey(VK_ESCAPE);
+        if (wcscmp(argv[2], L"cancel") != 0) return 2;
+        HWND cancel = ::GetDlgItem(box, IDCANCEL);
+        if (!cancel || !::IsWindowVisible(cancel)) { std::printf("NOCANCEL\n"); return 1; }
+        ClickCentre(cancel);
         return 0;
     }
     HWND window = Updater();
@@ -139,7 +144,46 @@ int WindowCommand(int argc, wchar_t** argv)
         if (!about) return 1;
         ClickCentre(::GetDlgItem(about, IDOK));
     } else if (command == L"sysabout") {
-        ::PostMessageW(window, WM_SYSCOMMAND, 0x10, 0);
+        ::SetForegroundWindow(window);
+        ::Sleep(200);
+        INPUT keys[4] = {};
+        for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = VK_MENU;
+        keys[1].ki.wVk = VK_SPACE;
+        keys[2].ki.wVk = VK_SPACE;
+        keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        keys[3].ki.wVk = VK_MENU;
+        keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(4, keys, sizeof(INPUT));
+        ::Sleep(500);
+        PressKey(VK_UP);
+        ::Sleep(200);
+        PressKey(VK_RETURN);
+    } else if (command == L"fits" && argc > 2) {
+        HWND list = ::GetDlgItem(window, 1007);
+        const int rows = (int)::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+        for (int row = 0; row < rows; ++row) {
+            const std::wstring text = ListViewText(list, row, 0);
+            if (text.find(argv[2]) == std::wstring::npos) continue;
+            // The text's width as the list draws it, with the cell's margins.
+            const int width = (int)::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, (LPARAM)text.c_str()) + 12;
+            RECT cell{};
+            cell.left = LVIR_LABEL;
+            ::SendMessageW(list, LVM_GETITEMRECT, row, (LPARAM)&cell);
+            RECT view{};
+            ::GetClientRect(list, &view);
+            std::printf("FITS\t%d\t%ld\t%ld\t%ld\n", width, cell.left, cell.right, view.right);
+            return width <= cell.right - cell.left && cell.left >= 0 && cell.left + width <= view.right ? 0 : 1;
+        }
+        return 1;
+    } else if (command == L"aboutplace") {
+        HWND about = TitledWindow(false);
+        if (!about) return 1;
+        RECT a{}, u{};
+        ::GetWindowRect(about, &a);
+        ::GetWindowRect(window, &u);
+        std::printf("ABOUT\t%ld\t%ld\n", (a.left + a.right) / 2 - (u.left + u.right) / 2,
+                    (a.top + a.bottom) / 2 - (u.top + u.bottom) / 2);
     } else {
         return 2;
     }
