@@ -53,12 +53,15 @@ CFreshlineDlg::CFreshlineDlg(CWnd* parent)
 }
 
 // The worker is owned: it ends before the dialog goes. Once it lets Close
-// through it touches the dialog no more, so this wait is short and never
-// needs the window's thread.
+// through it touches the dialog no more, so this wait is short; calls it
+// sends meanwhile (a dialog ended some other way) are still answered.
 CFreshlineDlg::~CFreshlineDlg()
 {
     if (!m_hWorker) return;
-    ::WaitForSingleObject(m_hWorker, INFINITE);
+    while (::MsgWaitForMultipleObjects(1, &m_hWorker, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     ::CloseHandle(m_hWorker);
 }
 
