@@ -1,4 +1,4 @@
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include "foundation/xp/LaterFunction.h"
 #include "suite/foundation/CrashDump.h"
 #include "suite/foundation/PipeRecords.h"
@@ -6,7 +6,7 @@
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/foundation/SystemInfo.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/FrameIds.h"
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
