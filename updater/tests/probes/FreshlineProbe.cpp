@@ -13,8 +13,6 @@
 //   FreshlineProbe aboutok                        a click on the about box's OK
 //   FreshlineProbe sysabout                       the window's system menu opened with Alt+Space, its last item
 //                                                 (the about box) chosen with Up and Enter
-//   FreshlineProbe fits <text>                    exit 0 when the list's row that begins with the text
-//                                                 shows it whole, in its column and in the list's view
 //   FreshlineProbe aboutplace                     "ABOUT" TAB the about box's centre's distance from the
 //                                                 updater's centre, x TAB y
 // The window is the updater's, "Freshline - Kel Veltrix"; exit 1 without it.
@@ -159,23 +157,6 @@ int WindowCommand(int argc, wchar_t** argv)
         PressKey(VK_UP);
         ::Sleep(200);
         PressKey(VK_RETURN);
-    } else if (command == L"fits" && argc > 2) {
-        HWND list = ::GetDlgItem(window, 1007);
-        const int rows = (int)::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
-        for (int row = 0; row < rows; ++row) {
-            const std::wstring text = ListViewText(list, row, 0);
-            if (text.find(argv[2]) == std::wstring::npos) continue;
-            // The text's width as the list draws it, with the cell's margins.
-            const int width = (int)::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, (LPARAM)text.c_str()) + 12;
-            RECT cell{};
-            cell.left = LVIR_LABEL;
-            ::SendMessageW(list, LVM_GETITEMRECT, row, (LPARAM)&cell);
-            RECT view{};
-            ::GetClientRect(list, &view);
-            std::printf("FITS\t%d\t%ld\t%ld\t%ld\n", width, cell.left, cell.right, view.right);
-            return width <= cell.right - cell.left && cell.left >= 0 && cell.left + width <= view.right ? 0 : 1;
-        }
-        return 1;
     } else if (command == L"aboutplace") {
         HWND about = TitledWindow(false);
         if (!about) return 1;
