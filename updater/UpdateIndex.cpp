@@ -87,10 +87,13 @@ bool IsCompleteIndex(LPCWSTR indexPath, LPCWSTR section)
 
 VersionVerdict CompareVersions(const CString& installed, const CString& server)
 {
-    CString local = installed;
+    // Blanks around a version are no part of it.
+    CString local = installed, offered = server;
+    local.Trim();
+    offered.Trim();
     if (local.GetLength() <= 4) local += L".0.000";
     std::vector<long long> mine, theirs;
-    if (!VersionParts(local, mine) || !VersionParts(server, theirs)) return VersionVerdict::Malformed;
+    if (!VersionParts(local, mine) || !VersionParts(offered, theirs)) return VersionVerdict::Malformed;
     const size_t count = mine.size() > theirs.size() ? mine.size() : theirs.size();
     for (size_t i = 0; i < count; ++i) {
         const long long a = i < mine.size() ? mine[i] : 0;

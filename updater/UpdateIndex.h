@@ -33,8 +33,8 @@ int LeadingNumber(LPCWSTR text);
 
 enum class VersionVerdict { UpToDate, Newer, Malformed };
 
-// The installed version against the server's. Both are split at '.', empty
-// parts skipped; an installed version of at most 4 characters is read with
+// The installed version against the server's. Both are trimmed of blanks
+// and split at '.', empty parts skipped; an installed version of at most 4 characters is read with
 // ".0.000" appended. The first unequal part decides, compared as whole
 // numbers; missing parts count as 0 on both sides, so 1.2.3 is older than
 // 1.2.3.1 and 2.1 equals 2.1.0.0. A version that is longer than

@@ -39,7 +39,9 @@ TEST(VersionComparison, FirstUnequalPartDecidesAsAWholeNumberAndMissingPartsAreZ
         // Malformed or too long: nothing is updated on its word.
         {L"1.0.0.0", L"1.a", bad},
         {L"1.0.0.0", L"2.0-beta", bad},
-        {L"1.0.0.0", L" 2.0", bad},
+        {L"1.0.0.0", L" 2.0 ", newer},    // blanks around it are no part of it
+        {L"1.0.0.1 ", L"1.0.0.1", up},
+        {L"1.0.0.0", L"2. 0", bad},
         {L"1.0.0.1", L"", bad},
         {L"1.0.0.1", L"...", bad},
         {L"1.0.0.0", L"1.0.0.1000000000", bad},            // a part of ten digits
