@@ -278,6 +278,19 @@ check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk cle
 pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
 check "the index below the wide profile name is scheduled" grep -q 'Profile\\AppData\\Local\\Microsoft\\Windows\\INetCache\\IE\\index.dat' <<<"$pending"
 
+# A profile named through a linked folder: what is scheduled is the path the
+# open file really has, not the name it was found under.
+linked_sid=S-1-5-21-0-0-0-1078
+mkdir -p "$drive_c/users/Linked User/AppData/Local/Microsoft/Windows/INetCache/IE"
+printf 'cache' >"$drive_c/users/Linked User/AppData/Local/Microsoft/Windows/INetCache/IE/index.dat"
+ln -s "$drive_c/users" "$drive_c/linkedprofiles"
+check "the profile named through a link is listed" vtr_wine 60 reg add \
+  "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\$linked_sid" /v ProfileImagePath /d 'C:\linkedprofiles\Linked User' /f
+check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk clear)"
+pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+check "its index is scheduled by its real path" grep -qi 'users\\Linked User\\AppData\\Local\\Microsoft\\Windows\\INetCache\\IE\\index.dat' <<<"$pending"
+check "... never by the linked name" bash -c '! grep -qi "linkedprofiles" <<<"$1"' _ "$pending"
+
 # A folder of the profile swapped for a link to a folder elsewhere and back,
 # over and over, while the indexes are scheduled: what is scheduled is always
 # a file below the profile, never one the link leads to.
