@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace schedscan {
 
@@ -20,6 +21,8 @@ public:
     virtual bool SendToScanner(const void* payload, size_t size) = 0;
     // A request whose answers the run waits for: only they are let through.
     virtual bool SendToScannerAwaitingAnswers(const void* payload, size_t size) = 0;
+    // A record to the privileged service whose scan's events the run waits for.
+    virtual bool SendToServiceAwaitingAnswers(const std::vector<uint8_t>& request) = 0;
 };
 
 // How long a job waits for the first or the next word of its peer (the

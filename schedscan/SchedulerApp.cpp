@@ -186,6 +186,21 @@ bool CKelSchScannerApp::SendToScannerAwaitingAnswers(const void* payload, size_t
     });
 }
 
+bool CKelSchScannerApp::SendToServiceAwaitingAnswers(const std::vector<uint8_t>& request)
+{
+    return SendAwaitingAnswers(suite::kAntivirusScanRequest, [&](std::vector<DWORD>& processes) {
+        suite::CKelCommunicator scanner(suite::kScannerRequestPipe);
+        if (scanner.Connect() && scanner.ServerProcessId())
+            processes.push_back(scanner.ServerProcessId());
+        scanner.Close();
+        suite::CKelCommunicator service(suite::kSuiteServicePipe);
+        const bool written = service.SendData(request.data());
+        processes.push_back(service.ServerProcessId());
+        service.Close();
+        return written;
+    });
+}
+
 bool CKelSchScannerApp::IsAwaitedAnswer(int32_t code)
 {
     const DWORD sender = suite::CKelCommunicatorServer::CallingClientProcessId();

@@ -42,6 +42,9 @@ public:
     bool SendAwaitingAnswers(int32_t code, const std::function<bool(std::vector<DWORD>& processes)>& send);
     // The scanner's request: sent as SendToScanner does, its answers awaited.
     bool SendToScannerAwaitingAnswers(const void* payload, size_t size) override;
+    // The scan's events come from the service or from the suite's scanner
+    // process, which scans for it: both are awaited.
+    bool SendToServiceAwaitingAnswers(const std::vector<uint8_t>& request) override;
     // On a listener thread: whether the record of code comes from a process
     // a request went to and answers a request outstanding.
     bool IsAwaitedAnswer(int32_t code);

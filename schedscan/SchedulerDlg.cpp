@@ -30,6 +30,14 @@ CKelSchScannerDlg::CKelSchScannerDlg(CKelSchScannerApp& app)
         app, m_reports, m_registryStatus,
         CScheduledRegistryRun::Events{[this](bool running) { Animate(m_activityRegistry, running); },
                                       [this] { JobEnded(kRegistry); }});
+    m_antivirusRun = std::make_unique<CScheduledAntivirusRun>(app, m_reports, [this] { JobEnded(kAntivirus); });
+    m_privacyRun = std::make_unique<CScheduledPrivacyRun>(
+        app, m_reports, m_stop, m_privacyStatus,
+        CScheduledPrivacyRun::Events{[this](bool running) { Animate(m_activityPrivacy, running); },
+                                     [this] { JobEnded(kPrivacy); }});
+    m_ramRun = std::make_unique<CScheduledRamRun>(
+        app, m_stop, m_ramStatus,
+        CScheduledRamRun::Events{[this](bool running) { Animate(m_activityRam, running); }, [this] { JobEnded(kRam); }});
     m_closing = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
@@ -214,9 +222,12 @@ void CKelSchScannerDlg::StartShceduleScan()
         m_done[kRegistry] = !registry;
         m_done[kRam] = !ram;
         if (antivirus)
-            StartWorker([this] { StartAntivirusScan(); });
+            StartWorker([this] {
+                OutputDebugStringW(L"AntiVirusThread");
+                m_antivirusRun->Run(PeerSilenceMs());
+            });
         if (privacy)
-            StartWorker([this] { StartPrivacyGuard(); });
+            StartWorker([this] { m_privacyRun->Run(); });
         if (registry) {
             const bool autoFix = m_app.ReadScheduleDword(L"RCScanType") != 0;
             StartWorker([this, autoFix] { m_registryRun->Run(autoFix, PeerSilenceMs()); });
@@ -265,21 +276,8 @@ void CKelSchScannerDlg::OnScannerRecord(const BYTE* record)
         }
         return;
     }
-    if (code < 200 || code == suite::kAntivirusScanFinished || code == suite::kSchedulerText)
-        m_lastAnswer[kAntivirus] = GetTickCount();
-    if (code < 100 || (code >= 100 && code <= 199)) {
-        if (!m_antivirusRunning)
-            return;  // no antivirus scan of this run is going on
-        suite::ThreatRecord event{};
-        std::memcpy(&event, record, sizeof(event));
-        if (code < 100)
-            ShowStatusRecord(event);
-        else
-            ShowScannedData(event);
-        return;
-    }
-    if (code == suite::kAntivirusScanFinished) {
-        OnAntivirusScanFinished();
+    if ((code >= 0 && code < 200) || code == suite::kAntivirusScanFinished || code == suite::kSchedulerText) {
+        m_antivirusRun->OnRecord(record);
         return;
     }
     if (code == suite::kRegistryEntryFound || code == suite::kRegistryScanFinished) {
@@ -304,12 +302,22 @@ void CKelSchScannerDlg::OnCloseClicked()
     OnBnClickedBtnCancel();
     SetEvent(m_closing);
     m_registryRun->Close();
+    m_antivirusRun->Close();
+    m_ramRun->Close();
     {
         // The workers end before the window goes.
         std::lock_guard<std::mutex> hold(m_workerLock);
         JoinWorkers();
     }
     EndDialog(IDCANCEL);
+}
+
+void CKelSchScannerDlg::StartOptimizingRam()
+{
+    SchedulerGuarded(L"Exception In CKelSchScannerDlg::StartOptimizingRam", [&] {
+        m_ramRun->ReadAmount();
+        StartWorker([this] { m_ramRun->Run(); });
+    });
 }
 
 void CKelSchScannerDlg::OnBnClickedBtnViewRCLog() { m_reports.Open(ReportKind::Registry); }

@@ -10,6 +10,9 @@
 #include "classlib/WindowThreadCalls.h"
 #include "controls/PictureExLogo.h"
 #include "foundation/state/StopToken.h"
+#include "schedscan/ScheduledAntivirusRun.h"
+#include "schedscan/ScheduledPrivacyRun.h"
+#include "schedscan/ScheduledRamRun.h"
 #include "schedscan/ScheduledRegistryRun.h"
 #include "schedscan/SchedScanIds.h"
 #include "schedscan/ScanReports.h"
@@ -27,8 +30,6 @@
 namespace schedscan {
 
 class CKelSchScannerApp;
-class CEventHandler;
-class CPrivacyReportRows;
 
 class CKelSchScannerDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -87,22 +88,9 @@ private:
         int m_id;
     };
 
-    // The privacy run (SchedulerPrivacyJob.cpp): true when it ran to its end.
-    void StartPrivacyGuard();
-    bool ExecuteErase(DWORD mask);
-    // The run's sink of the cleaning coordinator's events (held in m_privacySink while advised).
-    std::shared_ptr<void> ConnectPrivacyEvents(IUnknown* coordinator);
 
-    // The antivirus job (SchedulerAntivirusJob.cpp).
-    void StartAntivirusScan();
-    void ShowStatusRecord(suite::ThreatRecord& event);
-    void ShowScannedData(suite::ThreatRecord& event);
-    void OnAntivirusScanFinished();
-    void OnAntivirusScanUnanswered();
-
-    // The RAM job (SchedulerRamJob.cpp).
+    // The RAM job: its amount read, its worker started.
     void StartOptimizingRam();
-    void OptimizeRamWorker();
 
     CKelSchScannerApp& m_app;
     CScanReports m_reports;
@@ -119,21 +107,24 @@ private:
     // chosen, has ended before it began.
     std::atomic<bool> m_done[kJobCount] = {};
     CStopToken m_stop;
-    std::atomic<CEventHandler*> m_privacySink{nullptr};
     // Set when the window closes: the workers' waits end.
     HANDLE m_closing = nullptr;
     static constexpr int kDroppedRecordsLogged = 20;
     std::atomic<int> m_droppedRecords{0};
-    // When each job's peer last answered (GetTickCount).
-    std::atomic<DWORD> m_lastAnswer[kJobCount] = {};
     std::mutex m_workerLock;
     std::vector<HANDLE> m_workers;
 
     // The registry job, windowless; its status line is 1034.
     CStatusLine m_registryStatus{*this, IDC_STATUS_REGISTRY};
     std::unique_ptr<CScheduledRegistryRun> m_registryRun;
-    std::atomic<bool> m_antivirusRunning{false};
-    DWORD m_ramAmount = 0;
+    // The antivirus job, windowless.
+    std::unique_ptr<CScheduledAntivirusRun> m_antivirusRun;
+    // The privacy job, windowless; its status line is 1033.
+    CStatusLine m_privacyStatus{*this, IDC_STATUS_PRIVACY};
+    std::unique_ptr<CScheduledPrivacyRun> m_privacyRun;
+    // The RAM job, windowless; its status line is 1035.
+    CStatusLine m_ramStatus{*this, IDC_STATUS_RAM};
+    std::unique_ptr<CScheduledRamRun> m_ramRun;
 };
 
 } // namespace schedscan

@@ -39,17 +39,12 @@ bool StartScheduledRun(const SchedulerSetup& setup)
     registry.Set64BitView(TRUE);
     registry.Set(setup.productKey, L"SystemTrayFlag", DWORD(1));
     const CString program = setup.programFolder + kMainProgram;
-    // Nobody may be at the screen: a failure is told to the log, never in a box.
-    SHELLEXECUTEINFOW start{sizeof(start)};
-    start.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    start.lpVerb = L"open";
-    start.lpFile = program;
-    start.lpParameters = kScheduledWord;
-    start.nShow = SW_SHOW;
-    if (::ShellExecuteExW(&start))
+    const INT_PTR started =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", program, kScheduledWord, nullptr, SW_SHOW));
+    if (started > 32)
         return true;
     CString error;
-    error.Format(L"%lu", ::GetLastError());
+    error.Format(L"%d", int(started));
     AddTrayLogEntry(L"The scheduled scan could not be started: %s (error %s)", program, error);
     registry.Set(setup.productKey, L"SystemTrayFlag", DWORD(0));
     return false;

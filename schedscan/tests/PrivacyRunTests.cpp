@@ -1,7 +1,10 @@
 // The scheduled privacy run without a window: the shared erase run with the
 // real cleaning servers, the scheduled job's event sink connected to their
 // coordinator, and a stop asked before the start.
+#include "schedscan/ScheduledPrivacyRun.h"
 #include "schedscan/SchedulerEventSink.h"
+#include "schedscan/tests/JobTestSupport.h"
+#include "testsupport/TestSupport.h"
 #include "suite/modules/privacy/PrivacyEraseRun.h"
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -12,13 +15,7 @@ using namespace suite::privacy;
 
 namespace {
 
-std::wstring Folder()
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
+std::wstring Folder() { return testsupport::ProgramFolder().GetString(); }
 
 class Rows : public IPrivacyCleaningReport {
 public:
@@ -30,11 +27,7 @@ public:
     CPrivacyFoundItems store;
 };
 
-class StatusLines : public IRunProgressSink {
-public:
-    void ShowRunText(RunLine, const CString& text) override { lines.push_back(text.GetString()); }
-    std::vector<std::wstring> lines;
-};
+using StatusLines = jobtests::TestLines;
 
 class PrivacyRun : public ::testing::Test {
 protected:
@@ -82,7 +75,7 @@ TEST_F(PrivacyRun, TheScheduledJobsSinkIsAdvisedOnTheCoordinatorForTheSteps)
     EXPECT_FALSE(outcome.stopped);
     EXPECT_FALSE(outcome.serversMissing);
     EXPECT_EQ(L"", outcome.failure);
-    EXPECT_TRUE(status.lines.empty());
+    EXPECT_TRUE(status.Lines().empty());
     EXPECT_FALSE(report.rows.empty());
     ASSERT_NE(nullptr, held);
     EXPECT_EQ(S_OK, advised);
@@ -129,4 +122,55 @@ TEST_F(PrivacyRun, TheSinkAnswersBothEventsWithOne)
     EXPECT_EQ(DISP_E_MEMBERNOTFOUND, sink->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr));
     EXPECT_EQ(2, sink->EventsAnswered());
     schedscan::CEventHandler::DeleteConnector(sink);
+}
+
+namespace {
+
+class PrivacyHost : public jobtests::TestHost {
+public:
+    explicit PrivacyHost(DWORD mask) : m_mask(mask) {}
+    DWORD ReadScheduleDword(const wchar_t* name) const override
+    {
+        return std::wstring(name) == L"PrivacyScanType" ? m_mask : 0;
+    }
+
+private:
+    DWORD m_mask;
+};
+
+} // namespace
+
+// The scheduled job itself: its report started, filled and ended, the
+// animation on and off, the end told once; a mask of 0 writes no report.
+TEST_F(PrivacyRun, TheScheduledJobWritesItsReportAndEndsOnce)
+{
+    for (const DWORD mask : {DWORD(0x40000), DWORD(0)}) {
+        testsupport::ScratchFolder folder;
+        schedscan::CScanReports reports{std::wstring(folder.Path())};
+        CreateDirectoryW(folder / L"template", nullptr);
+        CreateDirectoryW(folder / L"reports", nullptr);
+        for (const std::wstring& name : {reports.TemplatePath(schedscan::ReportKind::Privacy), reports.EndTemplatePath()})
+            testsupport::WriteFileBytes(name.c_str(), {'<', 'x', '>'});
+        PrivacyHost host(mask);
+        CStopToken stop;
+        StatusLines status;
+        std::vector<bool> activity;
+        int ended = 0;
+        schedscan::CScheduledPrivacyRun run(host, reports, stop, status,
+                                            {[&](bool on) { activity.push_back(on); }, [&] { ++ended; }});
+        run.Run();
+        EXPECT_EQ(1, ended) << mask;
+        EXPECT_EQ(nullptr, run.Sink());
+        const std::string report = testsupport::ReadFileText(reports.ReportPath(schedscan::ReportKind::Privacy).c_str());
+        if (mask) {
+            EXPECT_EQ((std::vector<bool>{true, false}), activity);
+            EXPECT_EQ(0u, report.find("<x>"));
+            EXPECT_GT(report.size(), 6u);
+            EXPECT_EQ(report.size() - 3, report.rfind("<x>"));
+            EXPECT_FALSE(status.Lines().empty());
+        } else {
+            EXPECT_TRUE(activity.empty());
+            EXPECT_EQ("", report);
+        }
+    }
 }

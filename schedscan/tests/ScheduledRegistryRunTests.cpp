@@ -2,6 +2,7 @@
 // answers fed to it as the listener feeds them, its removals, its end by the
 // scanner's record, by the scanner's silence and by the close.
 #include "schedscan/ScheduledRegistryRun.h"
+#include "schedscan/tests/JobTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -14,12 +15,10 @@ using namespace testsupport;
 namespace {
 
 // A host of the test's: the schedule's values it is given, every request kept.
-class Host : public IScheduledJobHost {
+class Host : public jobtests::TestHost {
 public:
     DWORD ReadScheduleDword(const wchar_t* name) const override { return std::wstring(name) == L"RCScanType" ? 1 : 0; }
     std::wstring ReadScheduleString(const wchar_t*) const override { return L"0,"; }
-    std::wstring GetString(const wchar_t* key) const override { return key; }
-    const std::wstring& EventPipeName() const override { return m_pipe; }
     bool SendToScanner(const void* payload, size_t size) override { return Keep(payload, size); }
     bool SendToScannerAwaitingAnswers(const void* payload, size_t size) override { return Keep(payload, size); }
 
@@ -38,7 +37,7 @@ private:
     bool Keep(const void* payload, size_t size)
     {
         EXPECT_EQ(suite::kRequestRecordSize, size);
-        EXPECT_EQ(m_pipe, suite::ReplyPipeOf(static_cast<const uint8_t*>(payload)));
+        EXPECT_EQ(EventPipeName(), suite::ReplyPipeOf(static_cast<const uint8_t*>(payload)));
         suite::RCPipeRecord request{};
         std::memcpy(&request, payload, sizeof(request));
         {
@@ -48,25 +47,8 @@ private:
         SetEvent(sent);
         return true;
     }
-    std::wstring m_pipe = L"\\\\.\\pipe\\{11111111-2222-3333-4444-555555555555}";
     std::mutex m_lock;
     std::vector<suite::RCPipeRecord> m_requests;
-};
-
-class Lines : public IRunProgressSink {
-public:
-    void ShowRunText(RunLine, const CString& text) override
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        last = text.GetString();
-    }
-    std::wstring Last()
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        return last;
-    }
-    std::mutex lock;
-    std::wstring last;
 };
 
 suite::RCPipeRecord Entry(int category, const wchar_t* key)
@@ -82,7 +64,7 @@ struct Job {
     ScratchFolder folder;
     CScanReports reports{std::wstring(folder.Path())};
     Host host;
-    Lines status;
+    jobtests::TestLines status;
     std::atomic<int> ended{0};
     std::vector<bool> activity;
     HANDLE endedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
