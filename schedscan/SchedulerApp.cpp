@@ -31,6 +31,19 @@ std::wstring NewEventPipeName()
     return std::wstring(L"\\\\.\\pipe\\") + text;
 }
 
+// Whether a server of the suite's event pipe exists: it answers a client, or
+// all its instances are busy.
+bool EventPipeHeld()
+{
+    const HANDLE probe =
+        CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return true;
+    }
+    return GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
 } // namespace
 
 CKelSchScannerApp::CKelSchScannerApp() = default;
@@ -148,8 +161,9 @@ void CKelSchScannerApp::ServeSharedEventPipe()
             do {
                 // Held by another process (the suite's window): not ours to
                 // serve. Windows refuses a second first instance, but not
-                // every system does: the name is looked for first.
-                if (WaitNamedPipeW(suite::kScannerEventPipe, 1) || GetLastError() != ERROR_FILE_NOT_FOUND)
+                // every system does: the name is looked for first, by a
+                // client that leaves at once.
+                if (EventPipeHeld())
                     continue;
                 auto server = std::make_unique<suite::CKelCommunicatorServer>(
                     suite::kScannerEventPipe, &ScannerRecordCallback, static_cast<int>(suite::kSchedulerEventRecordSize));
@@ -157,7 +171,7 @@ void CKelSchScannerApp::ServeSharedEventPipe()
                     app.m_sharedServer = std::move(server);
                     return 0;
                 }
-            } while (WaitForSingleObject(app.m_runEnded, 2000) == WAIT_TIMEOUT);
+            } while (WaitForSingleObject(app.m_runEnded, 5000) == WAIT_TIMEOUT);
             return 0;
         },
         this);

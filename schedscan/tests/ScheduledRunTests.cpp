@@ -7,6 +7,7 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/PipeSecurity.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
@@ -738,4 +739,35 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
                 CloseHandle(process);
             }
     CloseHandle(snapshot);
+}
+
+// The suite's event pipe is served by the run only while no other process
+// holds it: held by the suite's window (here the test), it stays the
+// window's; once the window lets it go, the run takes it.
+TEST_F(ScheduledRun, TheSuitesEventPipeIsTakenOnlyWhenFree)
+{
+    SetDword(L"dwRoschedule", 1);
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"60000");
+    auto window = std::make_unique<EventPipe>(suite::kScannerEventPipe);
+    ASSERT_TRUE(window->server.Run());
+    Program scanner(L"KelSchScanner.exe");
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
+    ASSERT_NE(nullptr, WaitForWindow(30000));
+    const auto holder = [] {
+        HANDLE link = CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (link == INVALID_HANDLE_VALUE)
+            return DWORD(0);  // none, or every instance busy
+        const DWORD server = suite::PipeServerProcessId(link);
+        CloseHandle(link);
+        return server;
+    };
+    // The run looked at the name before its window showed, and looks again
+    // every few seconds: the name stays the window's.
+    const DWORD run = GetProcessId(scanner.process);
+    EXPECT_TRUE(WaitFor([&] { return holder() == GetCurrentProcessId(); }, 10000));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(run, holder());
+    window->server.StopServer();
+    window.reset();
+    EXPECT_TRUE(WaitFor([&] { return holder() == run; }, 20000));
 }
