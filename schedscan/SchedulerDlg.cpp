@@ -38,18 +38,23 @@ CKelSchScannerDlg::CKelSchScannerDlg(CKelSchScannerApp& app)
     m_ramRun = std::make_unique<CScheduledRamRun>(
         app, m_stop, m_ramStatus,
         CScheduledRamRun::Events{[this](bool running) { Animate(m_activityRam, running); }, [this] { JobEnded(kRam); }});
-    m_closing = CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 CKelSchScannerDlg::~CKelSchScannerDlg()
 {
     m_stop.Request();
-    SetEvent(m_closing);
+    CloseRuns();
     std::lock_guard<std::mutex> hold(m_workerLock);
     JoinWorkers();
     if (m_whiteBrush)
         DeleteObject(m_whiteBrush);
-    CloseHandle(m_closing);
+}
+
+void CKelSchScannerDlg::CloseRuns()
+{
+    m_registryRun->Close();
+    m_antivirusRun->Close();
+    m_ramRun->Close();
 }
 
 void CKelSchScannerDlg::DoDataExchange(CDataExchange* dx)
@@ -300,10 +305,7 @@ void CKelSchScannerDlg::OnBnClickedBtnCancel()
 void CKelSchScannerDlg::OnCloseClicked()
 {
     OnBnClickedBtnCancel();
-    SetEvent(m_closing);
-    m_registryRun->Close();
-    m_antivirusRun->Close();
-    m_ramRun->Close();
+    CloseRuns();
     {
         // The workers end before the window goes.
         std::lock_guard<std::mutex> hold(m_workerLock);

@@ -72,6 +72,8 @@ private:
     void StartWorker(std::function<void()> body);
     // Under m_workerLock: waits for every worker to end.
     void JoinWorkers();
+    // The window closes: the jobs' waits end.
+    void CloseRuns();
     // On the window's thread, later.
     void OnWindowThread(std::function<void()> call);
     void ShowText(int id, const std::wstring& text);
@@ -107,8 +109,6 @@ private:
     // chosen, has ended before it began.
     std::atomic<bool> m_done[kJobCount] = {};
     CStopToken m_stop;
-    // Set when the window closes: the workers' waits end.
-    HANDLE m_closing = nullptr;
     static constexpr int kDroppedRecordsLogged = 20;
     std::atomic<int> m_droppedRecords{0};
     std::mutex m_workerLock;
