@@ -80,6 +80,8 @@ TEST_F(PrivacyRun, TheScheduledJobsSinkIsAdvisedOnTheCoordinatorForTheSteps)
     ASSERT_NE(nullptr, held);
     EXPECT_EQ(S_OK, advised);
     EXPECT_NE(0u, cookie);
+    // The coordinator's log and finish events reached it while the steps ran.
+    EXPECT_GT(held->EventsAnswered(), 0);
     // Unadvised and let go by the run: only the test's reference is left.
     EXPECT_EQ(1u, held->References());
     held->Release();
