@@ -27,6 +27,7 @@ const wchar_t kExported[] = L"\n\n\n\nStartup Entries exported successfully";
 const wchar_t kExportFailed[] = L"\n\n\n\nStartup Entries exported failed";
 const wchar_t kSelectEntry[] = L"\n\n\nPlease select an entry";
 const wchar_t kNotDeleted[] = L"\n\n\nThe entries still checked in the list could not be deleted.";
+const wchar_t kNeedsAdministrator[] = L"\n\n\nChanging the startup programs of all users needs an administrator.";
 const wchar_t kNotChanged[] = L"\n\n\nThe entry could not be changed. The list shows what it holds.";
 const wchar_t kDescription[] =
     L"Lists all the programs started at Windows Startup. It also allows you to disable or enable items, delete "
@@ -68,6 +69,11 @@ void CStartupListDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_STARTUP_DELETE, m_deleteButton);
     DDX_Control(dx, IDC_STARTUP_EXPORT, m_exportButton);
     DDX_Control(dx, IDC_STARTUP_DESCRIPTION, m_description);
+}
+
+bool CStartupListDlg::NeedsAdministrator(const CString& entryText) const
+{
+    return m_bThroughService && CStartUpList::IsMachineWide(entryText);
 }
 
 CStartupEntryActions& CStartupListDlg::Actions()
@@ -149,7 +155,7 @@ void CStartupListDlg::OnBnClickedButtonExport()
 void CStartupListDlg::OnBnClickedButtonDelete()
 {
     Guarded({L"CStartupListDlg::OnBnClickedButtonDelete()"}, [&] {
-        int handled = 0, kept = 0;
+        int handled = 0, kept = 0, needsAdministrator = 0;
         for (int row = 0; row < m_list.GetItemCount();) {
             if (!m_list.GetCheck(row)) {
                 ++row;
@@ -159,7 +165,10 @@ void CStartupListDlg::OnBnClickedButtonDelete()
             const CString entry = IsFolderLabel(label) ? m_list.GetItemText(row, kColumnValue)
                                                        : label + m_list.GetItemText(row, kColumnName);
             ++handled;
-            if (Actions().Delete(entry)) {
+            if (NeedsAdministrator(entry)) {
+                ++needsAdministrator;
+                ++row;
+            } else if (Actions().Delete(entry)) {
                 m_list.DeleteItem(row);
             } else {
                 // Still there: the row stays, checked, for the user to see.
@@ -169,6 +178,8 @@ void CStartupListDlg::OnBnClickedButtonDelete()
         }
         if (handled == 0)
             ShowMessage(kSelectEntry);
+        else if (needsAdministrator > 0)
+            ShowMessage(kNeedsAdministrator);
         else if (kept > 0)
             ShowMessage(kNotDeleted);
     });
@@ -180,6 +191,10 @@ void CStartupListDlg::OnBnClickedButtonInsert()
         CInsertEntryDlg dialog;
         if (dialog.DoModal() != IDOK)
             return;
+        if (NeedsAdministrator(dialog.m_strEntry)) {
+            ShowMessage(kNeedsAdministrator);
+            return;
+        }
         Actions().Insert(dialog.m_strEntry);
         ReloadEntries();
     });
@@ -201,7 +216,9 @@ void CStartupListDlg::OnBnClickedButtonChange()
         dialog.m_strValue = m_list.GetItemText(row, kColumnValue);
         dialog.m_bEditable = label.Find(L"Common") < 0 && label.Find(L"User") < 0;
         const INT_PTR result = dialog.DoModal();
-        if (result == IDOK && dialog.m_bEditable) {
+        if (result == IDOK && dialog.m_bEditable && NeedsAdministrator(label)) {
+            ShowMessage(kNeedsAdministrator);
+        } else if (result == IDOK && dialog.m_bEditable) {
             CStartUpList store;
             const BOOL written = store.ChangeStartupEntry(label, name, dialog.m_strValue, L"");
             CString now;

@@ -62,6 +62,10 @@ protected:
     void AdjustControls();
     void ShowEntries(CStringArray& labels, CStringArray& names, CStringArray& values);
     CStartupEntryActions& Actions();
+    // Whether the entry (an insert's or delete's text, or a label) is a
+    // machine-wide one, which a user whose work goes through the service (no
+    // administrator) may not change: the page says so and sends nothing.
+    bool NeedsAdministrator(const CString& entryText) const;
 
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CDialogRectHolder> m_pRectHolder;
