@@ -13,14 +13,15 @@ namespace {
 // Runs the store's call for the console user; 0 with a refusal line when no
 // user is at the console or the request names another one, or when the store
 // did not do it.
-// Whether the console user's Run or RunServices key, or one on the way to
-// it, is a registry link: a write through it would land in another key.
-bool UserStartupKeysHaveLink(const CString& sid)
+// Whether the console user's key that the text's label names (Run or
+// RunServices), or one on the way to it, is a registry link: a write through
+// it would land in another key.
+bool UserStartupKeyHasLink(const CString& entryText, const CString& sid)
 {
-    for (LPCWSTR key : {L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
-                        L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"})
-        if (KeyHasLinkOnPath(L"HKEY_USERS\\" + sid + key))
-            return true;
+    const CString key = L"HKEY_USERS\\" + sid + L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\";
+    for (LPCWSTR label : {kStartupLabelUserRunServices, kStartupLabelUserRun})
+        if (entryText.Left(static_cast<int>(wcslen(label))) == label)
+            return KeyHasLinkOnPath(key + (label == kStartupLabelUserRun ? L"Run" : L"RunServices"));
     return false;
 }
 
@@ -45,8 +46,8 @@ BYTE ForConsoleUser(LPCWSTR request, LPCWSTR requestSid, const CString& entryTex
             LogOptionsRefusal(request, L"changing the startup programs of all users needs an administrator");
             return 0;
         }
-        if (!entryText.IsEmpty() && UserStartupKeysHaveLink(user.sid)) {
-            LogOptionsRefusal(request, L"a registry link on the way to the user's startup keys");
+        if (UserStartupKeyHasLink(entryText, user.sid)) {
+            LogOptionsRefusal(request, L"a registry link on the way to the user's startup key");
             return 0;
         }
         CStartUpList store(user.administrator ? CStartUpList::MachineEntries::Changeable
