@@ -24,33 +24,38 @@ const ACCESS_MASK kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | WRITE_D
 
 } // namespace
 
-bool IsWritableOnlyByAdministrators(LPCWSTR path)
+bool IsDescriptorWritableOnlyByAdministrators(PSECURITY_DESCRIPTOR descriptor)
 {
     PSID owner = nullptr;
     PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(path, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                              nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+    BOOL defaulted = FALSE, present = FALSE;
+    if (!descriptor || !GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) ||
+        !GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted))
         return false;
-    bool closed = dacl && IsTrustedSid(owner);
-    for (DWORD i = 0; closed && i < dacl->AceCount; ++i) {
+    if (!present || !dacl || !IsTrustedSid(owner))
+        return false;
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
         ACE_HEADER* header = nullptr;
-        if (!GetAce(dacl, i, reinterpret_cast<void**>(&header))) {
-            closed = false;
-            break;
-        }
-        if (header->AceFlags & INHERIT_ONLY_ACE)
+        if (!GetAce(dacl, i, reinterpret_cast<void**>(&header)))
+            return false;
+        if ((header->AceFlags & INHERIT_ONLY_ACE) || header->AceType == ACCESS_DENIED_ACE_TYPE)
             continue;
-        if (header->AceType == ACCESS_DENIED_ACE_TYPE)
-            continue;
-        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) {
-            closed = false;   // a kind of entry not understood here
-            break;
-        }
-        const auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
-        if ((allowed->Mask & kChangingRights) && !IsTrustedSid(const_cast<DWORD*>(&allowed->SidStart)))
-            closed = false;
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            return false;   // a kind of entry not understood here
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
+        if ((allowed->Mask & kChangingRights) && !IsTrustedSid(&allowed->SidStart))
+            return false;
     }
+    return true;
+}
+
+bool IsWritableOnlyByAdministrators(LPCWSTR path)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(path, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const bool closed = IsDescriptorWritableOnlyByAdministrators(descriptor);
     LocalFree(descriptor);
     return closed;
 }

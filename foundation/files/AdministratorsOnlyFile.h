@@ -11,3 +11,5 @@
 // counts for nothing). False without an access list (anyone may write) and
 // when the security descriptor cannot be read.
 bool IsWritableOnlyByAdministrators(LPCWSTR path);
+// The same judgement of a security descriptor with its owner and DACL.
+bool IsDescriptorWritableOnlyByAdministrators(PSECURITY_DESCRIPTOR descriptor);
