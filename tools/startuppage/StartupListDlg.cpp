@@ -20,6 +20,9 @@ BEGIN_MESSAGE_MAP(CStartupListDlg, CDialog)
     ON_BN_CLICKED(IDC_STARTUP_EXPORT, &CStartupListDlg::OnBnClickedButtonExport)
 END_MESSAGE_MAP()
 
+const wchar_t kStartupNeedsAdministrator[] =
+    L"\n\n\nChanging the startup programs of all users needs an administrator.";
+
 namespace {
 
 const wchar_t kSelectOption[] = L"\n\n\n\n Please select atleast one option";
@@ -27,7 +30,6 @@ const wchar_t kExported[] = L"\n\n\n\nStartup Entries exported successfully";
 const wchar_t kExportFailed[] = L"\n\n\n\nStartup Entries exported failed";
 const wchar_t kSelectEntry[] = L"\n\n\nPlease select an entry";
 const wchar_t kNotDeleted[] = L"\n\n\nThe entries still checked in the list could not be deleted.";
-const wchar_t kNeedsAdministrator[] = L"\n\n\nChanging the startup programs of all users needs an administrator.";
 const wchar_t kNotChanged[] = L"\n\n\nThe entry could not be changed. The list shows what it holds.";
 const wchar_t kDescription[] =
     L"Lists all the programs started at Windows Startup. It also allows you to disable or enable items, delete "
@@ -179,7 +181,7 @@ void CStartupListDlg::OnBnClickedButtonDelete()
         if (handled == 0)
             ShowMessage(kSelectEntry);
         else if (needsAdministrator > 0)
-            ShowMessage(kNeedsAdministrator);
+            ShowMessage(kStartupNeedsAdministrator);
         else if (kept > 0)
             ShowMessage(kNotDeleted);
     });
@@ -192,7 +194,7 @@ void CStartupListDlg::OnBnClickedButtonInsert()
         if (dialog.DoModal() != IDOK)
             return;
         if (NeedsAdministrator(dialog.m_strEntry)) {
-            ShowMessage(kNeedsAdministrator);
+            ShowMessage(kStartupNeedsAdministrator);
             return;
         }
         Actions().Insert(dialog.m_strEntry);
@@ -217,7 +219,7 @@ void CStartupListDlg::OnBnClickedButtonChange()
         dialog.m_bEditable = label.Find(L"Common") < 0 && label.Find(L"User") < 0;
         const INT_PTR result = dialog.DoModal();
         if (result == IDOK && dialog.m_bEditable && NeedsAdministrator(label)) {
-            ShowMessage(kNeedsAdministrator);
+            ShowMessage(kStartupNeedsAdministrator);
         } else if (result == IDOK && dialog.m_bEditable) {
             CStartUpList store;
             const BOOL written = store.ChangeStartupEntry(label, name, dialog.m_strValue, L"");

@@ -20,6 +20,10 @@
 #include "tools/startuppage/StartupEntryActions.h"
 #include <memory>
 
+// What the page tells a user whose work goes through the service (no
+// administrator) when a machine-wide entry would change.
+extern const wchar_t kStartupNeedsAdministrator[];
+
 class CStartupListDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
