@@ -167,14 +167,11 @@ void CStartupListDlg::OnBnClickedButtonDelete()
             const CString entry = IsFolderLabel(label) ? m_list.GetItemText(row, kColumnValue)
                                                        : label + m_list.GetItemText(row, kColumnName);
             ++handled;
-            if (NeedsAdministrator(entry)) {
-                ++needsAdministrator;
-                ++row;
-            } else if (Actions().Delete(entry)) {
+            if (Actions().Delete(entry)) {
                 m_list.DeleteItem(row);
             } else {
                 // Still there: the row stays, checked, for the user to see.
-                ++kept;
+                ++(NeedsAdministrator(entry) ? needsAdministrator : kept);
                 ++row;
             }
         }
@@ -193,11 +190,8 @@ void CStartupListDlg::OnBnClickedButtonInsert()
         CInsertEntryDlg dialog;
         if (dialog.DoModal() != IDOK)
             return;
-        if (NeedsAdministrator(dialog.m_strEntry)) {
+        if (!Actions().Insert(dialog.m_strEntry) && NeedsAdministrator(dialog.m_strEntry))
             ShowMessage(kStartupNeedsAdministrator);
-            return;
-        }
-        Actions().Insert(dialog.m_strEntry);
         ReloadEntries();
     });
 }
@@ -218,16 +212,14 @@ void CStartupListDlg::OnBnClickedButtonChange()
         dialog.m_strValue = m_list.GetItemText(row, kColumnValue);
         dialog.m_bEditable = label.Find(L"Common") < 0 && label.Find(L"User") < 0;
         const INT_PTR result = dialog.DoModal();
-        if (result == IDOK && dialog.m_bEditable && NeedsAdministrator(label)) {
-            ShowMessage(kStartupNeedsAdministrator);
-        } else if (result == IDOK && dialog.m_bEditable) {
+        if (result == IDOK && dialog.m_bEditable) {
             CStartUpList store;
             const BOOL written = store.ChangeStartupEntry(label, name, dialog.m_strValue, L"");
             CString now;
             if (store.GetStartupValue(label, name, now, L""))
                 m_list.SetItemText(row, kColumnValue, now);
             if (!written)
-                ShowMessage(kNotChanged);
+                ShowMessage(NeedsAdministrator(label) ? kStartupNeedsAdministrator : kNotChanged);
         }
         for (int i = 0; i < m_list.GetItemCount(); ++i)
             if (m_list.GetCheck(i))

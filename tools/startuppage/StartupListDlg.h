@@ -66,9 +66,10 @@ protected:
     void AdjustControls();
     void ShowEntries(CStringArray& labels, CStringArray& names, CStringArray& values);
     CStartupEntryActions& Actions();
-    // Whether the entry (an insert's or delete's text, or a label) is a
-    // machine-wide one, which a user whose work goes through the service (no
-    // administrator) may not change: the page says so and sends nothing.
+    // Whether a change of the entry (an insert's or delete's text, or a
+    // label) that was not done is one the service does only for an
+    // administrator: a machine-wide entry, for a user whose work goes through
+    // the service. The page then says so.
     bool NeedsAdministrator(const CString& entryText) const;
 
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;

@@ -328,19 +328,22 @@ TEST_F(StartupPageTest, ExportWritesToTheChosenFile)
 // As a standard user the page's export, delete and insert are the service's
 // options requests 3, 2 and 1 with the texts the page made; the rows of
 // entries the service deleted go, those it did not stay. A machine-wide
-// entry is no standard user's to change: the page says so and sends nothing.
+// change the service refused is one that needs an administrator: the page
+// says so.
 TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
 {
     const CString mine = Plant(HKEY_CURRENT_USER, L"mine.exe");
     const CString refused = Plant(HKEY_CURRENT_USER, L"refused.exe");
     const CString machine = Plant(HKEY_LOCAL_MACHINE, L"machine.exe");
+    const CString insertedForAll = NewName(HKEY_LOCAL_MACHINE);
     ServiceLinkTimeOuts timeOuts;
     timeOuts.dwShortMs = 5000;
     timeOuts.dwLongMs = 5000;
     RCIPCMgr link(timeOuts);
     link.Init();
     linktest::Responder responder([&](SERVICE_SHARED_BLOCK& record, size_t) {
-        record.byResult = CString(record.szText1).Find(refused) >= 0 ? 0 : 1;
+        const CString text = record.szText1;
+        record.byResult = text.Find(refused) >= 0 || text.Find(machine) >= 0 || text.Find(insertedForAll) >= 0 ? 0 : 1;
     });
     ASSERT_EQ("", responder.OpenFailures());
     CLinkStartupActions service(link);
@@ -374,7 +377,7 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
         Click(IDC_STARTUP_EXPORT);
         EXPECT_EQ(std::vector<std::wstring>{L"\n\n\n\nStartup Entries exported successfully"}, answers.Messages());
     }
-    const CString inserted = NewName(HKEY_CURRENT_USER), insertedForAll = NewName(HKEY_LOCAL_MACHINE);
+    const CString inserted = NewName(HKEY_CURRENT_USER);
     for (bool allUsers : {false, true}) {
         const CString name = allUsers ? insertedForAll : inserted;
         std::vector<DialogStep> steps = {{kInsertCaption, IDC_STARTUP_OK, [&](HWND dialog) {
@@ -396,7 +399,7 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
             EXPECT_EQ(std::vector<std::wstring>{kNeedsAdministrator}, answers.Messages());
     }
     const std::vector<linktest::SeenRequest> seen = responder.Seen();
-    ASSERT_EQ(4u, seen.size());
+    ASSERT_EQ(6u, seen.size());
     const CString user = CUserContext().GetExplorerUserSid();
     struct Expected {
         int code;
@@ -406,8 +409,10 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
     const bool mineFirst = CString(seen[0].record.szText1) == L"HK_CU[Run]" + mine;
     const Expected expected[] = {{2, L"HK_CU[Run]" + (mineFirst ? mine : refused), L""},
                                  {2, L"HK_CU[Run]" + (mineFirst ? refused : mine), L""},
+                                 {2, L"HK_LM[Run]" + machine, L""},
                                  {3, L"", folder / L"service report.txt"},
-                                 {1, L"HK_CU[Run]^" + inserted + L"^C:\\x.exe", L""}};
+                                 {1, L"HK_CU[Run]^" + inserted + L"^C:\\x.exe", L""},
+                                 {1, L"HK_LM[Run]^" + insertedForAll + L"^C:\\x.exe", L""}};
     for (size_t i = 0; i < seen.size(); ++i) {
         const SERVICE_SHARED_BLOCK& record = seen[i].record;
         EXPECT_EQ(kServiceRequestOptions, seen[i].woken) << i;
