@@ -341,7 +341,10 @@ TEST(WormRemoval, NothingReachedThroughARegistryLinkIsRemoved)
     ScratchRegKey key;
     key.SetString(L"Target", L"kept", L"C:\\missing\\a.exe");
     key.SetString(L"Target\\Empty", L"", L"");
-    RegDeleteKeyValueW(key.Root(), key.Sub(L"Target\\Empty"), nullptr);
+    HKEY empty = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(key.Root(), key.Sub(L"Target\\Empty"), 0, KEY_SET_VALUE, &empty));
+    RegDeleteValueW(empty, nullptr);
+    RegCloseKey(empty);
     enginetest::Planting plant;
     plant.Link(HKEY_CURRENT_USER, key.Sub(L"Link"),
                L"\\Registry\\User\\" + testsupport::ProcessUserSid() + L"\\" + key.Sub(L"Target"));

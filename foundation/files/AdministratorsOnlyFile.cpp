@@ -4,11 +4,23 @@
 
 namespace {
 
+bool IsNtSid(PSID sid, BYTE count, DWORD first, DWORD second)
+{
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID known = nullptr;
+    if (!AllocateAndInitializeSid(&nt, count, first, second, 0, 0, 0, 0, 0, 0, &known))
+        return false;
+    const bool same = EqualSid(sid, known) != FALSE;
+    FreeSid(known);
+    return same;
+}
+
 bool IsTrustedSid(PSID sid)
 {
     if (!sid || !IsValidSid(sid))
         return false;
-    if (IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+    if (IsNtSid(sid, 1, SECURITY_LOCAL_SYSTEM_RID, 0) ||
+        IsNtSid(sid, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS))
         return true;
     // NT SERVICE\TrustedInstaller, which owns the system's own files.
     PSID installer = nullptr;
@@ -19,6 +31,16 @@ bool IsTrustedSid(PSID sid)
     return same;
 }
 
+// The owner of a descriptor in either layout (read from its fields, as
+// Windows XP x64 has no call for it the suite may import).
+PSID OwnerOf(PSECURITY_DESCRIPTOR descriptor)
+{
+    const auto* relative = static_cast<const SECURITY_DESCRIPTOR_RELATIVE*>(descriptor);
+    if (!(relative->Control & SE_SELF_RELATIVE))
+        return static_cast<const SECURITY_DESCRIPTOR*>(descriptor)->Owner;
+    return relative->Owner ? static_cast<BYTE*>(descriptor) + relative->Owner : nullptr;
+}
+
 const ACCESS_MASK kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | WRITE_DAC | WRITE_OWNER | DELETE |
                                     GENERIC_WRITE | GENERIC_ALL | MAXIMUM_ALLOWED;
 
@@ -26,13 +48,11 @@ const ACCESS_MASK kChangingRights = FILE_WRITE_DATA | FILE_APPEND_DATA | WRITE_D
 
 bool IsDescriptorWritableOnlyByAdministrators(PSECURITY_DESCRIPTOR descriptor)
 {
-    PSID owner = nullptr;
     PACL dacl = nullptr;
     BOOL defaulted = FALSE, present = FALSE;
-    if (!descriptor || !GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) ||
-        !GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted))
+    if (!descriptor || !GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted))
         return false;
-    if (!present || !dacl || !IsTrustedSid(owner))
+    if (!present || !dacl || !IsTrustedSid(OwnerOf(descriptor)))
         return false;
     for (DWORD i = 0; i < dacl->AceCount; ++i) {
         ACE_HEADER* header = nullptr;

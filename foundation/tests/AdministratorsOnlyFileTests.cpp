@@ -23,6 +23,7 @@ TEST(AdministratorsOnlyFile, OnlyAnAdministratorsOwnerAndAccessListCount)
         {"everyone may change the access list", L"O:BAD:(A;;WD;;;WD)", false},
         {"authenticated users may delete it", L"O:BAD:(A;;SD;;;AU)", false},
         {"a user may do anything", L"O:BAD:(A;;GA;;;S-1-5-21-1-2-3-1000)", false},
+        {"no access list: anyone may", L"O:BA", false},
     };
     for (const Case& c : cases) {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -31,13 +32,4 @@ TEST(AdministratorsOnlyFile, OnlyAnAdministratorsOwnerAndAccessListCount)
         EXPECT_EQ(c.closed, IsDescriptorWritableOnlyByAdministrators(descriptor)) << c.what;
         LocalFree(descriptor);
     }
-    // No access list at all: anyone may do anything.
-    SECURITY_DESCRIPTOR open;
-    BYTE administrators[SECURITY_MAX_SID_SIZE];
-    DWORD size = sizeof(administrators);
-    ASSERT_TRUE(InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION));
-    ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size));
-    ASSERT_TRUE(SetSecurityDescriptorOwner(&open, administrators, FALSE));
-    ASSERT_TRUE(SetSecurityDescriptorDacl(&open, TRUE, nullptr, FALSE));
-    EXPECT_FALSE(IsDescriptorWritableOnlyByAdministrators(&open));
 }

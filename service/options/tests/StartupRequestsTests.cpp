@@ -203,7 +203,9 @@ TEST(StandardConsoleUser, MachineWideEntriesAreRefused)
     // An entry an administrator made stays: neither its value nor a file of
     // the all-users Startup folder is deleted.
     const CString name = UniqueName(L"VtrMachineKept");
-    ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueW(HKEY_LOCAL_MACHINE, kRun, name, REG_SZ, L"x", 4));
+    HKEY run = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &run));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(run, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 4));
     const CString common = KnownFolder(CSIDL_COMMON_STARTUP) + L"\\" + UniqueName(L"VtrCommon") + L".lnk";
     WriteFileBytes(common, {1});
     for (const CString& entry : {CString(kMachineRun) + name, common}) {
@@ -214,6 +216,7 @@ TEST(StandardConsoleUser, MachineWideEntriesAreRefused)
     }
     EXPECT_TRUE(MachineValueExists(name));
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(common));
-    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kRun, name);
+    RegDeleteValueW(run, name);
+    RegCloseKey(run);
     DeleteFileW(common);
 }
