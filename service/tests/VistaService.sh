@@ -599,6 +599,11 @@ CASES
   check "a recover through a link is refused" equal 0 "$(field RESTORED recover VtrLinkBack)"
   check "a user's startup entry through a link is refused" \
     equal 0 "$(field RESULT options 1 'HK_CU[RunServices]^VtrLinkInsert^C:\windows\system32\notepad.exe')"
+  check "... the product key's link to a machine key" \
+    equal 1 "$(field LINK reglink 'Software\Veltrix\VtrQrdLinked' '\Registry\Machine\Software\VtrLinkTarget')"
+  check "a QRD DWORD through it is refused" equal 0 "$(field RESULT qrddword 'SOFTWARE\Veltrix\VtrQrdLinked' VtrQrdNumber 7)"
+  check "... logged" log_has "a registry link on the key's path"
+  check "... the machine key gets nothing" eval '! reg_value "HKLM\Software\VtrLinkTarget" VtrQrdNumber'
   check "... each logged" equal $((links + 5)) "$(log_count "a registry link on the entry's key path")"
   check "... the startup entry's too" log_has "a registry link on the way to the user's startup key"
   check "... the machine's values stay" eval 'reg_value "HKLM\Software\VtrLinkTarget" VtrLinkGone && reg_value "$machine_run" VtrLinkRun'
