@@ -1,6 +1,6 @@
 #include "schedscan/SchedulerEventSink.h"
 #include "schedscan/SchedulerLog.h"
-#include "suite/frame/EventHandler.h"
+#include "suite/foundation/CleaningServerInterfaces.h"
 
 namespace schedscan {
 
