@@ -113,6 +113,8 @@ TEST(SystemRegistryCategories, StartupReportsRunValuesWithoutAPresentProgramInEv
         {L"-rundll gone", false, L"rundll32.exe \"" + f.missing + L".dll\",Entry", true},
         {L"-rundll plain gone", false, L"rundll32.exe " + f.missing + L".dll,Entry", true},
         {L"-rundll full gone", false, L"\"" + WindowsFolder() + L"\\system32\\rundll32.exe\" \"" + f.missing + L".dll\",Entry", true},
+        {L"-rundll token", false, L"%SystemRoot%\\System32\\rundll32.exe \"" + library + L"\",Entry", false},
+        {L"-rundll token gone", false, L"%SystemRoot%\\System32\\rundll32.exe \"" + f.missing + L".dll\",Entry", true},
     };
     for (const Case& c : cases) {
         if (c.number)
