@@ -114,6 +114,7 @@ protected:
         Trace(firefox + L"\\cookies.sqlite", 65536);
         Trace(firefox + L"\\sessionstore.js", 8192);
         Trace(firefox + L"\\downloads.sqlite", 4096);
+        Trace(firefox + L"\\storage.sqlite", 2048);  // the sites that keep storage
         Trace(firefoxLocal + L"\\cache2\\entries\\0A1B2C3D", 20000);
         Kept(firefox + L"\\places.sqlite");  // bookmarks with the history
         Kept(firefox + L"\\logins.json");
@@ -124,6 +125,8 @@ protected:
         const std::wstring chrome = local + L"\\Google\\Chrome\\User Data\\Default";
         Trace(chrome + L"\\History", 30000);
         Trace(chrome + L"\\Shortcuts", 2000);
+        // Beside the profiles: the segmentation platform's visited pages and searches.
+        Trace(local + L"\\Google\\Chrome\\User Data\\segmentation_platform\\ukm_db", 6000);
         Trace(chrome + L"\\Cache\\data_0", 8192);
         Trace(chrome + L"\\Cache\\f_000001", 12000);
         Kept(chrome + L"\\Preferences");
