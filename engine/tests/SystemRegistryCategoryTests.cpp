@@ -289,6 +289,12 @@ TEST(SystemRegistryCategories, MenuOrderKeysOfFoldersInNeitherStartMenuAreReport
 
 namespace {
 
+// A key of the machine's own, with the root name its findings carry.
+struct RootedKey {
+    HKEY hive;
+    LPCWSTR hiveName, path;
+};
+
 class CEmptyKeyList : public CEmptyRegKeyWormList {
 public:
     using CEmptyRegKeyWormList::CEmptyRegKeyWormList;
@@ -380,10 +386,7 @@ TEST(SystemRegistryCategories, TheKeysWindowsKeepsAreNeverEmptyKeys)
     plant.Key(HKEY_LOCAL_MACHINE, hiveRoot);
     plant.Text(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\hivelist",
                L"\\REGISTRY\\MACHINE\\" + hiveRoot, L"\\Device\\HarddiskVolume1\\" + u);
-    struct Kept {
-        HKEY hive;
-        LPCWSTR hiveName, path;
-    } kept[] = {
+    const RootedKey kept[] = {
         {HKEY_CURRENT_USER, kHKCU, L"Software\\Classes"},
         {HKEY_CURRENT_USER, kHKCU, L"Software\\Policies"},
         {HKEY_CURRENT_USER, kHKCU, L"Software\\Wow6432Node"},
@@ -393,7 +396,7 @@ TEST(SystemRegistryCategories, TheKeysWindowsKeepsAreNeverEmptyKeys)
         {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Wow6432Node\\Policies"},
     };
     std::vector<CString> emptyHere;
-    for (const Kept& k : kept) {
+    for (const RootedKey& k : kept) {
         // Made where this prefix has none; one that holds something is no case.
         if (!KeyExists(k.hive, k.path))
             plant.Key(k.hive, k.path);
@@ -443,10 +446,8 @@ TEST(SystemRegistryCategories, EmptyKeysAreDirectSubkeysOfEachParent)
 {
     const CString u = UniqueName(L"VtrParent");
     Planting plant;
-    struct Parent {
-        HKEY hive;
-        LPCWSTR hiveName, path;
-    } parents[] = {
+    using Parent = RootedKey;
+    const Parent parents[] = {
         {HKEY_CURRENT_USER, kHKCU, L"SOFTWARE"},
         {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE"},
         {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders"},
