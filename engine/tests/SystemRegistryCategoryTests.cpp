@@ -380,12 +380,7 @@ TEST(SystemRegistryCategories, ARegistryLinkIsNeverEmpty)
 // empty (after a clean the user's classes key may hold nothing), nor removed.
 TEST(SystemRegistryCategories, TheKeysWindowsKeepsAreNeverEmptyKeys)
 {
-    const CString u = UniqueName(L"VtrKept");
     Planting plant;
-    const CString hiveRoot = L"SOFTWARE\\" + u + L" hive";
-    plant.Key(HKEY_LOCAL_MACHINE, hiveRoot);
-    plant.Text(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\hivelist",
-               L"\\REGISTRY\\MACHINE\\" + hiveRoot, L"\\Device\\HarddiskVolume1\\" + u);
     const RootedKey kept[] = {
         {HKEY_CURRENT_USER, kHKCU, L"Software\\Classes"},
         {HKEY_CURRENT_USER, kHKCU, L"Software\\Policies"},
@@ -407,7 +402,6 @@ TEST(SystemRegistryCategories, TheKeysWindowsKeepsAreNeverEmptyKeys)
             emptyHere.push_back(CString(k.hiveName) + k.path);
     }
     ASSERT_FALSE(emptyHere.empty());
-    emptyHere.push_back(kHKLM + hiveRoot);
 
     CRecordingScanner scanner;
     const int ids[] = {CATEGORY_EMPTY_KEY, -1};
@@ -422,7 +416,6 @@ TEST(SystemRegistryCategories, TheKeysWindowsKeepsAreNeverEmptyKeys)
         EXPECT_EQ(0, item.Quarantine()) << ToUtf8(key);
     }
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\Classes"));
-    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, hiveRoot));
 
     const struct {
         LPCWSTR key;

@@ -15,9 +15,11 @@ using namespace wormwalk;
 namespace {
 
 // The keys below a hive's root that Windows keeps even when they are empty:
-// the classes (in a user's hive, the root of the user's classes hive), the
-// policies, the clients, the registered applications, the 32-bit view and
-// the system's own keys.
+// the classes (in a user's hive, the root of the user's classes hive, which
+// Windows loads there), the policies, the clients, the registered
+// applications, the 32-bit view and the system's own keys. The walked
+// parents lie below the roots of the hives (HKEY_USERS\<sid>,
+// HKEY_LOCAL_MACHINE\SOFTWARE), which are never offered either.
 const wchar_t* const kKeptKeys[] = {
     L"software\\classes", L"software\\clients", L"software\\microsoft", L"software\\policies",
     L"software\\registeredapplications", L"software\\wow6432node", L"software\\microsoft\\windows",
@@ -26,21 +28,6 @@ const wchar_t* const kKeptKeys[] = {
     L"software\\wow6432node\\registeredapplications", L"software\\wow6432node\\microsoft\\windows",
     L"software\\wow6432node\\microsoft\\windows nt",
 };
-
-const wchar_t kHiveListKey[] = L"SYSTEM\\CurrentControlSet\\Control\\hivelist";
-
-// Whether \REGISTRY\<native> is a hive the system loaded (a hivelist name).
-bool IsLoadedHiveRoot(const CString& native)
-{
-    CRegistry registry;
-    registry.Set64BitView(TRUE);
-    CStringArray names;
-    registry.EnumValues(kHiveListKey, names, HKEY_LOCAL_MACHINE);
-    for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        if (names[i].CompareNoCase(L"\\REGISTRY\\" + native) == 0)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -53,12 +40,7 @@ bool IsKeyWindowsKeeps(const CString& keyText)
         return true;
     const CString root = key.Left(rootEnd);
     CString below = key.Mid(rootEnd + 1);
-    const bool users = root.CompareNoCase(L"HKEY_USERS") == 0;
-    if (users || root.CompareNoCase(L"HKEY_LOCAL_MACHINE") == 0) {
-        if (IsLoadedHiveRoot((users ? L"USER\\" : L"MACHINE\\") + below))
-            return true;
-    }
-    if (users) {
+    if (root.CompareNoCase(L"HKEY_USERS") == 0) {
         // A user's hive: its root is HKEY_USERS\<sid>.
         const int sidEnd = below.Find(L'\\');
         if (sidEnd < 0)
