@@ -35,7 +35,7 @@ std::vector<std::wstring> Words(const std::wstring& text)
 {
     std::vector<std::wstring> words(1);
     for (wchar_t c : text) {
-        if (std::iswalnum(c))
+        if (std::iswalpha(c) || std::iswdigit(c))
             words.back() += wchar_t(std::towlower(c));
         else if (!words.back().empty())
             words.emplace_back();
