@@ -2,6 +2,7 @@
 // suite's scanner loads it: scans of planted entries under HKEY_LOCAL_MACHINE
 // and a second user's hive, quarantine and recover, the ignore lists, the
 // history file and the refusals of requests it must not act on.
+#include "foundation/tests/support/TestHives.h"
 #include "scanlib/HivecombExports.h"
 #include "suite/foundation/HistoryTrees.h"
 #include "suite/foundation/PipeRecords.h"
@@ -594,12 +595,16 @@ TEST_F(HivecombTest, AStopDuringTheScanSavesAWholeHistory)
 
 TEST_F(HivecombTest, AnAnalysisAfterAStopRunsAgain)
 {
+    // A hive of the test's own, listed; a stop left set would end the
+    // analysis before its copy and its figures.
+    TestHives hives;
+    hives.AddLoaded(HKEY_LOCAL_MACHINE, L"m", 100 * 1024);
     auto analyze = Hivecomb().Get<HiveSizesFn>("Analyze");
     Hivecomb().Get<StopAnalyzingFn>("StopAnalyzing")();
     uint64_t before = 7, after = 7, percent = 7;
-    // No hive of the test's is listed: the analysis fails, but it is not
-    // cut short by the earlier stop (its outputs stay as set).
-    analyze(&before, &after, &percent);
+    EXPECT_EQ(1, analyze(&before, &after, &percent)) << "the analysis was cut short by the earlier stop";
+    EXPECT_GT(before, 7u) << "the hive's size, in KB";
+    EXPECT_GT(after, 7u) << "its copy's size, in KB";
     EXPECT_LE(percent, 100u);
 }
 
