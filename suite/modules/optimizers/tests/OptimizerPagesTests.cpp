@@ -338,7 +338,9 @@ TEST_F(OptimizerPages, TheRamPageShowsTheMachineAndFreesTheChosenAmountThroughMe
 
 TEST_F(OptimizerPages, ClosingDuringARunWaitsForItsEndAndShowsNoResult)
 {
-    constexpr DWORD kHoldMs = 4000;
+    // Longer than a close that did not wait for the run would take, and within
+    // the frame's wait for its pages (10 s).
+    constexpr DWORD kHoldMs = 8000;
     ::SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", std::to_wstring(kHoldMs).c_str());
     StartScanner(L"");
     bool closed = false, resultShown = true, disabledWhileRunning = false, returnedBeforeTheEnd = false;
