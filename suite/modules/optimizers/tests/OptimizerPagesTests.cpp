@@ -151,8 +151,7 @@ protected:
         m_scanner = std::make_unique<testsupport::RunningProgram>(
             (L"\"" + Folder() + L"ScannerStandIn.exe\" " + arguments).c_str());
         ASSERT_TRUE(m_scanner->Started());
-        ASSERT_TRUE(WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }))
-            << "the stand-in's request pipe";
+        ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
     }
 
     // Opens the module frame and runs driver on a thread of its own while
