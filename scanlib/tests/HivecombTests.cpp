@@ -474,6 +474,37 @@ TEST_F(HivecombTest, QuarantinesOnlyWhatTheLastScanFoundAndRecoversItByteExact)
     DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
 }
 
+// Another client's scan of other categories between a scan and its delete
+// (the scheduled scan between the user's scan and Delete) leaves the
+// findings of the first; a later scan of the same category that ran through
+// replaces them.
+TEST_F(HivecombTest, AScanOfOtherCategoriesKeepsWhatTheFirstFound)
+{
+    const std::wstring value = std::wstring(UniqueName(L"VtrHiveKept"));
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    auto quarantine = Hivecomb().Get<RecordRequestFn>("PerformRCQuarantine");
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveKept.exe");
+    const std::vector<Message> first = Scan({0});
+    const Message* found = FindEntry(first, key, value);
+    ASSERT_NE(nullptr, found);
+    suite::RCPipeRecord request = Request(found->key, found->value, found->data, found->name);
+    Scan({9});  // help files only
+    EXPECT_EQ(1, quarantine(nullptr, &request)) << "the startup finding outlived a scan of help files";
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+
+    // Planted again and found; then a scan of its category without it (the
+    // value now names an existing program): refused.
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveKept.exe");
+    ASSERT_NE(nullptr, FindEntry(Scan({0}), key, value));
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, std::wstring(system) + L"\\notepad.exe");
+    EXPECT_EQ(nullptr, FindEntry(Scan({0}), key, value));
+    EXPECT_EQ(0, quarantine(nullptr, &request)) << "the latest scan of its category did not find it";
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
 TEST_F(HivecombTest, IgnoreAddListAndRemove)
 {
     auto add = Hivecomb().Get<RecordRequestFn>("AddEntryInIgnoreDB");
@@ -590,6 +621,35 @@ TEST_F(HivecombTest, AStopDuringTheScanSavesAWholeHistory)
     for (int i = 0; i < 3000; ++i)
         RegDeleteValueW(mru, (L"vtr" + std::to_wstring(i)).c_str());
     RegCloseKey(mru);
+}
+
+// A history another program holds open (writing, sharing every access) is
+// not read: the scan's end leaves it as it is and writes nothing over it
+// (Windows would let a rewrite replace the held file; Wine refuses it, so
+// the log tells whether one was tried).
+TEST_F(HivecombTest, AHistoryThatCouldNotBeReadIsNotReplaced)
+{
+    const std::wstring path = std::wstring(ProgramFolder()) + L"RegFound.DB";
+    const std::wstring value = std::wstring(UniqueName(L"VtrHiveHistory"));
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveHistory.exe");
+    Scan({0});
+    const std::string before = ReadFileText(path.c_str());
+    ASSERT_FALSE(before.empty()) << "the first scan wrote no history";
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::wstring log = std::wstring(ProgramFolder()) + L"Log\\Log.txt";
+    CreateDirectoryW((std::wstring(ProgramFolder()) + L"Log").c_str(), nullptr);
+    DeleteFileW(log.c_str());
+    Scan({0});
+    CloseHandle(held);
+    EXPECT_EQ(before, ReadFileText(path.c_str())) << "the history was replaced while it could not be read";
+    const std::string lines = ReadFileText(log.c_str());
+    EXPECT_NE(std::string::npos, lines.find("File in use, kept")) << lines;
+    EXPECT_EQ(std::string::npos, lines.find("Error saving file")) << "a rewrite over it was tried: " << lines;
+    Scan({0});
+    EXPECT_GT(ReadFileText(path.c_str()).size(), before.size()) << "read again, it takes the next run";
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
 }
 
 TEST_F(HivecombTest, AnAnalysisAfterAStopRunsAgain)
