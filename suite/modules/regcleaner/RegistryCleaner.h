@@ -6,6 +6,7 @@
 // From the results the page deletes (903) or ignores (905) the checked
 // entries (RegistryCleanerRuns.cpp).
 //
+// The scan's request and its stop go through CRegistryScanSession.
 // The scanner's records reach the page on its window thread (the view posts
 // them there), so the tree-list and the counts are only ever touched there.
 // The done event is reset while a scan or a run is under way; the frame's
@@ -18,6 +19,8 @@
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/frame/ModulePage.h"
+#include "suite/modules/regcleaner/RegistryScanSession.h"
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +39,7 @@ public:
     void OnScannerRecord(const BYTE* record) override;
     BOOL OnBnClickedBtnStop() override;
     HANDLE DoneEvent() const override { return m_doneEvent; }
-    void SetStopFlag(bool stop) override { m_stop = stop ? 1 : 0; }
+    void SetStopFlag(bool stop) override { m_stop = stop; }
 
     // How long a delete or ignore run waits for the scanner's next answer, and
     // a stopped scan for its end.
@@ -51,6 +54,7 @@ protected:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnScanNotSent(WPARAM, LPARAM);
     LRESULT OnStopSent(WPARAM, LPARAM);
+    LRESULT OnScanStartEnded(WPARAM outcome, LPARAM);
 
     void OnBnClickedBtnScan();
     void OnStopClicked() { OnBnClickedBtnStop(); }
@@ -65,8 +69,6 @@ protected:
 private:
     // The scan.
     void GetAllCheckedListItems();
-    static DWORD WINAPI StartScanThread(void* page);
-    void StartScan();
     void AddInvalidEntry(const RCPipeRecord& record, const EntryTexts& texts);
     void OnScanProgress(int code);
     void UpdateScanStatus();
@@ -103,6 +105,7 @@ private:
     int RemoveConfirmedRows(bool lowerTotal, int& notDone);
     void BeginRun(int32_t code);
     void EndRun();
+    void EnableRunInputs(bool enable);
     void EnsureBackupFolder();
     int RowCount();
 
@@ -119,9 +122,11 @@ private:
     std::vector<int> m_checkedCategories;
     int m_totalEntries = 0;
     int m_currentCategory = -1;
-    volatile LONG m_stop = 0;
+    // The delete and ignore runs' stop; the scan's is the session's.
+    std::atomic<bool> m_stop{false};
+    CRegistryScanSession m_session;
     HANDLE m_doneEvent = nullptr;
-    bool m_scanning = false;
+    std::atomic<bool> m_scanning{false};
 
     int32_t m_runCode = 0;
     std::vector<SentEntry> m_sent;

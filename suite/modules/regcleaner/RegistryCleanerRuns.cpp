@@ -137,7 +137,8 @@ void CRegistryCleaner::BeginRun(int32_t code)
     Enable(IDC_RC_SCAN, false);
     Show(IDC_RC_SCAN, false);
     Enable(IDC_RC_IGNORE, false);
-    m_stop = 0;
+    EnableRunInputs(false);
+    m_stop = false;
     m_progress.SetRange32(0, static_cast<short>(RowCount()));
     m_progress.SetStep(1);
     m_progress.SetPos(0);
@@ -145,8 +146,19 @@ void CRegistryCleaner::BeginRun(int32_t code)
     m_runCode = code;
 }
 
+void CRegistryCleaner::EnableRunInputs(bool enable)
+{
+    // While a run walks the rows nothing may change them: Previous (and the
+    // Scan behind it) would empty the tree-list, the ticks choose the rows.
+    Enable(IDC_RC_PREVIOUS, enable);
+    Enable(IDC_RC_RESULTS_SELECT_ALL, enable);
+    if (m_tree->GetTreeCtrl().m_hWnd)
+        m_tree->GetTreeCtrl().EnableWindow(enable);
+}
+
 void CRegistryCleaner::EndRun()
 {
+    EnableRunInputs(true);
     Enable(IDC_RC_STOP, false);
     Show(IDC_RC_STOP, false);
     Enable(IDC_RC_IGNORE, true);
@@ -237,6 +249,7 @@ void CRegistryCleaner::OnBnClickedBtnDelete()
         return true;
     });
     if (!ended) {
+        EnableRunInputs(true);
         Enable(IDC_RC_SCAN, true);
         Show(IDC_RC_SCAN, true);
         Enable(IDC_RC_STOP, false);
@@ -295,7 +308,6 @@ void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
         WaitForAnswers();
         int notDone = notDelivered;
         const int ignored = RemoveConfirmedRows(true, notDone);
-        Enable(IDC_RC_PREVIOUS, true);
         EndRun();
         if (met) {
             m_progress.StepIt();
@@ -314,6 +326,7 @@ void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
         AddLogEntry(Number(L"Total Ignored Entries : %d ", ignored).c_str(), nullptr, nullptr, 0, 1);
         AddLogEntry(Number(L"Total Entries Not Ignored : %d ", notDone).c_str(), nullptr, nullptr, 0, 1);
     });
+    EnableRunInputs(true);
     m_sent.clear();
     m_runCode = 0;
     ::SetEvent(m_doneEvent);

@@ -31,6 +31,7 @@ namespace {
 enum : int {
     kScan = 1, kNext = 1052, kStatus = 1066, kPrevious = 1075, kCategoryList = 1124, kDelete = 9070,
     kResultsFrame = 9144, kStop = 9320, kIgnore = 9321, kTreeList = 6001, kMessageText = 1014,
+    kResultsSelectAll = 1117,
 };
 
 using suiteframe::CenterOf;
@@ -260,7 +261,13 @@ std::wstring AnswerMessageBox()
     return message;
 }
 
-bool Enabled(HWND page, int id) { return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE; }
+// The tree-list, for Enabled (it lies inside the results frame).
+constexpr int kTreeOf = -1;
+
+bool Enabled(HWND page, int id)
+{
+    return ::IsWindowEnabled(id == kTreeOf ? TreeOf(page) : ::GetDlgItem(page, id)) != FALSE;
+}
 
 std::wstring Status(HWND page) { return WindowText(::GetDlgItem(page, kStatus)); }
 
@@ -499,6 +506,12 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_entryRequests;
     }
+    // The codes of the scan and stop requests, in the order they came.
+    std::vector<int32_t> ScanRequests()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_scanRequests;
+    }
 
 private:
     void OnRequest(const BYTE* bytes)
@@ -507,6 +520,10 @@ private:
             return;
         suite::RCPipeRecord request;
         std::memcpy(&request, bytes, sizeof(request));
+        if (request.code == suite::kStartRegistryScan || request.code == suite::kStopRegistryScan) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_scanRequests.push_back(request.code);
+        }
         if (request.code == suite::kExitRequest) {
             BYTE reply[suite::kRequestRecordSize] = {};
             std::memcpy(reply, &request.code, 4);
@@ -542,6 +559,7 @@ private:
     bool m_endsOnStop;
     std::mutex m_lock;
     std::vector<std::string> m_entryRequests;
+    std::vector<int32_t> m_scanRequests;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
     bool m_started = false;
 };
@@ -613,6 +631,13 @@ TEST_F(RegistryCleanerPage, RefusesDamagedRecordsAndCountsADeleteOnlyWhenTheScan
         // and the unanswered entry stay and count as not deleted.
         Step("delete");
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kDelete)));
+        // While the run waits for the silent entry's answer nothing that
+        // changes its rows can be pressed: Previous stays where it is.
+        Check(WaitFor([&] { return Enabled(page, kStop); }), "the run is under way");
+        Check(!Enabled(page, kPrevious) && !Enabled(page, kResultsSelectAll) && !Enabled(page, kTreeOf),
+              "Previous, select-all and the rows are disabled during the run");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kPrevious)));
+        Check(::IsWindowVisible(::GetDlgItem(page, kCategoryList)) == FALSE, "a click on Previous changes nothing");
         const std::wstring box = AnswerMessageBox();
         Check(box == LanguageText(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" 2", "the box: " + Narrow(box));
         Check(Status(page) == LanguageText(L"IDS_DELETION_COMPLETED_EN") + L" 2 " +
@@ -664,6 +689,34 @@ TEST_F(RegistryCleanerPage, IgnoreSendsNoEntryOfTheCategoriesThatAreNeverIgnored
         Check(left == std::vector<std::wstring>{L"bin", L"applog"}, "their rows stay");
     });
     EXPECT_EQ(std::vector<std::string>{"905 whole 10"}, scanner.EntryRequests());
+}
+
+// A Stop right after Scan: the scanner never gets the scan after the stop
+// (a scan that then ran unseen); either it gets neither, or both in order.
+TEST_F(RegistryCleanerPage, AStopRightAfterScanIsNotLost)
+{
+    suite::RCPipeRecord end{};
+    end.code = suite::kRegistryScanFinished;
+    OwnScanner scanner({Found(0, 1, L"HKEY_LOCAL_MACHINE\\Whole", L"whole"), end});
+    ASSERT_TRUE(scanner.Started());
+    OpenAndDrive([&](HWND, HWND page) {
+        ClickCategory(page, 0);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return ::IsWindowVisible(::GetDlgItem(page, kStop)) && Enabled(page, kStop); }),
+              "Stop is offered");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        Check(WaitFor([&] { return Enabled(page, kDelete); }), "the stopped scan ends");
+    });
+    // (The frame's close asks for a stop of its own afterwards.)
+    const std::vector<int32_t> codes = scanner.ScanRequests();
+    std::string order;
+    bool stopSeen = false, scanAfterStop = false;
+    for (const int32_t code : codes) {
+        order += std::to_string(code) + " ";
+        scanAfterStop = scanAfterStop || (stopSeen && code == suite::kStartRegistryScan);
+        stopSeen = stopSeen || code == suite::kStopRegistryScan;
+    }
+    EXPECT_FALSE(scanAfterStop) << "the scanner got: " << order;
 }
 
 // A scanner that takes the stop and never ends the scan: the page ends it.
