@@ -222,7 +222,7 @@ bool CPrivacySecureDel::InitializeBackend()
             CLSID clsid{};
             HRESULT made = ::CLSIDFromProgID(progId, &clsid);
             if (SUCCEEDED(made))
-                made = ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, iid, object);
+                made = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid, object);
             if (made != S_OK) {
                 wchar_t line[400];
                 std::swprintf(line, 400, L"******Failed to create instance in %d : %hs", __LINE__, __FILE__);
