@@ -505,6 +505,62 @@ TEST_F(HivecombTest, AScanOfOtherCategoriesKeepsWhatTheFirstFound)
     DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
 }
 
+// The recover list's records, six lines each.
+std::vector<std::vector<std::wstring>> RecoverListRecords()
+{
+    const std::string list = ReadFileText(ProgramFolder() + L"NewRecoverDB.db");
+    std::wstring text(reinterpret_cast<const wchar_t*>(list.data()), list.size() / 2);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find(L'\n', start);
+        std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.push_back(line);
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    std::vector<std::vector<std::wstring>> records;
+    for (size_t i = 0; i + 6 <= lines.size(); i += 6)
+        records.emplace_back(lines.begin() + i, lines.begin() + i + 6);
+    return records;
+}
+
+// The requests of one recover run share one read of the recover list: with
+// the list held by another program after the first, the second still acts.
+TEST_F(HivecombTest, ARecoverRunReadsTheRecoverListOnce)
+{
+    auto quarantine = Hivecomb().Get<RecordRequestFn>("PerformRCQuarantine");
+    auto recover = Hivecomb().Get<RecordRequestFn>("PerformRCRecover");
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    const std::wstring first = std::wstring(UniqueName(L"VtrHiveOnceA")), second = std::wstring(UniqueName(L"VtrHiveOnceB"));
+    for (const std::wstring& value : {first, second})
+        SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\" + value + L".exe");
+    const std::vector<Message> messages = Scan({0});
+    for (const std::wstring& value : {first, second}) {
+        const Message* found = FindEntry(messages, key, value);
+        ASSERT_NE(nullptr, found) << "not found: " << std::string(value.begin(), value.end());
+        suite::RCPipeRecord request = Request(found->key, found->value, found->data, found->name);
+        ASSERT_EQ(1, quarantine(nullptr, &request));
+    }
+    std::vector<suite::RCPipeRecord> backs;
+    for (const std::vector<std::wstring>& r : RecoverListRecords())
+        if (r[1] == first || r[1] == second)
+            backs.push_back(Request(r[0], r[1], r[2], r[5], _wtoi(r[4].c_str())));
+    ASSERT_EQ(2u, backs.size());
+    EXPECT_EQ(1, recover(nullptr, &backs[0]));
+    HANDLE held = CreateFileW(ProgramFolder() + L"NewRecoverDB.db", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(1, recover(nullptr, &backs[1])) << "the second request read the list again";
+    CloseHandle(held);
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, first));
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, second));
+    for (const std::wstring& value : {first, second})
+        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
 TEST_F(HivecombTest, IgnoreAddListAndRemove)
 {
     auto add = Hivecomb().Get<RecordRequestFn>("AddEntryInIgnoreDB");
