@@ -19,7 +19,9 @@
 // suite's own pipe names by default. It ends by itself after ten minutes.
 // With --engine the registry cleaner's requests are served by Hivecomb.dll
 // (EngineRequests.h); with --network the internet optimizer's by Netbrisk.dll
-// (NetworkRequests.h).
+// (NetworkRequests.h). With --parts-only it sends only what a scanner that
+// follows the pipe's records to the letter sends: the engine's removals,
+// restores and ignore-list changes go unconfirmed.
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
@@ -213,6 +215,8 @@ int wmain(int argc, wchar_t** argv)
             g_engineMode = true;
         else if (!wcscmp(argv[i], L"--network"))
             g_networkMode = true;
+        else if (!wcscmp(argv[i], L"--parts-only"))
+            standin::SpeakOnlyTheParts(true);
     }
     if (g_networkMode && !standin::LoadNetworkLibrary(g_folder)) {
         std::fprintf(stderr, "Netbrisk.dll not loaded\n");
@@ -223,7 +227,7 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!wcscmp(argv[i], L"--engine") || !wcscmp(argv[i], L"--network")) {
+        if (!wcscmp(argv[i], L"--engine") || !wcscmp(argv[i], L"--network") || !wcscmp(argv[i], L"--parts-only")) {
             --i;
             continue;
         }

@@ -194,7 +194,10 @@ LRESULT CChildView::OnScannerRecordPosted(WPARAM, LPARAM lParam)
     std::unique_ptr<PostedRecord> posted(reinterpret_cast<PostedRecord*>(lParam));
     int32_t code = 0;
     std::memcpy(&code, posted->bytes.data(), 4);
-    const UINT command = PageCommandOfRecord(code);
+    UINT command = PageCommandOfRecord(code);
+    CModulePage* scanPage = Page(ID_PAGE_REGISTRY_SCAN);
+    if ((code == kIgnoreListEntry || code == kIgnoreListComplete) && scanPage && scanPage->AwaitsIgnoreListing())
+        command = ID_PAGE_REGISTRY_SCAN;
     CModulePage* page = command ? Page(command) : nullptr;
     if (!page)
         return 0;  // below 700, or for a page never opened

@@ -25,6 +25,9 @@ public:
     // Another page changed what this page lists: its rows are cleared and its
     // timer 999 set to delayMs, so that it reads its list again.
     virtual void ReloadList(UINT delayMs) { (void)delayMs; }
+    // Whether the page awaits an ignore listing it asked for itself (the
+    // listing's records then come to it rather than to the ignore list page).
+    virtual bool AwaitsIgnoreListing() const { return false; }
 };
 
 using ModulePageFactory = CModulePage* (*)();

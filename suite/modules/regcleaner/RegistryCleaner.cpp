@@ -369,6 +369,8 @@ LRESULT CRegistryCleaner::OnStopSent(WPARAM, LPARAM)
 void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
 {
     SuiteGuarded({L"CRegistryCleaner::OnScannerRecord"}, [&] {
+        if (m_listed.Take(bytes))
+            return;
         RCPipeRecord record;
         std::memcpy(&record, bytes, sizeof(record));
         if (record.code == kRegistryScanFinished) {
@@ -388,7 +390,7 @@ void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
         if (record.code == kRegistryEntryFound)
             AddInvalidEntry(record, texts);
         else
-            OnRunAnswer(record, texts);
+            OnRunAnswer(bytes);
     });
 }
 

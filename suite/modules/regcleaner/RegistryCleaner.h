@@ -17,6 +17,8 @@
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/xSkinButton.h"
+#include "suite/foundation/ConfirmedRequests.h"
+#include "suite/foundation/ListedEntries.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/frame/ModulePage.h"
 #include "suite/modules/regcleaner/RegistryScanSession.h"
@@ -40,6 +42,7 @@ public:
     BOOL OnBnClickedBtnStop() override;
     HANDLE DoneEvent() const override { return m_doneEvent; }
     void SetStopFlag(bool stop) override { m_stop = stop; }
+    bool AwaitsIgnoreListing() const override { return m_listed.Active(); }
 
     // How long a delete or ignore run waits for the scanner's next answer, and
     // a stopped scan for its end.
@@ -88,20 +91,15 @@ private:
     void EnableNavigation(bool enable);
 
     // The delete and ignore runs: each checked entry row is sent, and counts
-    // as done only once the scanner confirmed it.
-    struct SentEntry {
-        HTREEITEM row;
-        HTREEITEM group;
-        std::wstring key, value, data, category;
-        int answer = -1;  // -1 none yet, 0 refused, 1 done
-    };
+    // as done once the scanner confirmed it or the page saw it done.
     bool SendEntryRequest(int32_t code, HTREEITEM row, HTREEITEM group);
-    void OnRunAnswer(const RCPipeRecord& record, const EntryTexts& texts);
-    // Serves the window's messages until every sent entry is answered, the
-    // scanner has been silent for kAnswerWaitMs, or the stop flag is set.
+    void OnRunAnswer(const BYTE* record);
+    // Serves the window's messages until every sent entry is answered or
+    // seen, kAnswerWaitMs passed without news, or the stop flag is set.
     void WaitForAnswers();
-    // Removes the confirmed rows (and categories left empty); the count of
-    // confirmed entries, with notDone the sent ones that were not.
+    void AskForIgnoreListing();
+    // Removes the done rows (and categories left empty); the count of
+    // done entries, with notDone the sent ones that were not.
     int RemoveConfirmedRows(bool lowerTotal, int& notDone);
     void BeginRun(int32_t code);
     void EndRun();
@@ -129,8 +127,8 @@ private:
     std::atomic<bool> m_scanning{false};
 
     int32_t m_runCode = 0;
-    std::vector<SentEntry> m_sent;
-    DWORD m_lastAnswerTick = 0;
+    CConfirmedRequests m_sent;  // each request's tag is its category row
+    CListedEntries m_listed;    // the listing an ignore run asks for
 };
 
 } // namespace suite::regcleaner

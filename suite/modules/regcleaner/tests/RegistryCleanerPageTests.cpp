@@ -297,10 +297,12 @@ protected:
 
     void TearDown() override { m_host.reset(); }
 
-    void StartEngineScanner()
+    // With partsOnly the stand-in confirms no delete or ignore: the page
+    // sees their effects itself.
+    void StartEngineScanner(bool partsOnly = false)
     {
         m_scanner = std::make_unique<testsupport::RunningProgram>(
-            (L"\"" + Folder() + L"ScannerStandIn.exe\" --engine").c_str());
+            (L"\"" + Folder() + L"ScannerStandIn.exe\" --engine" + (partsOnly ? L" --parts-only" : L"")).c_str());
         ASSERT_TRUE(m_scanner->Started());
         ASSERT_TRUE(WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }));
     }
@@ -362,7 +364,16 @@ protected:
     std::vector<std::string> m_failures;
 };
 
-TEST_F(RegistryCleanerPage, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine)
+// The main path against a stand-in that confirms each request and against
+// one that speaks only what the pipe's records give a scanner to say.
+class RegistryCleanerPageBothScanners : public RegistryCleanerPage, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Scanners, RegistryCleanerPageBothScanners, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PartsOnly" : "Confirming";
+                         });
+
+TEST_P(RegistryCleanerPageBothScanners, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine)
 {
     const std::vector<Planted> table = PlantTable();
     for (const Planted& planted : table) {
@@ -374,7 +385,7 @@ TEST_F(RegistryCleanerPage, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine
     std::map<std::wstring, int> perCategory;
     for (const Planted& planted : table)
         ++perCategory[planted.categoryName];
-    StartEngineScanner();
+    StartEngineScanner(GetParam());
     const Planted &sharedDll = table[3], &help = table[4];
 
     OpenAndDrive([&](HWND, HWND page) {
