@@ -20,7 +20,7 @@
 #include "suite/foundation/ConfirmedRequests.h"
 #include "suite/foundation/ListedEntries.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/regcleaner/RegistryScanSession.h"
 #include <atomic>
 #include <memory>
