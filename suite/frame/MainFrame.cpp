@@ -114,12 +114,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
     LoadCaptionBitmaps();
     SetIcon(::LoadIconW(TheArdentisApp().m_hOwnModule, MAKEINTRESOURCEW(IDR_ARDENTIS_FRAME)), TRUE);
     FillNavigationBar();
-    if (FAILED(::CoInitialize(nullptr)))
-        ::OutputDebugStringW(L"CMainFrame: CoInitialize failed\n");
-    const HRESULT security = ::CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_CONNECT,
-                                                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
-    if (FAILED(security))
-        ::OutputDebugStringW(L"CMainFrame: CoInitializeSecurity failed\n");
+    // COM runs on this thread as its owner (the host, or the library's start)
+    // set it up; the process's COM security is the host's to set.
     m_hostFolder = HostFolder();
     if (m_firewall.EstablishComConnection(m_sink, m_hostFolder))
         m_firewallResultShown = 1;
@@ -272,6 +268,19 @@ void CMainFrame::OnDestroy()
     m_keyHook = nullptr;
     m_firewall.Disconnect();
     Default();
+}
+
+void CMainFrame::PostNcDestroy()
+{
+    CArdentisDLLApp& app = TheArdentisApp();
+    const bool last = app.m_pMainWnd == this;
+    CFrameWnd::PostNcDestroy();  // deletes this
+    // The library ends with its last frame, after every window of it.
+    if (last) {
+        app.m_pMainWnd = nullptr;
+        if (app.m_started)
+            app.ExitInstance();
+    }
 }
 
 } // namespace suite

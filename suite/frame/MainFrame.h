@@ -75,6 +75,7 @@ protected:
     LRESULT OnSysCommand(WPARAM, LPARAM);
     LRESULT OnCloseDone(WPARAM, LPARAM);
     void OnDestroy();
+    void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 
 private:
