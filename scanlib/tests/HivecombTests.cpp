@@ -527,6 +527,25 @@ std::vector<std::vector<std::wstring>> RecoverListRecords()
     return records;
 }
 
+// A found entry travels in records whose texts hold 259 characters and a
+// terminator: an entry with a text of 259 characters is reported, one of
+// 260 is not (and is not kept in the scan history).
+TEST_F(HivecombTest, TextsOfUpTo259CharactersAreReported)
+{
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    const std::wstring tag = std::wstring(UniqueName(L"VtrLong"));
+    const std::wstring fits = tag + std::wstring(259 - tag.size(), L'a'), tooLong = tag + std::wstring(260 - tag.size(), L'b');
+    ASSERT_EQ(259u, fits.size());
+    ASSERT_EQ(260u, tooLong.size());
+    for (const std::wstring& value : {fits, tooLong})
+        SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrLong.exe");
+    const std::vector<Message> messages = Scan({0});
+    EXPECT_NE(nullptr, FindEntry(messages, key, fits)) << "259 characters";
+    EXPECT_EQ(nullptr, FindEntry(messages, key, tooLong)) << "260 characters";
+    for (const std::wstring& value : {fits, tooLong})
+        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
 // The requests of one recover run share one read of the recover list: with
 // the list held by another program after the first, the second still acts.
 TEST_F(HivecombTest, ARecoverRunReadsTheRecoverListOnce)

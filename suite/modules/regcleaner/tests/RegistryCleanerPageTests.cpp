@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -255,7 +256,14 @@ std::wstring AnswerMessageBox()
         }
         return shown + L")";
     }
-    const std::wstring message = WindowText(::GetDlgItem(box, kMessageText));
+    std::wstring message = WindowText(::GetDlgItem(box, kMessageText));
+    // The box stands over the middle of the frame it answers for.
+    RECT boxRect{}, frameRect{};
+    ::GetWindowRect(box, &boxRect);
+    ::GetWindowRect(::FindWindowW(nullptr, L"Ardentis"), &frameRect);
+    if (std::abs((boxRect.left + boxRect.right) - (frameRect.left + frameRect.right)) > 2 ||
+        std::abs((boxRect.top + boxRect.bottom) - (frameRect.top + frameRect.bottom)) > 2)
+        message += L" (not centred on the frame)";
     windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
     WaitFor([&] { return !::IsWindow(box); });
     return message;
@@ -738,41 +746,25 @@ TEST_F(RegistryCleanerPage, AClosingFrameLetsTheRunningDeleteEndFirst)
     end.code = suite::kRegistryScanFinished;
     OwnScanner scanner({Found(0, 1, L"HKEY_LOCAL_MACHINE\\Whole", L"silent"), end});
     ASSERT_TRUE(scanner.Started());
-    EXPECT_EQ(1, m_host->Open(0));
-    std::atomic<bool> ended{false};
-    std::thread person([&] {
-        HWND frame = ::FindWindowW(nullptr, L"Ardentis");
-        HWND page = nullptr;
-        WaitFor([&] {
-            page = frame ? VisiblePage(frame) : nullptr;
-            return page && ::GetDlgItem(page, kCategoryList);
-        });
-        ::Sleep(1500);  // the frame settles on the screen
-        if (page) {
-            ClickCategory(page, 0);
-            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
-            Check(WaitFor([&] { return Status(page) == L"Total invalid entries: 1"; }), "the entry came");
-            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
-            Check(WaitFor([&] { return Enabled(page, kDelete); }), "the scan ends");
-            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kDelete)));
-            Check(WaitFor([&] { return Enabled(page, kStop); }), "the run waits for its answer");
-            RECT window{};
-            ::GetWindowRect(frame, &window);
-            windowtests::ClickAtScreen(POINT{window.right - 14, window.top + 13});
-            HWND box = windowtests::WaitForDialog(L"Ardentis Yes/No Message", 10000);
-            Check(box != nullptr, "the close question");
-            if (box)
-                windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
-            const std::wstring told = AnswerMessageBox();
-            Check(told == LanguageText(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" 1", "the run's box: " + Narrow(told));
-            Check(WaitFor([&] { return !::IsWindow(frame); }, 30000), "then the frame ends");
-        }
-        ended = true;
+    OpenAndDrive([&](HWND frame, HWND page) {
+        ClickCategory(page, 0);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return Status(page) == L"Total invalid entries: 1"; }), "the entry came");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        Check(WaitFor([&] { return Enabled(page, kDelete); }), "the scan ends");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kDelete)));
+        Check(WaitFor([&] { return Enabled(page, kStop); }), "the run waits for its answer");
+        RECT window{};
+        ::GetWindowRect(frame, &window);
+        windowtests::ClickAtScreen(POINT{window.right - 14, window.top + 13});
+        HWND box = windowtests::WaitForDialog(L"Ardentis Yes/No Message", 10000);
+        Check(box != nullptr, "the close question");
+        if (box)
+            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
+        const std::wstring told = AnswerMessageBox();
+        Check(told == LanguageText(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" 1", "the run's box: " + Narrow(told));
+        Check(WaitFor([&] { return !::IsWindow(frame); }, 30000), "then the frame ends");
     });
-    windowtests::PumpUntil([&] { return ended.load(); }, 120000);
-    person.join();
-    for (const std::string& failure : m_failures)
-        ADD_FAILURE() << failure;
 }
 
 // A scanner that takes the stop and never ends the scan: the page ends it.
