@@ -40,7 +40,7 @@ private:
     void EndFetch();
 
     std::atomic<bool> m_stopFlag{false};
-    volatile bool m_fetching = false;
+    std::atomic<bool> m_fetching{false};
     CConfirmedRequests m_requests;
     CListedEntries m_listed;  // the listing a take-off asks for
 };
