@@ -44,7 +44,8 @@ bool IsRecoverListRecord(const CString& key, const CString& value, const CString
         g_list = ReadList{};
         return false;
     }
-    if (g_list.path != path || g_list.size != size || CompareFileTime(&g_list.written, &written) != 0) {
+    if (g_list.path != path || g_list.size != size || g_list.written.dwLowDateTime != written.dwLowDateTime ||
+        g_list.written.dwHighDateTime != written.dwHighDateTime) {
         g_list = ReadList{};
         if (!CRecoverDatabase::Read(path, CRecoverDatabase::Format::New6Lines, g_list.records))
             return false;
