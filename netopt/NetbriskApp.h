@@ -15,6 +15,7 @@ public:
     // The restore file's path (at most 254 characters; false for a longer one,
     // which leaves no file to read or write).
     bool InitiateFile(const std::string& path) { return m_restoreFile.SetPath(path); }
+    const std::string& RestoreFilePath() const { return m_restoreFile.Path(); }
     std::string ReadString(LPCSTR section, LPCSTR key, LPCSTR defaultText);
     bool WriteString(LPCSTR section, LPCSTR key, LPCSTR text);
     int ReadInteger(LPCSTR section, LPCSTR key, int defaultValue);
@@ -39,7 +40,7 @@ public:
     // of the files (never folders) named soughtName, ignoring case, appended
     // to paths. Entries that are reparse points are neither entered nor taken.
     // True when the pattern matched anything.
-    bool SearchFile(LPCSTR soughtName, std::vector<std::string>& paths, const std::string& pattern, bool recurse);
+    bool SearchFile(LPCWSTR soughtName, std::vector<std::wstring>& paths, const std::wstring& pattern, bool recurse);
 
 private:
     // The MTU of every interface, each saved on its own.

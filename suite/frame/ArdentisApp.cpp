@@ -1,4 +1,5 @@
 #include "suite/frame/ArdentisApp.h"
+#include "foundation/xp/LaterFunction.h"
 #include "suite/foundation/CrashDump.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/ProductInfo.h"
@@ -27,7 +28,7 @@ CArdentisDLLApp::~CArdentisDLLApp() = default;
 
 BOOL CArdentisDLLApp::InitInstance()
 {
-    ::LoadLibraryW(L"riched20.dll");
+    xp::LoadSystemLibrary(L"riched20.dll");
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     CWinApp::InitInstance();
