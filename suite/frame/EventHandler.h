@@ -10,7 +10,7 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/controls/ListCtrlStyled.h"
-#include "suite/foundation/CleaningServerInterfaces.h"
+#include "suite/foundation/CleaningServerIds.h"
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "suite/foundation/CleaningServerInterfaces.h"
+#include "suite/foundation/CleaningServerIds.h"
 
 namespace suite {
 

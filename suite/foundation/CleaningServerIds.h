@@ -1,9 +1,7 @@
-// The privacy cleaning servers' main interface and its event interface, which
-// the cleaning servers' event sinks of the library and of the scheduled
-// scanner advise on.
+// The identities of the privacy cleaning servers' main interface and its
+// events, shared by the library's sink and the scheduled privacy run's sink.
 #pragma once
-#include <windows.h>
-#include <oaidl.h>
+#include "classlib/Afx.h"
 
 namespace suite {
 
