@@ -5,6 +5,7 @@
 // refused without a crash or a hang, whatever a load accepts must lie inside
 // the body it read, and no load takes more memory than its body bounds: one
 // node per byte of the body at most, the body and its nodes in one block.
+#define PSAPI_VERSION 1  // psapi.dll's, which Windows XP has
 #include "TreeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
