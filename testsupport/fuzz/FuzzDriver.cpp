@@ -1,4 +1,5 @@
 #include "testsupport/fuzz/FuzzDriver.h"
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -198,6 +199,8 @@ int Main(int argc, wchar_t** argv, Target target)
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     std::thread watchdog(WatchForHangs, hangMs, done);
 
+    for (const Input& s : target.seeds)
+        target.largest = std::max(target.largest, 2 * s.size());
     Random random(seed);
     std::vector<Input> pool = target.seeds;
     uint64_t read = 0, refused = 0, number = 0;
@@ -227,6 +230,8 @@ int Main(int argc, wchar_t** argv, Target target)
             else
                 MutateBytes(input, random, target.seeds);
         }
+        if (input.size() > target.largest)
+            input.resize(target.largest);
         if (runOne() == Outcome::Read) {
             ++read;
             // What the reader took is a parent of later inputs.

@@ -50,6 +50,8 @@ struct Target {
     // Reads the input as the product does and checks what it accepted; a
     // broken rule calls Fail.
     std::function<Outcome(const Input&)> run;
+    // Mutants that grow past this (or twice the largest seed) are cut back.
+    size_t largest = 64 * 1024;
 };
 
 // Byte-level mutations: bytes flipped, cut, inserted, a run copied from
