@@ -268,6 +268,8 @@ void CKelCommunicatorServer::AdmitClient(ListenerRecord& listener)
     if (!dropped)
         return;
     SetEvent(dropped->dropEvent);
+    m_dropping = true;
+    m_lastDrop = GetTickCount();
     wchar_t process[32];
     wsprintfW(process, L"%lu", dropped->clientProcessId);
     LogRefusal(L"Pipe client dropped: one client too many (process %s)", process);
@@ -297,7 +299,7 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
             return;
     }
     AdmitClient(listener);
-    Run();  // the next client's listener
+    KeepListenersWaiting();
     std::vector<BYTE> buffer(m_recordSize > 8192 ? m_recordSize : 8192);
     for (;;) {
         if (!WaitForRoom(listener))
@@ -327,6 +329,20 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
     }
 }
 
+void CKelCommunicatorServer::KeepListenersWaiting()
+{
+    CAutoCriticalSection hold(&m_lock);
+    size_t waiting = 0;
+    for (ListenerRecord* listener : m_listeners)
+        waiting += listener->connected ? 0 : 1;
+    // One; several while clients are being dropped, so that a writer finds
+    // one free while the others come and go.
+    const bool flood = m_dropping && GetTickCount() - m_lastDrop < kFirstRecordTimeoutMs;
+    for (; waiting < (flood ? kWaitingListeners : 1); ++waiting)
+        if (!Run())
+            return;
+}
+
 void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
 {
     CAutoCriticalSection hold(&m_lock);
@@ -340,14 +356,10 @@ void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
     delete listener;
     if (m_stopping && m_listeners.empty())
         SetEvent(m_allClosedEvent);
-    // One always waits for the next client: the next one may not have
-    // started while there were too many, and a client that comes and goes
-    // before its connection completes ends the listener that waited for it.
-    bool oneWaits = false;
-    for (ListenerRecord* other : m_listeners)
-        oneWaits = oneWaits || !other->connected;
-    if (!m_stopping && !oneWaits)
-        Run();
+    // Listeners always wait for the next clients: they may not have started
+    // while there were too many, and a client that comes and goes before its
+    // connection completes ends the listener that waited for it.
+    KeepListenersWaiting();
 }
 
 bool CKelCommunicatorServer::SendResponse(const BYTE* record)

@@ -1,5 +1,5 @@
-// The server end of a suite pipe: one listener thread waits for the next
-// client at all times, and each connected client has a listener of its own
+// The server end of a suite pipe: a listener thread waits for the next client
+// at all times (kWaitingListeners of them while clients are being dropped), and each connected client has a listener of its own
 // that hands every whole record to the callback on its thread.
 //
 // Every wait of a listener, for a client or for bytes, also waits on the stop
@@ -105,6 +105,7 @@ public:
     static constexpr DWORD kFirstRecordTimeoutMs = 10000;
     static constexpr size_t kMaxHeldPerClient = 64;
     static constexpr int kRefusalsLoggedPerMinute = 10;
+    static constexpr size_t kWaitingListeners = 3;
 
 private:
     static UINT ListenerThread(LPVOID parameter);
@@ -119,6 +120,8 @@ private:
     void AdmitClient(ListenerRecord& listener);
     // Waits while the client's held records are at the bound; false when stopped or dropped.
     bool WaitForRoom(ListenerRecord& listener);
+    // Starts listeners until enough wait for a client (within the bound).
+    void KeepListenersWaiting();
     // Logs one refusal, or counts it when this minute's lines are spent.
     void LogRefusal(const wchar_t* text, const wchar_t* argument = nullptr);
 
@@ -133,6 +136,8 @@ private:
     bool m_firstMade = false;
     HANDLE m_stopEvent;       // manual reset: one stop wakes every listener
     HANDLE m_allClosedEvent;
+    bool m_dropping = false;
+    DWORD m_lastDrop = 0;     // GetTickCount of the last client dropped
     DWORD m_refusalMinuteStart = 0;
     int m_refusalsThisMinute = 0;
     unsigned long m_refusalsUnlogged = 0;

@@ -154,13 +154,15 @@ TEST(PipeServerBounds, ClientsThatWriteNothingAreFewAndDroppedWhileTheWriterIsHe
             return records.Count(7) >= 1250;
         },
         120000);
-    EXPECT_TRUE(allHeard) << records.Count(7) << " of the writer's 1250 records";
+    EXPECT_TRUE(allHeard) << records.Count(7) << " of the writer's 1250 records, listeners " << server.ListenerCount()
+                          << "\n" << log.Text().substr(0, 3000);
     EXPECT_EQ(0u, writer.WaitForExit(30000));
     EXPECT_LE(most, 2 * suite::CKelCommunicatorServer::kMaxClients + 2) << "listeners at once";
     for (auto& process : flood)
         process->WaitForExit(floodMs + 30000);
-    // Every silent client went; one listener waits for the next client.
-    EXPECT_TRUE(records.WaitUntil([&] { return server.ListenerCount() == 1; },
+    // Every silent client went; listeners wait for the next client.
+    EXPECT_TRUE(records.WaitUntil(
+        [&] { return server.ListenerCount() <= suite::CKelCommunicatorServer::kWaitingListeners; },
                                   10 * suite::CKelCommunicatorServer::kFirstRecordTimeoutMs))
         << server.ListenerCount();
     server.StopServer();

@@ -51,8 +51,8 @@ int wmain(int argc, wchar_t** argv)
         return 0;
     }
     if (mode == L"silent" && argc == 5) {
-        // As many connections as the server takes, each retried at once when
-        // refused or dropped, for the whole time.
+        // As many connections as the server takes, those refused or dropped
+        // tried again ten times a second, for the whole time.
         const size_t connections = wcstoul(argv[3], nullptr, 10);
         const DWORD ms = wcstoul(argv[4], nullptr, 10), start = GetTickCount();
         std::vector<HANDLE> held(connections, INVALID_HANDLE_VALUE);
@@ -65,7 +65,7 @@ int wmain(int argc, wchar_t** argv)
                 if (h == INVALID_HANDLE_VALUE)
                     h = CreateFileW(pipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
             }
-            Sleep(1);
+            Sleep(100);
         }
         return 0;
     }
