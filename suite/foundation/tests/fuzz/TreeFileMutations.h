@@ -1,6 +1,7 @@
 // The mutations of a tree file that know its layout (a 48-byte header, then a
 // scrambled body), shared by the fuzz programs of the files made of trees.
 #pragma once
+#include "classlib/String.h"
 #include "suite/foundation/TreeFile.h"
 #include "testsupport/fuzz/FuzzDriver.h"
 #include <cstring>
