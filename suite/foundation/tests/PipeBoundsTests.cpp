@@ -6,6 +6,7 @@
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/tests/PipeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -16,20 +17,11 @@
 #include <vector>
 
 using testsupport::ProgramFolder;
+using pipetest::Probe;
+using pipetest::UniquePipe;
 using testsupport::RunningProgram;
 
 namespace {
-
-std::wstring UniquePipe(const wchar_t* what)
-{
-    return std::wstring(L"\\\\.\\pipe\\VeltrixBounds-") + what + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(GetTickCount());
-}
-
-CString Probe(const std::wstring& arguments)
-{
-    return L"\"" + ProgramFolder() + L"PipeClientProbe.exe\" " + CString(arguments.c_str());
-}
 
 // Waits for condition on an event of its own: the records' callback sets it.
 class Records {
