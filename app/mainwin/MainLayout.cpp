@@ -31,11 +31,13 @@ void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"C
 }
 
 // Each navigation button's own faces: normal (also disabled) and pressed
-// (also hover and focus); one mask for all.
+// (also hover and focus); one mask for all. Once the window shows keyboard
+// cues, the focus also has a dotted frame of its own.
 struct NavigationFaces {
     int id;
     UINT normal, pressed;
 };
+constexpr short kNavigationFocusMargin = 4;
 constexpr NavigationFaces kNavigationFaces[] = {
     {IDC_BTN_SCHEDULER, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
     {IDC_BTN_FRESHLINE, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
@@ -176,7 +178,7 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     for (const NavigationFaces& faces : kNavigationFaces) {
         CxSkinButton& button = *BoundButton(*this, faces.id);
         button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.normal, faces.pressed, IDB_NAV_MASK, 0, 0,
-                       0);
+                       kNavigationFocusMargin);
         button.SetFont(&m_fontNavButton);
         button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     }

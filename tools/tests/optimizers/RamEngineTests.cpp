@@ -69,6 +69,28 @@ TEST(RamClaim, PausesHalfASecondAfterEachBlockClaimedAndGivenBack)
     EXPECT_LT(took, 25000u);
 }
 
+TEST(RamClaim, AStopEndsTheClaimAtItsNextLookAndGivesBackWhatWasClaimed)
+{
+    FakeMemory memory({{160, 16, 320, 100}});
+    CRamOptimizerApp::SetBlockPause(CRamOptimizerApp::kBlockPauseMs);
+    {
+        CStopToken stop;
+        stop.Request();
+        EXPECT_EQ(0, CRamOptimizerApp::OnClean(16, &stop)) << "a stop asked before the claim";
+    }
+    CStopToken stop;
+    // The stop arrives during the third block's pause (each pause is 500 ms).
+    std::thread stopper([&] {
+        ::Sleep(1200);
+        stop.Request();
+    });
+    const int claimed = CRamOptimizerApp::OnClean(16, &stop);
+    stopper.join();
+    EXPECT_GE(claimed, 1);
+    EXPECT_LT(claimed, 16) << "the claim went on after the stop";
+    CRamOptimizerApp::SetBlockPause(0);
+}
+
 TEST(RamSamples, AreWholeMegabytesOfWhatWindowsReports)
 {
     MEMORYSTATUS status{};

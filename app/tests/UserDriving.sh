@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Veltrix.exe as a person uses it, with real clicks and keys at the screen
+# (MouseProbe), in an Xvfb and a prefix of its own with the suite installed.
+# Each group below is a CTest entry of its own (app_user_driving_<group>):
+#   UserDriving.sh <group>
+#   navigation   the first click after the Settings dialog closes, the
+#                navigation buttons' looks, Enter on a focused one, Escape
+#   home         the home page at the first start and after a restart
+#   export       the Export box
+source "$(dirname "$0")/../../scripts/testlib.sh"
+group=${1:?group}
+if [ -z "${VTR_IN_DISPLAY:-}" ]; then
+  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
+fi
+export VTR_TEST_MEMORY_MB=512
+"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
+source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+mouse=$(lay "$VTR_FILE_MouseProbe")
+main='Kel Veltrix'
+settings='Settings - Kel Veltrix'
+
+m() { run_probe 30 "$mouse" "$@"; }
+press() { m press "$@" >/dev/null; }
+key() { m key "$@" >/dev/null; }
+open_window() { m enabled "$1" >/dev/null; }
+closed_window() { [ "$(m enabled "$1")" = NOWINDOW ]; }
+enabled_is() { [ "$(m enabled "$1")" = "$2" ]; }
+focus_is() { [ "$(m focus "$1")" = "$2" ]; }
+# Alike but for a few pixels of a glyph's smoothing.
+same_picture() { [ "$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)" -le 8 ]; }
+differ() { ! same_picture "$@"; }
+# button_picture <picture> <id> <name>: the control's part of a picture of the main window.
+button_picture() {
+  local wl wt cl ct cr cb
+  read -r _ wl wt _ <<< "$(m place "$main")"
+  read -r _ cl ct cr cb <<< "$(m rect "$main" "$2")"
+  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$3.png"
+}
+# window_picture <title> <name> [dpi]: a window of that title as build/screenshots/<name>.png.
+window_picture() {
+  rm -f "$WINEPREFIX/drive_c/shot.bmp"
+  vtr_wine 60 "$shot" "$1" 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
+    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$2.png"
+}
+
+group_navigation() {
+  for dpi in 96 120; do
+    set_dpi $dpi
+    echo "== the first click after Settings closes, at $dpi DPI"
+    check "the window opens" start
+    m park
+    sleep 1
+    picture user-nav-before-$dpi
+    press "$main" 1010
+    check "Settings opens on a click" eventually 30 open_window "$settings"
+    window_picture "$settings" user-settings-$dpi
+    key "$settings" 27
+    sleep 1
+    check "Escape leaves Settings open (its own rule)" open_window "$settings"
+    press "$settings" 1030
+    check "Settings closes on a click" eventually 30 closed_window "$settings"
+    check "the main window takes input again" eventually 10 enabled_is "$main" 1
+    m park
+    sleep 1
+    picture user-nav-after-$dpi
+    button_picture user-nav-before-$dpi 1010 user-nav-settings-before-$dpi
+    button_picture user-nav-after-$dpi 1010 user-nav-settings-after-$dpi
+    check "Settings does not stay highlighted" same_picture user-nav-settings-before-$dpi user-nav-settings-after-$dpi
+    check "the focus is back on the page's button (Home)" focus_is "$main" 1262
+    # At once after the dialog, as a person clicks on.
+    press "$main" 1010
+    eventually 30 open_window "$settings"
+    press "$settings" 1030
+    press "$main" 1263
+    check "the first click after it counts: the Reports page shows" eventually 10 shown_are 1 1065
+    press "$main" 1262
+    check "and Home hides it again" eventually 10 shown_are 0 1065
+
+    echo "== Enter on a focused navigation button, at $dpi DPI"
+    # Tab from Home's focus until the Reports button has it.
+    for _ in $(seq 40); do focus_is "$main" 1263 && break; key "$main" 9; done
+    check "Tab brings the focus to Reports" focus_is "$main" 1263
+    m park
+    sleep 1
+    picture user-nav-focus-$dpi
+    button_picture user-nav-focus-$dpi 1263 user-nav-reports-focus-$dpi
+    button_picture user-nav-after-$dpi 1263 user-nav-reports-after-$dpi
+    check "the focus shows on it" differ user-nav-reports-focus-$dpi user-nav-reports-after-$dpi
+    key "$main" 13
+    check "Enter opens the Reports page" eventually 10 shown_are 1 1065
+    check "the window closes" stop
+  done
+  set_dpi 96
+}
+
+"group_$group"
+finish
