@@ -50,6 +50,8 @@ public:
     // Appends the row of one backup: its name and "day/month/year-hour:minute".
     void FillBackupList(const CString& name, const SYSTEMTIME& created);
     static CString CreatedText(const SYSTEMTIME& created);
+    // The closing message of a backup that was not made, with its reason (none: the plain text).
+    static CString NotCompletedText(const CString& reason);
 
     CListCtrl& List() { return m_list; }
     const CString& BackupFolder() const { return m_strBackupFolder; }
@@ -93,6 +95,7 @@ private:
     CRect m_pageRect, m_createRect, m_listGroupRect, m_listRect, m_progressRect;
     SYSTEMTIME m_newBackupTime{};
     BYTE m_byResult = 0;
+    CString m_strFailure;   // why the last backup was not made, as the user reads it
     BYTE m_bRestoreChosen = 1;
     BYTE m_bDeleteChosen = 0;
 };

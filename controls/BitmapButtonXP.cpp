@@ -73,7 +73,7 @@ void CBitmapButtonXP::DrawItem(LPDRAWITEMSTRUCT draw)
         }
         // The keyboard focus: a dotted frame just inside the picture, once the
         // window shows keyboard cues.
-        if ((draw->itemState & ODS_FOCUS) && !(draw->itemState & ODS_NOFOCUSRECT)) {
+        if (m_bShowFocus && (draw->itemState & ODS_FOCUS) && !(draw->itemState & ODS_NOFOCUSRECT)) {
             CRect focus(draw->rcItem);
             focus.DeflateRect(1, 1);
             ::DrawFocusRect(draw->hDC, &focus);

@@ -5,8 +5,7 @@
 #   UserDriving.sh <group>
 #   navigation   the first click after the Settings dialog closes, the
 #                navigation buttons' looks, Enter on a focused one, Escape
-#   home         the home page at the first start and after a restart
-#   export       the Export box
+#   export       the Export box's text below its band
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -54,6 +53,22 @@ group_navigation() {
     press "$main" 1010
     check "Settings opens on a click" eventually 30 open_window "$settings"
     window_picture "$settings" user-settings-$dpi
+    # Tab to the registry cleaner's switch, then on to the privacy cleaner's.
+    for _ in $(seq 20); do focus_is "$settings" 1046 && break; key "$settings" 9; done
+    check "Tab reaches the registry cleaner's switch" focus_is "$settings" 1046
+    window_picture "$settings" user-settings-focus-rc-$dpi
+    for _ in $(seq 20); do focus_is "$settings" 1047 && break; key "$settings" 9; done
+    window_picture "$settings" user-settings-focus-pc-$dpi
+    # switch_picture <picture> <name>: the registry cleaner's switch of a Settings picture.
+    switch_picture() {
+      local wl wt cl ct cr cb
+      read -r _ wl wt _ <<< "$(m place "$settings")"
+      read -r _ cl ct cr cb <<< "$(m rect "$settings" 1046)"
+      convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$2.png"
+    }
+    switch_picture user-settings-focus-rc-$dpi user-settings-switch-focused-$dpi
+    switch_picture user-settings-focus-pc-$dpi user-settings-switch-left-$dpi
+    check "the focused switch shows it" differ user-settings-switch-focused-$dpi user-settings-switch-left-$dpi
     key "$settings" 27
     sleep 1
     check "Escape leaves Settings open (its own rule)" open_window "$settings"
@@ -88,6 +103,25 @@ group_navigation() {
     check "the focus shows on it" differ user-nav-reports-focus-$dpi user-nav-reports-after-$dpi
     key "$main" 13
     check "Enter opens the Reports page" eventually 10 shown_are 1 1065
+    check "the window closes" stop
+  done
+  set_dpi 96
+}
+
+group_export() {
+  for dpi in 96 120; do
+    set_dpi $dpi
+    echo "== the Export box at $dpi DPI"
+    check "the window opens" start
+    press "$main" 1009
+    check "Export shows what would be sent" eventually 120 box_has 'SystemLog.txt'
+    window_picture "$main" user-export-$dpi
+    # Dark text pixels in the box's 35-pixel blue band: none (the title there is white).
+    band_text=$(convert "$shots/user-export-$dpi.png" -crop "x35+0+0" +repage -colorspace gray -threshold 30% \
+      -negate -format '%[fx:int(mean*w*h)]' info:)
+    echo "dark pixels in the band: $band_text"
+    check "no line of the text stands in the band" [ "$band_text" = 0 ]
+    ask answer cancel >/dev/null
     check "the window closes" stop
   done
   set_dpi 96
