@@ -210,6 +210,7 @@ public:
     BYTE m_bBoostPageMade = 0, m_bReportsPageMade = 0, m_bDuplicatePageMade = 0;
 
     // Controls the pages use.
+    CStatic m_titlePicture;   // the header band, placed by the skin painter
     CColorStatic m_title;
     CxSkinButton m_buttons[24];
     CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost, m_btnDeleteLog;

@@ -6,6 +6,7 @@
 #   navigation   the first click after the Settings dialog closes, the
 #                navigation buttons' looks, Enter on a focused one, Escape
 #   export       the Export box's text below its band
+#   frame        the main window's frame and caption band at 96 and 120 DPI
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -122,6 +123,35 @@ group_export() {
     echo "dark pixels in the band: $band_text"
     check "no line of the text stands in the band" [ "$band_text" = 0 ]
     ask answer cancel >/dev/null
+    check "the window closes" stop
+  done
+  set_dpi 96
+}
+
+# frame_whole <picture>: the window's blue frame runs unbroken along its
+# bottom edge, and the caption band's picture carries it along the top.
+frame_whole() {
+  local other
+  other=$(convert "$shots/$1.png" -gravity south -crop "x2+0+0" +repage -format %c histogram:info: |
+    grep -v '#2B6CC3' | head -3)
+  [ -z "$other" ] || { echo "bottom frame of $1: $other"; return 1; }
+  other=$(convert "$shots/$1.png" -crop "x2+0+0" +repage -format %c histogram:info: | grep -v '#2B6CC3' | head -3)
+  [ -z "$other" ] || { echo "top frame of $1: $other"; return 1; }
+}
+
+group_frame() {
+  for dpi in 96 120; do
+    set_dpi $dpi
+    echo "== the main window's frame at $dpi DPI"
+    check "the window opens" start
+    m park
+    sleep 1
+    picture user-main-$dpi
+    check "its frame is whole at $dpi DPI" frame_whole user-main-$dpi
+    press "$main" 1011
+    sleep 1
+    picture user-main-duplicates-$dpi
+    check "and on the duplicate page" frame_whole user-main-duplicates-$dpi
     check "the window closes" stop
   done
   set_dpi 96
