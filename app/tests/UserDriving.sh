@@ -7,6 +7,7 @@
 #                navigation buttons' looks, Enter on a focused one, Escape
 #   export       the Export box's text below its band
 #   frame        the main window's frame and caption band at 96 and 120 DPI
+#   clean_reason a boost Clean's message when the internet step had nothing chosen
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -155,6 +156,23 @@ group_frame() {
     check "the window closes" stop
   done
   set_dpi 96
+}
+
+group_clean_reason() {
+  echo "== a boost run's Clean when the internet step had no setting chosen"
+  for name in RCSettings PCSettings IOSettings ROSettings; do set_dword "$product\\Settings" $name 0; done
+  set_dword "$product\\Settings" IOSettings 1
+  vtr_wine 30 reg delete "$product\\IO_Settings" /f >/dev/null 2>&1
+  check "the window opens" start
+  press "$main" 1000
+  check "the run ends with Clean" eventually 120 shown_are $'1\t0' 1281 1001
+  check "the row says what the step found" eventually 10 text_is 1278 'Select Optimized option.'
+  eventually 30 enabled_is "$main" 1
+  press "$main" 1281
+  check "Clean says that no setting was chosen, not that it failed" eventually 60 \
+    box_is '|| Cleaning is not complete:| No internet setting was chosen in the Internet Optimizer, so none was changed.'
+  ask answer ok >/dev/null
+  check "the window closes" stop
 }
 
 "group_$group"
