@@ -102,6 +102,7 @@ run_probe 30 "$cleaner_probe" answer ok >/dev/null
 # Wine's hive list is empty: the backup ends at once and says why.
 check "a backup that cannot be made says why" eventually 60 \
   eval '[ "$(box_of)" = "|||Backup is not completed.|The system'"'"'s hive list names no registry hive files." ]'
+picture mouse-backup-not-completed "$main"
 run_probe 30 "$cleaner_probe" answer ok >/dev/null
 
 echo "== the Defrag tab's Analyze"
@@ -110,6 +111,7 @@ eventually 10 page_is 'Defrag'
 press "$cleaner" 1122
 check "an analysis that cannot run says why" eventually 60 \
   eval '[ "$(box_of)" = "||The registry could not be analysed.|The system'"'"'s hive list names no registry hive files." ]'
+picture mouse-analysis-failed "$main"
 check "and logs it" grep -q "CDefragmentDlg::Analyze: the system's hive list names no registry hive files" \
   "$VTR_APP_DIR/Log/VeltrixLog.Log"
 run_probe 30 "$cleaner_probe" answer ok >/dev/null

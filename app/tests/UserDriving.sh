@@ -27,16 +27,19 @@ open_window() { m enabled "$1" >/dev/null; }
 closed_window() { [ "$(m enabled "$1")" = NOWINDOW ]; }
 enabled_is() { [ "$(m enabled "$1")" = "$2" ]; }
 focus_is() { [ "$(m focus "$1")" = "$2" ]; }
+# tab_to <title> <id>: Tab until that control has the focus (40 presses at most).
+tab_to() { local _; for _ in $(seq 40); do focus_is "$1" "$2" && return 0; key "$1" 9; done; focus_is "$1" "$2"; }
 # Alike but for a few pixels of a glyph's smoothing.
 same_picture() { [ "$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)" -le 8 ]; }
 differ() { ! same_picture "$@"; }
-# button_picture <picture> <id> <name>: the control's part of a picture of the main window.
-button_picture() {
+# control_picture <picture> <title> <id> <name>: the control's part of a picture of that window.
+control_picture() {
   local wl wt cl ct cr cb
-  read -r _ wl wt _ <<< "$(m place "$main")"
-  read -r _ cl ct cr cb <<< "$(m rect "$main" "$2")"
-  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$3.png"
+  read -r _ wl wt _ <<< "$(m place "$2")"
+  read -r _ cl ct cr cb <<< "$(m rect "$2" "$3")"
+  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$4.png"
 }
+button_picture() { control_picture "$1" "$main" "$2" "$3"; }
 # window_picture <title> <name> [dpi]: a window of that title as build/screenshots/<name>.png.
 window_picture() {
   rm -f "$WINEPREFIX/drive_c/shot.bmp"
@@ -56,20 +59,12 @@ group_navigation() {
     check "Settings opens on a click" eventually 30 open_window "$settings"
     window_picture "$settings" user-settings-$dpi
     # Tab to the registry cleaner's switch, then on to the privacy cleaner's.
-    for _ in $(seq 20); do focus_is "$settings" 1046 && break; key "$settings" 9; done
-    check "Tab reaches the registry cleaner's switch" focus_is "$settings" 1046
+    check "Tab reaches the registry cleaner's switch" tab_to "$settings" 1046
     window_picture "$settings" user-settings-focus-rc-$dpi
-    for _ in $(seq 20); do focus_is "$settings" 1047 && break; key "$settings" 9; done
+    tab_to "$settings" 1047
     window_picture "$settings" user-settings-focus-pc-$dpi
-    # switch_picture <picture> <name>: the registry cleaner's switch of a Settings picture.
-    switch_picture() {
-      local wl wt cl ct cr cb
-      read -r _ wl wt _ <<< "$(m place "$settings")"
-      read -r _ cl ct cr cb <<< "$(m rect "$settings" 1046)"
-      convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$2.png"
-    }
-    switch_picture user-settings-focus-rc-$dpi user-settings-switch-focused-$dpi
-    switch_picture user-settings-focus-pc-$dpi user-settings-switch-left-$dpi
+    control_picture user-settings-focus-rc-$dpi "$settings" 1046 user-settings-switch-focused-$dpi
+    control_picture user-settings-focus-pc-$dpi "$settings" 1046 user-settings-switch-left-$dpi
     check "the focused switch shows it" differ user-settings-switch-focused-$dpi user-settings-switch-left-$dpi
     key "$settings" 27
     sleep 1
@@ -95,8 +90,7 @@ group_navigation() {
 
     echo "== Enter on a focused navigation button, at $dpi DPI"
     # Tab from Home's focus until the Reports button has it.
-    for _ in $(seq 40); do focus_is "$main" 1263 && break; key "$main" 9; done
-    check "Tab brings the focus to Reports" focus_is "$main" 1263
+    check "Tab brings the focus to Reports" tab_to "$main" 1263
     m park
     sleep 1
     picture user-nav-focus-$dpi
