@@ -95,6 +95,7 @@
 #define IDS_TIP_FRESHLINE 187
 #define IDS_TIP_EXPORT 188
 #define IDS_TIP_PRODUCT_INFO 189
+#define IDS_TIP_DUPLICATE 190
 
 // Frame and navigation.
 #define IDC_BTN_SCAN 1000

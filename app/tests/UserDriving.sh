@@ -8,6 +8,7 @@
 #   export       the Export box's text below its band
 #   frame        the main window's frame and caption band at 96 and 120 DPI
 #   clean_reason a boost Clean's message when the internet step had nothing chosen
+#   duplicate_tip what the duplicate finder compares, in its button's tool tip
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 if [ -z "${VTR_IN_DISPLAY:-}" ]; then
@@ -150,6 +151,14 @@ group_frame() {
     check "the window closes" stop
   done
   set_dpi 96
+}
+
+group_duplicate_tip() {
+  echo "== what the duplicate finder compares, under the mouse"
+  check "the window opens" start
+  check "Find Duplicate's tool tip says which files it compares" [ "$(ask hover 1011)" = \
+    $'TIP\t Finds duplicate pictures, videos, music, documents and web pages; other kinds of files are not compared' ]
+  check "the window closes" stop
 }
 
 group_clean_reason() {
