@@ -94,23 +94,26 @@ BOOL ScheduleIndexFiles()
     if (Is9xTag(CCPUInfo().GetOSVerTag()))
         return kIndexDatScheduled;   // Windows 98/ME never loads a 64-bit library
     BOOL result = kIndexDatScheduled;
-    for (const std::string& profile : RealUserProfileFolders()) {
-        for (const std::string& cache : BrowserCacheFolders()) {
-            const std::string folder = profile + "\\" + cache;
-            std::vector<std::string> found;
+    for (const std::wstring& profile : RealUserProfileFolders()) {
+        for (const std::wstring& cache : BrowserCacheFolders()) {
+            const std::wstring folder = profile + L"\\" + cache;
+            std::vector<std::wstring> found;
             if (!IsPlainFolderBelow(profile, folder))
                 continue;
-            app.SearchFile("index.dat", found, folder + "\\*.*", true);
-            for (const std::string& path : found) {
-                if (!IsPlainFileBelow(profile, path)) {
-                    netbrisk::AddLogEntry("Not scheduled, not a plain file: %s", path.c_str());
-                    continue;
-                }
-                if (MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-                    netbrisk::AddLogEntry("Clean File%s", path.c_str());
-                } else {
-                    netbrisk::AddLogEntry("MoveFileEx failed: %s", path.c_str());
+            app.SearchFile(L"index.dat", found, folder + L"\\*.*", true);
+            for (const std::wstring& path : found) {
+                std::wstring scheduled;
+                switch (ScheduleIndexFileDeletion(profile, path, scheduled)) {
+                case IndexFileSchedule::Scheduled:
+                    netbrisk::AddLogEntry("Clean File%s", ToAnsi(scheduled.c_str()).c_str());
+                    break;
+                case IndexFileSchedule::NotPlain:
+                    netbrisk::AddLogEntry("Not scheduled, not a plain file: %s", ToAnsi(path.c_str()).c_str());
+                    break;
+                case IndexFileSchedule::Refused:
+                    netbrisk::AddLogEntry("MoveFileEx failed: %s", ToAnsi(scheduled.c_str()).c_str());
                     result = kIndexDatNotAllScheduled;
+                    break;
                 }
             }
         }

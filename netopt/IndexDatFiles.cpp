@@ -1,26 +1,34 @@
 #include "netopt/IndexDatFiles.h"
 #include "foundation/handles/KernelHandle.h"
-#include "netopt/NetbriskRegistry.h"
+#include "foundation/registry/Registry.h"
+#include "foundation/xp/FinalPath.h"
 #include <windows.h>
 
 namespace {
 
-const char kProfileListKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+const wchar_t kProfileListKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 
-std::string Expanded(const std::string& text)
+std::wstring Expanded(const std::wstring& text)
 {
-    char expanded[MAX_PATH * 2] = {};
-    const DWORD length = ExpandEnvironmentStringsA(text.c_str(), expanded, sizeof(expanded));
-    return length && length <= sizeof(expanded) ? std::string(expanded) : std::string();
+    std::wstring expanded(32768, L'\0');
+    const DWORD length = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), DWORD(expanded.size()));
+    if (length == 0 || length > expanded.size())
+        return std::wstring();
+    expanded.resize(length - 1);
+    return expanded;
 }
 
-// The attributes of what path names itself, a link not followed; false when
-// it cannot be opened.
-bool OwnAttributes(const std::string& path, DWORD& attributes)
+// What path names itself, a link not followed, held without delete sharing:
+// while it is open no one can rename or delete it.
+KernelHandle OpenOwn(const std::wstring& path)
 {
-    KernelHandle handle(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return KernelHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+// The attributes of an open entry; false when they cannot be read.
+bool AttributesOf(const KernelHandle& handle, DWORD& attributes)
+{
     BY_HANDLE_FILE_INFORMATION information;
     if (!handle || !GetFileInformationByHandle(handle.Get(), &information))
         return false;
@@ -28,76 +36,100 @@ bool OwnAttributes(const std::string& path, DWORD& attributes)
     return true;
 }
 
-bool IsPlainFolder(const std::string& path)
+bool IsPlain(const std::wstring& path, bool wantFolder)
 {
     DWORD attributes = 0;
-    return OwnAttributes(path, attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    return AttributesOf(OpenOwn(path), attributes) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == wantFolder;
+}
+
+bool IsBelow(const std::wstring& folder, const std::wstring& path)
+{
+    return path.size() > folder.size() + 1 && _wcsnicmp(path.c_str(), folder.c_str(), folder.size()) == 0 &&
+           path[folder.size()] == L'\\';
+}
+
+// The handle's real path in its drive form: "\\?\C:\x" becomes "C:\x",
+// "\\?\UNC\server\share\x" becomes "\\server\share\x".
+std::wstring RealPathOf(const KernelHandle& handle)
+{
+    std::wstring path = xp::FinalPathOf(handle.Get());
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        return L"\\" + path.substr(7);
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return path.substr(4);
+    return path;
 }
 
 } // namespace
 
-std::vector<std::string> RealUserProfileFolders()
+std::vector<std::wstring> RealUserProfileFolders()
 {
-    std::vector<std::string> sids, folders;
-    netbrisk::CRegistry registry{std::string()};
+    CStringArray sids;
+    std::vector<std::wstring> folders;
+    CRegistry registry;
     registry.EnumSubKeys(kProfileListKey, sids, HKEY_LOCAL_MACHINE);
-    for (const std::string& sid : sids) {
-        if (sid.rfind("S-1-5-21-", 0) != 0)
+    for (int i = 0; i < sids.GetSize(); ++i) {
+        const CString& sid = sids[i];
+        if (sid.Find(L"S-1-5-21-") != 0)
             continue;
-        std::string folder;
-        netbrisk::CRegistry(std::string())
-            .Get((std::string(kProfileListKey) + "\\" + sid).c_str(), "ProfileImagePath", folder, HKEY_LOCAL_MACHINE);
-        folder = Expanded(folder);
-        while (!folder.empty() && folder.back() == '\\')
+        CString image;
+        registry.Get(CString(kProfileListKey) + L"\\" + sid, L"ProfileImagePath", image, HKEY_LOCAL_MACHINE);
+        std::wstring folder = Expanded(image.GetString());
+        while (!folder.empty() && folder.back() == L'\\')
             folder.pop_back();
-        if (!folder.empty() && IsPlainFolder(folder))
+        if (!folder.empty() && IsPlain(folder, true))
             folders.push_back(folder);
     }
     return folders;
 }
 
-const std::vector<std::string>& BrowserCacheFolders()
+const std::vector<std::wstring>& BrowserCacheFolders()
 {
-    static const std::vector<std::string> folders = {
-        "Local Settings\\Temporary Internet Files",
-        "Local Settings\\History",
-        "Cookies",
-        "UserData",
-        "AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files",
-        "AppData\\Local\\Microsoft\\Windows\\History",
-        "AppData\\Local\\Microsoft\\Windows\\INetCache",
-        "AppData\\Local\\Microsoft\\Windows\\INetCookies",
-        "AppData\\Local\\Microsoft\\Feeds Cache",
-        "AppData\\Roaming\\Microsoft\\Windows\\Cookies",
-        "AppData\\Roaming\\Microsoft\\Internet Explorer\\UserData",
+    static const std::vector<std::wstring> folders = {
+        L"Local Settings\\Temporary Internet Files",
+        L"Local Settings\\History",
+        L"Cookies",
+        L"UserData",
+        L"AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files",
+        L"AppData\\Local\\Microsoft\\Windows\\History",
+        L"AppData\\Local\\Microsoft\\Windows\\INetCache",
+        L"AppData\\Local\\Microsoft\\Windows\\INetCookies",
+        L"AppData\\Local\\Microsoft\\Feeds Cache",
+        L"AppData\\Roaming\\Microsoft\\Windows\\Cookies",
+        L"AppData\\Roaming\\Microsoft\\Internet Explorer\\UserData",
     };
     return folders;
 }
 
-namespace {
-
-bool IsPlainBelow(const std::string& folder, const std::string& path, bool wantFolder)
+bool IsPlainFolderBelow(const std::wstring& folder, const std::wstring& path)
 {
-    if (path.size() <= folder.size() + 1 || _strnicmp(path.c_str(), folder.c_str(), folder.size()) != 0 ||
-        path[folder.size()] != '\\')
+    if (!IsBelow(folder, path))
         return false;
-    for (size_t end = path.find('\\', folder.size() + 1); end != std::string::npos; end = path.find('\\', end + 1))
-        if (!IsPlainFolder(path.substr(0, end)))
+    for (size_t end = path.find(L'\\', folder.size() + 1); end != std::wstring::npos; end = path.find(L'\\', end + 1))
+        if (!IsPlain(path.substr(0, end), true))
             return false;
+    return IsPlain(path, true);
+}
+
+IndexFileSchedule ScheduleIndexFileDeletion(const std::wstring& profile, const std::wstring& path,
+                                            std::wstring& scheduled)
+{
+    scheduled.clear();
+    const size_t folderEnd = path.rfind(L'\\');
+    if (folderEnd == std::wstring::npos || !IsPlainFolderBelow(profile, path.substr(0, folderEnd)))
+        return IndexFileSchedule::NotPlain;
+    // From here on the decision rests on the open file, not on its name.
+    const KernelHandle file = OpenOwn(path);
     DWORD attributes = 0;
-    return OwnAttributes(path, attributes) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) == wantFolder;
-}
-
-} // namespace
-
-bool IsPlainFileBelow(const std::string& folder, const std::string& path)
-{
-    return IsPlainBelow(folder, path, false);
-}
-
-bool IsPlainFolderBelow(const std::string& folder, const std::string& path)
-{
-    return IsPlainBelow(folder, path, true);
+    if (!AttributesOf(file, attributes) || (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)))
+        return IndexFileSchedule::NotPlain;
+    const KernelHandle profileFolder = OpenOwn(profile);
+    const std::wstring realProfile = profileFolder ? RealPathOf(profileFolder) : std::wstring();
+    const std::wstring real = RealPathOf(file);
+    if (realProfile.empty() || !IsBelow(realProfile, real))
+        return IndexFileSchedule::NotPlain;
+    scheduled = real;
+    return MoveFileExW(real.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? IndexFileSchedule::Scheduled
+                                                                          : IndexFileSchedule::Refused;
 }

@@ -5,7 +5,7 @@ namespace {
 
 CNetbriskApp theApp;
 
-bool IsDotEntry(const char* name) { return !strcmp(name, ".") || !strcmp(name, ".."); }
+bool IsDotEntry(const wchar_t* name) { return !wcscmp(name, L".") || !wcscmp(name, L".."); }
 
 } // namespace
 
@@ -35,26 +35,26 @@ bool CNetbriskApp::WriteInteger(LPCSTR section, LPCSTR key, int value)
                              [&] { return m_restoreFile.WriteInteger(section, key, value); });
 }
 
-bool CNetbriskApp::SearchFile(LPCSTR soughtName, std::vector<std::string>& paths, const std::string& pattern,
+bool CNetbriskApp::SearchFile(LPCWSTR soughtName, std::vector<std::wstring>& paths, const std::wstring& pattern,
                               bool recurse)
 {
     return netbrisk::Guarded({L"CNetbriskApp::SearchFile"}, false, [&] {
-        WIN32_FIND_DATAA entry;
-        HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+        WIN32_FIND_DATAW entry;
+        HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
         if (search == INVALID_HANDLE_VALUE)
             return false;
-        const std::string folder = pattern.substr(0, pattern.rfind('\\') + 1);
+        const std::wstring folder = pattern.substr(0, pattern.rfind(L'\\') + 1);
         do {
             if (IsDotEntry(entry.cFileName) || (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
                 continue;
-            const std::string path = folder + entry.cFileName;
+            const std::wstring path = folder + entry.cFileName;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 if (recurse)
-                    SearchFile(soughtName, paths, path + "\\*.*", true);
-            } else if (!_stricmp(entry.cFileName, soughtName)) {
+                    SearchFile(soughtName, paths, path + L"\\*.*", true);
+            } else if (!_wcsicmp(entry.cFileName, soughtName)) {
                 paths.push_back(path);
             }
-        } while (FindNextFileA(search, &entry));
+        } while (FindNextFileW(search, &entry));
         FindClose(search);
         return true;
     });

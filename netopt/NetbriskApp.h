@@ -39,7 +39,7 @@ public:
     // of the files (never folders) named soughtName, ignoring case, appended
     // to paths. Entries that are reparse points are neither entered nor taken.
     // True when the pattern matched anything.
-    bool SearchFile(LPCSTR soughtName, std::vector<std::string>& paths, const std::string& pattern, bool recurse);
+    bool SearchFile(LPCWSTR soughtName, std::vector<std::wstring>& paths, const std::wstring& pattern, bool recurse);
 
 private:
     // The MTU of every interface, each saved on its own.

@@ -42,7 +42,8 @@ BOOL CAboutDlg::OnInitDialog()
         };
         m_title.SetWindowText(text(IDS_FRESHLINE_ABOUT_TITLE));
         m_title.SetFont(&app.m_fontTitle);
-        m_title.SetTextColor(kTextColor);
+        // The title stands in the blue band, as every dialog's title does.
+        m_title.SetTextColor(RGB(255, 255, 255));
         SetWindowText(L"Freshline - Kel Veltrix");
         const std::pair<CColorStatic*, int> bodies[] = {
             {&m_version, IDS_FRESHLINE_ABOUT_VERSION}, {&m_maker, IDS_FRESHLINE_ABOUT_MAKER},
@@ -56,6 +57,7 @@ BOOL CAboutDlg::OnInitDialog()
                      IDB_FRESHLINE_BUTTON_DISABLED, 0, IDB_FRESHLINE_BUTTON_MASK, 0, 0, 0);
         m_ok.SetFont(&m_pDlgBitmaps->m_fontHeading);
         m_ok.SetWindowText(text(IDS_FRESHLINE_OK));
+        CenterWindow();
         return TRUE;
     });
 }
@@ -77,7 +79,7 @@ HBRUSH CAboutDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 
 BOOL CAboutDlg::OnEraseBkgnd(CDC* dc)
 {
-    freshline::Guarded(L"CAboutDlg::OnEraseBkgnd", [&] { m_pDlgBitmaps->DoGradientFillForVeltrixPrivacyCleaner(dc, 1); });
+    freshline::Guarded(L"CAboutDlg::OnEraseBkgnd", [&] { m_pDlgBitmaps->DoGradientFill(dc, 1); });
     return TRUE;
 }
 
@@ -85,7 +87,7 @@ void CAboutDlg::OnPaint()
 {
     freshline::Guarded(L"CAboutDlg::OnPaint", [&] {
         CPaintDC dc(this);
-        m_pDlgBitmaps->DoGradientFillForVeltrixPrivacyCleaner(&dc, 1);
+        m_pDlgBitmaps->DoGradientFill(&dc, 1);
         m_pDlgBitmaps->OnSize();
         AdjustControls();
     });

@@ -9,6 +9,7 @@
 #include "updater/FreshlineApp.h"
 #include "updater/FreshlineLog.h"
 #include <process.h>
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +17,8 @@ namespace {
 constexpr UINT kRunCallMessage = WM_APP + 0x200;
 constexpr UINT kAboutCommand = 0x0010;
 constexpr COLORREF kButtonText = RGB(95, 95, 95);
+// What a cell takes beside its text: its margins on both sides.
+constexpr int kCellMargins = 12;
 
 CSize Size(CWnd& control)
 {
@@ -49,9 +52,17 @@ CFreshlineDlg::CFreshlineDlg(CWnd* parent)
 {
 }
 
+// The worker is owned: it ends before the dialog goes. Once it lets Close
+// through it touches the dialog no more, so this wait is short; calls it
+// sends meanwhile (a dialog ended some other way) are still answered.
 CFreshlineDlg::~CFreshlineDlg()
 {
-    if (m_hWorker) ::CloseHandle(m_hWorker);
+    if (!m_hWorker) return;
+    while (::MsgWaitForMultipleObjects(1, &m_hWorker, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    ::CloseHandle(m_hWorker);
 }
 
 void CFreshlineDlg::DoDataExchange(CDataExchange* dx)
@@ -203,9 +214,15 @@ UINT CFreshlineDlg::StartFreshline(LPVOID parameter)
         end = run.Run();
     });
     ::CoUninitialize();
-    self->OnWindowThread([self, end] {
+    // What the worker needs of the dialog afterwards is read here, before
+    // Close is let through: from then on the dialog may end at any moment.
+    bool quit = false;
+    HWND window = nullptr;
+    self->OnWindowThread([self, end, &quit, &window] {
         self->m_logo.Stop();
         self->m_bQuitAfterRun = end == freshline::RunEnd::InstallerStarted;
+        quit = self->m_bQuitAfterRun || self->m_bHidden;
+        window = self->m_hWnd;
         self->SkinFinishButton(true);
         self->m_btnFinish.EnableWindow(TRUE);
         self->m_btnClose.EnableWindow(TRUE);
@@ -215,7 +232,7 @@ UINT CFreshlineDlg::StartFreshline(LPVOID parameter)
     CRegistry registry;
     registry.Set64BitView(TRUE);
     registry.Set(L"SOFTWARE\\Veltrix", L"IsUpdating", 1u);
-    if (self->m_bQuitAfterRun || self->m_bHidden) self->PostMessage(WM_QUIT, 0, 0);
+    if (quit && window) ::PostMessageW(window, WM_QUIT, 0, 0);
     return 0;
 }
 
@@ -241,12 +258,39 @@ void CFreshlineDlg::AddToListCtrl(LPCWSTR text, LPCWSTR size, LPCWSTR progress, 
     m_list.UpdateWindow();
 }
 
+std::vector<CString> CFreshlineDlg::FittedRows(const CString& text)
+{
+    const auto width = [&](const CString& piece) {
+        return static_cast<int>(m_list.SendMessage(LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(piece.GetString())));
+    };
+    CRect client;
+    m_list.GetClientRect(&client);
+    const int room = client.Width() - kCellMargins;
+    std::vector<CString> rows;
+    CString rest = text;
+    while (width(L" " + rest) > room) {
+        int cut = -1;
+        for (int i = 1; i < rest.GetLength(); ++i)
+            if (rest[i] == L' ' && width(L" " + rest.Left(i)) <= room) cut = i;
+        if (cut <= 0) break;
+        rows.push_back(rest.Left(cut));
+        rest = rest.Mid(cut + 1);
+    }
+    rows.push_back(rest);
+    int widest = 0;
+    for (const CString& row : rows) widest = std::max(widest, width(L" " + row) + kCellMargins);
+    if (widest > m_list.GetColumnWidth(0)) m_list.SetColumnWidth(0, std::min(widest, static_cast<int>(client.Width())));
+    return rows;
+}
+
 void CFreshlineDlg::AddLine(LPCWSTR text, LPCWSTR size, LPCWSTR progress, bool link)
 {
     const CString t(text), s(size), p(progress);
     OnWindowThread([&] {
         if (!link) {
-            AddToListCtrl(t, s, p);
+            // A line wider than the list goes on as many rows as it needs.
+            const std::vector<CString> rows = FittedRows(t);
+            for (size_t i = 0; i < rows.size(); ++i) AddToListCtrl(rows[i], i ? L"" : s.GetString(), i ? L"" : p.GetString());
             return;
         }
         m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
@@ -293,6 +337,8 @@ bool CFreshlineDlg::ConfirmInstall(LPCWSTR message)
     // The box's texts begin with line breaks that set them below its caption band.
     box.m_strMessage = CString(L"\n\n") + message;
     box.m_strCaption = L"Kel Veltrix - Freshline";
+    // OK installs; Cancel, like every other end of the box, declines.
+    box.SetOkCancel();
     return box.DoModal() == IDOK;
 }
 

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CFreshlineDlg : public CSkinnedDialog, private freshline::UpdateRunView {
     DECLARE_MESSAGE_MAP()
@@ -49,6 +50,10 @@ private:
     void SetProgress(int percent, LPCWSTR text) override;
     bool ConfirmInstall(LPCWSTR message) override;
     void OnWindowThread(const std::function<void()>& work);
+    // The rows a line's text takes in the list: one, or, when it is wider
+    // than the list shows, as many as it needs, broken between words; the
+    // first column is widened to the widest of them, at most to the list's.
+    std::vector<CString> FittedRows(const CString& text);
     LRESULT OnRunCall(WPARAM wParam, LPARAM lParam);
 
     LRESULT OnUpdateNow(WPARAM, LPARAM);

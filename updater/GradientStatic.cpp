@@ -1,5 +1,6 @@
 #include "updater/GradientStatic.h"
 #include "classlib/Dc.h"
+#include "foundation/xp/LaterFunction.h"
 #include "updater/FreshlineLog.h"
 
 IMPLEMENT_DYNAMIC(CGradientStatic, CStatic)
@@ -12,7 +13,7 @@ CGradientStatic::CGradientStatic()
     : m_clLeft(::GetSysColor(COLOR_ACTIVECAPTION)),
       m_clRight(::GetSysColor(COLOR_BTNFACE)),
       m_clText(::GetSysColor(COLOR_CAPTIONTEXT)),
-      m_hinst_msimg32(::LoadLibraryW(L"msimg32.dll")),
+      m_hinst_msimg32(xp::LoadSystemLibrary(L"msimg32.dll")),
       m_bCanDoGradientFill(FALSE)
 {
     if (m_hinst_msimg32) {

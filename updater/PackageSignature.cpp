@@ -2,6 +2,8 @@
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
+#include <cstddef>
+#include <vector>
 
 namespace freshline {
 
@@ -20,11 +22,12 @@ CString CertificateThumbprint(PCCERT_CONTEXT certificate)
 
 // Runs the generic Authenticode check on path without any user interface;
 // on success, the leaf signer's thumbprint.
-bool VerifyFile(LPCWSTR path, CString& signer)
+bool VerifyFile(LPCWSTR path, HANDLE handle, CString& signer)
 {
     WINTRUST_FILE_INFO file{};
     file.cbStruct = sizeof file;
     file.pcwszFilePath = path;
+    file.hFile = handle;
     WINTRUST_DATA data{};
     data.cbStruct = sizeof data;
     data.dwUIChoice = WTD_UI_NONE;
@@ -47,7 +50,82 @@ bool VerifyFile(LPCWSTR path, CString& signer)
     return verified;
 }
 
+bool ReadAt(HANDLE file, ULONGLONG offset, void* into, DWORD size)
+{
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD read = 0;
+    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ::ReadFile(file, into, size, &read, nullptr) &&
+           read == size;
+}
+
+// The length of the DER element at the start of bytes (its header with it);
+// 0 when it is no definite-length element that fits.
+ULONGLONG DerLength(const std::vector<BYTE>& bytes)
+{
+    if (bytes.size() < 2) return 0;
+    const BYTE first = bytes[1];
+    if (first < 0x80) return 2 + first;
+    const int count = first & 0x7F;
+    if (count == 0 || count > 4 || bytes.size() < 2u + count) return 0;
+    ULONGLONG length = 0;
+    for (int i = 0; i < count; ++i) length = (length << 8) | bytes[2 + i];
+    return 2 + count + length;
+}
+
 }  // namespace
+
+bool CertificateTableHoldsOnlySignatures(HANDLE file)
+{
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size)) return false;
+    const ULONGLONG fileSize = static_cast<ULONGLONG>(size.QuadPart);
+    LONG peOffset = 0;
+    DWORD signature = 0;
+    WORD magic = 0;
+    if (!ReadAt(file, 0x3C, &peOffset, sizeof peOffset) || peOffset <= 0 ||
+        !ReadAt(file, static_cast<ULONGLONG>(peOffset), &signature, sizeof signature) ||
+        signature != IMAGE_NT_SIGNATURE)
+        return false;
+    const ULONGLONG optional = static_cast<ULONGLONG>(peOffset) + 4 + sizeof(IMAGE_FILE_HEADER);
+    if (!ReadAt(file, optional, &magic, sizeof magic)) return false;
+    ULONGLONG directories = 0;
+    if (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) directories = optional + offsetof(IMAGE_OPTIONAL_HEADER64, DataDirectory);
+    else if (magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) directories = optional + offsetof(IMAGE_OPTIONAL_HEADER32, DataDirectory);
+    else return false;
+    IMAGE_DATA_DIRECTORY table{};
+    if (!ReadAt(file, directories + IMAGE_DIRECTORY_ENTRY_SECURITY * sizeof table, &table, sizeof table)) return false;
+    // The table is the file's last part; nothing follows it.
+    if (table.VirtualAddress == 0 || table.Size < 8 ||
+        static_cast<ULONGLONG>(table.VirtualAddress) + table.Size != fileSize)
+        return false;
+    ULONGLONG at = table.VirtualAddress;
+    while (at < fileSize) {
+        DWORD header[2] = {};  // dwLength, then wRevision and wCertificateType
+        if (!ReadAt(file, at, header, sizeof header)) return false;
+        const DWORD length = header[0];
+        if (length <= 8 || at + length > fileSize || (header[1] >> 16) != WIN_CERT_TYPE_PKCS_SIGNED_DATA) return false;
+        std::vector<BYTE> entry(length - 8);
+        if (!ReadAt(file, at + 8, entry.data(), static_cast<DWORD>(entry.size()))) return false;
+        const ULONGLONG signed_ = DerLength(entry);
+        if (signed_ == 0 || signed_ > entry.size() || entry.size() - signed_ >= 8) return false;
+        for (size_t i = static_cast<size_t>(signed_); i < entry.size(); ++i)
+            if (entry[i] != 0) return false;
+        const ULONGLONG aligned = (static_cast<ULONGLONG>(length) + 7) & ~7ULL;
+        if (at + aligned > fileSize) {
+            // The last entry may end the file without its alignment.
+            if (at + length != fileSize) return false;
+            break;
+        }
+        // Alignment bytes between entries are zero as well.
+        for (ULONGLONG gap = at + length; gap < at + aligned; ++gap) {
+            BYTE b = 0;
+            if (!ReadAt(file, gap, &b, 1) || b != 0) return false;
+        }
+        at += aligned;
+    }
+    return true;
+}
 
 CString NormalThumbprint(LPCWSTR thumbprint)
 {
@@ -61,13 +139,23 @@ CString NormalThumbprint(LPCWSTR thumbprint)
 CString SignerThumbprint(LPCWSTR path)
 {
     CString signer;
-    return VerifyFile(path, signer) ? signer : CString();
+    return VerifyFile(path, nullptr, signer) ? signer : CString();
 }
 
 SignatureCheck CheckPackageSignature(LPCWSTR path, LPCWSTR thumbprint)
 {
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return SignatureCheck::NotVerified;
+    const SignatureCheck check = CheckPackageSignature(file, path, thumbprint);
+    ::CloseHandle(file);
+    return check;
+}
+
+SignatureCheck CheckPackageSignature(HANDLE file, LPCWSTR path, LPCWSTR thumbprint)
+{
     CString signer;
-    if (!VerifyFile(path, signer)) return SignatureCheck::NotVerified;
+    if (!VerifyFile(path, file, signer)) return SignatureCheck::NotVerified;
+    if (!CertificateTableHoldsOnlySignatures(file)) return SignatureCheck::UnsignedData;
     const CString pinned = NormalThumbprint(thumbprint);
     return pinned.GetLength() == 40 && signer == pinned ? SignatureCheck::Verified : SignatureCheck::OtherPublisher;
 }

@@ -11,6 +11,8 @@ namespace freshline {
 
 const wchar_t kProductUpToDate[] = L"Product is up to date!";
 const wchar_t kDownloadError[] = L"Error occured while downloading updates!";
+const wchar_t kNoServerReached[] = L"The update server could not be reached.";
+const wchar_t kRunTooLong[] = L"The update server did not answer within the time allowed.";
 
 namespace {
 
@@ -26,20 +28,53 @@ CString InstalledVersion()
     return version;
 }
 
-bool IndexSaysUpToDate(LPCWSTR indexPath, CString& serverVersion)
+VersionVerdict CheckVersion(LPCWSTR indexPath)
 {
     WriteToLog(CString(L"CheckVersion :") + kIndexSection);
-    serverVersion = ReadUpdateIndex(indexPath).version;
+    const CString serverVersion = ReadUpdateIndex(indexPath).version;
     const CString installed = InstalledVersion();
     WriteToLog(L"Local version :" + installed);
     WriteToLog(L"Server version :" + serverVersion);
-    return IsUpToDate(installed, serverVersion);
+    const VersionVerdict verdict = CompareVersions(installed, serverVersion);
+    if (verdict == VersionVerdict::Malformed)
+        WriteToLog(L"A version is malformed or too long, so nothing is updated. Local version :" + installed +
+                   L" Server version :" + serverVersion);
+    return verdict;
 }
+
+// The first line of a failed download: what stopped it.
+LPCWSTR FailureLine(DownloadFailure failure)
+{
+    switch (failure) {
+    case DownloadFailure::NoServer: return kNoServerReached;
+    case DownloadFailure::Deadline: return kRunTooLong;
+    default: return kDownloadError;
+    }
+}
+
+// A file handle closed with the object.
+class HeldFile {
+public:
+    explicit HeldFile(HANDLE handle) : m_handle(handle) {}
+    ~HeldFile() { Close(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+    void Close()
+    {
+        if (IsOpen()) ::CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+private:
+    HANDLE m_handle;
+};
 
 }  // namespace
 
 CUpdateRun::CUpdateRun(UpdateRunView& view, const UpdateSettings& settings)
-    : m_view(view), m_settings(settings), m_started(::GetTickCount64())
+    : m_view(view), m_settings(settings), m_started(::GetTickCount64()),
+      m_deadline(settings.deadlineMs ? m_started + settings.deadlineMs : 0)
 {
 }
 
@@ -110,14 +145,15 @@ void CUpdateRun::OnProgress(ULONGLONG before, ULONGLONG received, ULONGLONG expe
     m_view.SetProgress(percent, text);
 }
 
-int CUpdateRun::Download(const CString& url, const CString& path, LONGLONG expected)
+int CUpdateRun::Download(const CString& url, const CString& path, LONGLONG expected, DownloadFailure& failure)
 {
     DownloadRequest request;
     request.url = url;
     request.localPath = path;
     request.expectedSize = expected;
     request.timeoutMs = m_settings.timeoutMs;
-    const int stored = DownloadFile(request, ReadProxyCredentials(ProxySettingsPath()), this);
+    request.deadline = m_deadline;
+    const int stored = DownloadFile(request, ReadProxyCredentials(ProxySettingsPath()), this, &failure);
     if (expected > 0) m_view.SetProgress(stored ? 100 : m_lastPercent, L"Updates downloaded sucessfully!");
     return stored;
 }
@@ -127,11 +163,20 @@ void CUpdateRun::AddDownloadPageLine()
     m_view.AddLine(m_settings.downloadPage, L"", L"", true);
 }
 
-void CUpdateRun::ShowPackageError()
+void CUpdateRun::ShowIndexError(DownloadFailure failure)
+{
+    m_view.AddLine(FailureLine(failure), L"", L"", false);
+    m_view.AddLine(L"1. Please be sure you can browse " + m_settings.webSite, L"", L"", false);
+    m_view.AddLine(kFirewallLine, L"", L"", false);
+    m_view.AddLine(L"3. or Please Download updates from ", L"", L"", false);
+    AddDownloadPageLine();
+}
+
+void CUpdateRun::ShowPackageError(DownloadFailure failure)
 {
     m_view.RemoveProgressBar();
     m_view.SetCell(0, 2, L"Error");
-    m_view.AddLine(kDownloadError, L"", L"", false);
+    m_view.AddLine(FailureLine(failure), L"", L"", false);
     m_view.AddLine(L"Please Download updates from ", L"", L"", false);
     AddDownloadPageLine();
 }
@@ -141,8 +186,7 @@ bool CUpdateRun::UpdateFilesWithLastDownload(const CString& workFolder)
     WriteToLog(CString(L"UpdateFilesWithLastDownload: ") + kIndexSection);
     const CString indexPath = workFolder + L"\\" + kIndexFileName;
     if (!CheckIfFileExists(indexPath, 0)) return false;
-    CString serverVersion;
-    if (IndexSaysUpToDate(indexPath, serverVersion)) return false;
+    if (CheckVersion(indexPath) != VersionVerdict::Newer) return false;
     const UpdateIndex index = ReadUpdateIndex(indexPath);
     if (!IsPlainFileName(index.fileName)) return false;
     const CString package = workFolder + L"\\" + index.fileName;
@@ -150,15 +194,29 @@ bool CUpdateRun::UpdateFilesWithLastDownload(const CString& workFolder)
         WriteToLog(L"The package does not have the size the index gives: " + package);
         return false;
     }
-    const SignatureCheck signature = CheckPackageSignature(package, m_settings.publisher);
+    // Held from its check until the installer has started: while it is
+    // open without write or delete sharing, no one can change, replace or
+    // rename it, so what starts is what was checked.
+    HeldFile held(::CreateFileW(package, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size{};
+    if (!held.IsOpen() || !::GetFileSizeEx(held.Get(), &size) ||
+        (index.updateSize > 0 && size.QuadPart != index.updateSize)) {
+        WriteToLog(L"The package could not be held for its check: " + package);
+        held.Close();
+        ::DeleteFileW(package);
+        return false;
+    }
+    const SignatureCheck signature = CheckPackageSignature(held.Get(), package, m_settings.publisher);
     if (signature != SignatureCheck::Verified) {
-        WriteToLog(signature == SignatureCheck::OtherPublisher
-                       ? L"The package is not signed by the product's publisher: " + package
-                       : L"The package's signature does not verify: " + package);
+        WriteToLog(signature == SignatureCheck::OtherPublisher  ? L"The package is not signed by the product's publisher: " + package
+                   : signature == SignatureCheck::UnsignedData ? L"The package holds data its signature does not cover: " + package
+                                                                : L"The package's signature does not verify: " + package);
+        held.Close();
         ::DeleteFileW(package);
         return false;
     }
     const HINSTANCE started = ::ShellExecuteW(nullptr, L"OPEN", package, L"/VERYSILENT", nullptr, SW_SHOWNORMAL);
+    held.Close();
     if (reinterpret_cast<INT_PTR>(started) <= 32) {
         CString line;
         line.Format(L"The installer could not be started, Error:%d", static_cast<int>(reinterpret_cast<INT_PTR>(started)));
@@ -190,45 +248,60 @@ RunEnd CUpdateRun::Run()
         return RunEnd::NoConnection;
     }
     const CString indexUrl = folderUrl + kIndexFileName;
-    if (!Download(indexUrl, indexPath, 0)) {
+    DownloadFailure failure = DownloadFailure::None;
+    if (!Download(indexUrl, indexPath, 0, failure)) {
         WriteToLog(L"Could not download ServerVersion using path: " + indexUrl);
-        m_view.AddLine(kDownloadError, L"", L"", false);
-        m_view.AddLine(L"1. Please be sure you can browse " + m_settings.webSite, L"", L"", false);
-        m_view.AddLine(kFirewallLine, L"", L"", false);
-        m_view.AddLine(L"3. or Please Download updates from ", L"", L"", false);
-        AddDownloadPageLine();
+        ShowIndexError(failure);
+        return RunEnd::IndexFailed;
+    }
+    // An answer without the index's section and keys (a maintenance page
+    // served with 200) is no index: it never says "up to date".
+    if (!IsCompleteIndex(indexPath)) {
+        WriteToLog(L"The answer is no update index (its section or keys are missing): " + indexUrl);
+        ShowIndexError(DownloadFailure::Other);
         return RunEnd::IndexFailed;
     }
 
     m_view.ClearLines();
-    CString serverVersion;
-    if (IndexSaysUpToDate(indexPath, serverVersion)) {
+    const VersionVerdict verdict = CheckVersion(indexPath);
+    if (verdict == VersionVerdict::Malformed) {
+        ShowIndexError(DownloadFailure::Other);
+        return RunEnd::IndexFailed;
+    }
+    const UpdateIndex index = ReadUpdateIndex(indexPath);
+    if (verdict == VersionVerdict::UpToDate) {
         m_view.AddLine(kProductUpToDate, L"", L"", false);
+    } else {
+        WriteToLog(L"Product updates are available!");
+        CString size;
+        size.Format(L"%6.2f MB", index.updateSize / 1048576.0);
+        m_view.AddLine(L"Product updates are available!", size, L"0%", false);
+        m_view.ShowProgressBar();
+    }
+    WriteToLog(L"Get path from : " + folderUrl);
+    CString downloadFolder = folderUrl;
+    downloadFolder.Trim();
+    WriteToLog(L"Download Path is " + downloadFolder);
+    if (verdict == VersionVerdict::UpToDate) {
         WriteToLog(L" Scan and Quarantine Engine is up to date!");
         return RunEnd::UpToDate;
     }
-    WriteToLog(L"Product updates are available!");
-    const UpdateIndex index = ReadUpdateIndex(indexPath);
-    CString size;
-    size.Format(L"%6.2f MB", index.updateSize / 1048576.0);
-    m_view.AddLine(L"Product updates are available!", size, L"0%", false);
-    m_view.ShowProgressBar();
-    WriteToLog(L"Get path from : " + folderUrl);
-    WriteToLog(L"Download Path is " + folderUrl);
 
     m_view.SetCell(0, 0, L" Downloading Scan and Quarantine Engine");
     bool downloaded = false;
+    failure = DownloadFailure::Other;
     if (!IsPlainFileName(index.fileName)) {
         WriteToLog(L"The index names no plain package file name: " + index.fileName);
     } else if (index.updateSize <= 0) {
         WriteToLog(L"The index gives no package size.");
     } else {
-        downloaded = Download(folderUrl + index.fileName, work + L"\\" + index.fileName, index.updateSize) != 0;
+        downloaded = Download(downloadFolder + index.fileName, work + L"\\" + index.fileName, index.updateSize,
+                              failure) != 0;
     }
     if (!downloaded) {
         if (IsPlainFileName(index.fileName)) ::DeleteFileW(work + L"\\" + index.fileName);
         GetEmptyTempFolder();
-        ShowPackageError();
+        ShowPackageError(failure);
         WriteToLog(L"Error occured while downloading updates! Please contact the site admin in this regards!");
         return RunEnd::PackageFailed;
     }
@@ -241,7 +314,7 @@ RunEnd CUpdateRun::Run()
     if (!m_view.ConfirmInstall(question)) return RunEnd::NotConfirmed;
     if (UpdateFilesWithLastDownload(work)) return RunEnd::InstallerStarted;
 
-    ShowPackageError();
+    ShowPackageError(DownloadFailure::Other);
     WriteToLog(L"Error occured while updating Product!");
     return RunEnd::InstallFailed;
 }

@@ -61,17 +61,22 @@ private:
     void OnProgress(ULONGLONG before, ULONGLONG received, ULONGLONG expected) override;
     void AddDownloadPageLine();
     // The package's row says "Error", then the lines that point to the download page.
-    void ShowPackageError();
-    int Download(const CString& url, const CString& path, LONGLONG expected);
+    void ShowPackageError(DownloadFailure failure);
+    // The lines after a failed index download: the cause, then the network's.
+    void ShowIndexError(DownloadFailure failure);
+    int Download(const CString& url, const CString& path, LONGLONG expected, DownloadFailure& failure);
 
     UpdateRunView& m_view;
     UpdateSettings m_settings;
     ULONGLONG m_started;
+    ULONGLONG m_deadline;  // 0: none
     int m_lastPercent = -1;
 };
 
 // The texts of the run's lines, for the tests.
 extern const wchar_t kProductUpToDate[];
 extern const wchar_t kDownloadError[];
+extern const wchar_t kNoServerReached[];
+extern const wchar_t kRunTooLong[];
 
 }  // namespace freshline

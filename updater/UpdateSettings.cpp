@@ -30,6 +30,9 @@ UpdateSettings ReadUpdateSettings()
     settings.publisher = TextOr(registry, L"Publisher", kSuitePublisher);
     DWORD timeout = 0;
     settings.timeoutMs = registry.Get(kUpdateSettingsKey, L"Timeout", timeout) && timeout ? timeout : 60000;
+    DWORD deadline = 0;
+    settings.deadlineMs =
+        registry.Get(kUpdateSettingsKey, L"Deadline", deadline) && deadline ? deadline : kDefaultDeadlineMs;
     return settings;
 }
 

@@ -12,7 +12,10 @@ struct UpdateSettings {
     CString downloadPage;    // DownloadPage: what the hyperlink lines open
     CString publisher;       // Publisher: SHA-1 thumbprint of the publisher's certificate
     DWORD timeoutMs = 0;     // Timeout: connect, send and receive time-out of a download
+    DWORD deadlineMs = 0;    // Deadline: the whole check and download, from the run's start
 };
+
+constexpr DWORD kDefaultDeadlineMs = 30 * 60 * 1000;
 
 extern const wchar_t kUpdateSettingsKey[];  // "SOFTWARE\\Veltrix\\Freshline"
 

@@ -29,6 +29,27 @@ namespace {
 void LogException(LPCWSTR method) { freshline::AddLogEntry(L"Exception caught in CXListCtrl::%s", method); }
 }  // namespace
 
+CString ProgressLabel(const CString& text, int percent)
+{
+    CString number;
+    number.Format(L"%d", percent);
+    if (text.IsEmpty()) return number + L"%";
+    CString label;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const wchar_t next = i + 1 < text.GetLength() ? text[i + 1] : L'\0';
+        if (text[i] == L'%' && next == L'd') {
+            label += number;
+            ++i;
+        } else if (text[i] == L'%' && next == L'%') {
+            label += L'%';
+            ++i;
+        } else {
+            label += text[i];
+        }
+    }
+    return label;
+}
+
 CXListCtrl::CXListCtrl()
 {
     ReadColours();
@@ -511,8 +532,7 @@ void CXListCtrl::DrawProgress(CDC* dc, CRect cellRect, const XListCellRecord* ce
     CRect rest(bar.right + 1, bar.top, r.right, r.bottom);
     if (!cell->bShowProgressText) return;
     CString label;
-    if (cell->strProgressText.IsEmpty()) label.Format(L"%d%%", cell->nProgressPercent);
-    else label.Format(cell->strProgressText, cell->nProgressPercent);
+    label = ProgressLabel(cell->strProgressText, cell->nProgressPercent);
     CRect textRect = r;
     textRect.DeflateRect(1, 1);
     textRect.top += 1;

@@ -32,6 +32,11 @@ struct XListCellRecord {
     DWORD_PTR dwItemData = 0;
 };
 
+// A progress bar's label: the percentage followed by '%' for an empty text;
+// otherwise the text with each "%d" standing for the percentage and each
+// "%%" for '%'. The text is never a format: any other '%' is drawn as it is.
+CString ProgressLabel(const CString& text, int percent);
+
 class CXListCtrl : public CListCtrl {
     DECLARE_DYNAMIC(CXListCtrl)
     DECLARE_MESSAGE_MAP()

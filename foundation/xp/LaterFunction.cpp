@@ -14,16 +14,19 @@ FARPROC FindInLoadedModule(LPCWSTR module, LPCSTR name)
     return handle ? GetProcAddress(handle, name) : nullptr;
 }
 
-FARPROC FindInSystemLibrary(LPCWSTR library, LPCSTR name)
+HMODULE LoadSystemLibrary(LPCWSTR library)
 {
-    // By its full path, so that no library of that name elsewhere (the
-    // program's folder, the current one, PATH) is loaded in its place.
     wchar_t system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryW(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return nullptr;
     const std::wstring path = std::wstring(system, length) + L"\\" + library;
-    HMODULE handle = LoadLibraryW(path.c_str());
+    return LoadLibraryW(path.c_str());
+}
+
+FARPROC FindInSystemLibrary(LPCWSTR library, LPCSTR name)
+{
+    HMODULE handle = LoadSystemLibrary(library);
     return handle ? GetProcAddress(handle, name) : nullptr;
 }
 

@@ -30,6 +30,11 @@ private:
     Fn m_address;
 };
 
+// A library of the system folder loaded by its full path, so that no library
+// of that name elsewhere (the program's folder, the current one, PATH) is
+// loaded in its place; null when it is missing. Free it with FreeLibrary.
+HMODULE LoadSystemLibrary(LPCWSTR library);
+
 // The address of a function of a system library, the library loaded from the
 // system folder on the first call for it and kept for the program's life;
 // null when the library or the function is missing.

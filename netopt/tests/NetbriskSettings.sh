@@ -262,6 +262,56 @@ check "the linked folder's file is not" bash -c '! grep -qi "Linked" <<<"$1"' _ 
 check "a folder named index.dat is not" bash -c '! grep -qi "History.IE5" <<<"$1"' _ "$pending"
 check "a file outside the cache folders is not" bash -c '! grep -qi "Documents" <<<"$1"' _ "$pending"
 check "the log has Clean File and the path" grep -q "Clean File${profile_win//\\/\\\\}" "$log"
+
+# A profile whose name lies outside the ANSI code page is searched and its
+# index scheduled as any other (the key written from a UTF-16 file, so that no
+# code page stands between).
+wide_name='Wide Ωμέγα 漢字 Profile'
+wide_sid=S-1-5-21-0-0-0-1077
+wide_cache="$drive_c/users/$wide_name/AppData/Local/Microsoft/Windows/INetCache/IE"
+mkdir -p "$wide_cache"
+printf 'cache' >"$wide_cache/index.dat"
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\%s]\r\n"ProfileImagePath"="C:\\\\users\\\\%s"\r\n' \
+  "$wide_sid" "$wide_name" | iconv -f UTF-8 -t UTF-16 >"$drive_c/wide-profile.reg"
+check "the profile with the wide name is listed" vtr_wine 60 regedit /S 'C:\wide-profile.reg'
+check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk clear)"
+pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+check "the index below the wide profile name is scheduled" grep -q 'Profile\\AppData\\Local\\Microsoft\\Windows\\INetCache\\IE\\index.dat' <<<"$pending"
+
+# A profile named through a linked folder: what is scheduled is the path the
+# open file really has, not the name it was found under.
+linked_sid=S-1-5-21-0-0-0-1078
+mkdir -p "$drive_c/users/Linked User/AppData/Local/Microsoft/Windows/INetCache/IE"
+printf 'cache' >"$drive_c/users/Linked User/AppData/Local/Microsoft/Windows/INetCache/IE/index.dat"
+ln -s "$drive_c/users" "$drive_c/linkedprofiles"
+check "the profile named through a link is listed" vtr_wine 60 reg add \
+  "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\$linked_sid" /v ProfileImagePath /d 'C:\linkedprofiles\Linked User' /f
+check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk clear)"
+pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+check "its index is scheduled by its real path" grep -qi 'users\\Linked User\\AppData\\Local\\Microsoft\\Windows\\INetCache\\IE\\index.dat' <<<"$pending"
+check "... never by the linked name" bash -c '! grep -qi "linkedprofiles" <<<"$1"' _ "$pending"
+
+# A folder of the profile swapped for a link to a folder elsewhere and back,
+# over and over, while the indexes are scheduled: what is scheduled is always
+# a file below the profile, never one the link leads to.
+mkdir -p "$drive_c/elsewhere/IE"
+printf 'target' >"$drive_c/elsewhere/IE/index.dat"
+swap=$cache/Swapped
+mkdir -p "$swap"
+printf 'cache' >"$swap/index.dat"
+(
+  end=$((SECONDS + 20))
+  while [ $SECONDS -lt $end ] && [ ! -e "$drive_c/swap.stop" ]; do
+    mv "$swap" "$swap.real" && ln -s "$drive_c/elsewhere/IE" "$swap"
+    rm -f "$swap" && mv "$swap.real" "$swap"
+  done
+) &
+swapper=$!
+for round in 1 2 3 4 5 6; do netbrisk clear >/dev/null; done
+touch "$drive_c/swap.stop"
+wait "$swapper"
+pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+check "no file the swapped link leads to is ever scheduled" bash -c '! grep -qi "elsewhere" <<<"$1"' _ "$pending"
 session_manager='SYSTEM\CurrentControlSet\Control\Session Manager'
 check "the Session Manager key locked" key_access lock "$session_manager"
 check "a file that cannot be scheduled is reported" equal 0 "$(netbrisk clear)"

@@ -4,7 +4,8 @@
 # credentials (tinyproxy), and installer packages signed by a test publisher
 # whose root the prefix trusts, by another publisher, damaged, and unsigned.
 # start_update_servers exports VTR_UPDATE_HTTP, VTR_UPDATE_HTTPS,
-# VTR_UPDATE_PROXY, VTR_UPDATE_PUBLISHER and VTR_UPDATE_REQUESTS; the servers
+# VTR_UPDATE_PROXY, VTR_UPDATE_PUBLISHER, VTR_UPDATE_REQUESTS, VTR_UPDATE_DOWN
+# (no one listens there) and VTR_UPDATE_IMPOSTOR (an unsigned program); the servers
 # end with the test, and probe is the laid FreshlineProbe.
 servers_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 start_update_servers() {
@@ -42,6 +43,22 @@ start_update_servers() {
   printf '\xc4\x01' | dd of=badformat.in bs=1 seek=$((pe + 4)) conv=notrunc 2>/dev/null
   osslsigncode sign -certs publisher.pem -key publisher.key -n "Veltrix Setup" -in badformat.in \
     -out packages/badformat.exe >/dev/null
+  # Signed by the publisher, with 512 bytes hidden after the signature inside
+  # the certificate table, which no signature covers.
+  python3 - packages/VeltrixSetup.exe packages/padded.exe <<'PY'
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+optional = pe + 24
+entry = optional + (112 if struct.unpack_from("<H", data, optional)[0] == 0x20B else 96) + 4 * 8
+offset, size = struct.unpack_from("<II", data, entry)
+assert offset + size == len(data)
+hidden = b"HIDDEN!!" * 64
+struct.pack_into("<II", data, entry, offset, size + len(hidden))
+length = struct.unpack_from("<I", data, offset)[0]
+struct.pack_into("<I", data, offset, length + len(hidden))
+open(sys.argv[2], "wb").write(bytes(data) + hidden)
+PY
   cp packages/VeltrixSetup.exe packages/damaged.exe
   printf '\x90' | dd of=packages/damaged.exe bs=1 seek=4096 conv=notrunc 2>/dev/null
 
@@ -50,13 +67,16 @@ start_update_servers() {
   check "the prefix trusts the test root" vtr_wine 60 "$probe" trust-root "$(lay root.cer)"
   check "the signed package verifies with the test publisher" \
     test "$(run_probe 60 "$probe" signer "$(lay packages/VeltrixSetup.exe)")" = "$publisher"
+  check "the padded package still verifies as this Windows checks it, and is refused for its hidden data" \
+    test "$(run_probe 60 "$probe" check "$(lay packages/padded.exe)" "$publisher")" = UnsignedData
 
   requests=$WINEPREFIX/drive_c/update-requests.txt
   export VTR_INSTALLED_VERSION
   VTR_INSTALLED_VERSION=$(vtr_wine 30 reg query 'HKLM\SOFTWARE\Veltrix' /v ProductVersionNo | tr -d '\r' |
     awk '$1 == "ProductVersionNo" { print $3 }')
   python3 "$servers_here/update_server.py" "$work/http.port" "$requests" "$work/packages" & pids+=($!)
-  python3 "$servers_here/update_server.py" "$work/https.port" "$requests" "$work/packages" --tls server.pem server.key & pids+=($!)
+  VTR_PLAIN_PORT_FILE=$work/http.port \
+    python3 "$servers_here/update_server.py" "$work/https.port" "$requests" "$work/packages" --tls server.pem server.key & pids+=($!)
   proxy_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   printf 'Port %s\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\nAllow 127.0.0.1\nBasicAuth proxyuser proxypass1\nLogLevel Info\n' \
     "$proxy_port" >tinyproxy.conf
@@ -69,5 +89,7 @@ start_update_servers() {
   export VTR_UPDATE_PROXY="127.0.0.1:$proxy_port"
   export VTR_UPDATE_PUBLISHER=$publisher
   export VTR_UPDATE_REQUESTS='C:\update-requests.txt'
+  export VTR_UPDATE_DOWN="http://127.0.0.1:$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  export VTR_UPDATE_IMPOSTOR=$probe
   cd "$VTR_ROOT"
 }

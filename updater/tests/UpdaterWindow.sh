@@ -45,6 +45,19 @@ picture() {  # picture <name> [title]
   vtr_wine 60 "$shot" "${2:-Freshline - Kel Veltrix}" 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
     convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$1.png"
 }
+# The rows' first cells, each trimmed, joined by single blanks.
+lines_hold() { ask lines | cut -f2 | sed 's/^ *//; s/ *$//' | tr '\n' ' ' | grep -qF "$1"; }
+about_open() { ask aboutplace >/dev/null; }
+about_closed() { ! ask aboutplace >/dev/null; }
+about_centred() {
+  ask aboutplace | awk -F'\t' '$1 == "ABOUT" { ok = ($2 >= -2 && $2 <= 2 && $3 >= -2 && $3 <= 2) } END { exit !ok }'
+}
+# Two pictures of the window a second and a half apart are the same: nothing
+# moves any more.
+spinner_still() {
+  picture still-a && sleep 1.5 && picture still-b &&
+    [ "$(compare -metric AE "$shots/still-a.png" "$shots/still-b.png" null: 2>&1)" = 0 ]
+}
 installer_started() { grep -q $'\t/VERYSILENT\r$' "$work/VeltrixSetup.starts.txt" 2>/dev/null; }
 set_dpi() {
   for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
@@ -61,11 +74,13 @@ for dpi in 96 120; do
   check "$dpi: Finished is enabled after the run" eventually 10 text_is 1008 "&Finished"
   check "$dpi: picture of the finished run" picture "updater-uptodate-$dpi"
   check "$dpi: IsUpdating is 1 while the updater runs" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x1
+  check "$dpi: the spinner stops when the run ends" spinner_still
   ask sysabout >/dev/null
-  sleep 1
+  check "$dpi: Alt+Space, Up and Enter open the about box" eventually 10 about_open
+  check "$dpi: the about box opens centred on the updater" about_centred
   check "$dpi: picture of the about box" picture "updater-about-$dpi"
   ask aboutok >/dev/null
-  sleep 1
+  check "$dpi: a click on its OK closes it" eventually 10 about_closed
   ask click 1008 >/dev/null
   check "$dpi: a click on Finished ends the updater" eventually 20 gone "$started"
   check "$dpi: IsUpdating is 0 after it" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x0
@@ -82,6 +97,22 @@ for dpi in 96 120; do
   ask answer ok >/dev/null
   check "$dpi: OK starts the installer with /VERYSILENT" eventually 30 installer_started
   check "$dpi: and the updater ends" eventually 30 gone "$started"
+
+  # No server listens: the lines say so, the firewall line is whole, the
+  # spinner stops.
+  set_string "$settings" UpdateServer "$VTR_UPDATE_DOWN"
+  start
+  check "$dpi: no server: the lines say none was reached" eventually 40 has_line "The update server could not be reached."
+  check "$dpi: no server: Finished is enabled after the run" eventually 10 text_is 1008 "&Finished"
+  # Wider than the list, so it goes on two rows, neither cut (the pictures).
+  check "$dpi: no server: the firewall line goes on more than one row" \
+    bash -c '! grep -F "2. Please ensure the firewall" <<<"$1" | grep -qF "accessing the internet."' _ "$(ask lines)"
+  check "$dpi: no server: and its rows together hold the whole line" lines_hold \
+    "2. Please ensure the firewall, if active, is not blocking KelVeltrixUpdate.exe from accessing the internet."
+  check "$dpi: no server: the spinner stops" spinner_still
+  check "$dpi: picture of the run without a server" picture "updater-noserver-$dpi"
+  ask click 1008 >/dev/null
+  check "$dpi: no server: a click on Finished ends the updater" eventually 20 gone "$started"
 done
 
 # Declined: the package stays, nothing starts, the window stays until closed.
@@ -89,7 +120,7 @@ scenario newer
 rm -f "$work/VeltrixSetup.starts.txt"
 start
 check "declined: the question comes" eventually 60 box_has "successfully downloaded"
-ask answer cancel >/dev/null
+check "declined: the question offers Cancel, and a click on it declines" ask answer cancel
 check "declined: Finished is enabled" eventually 20 text_is 1008 "&Finished"
 check "declined: the package stays in the work folder" test -f "$work/VeltrixSetup.exe"
 check "declined: nothing was started" test ! -e "$work/VeltrixSetup.starts.txt"

@@ -5,8 +5,10 @@ update_server.py <port file> <request log> <package folder> [--tls cert key]
 
 Serves <scenario>/VTRFreshlinex64/ServerVersion.txt and the packages of the
 package folder, each scenario a way a real or a hostile server answers.
-Every request's path is appended to the request log. It ends by itself after
-ten minutes.
+Every request's path is appended to the request log, followed by " AUTH"
+when it carried credentials. It ends by itself after ten minutes. With
+VTR_PLAIN_PORT_FILE set (the HTTPS server), the file holding the plain HTTP
+server's port, the target of its redirect to http.
 """
 import base64
 import http.server
@@ -52,9 +54,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         expected = "Basic " + base64.b64encode(("%s:%s" % (USER, PASSWORD)).encode()).decode()
         return self.headers.get("Authorization") == expected
 
+    def redirect(self, location):
+        self.send_body(b"moved", 302, headers=[("Location", location)])
+
     def do_GET(self):
         with open(request_log, "a") as log:
-            log.write(urllib.parse.urlsplit(self.path).path + "\n")
+            log.write(urllib.parse.urlsplit(self.path).path + (" AUTH" if self.headers.get("Authorization") else "") + "\n")
         # A proxy may forward the absolute form (RFC 7230 5.3.2).
         path = urllib.parse.urlsplit(self.path).path if "://" in self.path else self.path
         parts = path.strip("/").split("/")
@@ -69,17 +74,51 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(10)
             if scenario in ("uptodate", "slowuptodate"):
                 return self.send_body(index("VeltrixSetup.exe", len(good), self.server.installed))
-            if scenario in ("auth", "authalways") and not (scenario == "auth" and self.authorised()):
+            if scenario in ("auth", "authalways", "authredirect") and not (scenario != "authalways" and self.authorised()):
                 return self.send_body(b"denied", 401, headers=[("WWW-Authenticate", 'Basic realm="updates"')])
+            port = self.server.server_address[1]
+            if scenario == "authredirect":
+                # Another host name for this same server: the credentials are not its.
+                return self.redirect("http://localhost:%d/elsewhere/VTRFreshlinex64/ServerVersion.txt" % port)
+            if scenario == "samehost":
+                return self.redirect("/newer/VTRFreshlinex64/ServerVersion.txt")
+            if scenario == "tohttp":
+                with open(os.environ["VTR_PLAIN_PORT_FILE"]) as f:
+                    plain = int(f.read())
+                return self.redirect("http://localhost:%d/elsewhere/VTRFreshlinex64/ServerVersion.txt" % plain)
+            if scenario == "maintenance":
+                return self.send_body(b"<html><body><h1>Down for maintenance</h1><p>Back soon.</p></body></html>")
+            if scenario == "wholeversion":
+                return self.send_body(index("VeltrixSetup.exe", len(good), "10.0.0.100"))
+            if scenario == "malformedversion":
+                return self.send_body(index("VeltrixSetup.exe", len(good), "99.0-beta"))
+            if scenario == "longversion":
+                return self.send_body(index("VeltrixSetup.exe", len(good), "99" + ".0" * 20))
+            if scenario == "trickle":
+                # Headers at once, then one byte a second: each wait is short,
+                # the whole answer is not.
+                body = index("VeltrixSetup.exe", len(good))
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                try:
+                    for i in range(len(body)):
+                        self.wfile.write(body[i:i + 1])
+                        self.wfile.flush()
+                        time.sleep(1)
+                except OSError:
+                    pass
+                return
             if scenario == "slow":
                 time.sleep(4)
             if scenario == "errorpage":
                 return self.send_body(b"<html>An Error was encountered</html>")
             names = {"dotdot": "..\\Veltrix.exe", "drive": "C:\\Veltrix.exe", "slash": "sub/VeltrixSetup.exe",
-                     "noname": ""}
+                     "noname": "", "device": "NUL.exe", "devicebare": "CON", "trailingdot": "VeltrixSetup.exe.",
+                     "trailingblank": '"VeltrixSetup.exe "'}
             if scenario in names:
                 return self.send_body(index(names[scenario], len(good)))
-            if scenario in ("unsigned", "otherpublisher", "damaged", "badformat"):
+            if scenario in ("unsigned", "otherpublisher", "damaged", "badformat", "padded"):
                 package = scenario + ".exe"
                 return self.send_body(index(package, len(package_bytes(package))))
             if scenario == "bytetoolong":

@@ -1,7 +1,7 @@
 #include "suite/modules/keyboard/VirtualKeyboard.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 
 namespace suite {
 

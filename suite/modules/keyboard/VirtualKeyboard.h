@@ -2,7 +2,7 @@
 // empty framed page with its title. The view starts the on-screen keyboard
 // program Autoweft each time it shows the page.
 #pragma once
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 
 namespace suite {
 

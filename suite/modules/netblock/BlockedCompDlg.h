@@ -6,7 +6,7 @@
 // one request it takes for it.
 #pragma once
 #include "suite/controls/xSkinButton.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/netblock/BlockedComputerRules.h"
 #include <string>
 #include <vector>

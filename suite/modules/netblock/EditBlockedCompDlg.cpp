@@ -2,7 +2,7 @@
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include "suite/modules/netblock/BlockedComputerRules.h"
 #include "suite/modules/netblock/NetBlockIds.h"
 #include <commctrl.h>

@@ -8,7 +8,7 @@
 #include "classlib/ImageList.h"
 #include "suite/controls/HTMLListCtrl.h"
 #include "suite/controls/xSkinButton.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/optimizers/InternetOptions.h"
 
 namespace suite {

@@ -1,5 +1,5 @@
 #include "suite/modules/optimizers/RamOptSchedular.h"
-#include "suite/foundation/frame/ScheduleDialogs.h"
+#include "suite/frame/ScheduleDialogs.h"
 #include "classlib/Dc.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/SuiteBitmapIds.h"
@@ -7,7 +7,7 @@
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include "suite/modules/optimizers/RamScheduleValues.h"
 

@@ -6,8 +6,8 @@
 #include "suite/foundation/SuiteRegistry.h"
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/foundation/SystemInfo.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 #include "suite/modules/optimizers/ChildRect.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include <commctrl.h>

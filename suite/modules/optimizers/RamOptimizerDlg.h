@@ -6,7 +6,7 @@
 // whenever no run goes on; the frame's close path waits for it.
 #pragma once
 #include "suite/controls/xSkinButton.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/optimizers/RamGraph.h"
 #include <atomic>
 

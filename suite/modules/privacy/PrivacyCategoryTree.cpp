@@ -1,5 +1,5 @@
 #include "suite/modules/privacy/PrivacyCategoryTree.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include "suite/modules/privacy/PrivacyOptionMask.h"
 #include <windowsx.h>
 

@@ -2,7 +2,7 @@
 // the event sink are made here, in this thread's apartment, and are unadvised
 // and let go here before the run returns. What the run reports comes from
 // what the servers answered.
-#include "suite/foundation/frame/EventHandler.h"
+#include "suite/frame/EventHandler.h"
 #include "suite/modules/privacy/PrivacyGuardDlg.h"
 #include "suite/modules/privacy/PrivacyMaskDecode.h"
 #include "suite/modules/privacy/PrivacyOwnCleaning.h"

@@ -4,8 +4,8 @@
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 #include "suite/modules/privacy/PrivacyGuardIds.h"
 #include "suite/modules/privacy/ProductBoundPaths.h"
 #include <tuple>

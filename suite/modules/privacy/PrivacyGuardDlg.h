@@ -15,7 +15,7 @@
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/ListCtrlStyled.h"
 #include "suite/controls/xSkinButton.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/privacy/PrivacyCategoryTree.h"
 #include "suite/modules/privacy/PrivacyCleaningReport.h"
 #include "suite/modules/privacy/PrivacyCleaningServers.h"

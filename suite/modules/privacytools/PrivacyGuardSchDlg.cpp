@@ -1,5 +1,5 @@
 #include "suite/modules/privacytools/PrivacyGuardSchDlg.h"
-#include "suite/foundation/frame/ScheduleDialogs.h"
+#include "suite/frame/ScheduleDialogs.h"
 #include "suite/modules/privacytools/PrivacyToolsIds.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/MessageBoxIds.h"

@@ -10,7 +10,7 @@
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/DrivePickerListCtrl.h"
 #include "suite/controls/xSkinButton.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/privacytools/DriveWipeServer.h"
 #include "suite/modules/privacytools/WipeProgressDlg.h"
 #include "classlib/Gdi.h"

@@ -17,7 +17,7 @@
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include <memory>
 #include <string>
 #include <vector>

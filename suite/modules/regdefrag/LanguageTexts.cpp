@@ -1,5 +1,5 @@
 #include "suite/modules/regdefrag/LanguageTexts.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 
 namespace suite::regdefrag {
 

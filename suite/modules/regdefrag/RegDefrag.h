@@ -15,7 +15,7 @@
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/regdefrag/DefragSystemSteps.h"
 #include <atomic>
 #include <memory>

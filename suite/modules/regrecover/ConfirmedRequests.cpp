@@ -1,7 +1,7 @@
 #include "ConfirmedRequests.h"
 #include "suite/foundation/RecordText.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include <cstring>
 
 namespace suite::regrecover {

@@ -2,8 +2,8 @@
 #include "suite/foundation/RecordText.h"
 #include "RegistryCategories.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 #include <cstring>
 
 namespace suite::regrecover {

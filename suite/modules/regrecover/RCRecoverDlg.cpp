@@ -4,8 +4,8 @@
 #include "foundation/backups/FilesFolder.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 #include <cstring>
 
 namespace suite::regrecover {

@@ -1,9 +1,9 @@
 #include "RegistryListPage.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/ChildView.h"
-#include "suite/foundation/frame/MainFrame.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/ChildView.h"
+#include "suite/frame/MainFrame.h"
 #include <algorithm>
 
 namespace suite::regrecover {

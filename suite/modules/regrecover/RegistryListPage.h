@@ -9,7 +9,7 @@
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/SuiteGuard.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include <vector>
 
 namespace suite::regrecover {

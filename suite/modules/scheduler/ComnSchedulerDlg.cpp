@@ -3,9 +3,9 @@
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
-#include "suite/foundation/frame/ScheduleDialogs.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
+#include "suite/frame/ScheduleDialogs.h"
 #include "suite/modules/scheduler/SchedulerIds.h"
 #include <commctrl.h>
 #include <cstdio>

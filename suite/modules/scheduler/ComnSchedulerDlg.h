@@ -10,7 +10,7 @@
 #pragma once
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/SuiteRegistry.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include "suite/modules/scheduler/ScheduleValues.h"
 #include <string>
 

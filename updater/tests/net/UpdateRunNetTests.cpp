@@ -2,12 +2,16 @@
 // UpdaterNetwork.sh): VTR_UPDATE_HTTP and VTR_UPDATE_HTTPS are their base
 // addresses, VTR_UPDATE_PROXY the authenticating proxy's "host:port",
 // VTR_UPDATE_PUBLISHER the test publisher's thumbprint and VTR_UPDATE_REQUESTS
-// the Windows path of the servers' request log.
+// the Windows path of the servers' request log, VTR_UPDATE_DOWN the address of
+// a port where nothing listens and VTR_UPDATE_IMPOSTOR an unsigned program.
 #include "foundation/registry/Registry.h"
 #include "testsupport/TestSupport.h"
 #include "updater/UpdateRun.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -43,12 +47,25 @@ public:
         lastPercent = percent;
         progressText = text;
     }
-    bool ConfirmInstall(LPCWSTR) override { asked++; return confirm; }
+    bool ConfirmInstall(LPCWSTR) override
+    {
+        asked++;
+        if (onConfirm) onConfirm();
+        return confirm;
+    }
 
     std::vector<std::vector<CString>> rows;
     int links = 0, asked = 0, lastPercent = -1;
     bool bar = false, confirm = true, percentsFell = false;
     CString progressText;
+    std::function<void()> onConfirm;
+
+    bool HasLine(LPCWSTR text) const
+    {
+        for (const auto& row : rows)
+            if (row[0] == text) return true;
+        return false;
+    }
 };
 
 class UpdateRunNet : public ::testing::Test {
@@ -82,10 +99,12 @@ protected:
         WriteFileBytes(ProgramFolder() + L"Proxysettings.ini", std::vector<BYTE>(text.begin(), text.end()));
     }
 
-    RunEnd RunAgainst(const CString& server, LPCWSTR scenario, DWORD timeoutMs = 30000)
+    RunEnd RunAgainst(const CString& server, LPCWSTR scenario, DWORD timeoutMs = 30000,
+                      DWORD deadlineMs = kDefaultDeadlineMs)
     {
         UpdateSettings settings;
         settings.server = server + L"/" + scenario;
+        settings.deadlineMs = deadlineMs;
         settings.webSite = L"www.example.invalid";
         settings.downloadPage = L"http://www.example.invalid/downloadupdates.htm";
         settings.publisher = Env("VTR_UPDATE_PUBLISHER");
@@ -95,9 +114,9 @@ protected:
     }
 
     // The stand-in installer records each start beside itself.
-    static std::string InstallerStarts()
+    static std::string InstallerStarts(int quarterSeconds = 40)
     {
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < quarterSeconds; ++i) {
             const std::string starts = ReadFileText(WorkFolder() + L"VeltrixSetup.starts.txt");
             if (!starts.empty()) return starts;
             ::Sleep(250);
@@ -121,6 +140,107 @@ TEST_F(UpdateRunNet, UpToDateFetchesNoPackage)
     EXPECT_STREQ(kProductUpToDate, view.rows[0][0]);
     EXPECT_EQ(0, view.asked);
     EXPECT_EQ("/uptodate/VTRFreshlinex64/ServerVersion.txt\n", Requests());
+    const std::string folder = ToUtf8(Env("VTR_UPDATE_HTTP")) + "/uptodate/VTRFreshlinex64/";
+    EXPECT_NE(std::string::npos, Log().find("] Get path from : " + folder + "\r\n")) << Log();
+    EXPECT_NE(std::string::npos, Log().find("] Download Path is " + folder + "\r\n")) << Log();
+    EXPECT_LT(Log().find("Download Path is "), Log().find(" Scan and Quarantine Engine is up to date!")) << Log();
+}
+
+// The installed 10.0.0.50 against the server's 10.0.0.100: the whole
+// versions count, and the server's is newer.
+TEST_F(UpdateRunNet, WholeVersionsAreCompared)
+{
+    CRegistry registry;
+    registry.Set64BitView(TRUE);
+    CString installed;
+    registry.Get(L"SOFTWARE\\Veltrix", L"ProductVersionNo", installed);
+    registry.Set(L"SOFTWARE\\Veltrix", L"ProductVersionNo", L"10.0.0.50");
+    view.confirm = false;
+    const RunEnd end = RunAgainst(Env("VTR_UPDATE_HTTP"), L"wholeversion");
+    registry.Set(L"SOFTWARE\\Veltrix", L"ProductVersionNo", installed);
+    EXPECT_EQ(RunEnd::NotConfirmed, end) << Log();
+    EXPECT_EQ(1, view.asked);
+}
+
+// Redirects are followed on the server asked for only: the server's
+// credentials never reach another host, and https never turns into http.
+TEST_F(UpdateRunNet, RedirectsStayOnTheServerAskedFor)
+{
+    view.confirm = false;
+    EXPECT_EQ(RunEnd::NotConfirmed, RunAgainst(Env("VTR_UPDATE_HTTP"), L"samehost")) << Log();
+    EXPECT_NE(std::string::npos, Requests().find("/newer/VTRFreshlinex64/ServerVersion.txt")) << Requests();
+
+    struct Case { const char* base; const wchar_t* scenario; };
+    for (const Case& c : {Case{"VTR_UPDATE_HTTP", L"authredirect"}, Case{"VTR_UPDATE_HTTPS", L"tohttp"}}) {
+        SCOPED_TRACE(ToUtf8(c.scenario));
+        SetUp();
+        view = RecordingView();
+        WriteProxySettings("HTTPUserName=updater\r\nHTTPPassword=s3cret pass\r\n");
+        EXPECT_EQ(RunEnd::IndexFailed, RunAgainst(Env(c.base), c.scenario));
+        EXPECT_EQ(std::string::npos, Requests().find("/elsewhere/")) << Requests();
+        EXPECT_NE(std::string::npos, Log().find("redirect to another server, scheme or port was not followed")) << Log();
+        EXPECT_EQ(0, view.asked);
+    }
+}
+
+// A server that sends a byte a second never lets one wait run out; the
+// run's deadline ends it, and the lines say so with the network's advice.
+TEST_F(UpdateRunNet, TheRunEndsByItsDeadline)
+{
+    EXPECT_EQ(RunEnd::IndexFailed, RunAgainst(Env("VTR_UPDATE_HTTP"), L"trickle", 5000, 3000));
+    EXPECT_NE(std::string::npos, Log().find("did not end by the update run's deadline")) << Log();
+    // After the first line, "Checking for updates! Please wait...".
+    ASSERT_LE(2u, view.rows.size());
+    EXPECT_STREQ(kRunTooLong, view.rows[1][0]);
+    EXPECT_TRUE(view.HasLine(L"2. Please ensure the firewall, if active, is not blocking KelVeltrixUpdate.exe from "
+                             L"accessing the internet."));
+}
+
+// No server listens: the lines say that none was reached, not that a
+// download failed.
+TEST_F(UpdateRunNet, AServerThatIsDownIsNamedAsUnreached)
+{
+    EXPECT_EQ(RunEnd::IndexFailed, RunAgainst(Env("VTR_UPDATE_DOWN"), L"newer", 5000));
+    ASSERT_LE(2u, view.rows.size());
+    EXPECT_STREQ(kNoServerReached, view.rows[1][0]);
+    EXPECT_TRUE(view.HasLine(L"2. Please ensure the firewall, if active, is not blocking KelVeltrixUpdate.exe from "
+                             L"accessing the internet."));
+    EXPECT_EQ(1, view.links);
+}
+
+// Another process keeps trying to rename an unsigned program over the
+// package from the moment the installer step begins, at several delays: what
+// starts is always what was checked, or nothing starts.
+TEST_F(UpdateRunNet, ThePackageCheckedIsThePackageStarted)
+{
+    const CString impostor = Env("VTR_UPDATE_IMPOSTOR");
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(impostor));
+    ScratchFolder scratch;
+    for (int delayMs : {0, 2, 5, 10, 20, 40, 80, 160}) {
+        SCOPED_TRACE(delayMs);
+        SetUp();
+        view = RecordingView();
+        ::DeleteFileW(WorkFolder() + L"VeltrixSetup.starts.txt");
+        std::atomic<bool> stop{false}, swapped{false};
+        std::thread swapper;
+        view.onConfirm = [&] {
+            swapper = std::thread([&, delayMs] {
+                const CString copy = scratch / L"impostor.exe";
+                ::CopyFileW(impostor, copy, FALSE);
+                ::Sleep(delayMs);
+                while (!stop && !swapped)
+                    swapped = ::MoveFileExW(copy, WorkFolder() + L"VeltrixSetup.exe", MOVEFILE_REPLACE_EXISTING) != FALSE;
+            });
+        };
+        const RunEnd end = RunAgainst(Env("VTR_UPDATE_HTTP"), L"newer");
+        stop = true;
+        if (swapper.joinable()) swapper.join();
+        if (end == RunEnd::InstallerStarted)
+            EXPECT_NE(std::string::npos, InstallerStarts().find("\t/VERYSILENT\r\n"))
+                << "the run said the installer started, but the checked installer never ran";
+        else
+            EXPECT_EQ("", InstallerStarts(4)) << Log();
+    }
 }
 
 TEST_F(UpdateRunNet, NewerPackageIsDownloadedAskedForAndStartedSilently)
@@ -178,6 +298,15 @@ TEST_F(UpdateRunNet, HostileAnswersEndWithTheirLogLineAndNoPackage)
         {L"drive", "", RunEnd::PackageFailed, "no plain package file name", 30000},
         {L"slash", "", RunEnd::PackageFailed, "no plain package file name", 30000},
         {L"noname", "", RunEnd::PackageFailed, "no plain package file name", 30000},
+        {L"device", "", RunEnd::PackageFailed, "no plain package file name", 30000},
+        {L"devicebare", "", RunEnd::PackageFailed, "no plain package file name", 30000},
+        {L"trailingdot", "", RunEnd::PackageFailed, "no plain package file name", 30000},
+        {L"trailingblank", "", RunEnd::PackageFailed, "no plain package file name", 30000},
+        // A 200 answer that is no index: never "up to date".
+        {L"maintenance", "", RunEnd::IndexFailed, "is no update index", 30000},
+        {L"malformedversion", "", RunEnd::IndexFailed, "malformed or too long", 30000},
+        {L"longversion", "", RunEnd::IndexFailed, "malformed or too long", 30000},
+        {L"padded", "", RunEnd::InstallFailed, "data its signature does not cover", 30000},
         {L"unsigned", "", RunEnd::InstallFailed, "signature does not verify", 30000},
         {L"damaged", "", RunEnd::InstallFailed, "signature does not verify", 30000},
         {L"otherpublisher", "", RunEnd::InstallFailed, "not signed by the product's publisher", 30000},

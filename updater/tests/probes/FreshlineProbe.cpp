@@ -1,17 +1,20 @@
 // The updater tests' helper inside the prefix:
 //   FreshlineProbe trust-root <certificate.cer>   adds it to the machine's Root store
 //   FreshlineProbe signer <file>                  prints the verified signer's thumbprint
-//   FreshlineProbe check <file> <thumbprint>      prints Verified, NotVerified or OtherPublisher
+//   FreshlineProbe check <file> <thumbprint>      prints Verified, NotVerified, OtherPublisher or UnsignedData
 //   FreshlineProbe download <url> <file> <size>    one package download; prints its milliseconds
 //   FreshlineProbe window                         "WINDOW" TAB visible TAB width TAB height TAB ex-style
 //   FreshlineProbe lines                          "LINE" TAB each row's three cells
 //   FreshlineProbe text <control id>              the control's text
 //   FreshlineProbe enabled <control id>           1 or 0
 //   FreshlineProbe click <control id>             a left click at the control's centre, at the screen
-//   FreshlineProbe box | answer ok|cancel         the suite's message box: its text, a click on OK, or Escape
+//   FreshlineProbe box | answer ok|cancel         the suite's message box: its text, a click on OK or on Cancel
 //   FreshlineProbe key <virtual key>              the key pressed and released at the keyboard
 //   FreshlineProbe aboutok                        a click on the about box's OK
-//   FreshlineProbe sysabout                       the about command of the window's system menu
+//   FreshlineProbe sysabout                       the window's system menu opened with Alt+Space, its last item
+//                                                 (the about box) chosen with Up and Enter
+//   FreshlineProbe aboutplace                     "ABOUT" TAB the about box's centre's distance from the
+//                                                 updater's centre, x TAB y
 // The window is the updater's, "Freshline - Kel Veltrix"; exit 1 without it.
 // Exit 0 done, 1 failed, 2 wrong arguments.
 #include "controls/tests/probes/ForeignWindows.h"
@@ -102,10 +105,10 @@ int WindowCommand(int argc, wchar_t** argv)
             ClickCentre(::GetDlgItem(box, IDOK));
             return 0;
         }
-        // The box shows OK alone: it is declined with Escape.
-        ::SetForegroundWindow(box);
-        ::Sleep(200);
-        PressKey(VK_ESCAPE);
+        if (wcscmp(argv[2], L"cancel") != 0) return 2;
+        HWND cancel = ::GetDlgItem(box, IDCANCEL);
+        if (!cancel || !::IsWindowVisible(cancel)) { std::printf("NOCANCEL\n"); return 1; }
+        ClickCentre(cancel);
         return 0;
     }
     HWND window = Updater();
@@ -139,7 +142,29 @@ int WindowCommand(int argc, wchar_t** argv)
         if (!about) return 1;
         ClickCentre(::GetDlgItem(about, IDOK));
     } else if (command == L"sysabout") {
-        ::PostMessageW(window, WM_SYSCOMMAND, 0x10, 0);
+        ::SetForegroundWindow(window);
+        ::Sleep(200);
+        INPUT keys[4] = {};
+        for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = VK_MENU;
+        keys[1].ki.wVk = VK_SPACE;
+        keys[2].ki.wVk = VK_SPACE;
+        keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        keys[3].ki.wVk = VK_MENU;
+        keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(4, keys, sizeof(INPUT));
+        ::Sleep(500);
+        PressKey(VK_UP);
+        ::Sleep(200);
+        PressKey(VK_RETURN);
+    } else if (command == L"aboutplace") {
+        HWND about = TitledWindow(false);
+        if (!about) return 1;
+        RECT a{}, u{};
+        ::GetWindowRect(about, &a);
+        ::GetWindowRect(window, &u);
+        std::printf("ABOUT\t%ld\t%ld\n", (a.left + a.right) / 2 - (u.left + u.right) / 2,
+                    (a.top + a.bottom) / 2 - (u.top + u.bottom) / 2);
     } else {
         return 2;
     }
@@ -157,7 +182,7 @@ int wmain(int argc, wchar_t** argv)
         return signer.IsEmpty() ? 1 : 0;
     }
     if (argc == 4 && wcscmp(argv[1], L"check") == 0) {
-        static const char* const names[] = {"Verified", "NotVerified", "OtherPublisher"};
+        static const char* const names[] = {"Verified", "NotVerified", "OtherPublisher", "UnsignedData"};
         const auto result = freshline::CheckPackageSignature(argv[2], argv[3]);
         std::printf("%s\n", names[static_cast<int>(result)]);
         return 0;

@@ -8,7 +8,7 @@
 // which changes the prefix's own TCP/IP settings and gives them back.
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/FrameIds.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include "testsupport/TestSupport.h"
 #include "suite/modules/optimizers/tests/OptimizerTestSupport.h"

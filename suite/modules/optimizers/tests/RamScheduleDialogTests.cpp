@@ -5,7 +5,7 @@
 // where Windows refuses to make a lasting key): reported, the dialog open.
 #include "suite/controls/tests/ResourceLibrary.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include "suite/modules/optimizers/RamOptSchedular.h"
 #include "suite/modules/optimizers/tests/OptimizerTestSupport.h"

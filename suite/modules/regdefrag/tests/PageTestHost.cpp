@@ -1,6 +1,6 @@
 #include "suite/modules/regdefrag/tests/PageTestHost.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include <atomic>
 #include <fstream>
 #include <sstream>

@@ -5,7 +5,7 @@
 // at the screen while the test's thread serves the windows.
 #pragma once
 #include "classlib/Afx.h"
-#include "suite/foundation/frame/ChildView.h"
+#include "suite/frame/ChildView.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>

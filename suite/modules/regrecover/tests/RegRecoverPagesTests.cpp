@@ -10,7 +10,7 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/FrameIds.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <sddl.h>

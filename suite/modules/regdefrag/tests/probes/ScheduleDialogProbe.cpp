@@ -2,7 +2,7 @@
 // pictures (capture-schedule.sh): the suite library's application object
 // started in this program, the dialog run until it is closed. Beside the
 // program: KelTQResourceDll.dll and setting\English_Strings.ini.
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include "suite/modules/regdefrag/RegSchedularDlg.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)

@@ -1,6 +1,6 @@
-#include "suite/foundation/frame/PageDialog.h"
+#include "suite/frame/PageDialog.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 
 namespace suite {
 

@@ -1,9 +1,9 @@
 // The frame's own non-client area: the insets, the painted strips, corners and
 // caption band, and its buttons. One press on the close button asks once;
 // maximise toggles on a press of its button or a double click on the band.
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/CalcSizeDlg.h"
-#include "suite/foundation/frame/MainFrame.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/CalcSizeDlg.h"
+#include "suite/frame/MainFrame.h"
 #include <windowsx.h>
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "testsupport/windows/SuiteFrameDriving.h"
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/FrameIds.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <atomic>

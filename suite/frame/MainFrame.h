@@ -7,8 +7,8 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/controls/Outlook2Ctrl.h"
-#include "suite/foundation/frame/ChildView.h"
-#include "suite/foundation/frame/FirewallLink.h"
+#include "suite/frame/ChildView.h"
+#include "suite/frame/FirewallLink.h"
 #include <atomic>
 #include <string>
 

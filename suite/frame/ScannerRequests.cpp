@@ -1,4 +1,4 @@
-#include "suite/foundation/frame/ScannerRequests.h"
+#include "suite/frame/ScannerRequests.h"
 #include "suite/foundation/PipeRecords.h"
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "suite/foundation/frame/KeyFilter.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/KeyFilter.h"
+#include "suite/frame/ArdentisApp.h"
 
 namespace suite {
 

@@ -1,7 +1,7 @@
-#include "suite/foundation/frame/StandInPages.h"
+#include "suite/frame/StandInPages.h"
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 #include "suite/foundation/SuiteUiContext.h"
 #include <algorithm>
 #include <cstdio>

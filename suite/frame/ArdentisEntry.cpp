@@ -6,10 +6,10 @@
 // reads only its handle (the first member after the object's table), as the
 // host's and the library's copies of the class library lay CWnd out alike.
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/CalcSizeDlg.h"
-#include "suite/foundation/frame/FrameIds.h"
-#include "suite/foundation/frame/MainFrame.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/CalcSizeDlg.h"
+#include "suite/frame/FrameIds.h"
+#include "suite/frame/MainFrame.h"
 
 using namespace suite;
 

@@ -1,12 +1,12 @@
-#include "suite/foundation/frame/MainFrame.h"
+#include "suite/frame/MainFrame.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/YesNoMsgBoxDlg.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/CalcSizeDlg.h"
-#include "suite/foundation/frame/FrameIds.h"
-#include "suite/foundation/frame/KeyFilter.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/CalcSizeDlg.h"
+#include "suite/frame/FrameIds.h"
+#include "suite/frame/KeyFilter.h"
 
 namespace suite {
 

@@ -14,7 +14,7 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/foundation/KelCommunicatorServer.h"
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include <array>
 #include <memory>
 

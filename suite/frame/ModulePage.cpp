@@ -1,4 +1,4 @@
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include <vector>
 
 namespace suite {

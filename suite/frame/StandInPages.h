@@ -6,7 +6,7 @@
 // scanner's records, a list of the records it took. Records reach a page only
 // on the user-interface thread (the view posts them there).
 #pragma once
-#include "suite/foundation/frame/ModulePage.h"
+#include "suite/frame/ModulePage.h"
 #include <cstdint>
 #include <string>
 

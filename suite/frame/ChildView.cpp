@@ -1,11 +1,11 @@
-#include "suite/foundation/frame/ChildView.h"
+#include "suite/frame/ChildView.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SystemInfo.h"
 #include "suite/foundation/ProductInfo.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
-#include "suite/foundation/frame/StandInPages.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
+#include "suite/frame/StandInPages.h"
 #include <cstring>
 #include <vector>
 

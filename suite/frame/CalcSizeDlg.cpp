@@ -1,7 +1,7 @@
-#include "suite/foundation/frame/CalcSizeDlg.h"
+#include "suite/frame/CalcSizeDlg.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/FrameIds.h"
 
 namespace suite {
 

@@ -1,12 +1,12 @@
 // The frame's rules that need no window: the key filter, the page of each
 // record code, and which scanner records answer an outstanding request.
 #include "suite/foundation/PipeRecords.h"
-#include "suite/foundation/frame/ChildView.h"
-#include "suite/foundation/frame/FrameIds.h"
-#include "suite/foundation/frame/KeyFilter.h"
-#include "suite/foundation/frame/ModulePage.h"
-#include "suite/foundation/frame/PageDialog.h"
-#include "suite/foundation/frame/ScannerRequests.h"
+#include "suite/frame/ChildView.h"
+#include "suite/frame/FrameIds.h"
+#include "suite/frame/KeyFilter.h"
+#include "suite/frame/ModulePage.h"
+#include "suite/frame/PageDialog.h"
+#include "suite/frame/ScannerRequests.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,7 +1,7 @@
-#include "suite/foundation/frame/EventHandler.h"
+#include "suite/frame/EventHandler.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/SuiteGuard.h"
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
 #include <stdexcept>
 
 namespace suite {

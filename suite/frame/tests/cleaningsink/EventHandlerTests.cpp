@@ -5,8 +5,8 @@
 // or a key at the screen.
 #include "suite/controls/tests/ResourceLibrary.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/frame/ArdentisApp.h"
-#include "suite/foundation/frame/EventHandler.h"
+#include "suite/frame/ArdentisApp.h"
+#include "suite/frame/EventHandler.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>

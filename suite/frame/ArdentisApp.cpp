@@ -1,11 +1,12 @@
-#include "suite/foundation/frame/ArdentisApp.h"
+#include "suite/frame/ArdentisApp.h"
+#include "foundation/xp/LaterFunction.h"
 #include "suite/foundation/CrashDump.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/foundation/SystemInfo.h"
-#include "suite/foundation/frame/FrameIds.h"
+#include "suite/frame/FrameIds.h"
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@ CArdentisDLLApp::~CArdentisDLLApp() = default;
 
 BOOL CArdentisDLLApp::InitInstance()
 {
-    ::LoadLibraryW(L"riched20.dll");
+    xp::LoadSystemLibrary(L"riched20.dll");
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     CWinApp::InitInstance();

@@ -1,6 +1,6 @@
-#include "suite/foundation/frame/FirewallLink.h"
+#include "suite/frame/FirewallLink.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/frame/MainFrame.h"
+#include "suite/frame/MainFrame.h"
 #include <cstdio>
 
 namespace suite {

@@ -3,7 +3,7 @@
 // pages. A page library registers each page class for its command with
 // SUITE_MODULE_PAGE; a command no library registered gets its stand-in page.
 #pragma once
-#include "suite/foundation/frame/PageDialog.h"
+#include "suite/frame/PageDialog.h"
 
 namespace suite {
 

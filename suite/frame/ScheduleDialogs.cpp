@@ -1,4 +1,4 @@
-#include "suite/foundation/frame/ScheduleDialogs.h"
+#include "suite/frame/ScheduleDialogs.h"
 #include <map>
 
 namespace suite {
