@@ -41,6 +41,18 @@ control_picture() {
   convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$4.png"
 }
 button_picture() { control_picture "$1" "$main" "$2" "$3"; }
+# settled_picture <name>: the main window's picture once two taken one after
+# the other are alike (what the mouse or a page change left has been drawn).
+settled_picture() {
+  local _
+  picture "$1" || return 1
+  for _ in $(seq 20); do
+    cp "$shots/$1.png" "$shots/$1-last.png"
+    picture "$1" || return 1
+    same_picture "$1" "$1-last" && { rm -f "$shots/$1-last.png"; return 0; }
+  done
+  echo "the picture $1 did not settle"; return 1
+}
 # window_picture <title> <name> [dpi]: a window of that title as build/screenshots/<name>.png.
 window_picture() {
   rm -f "$WINEPREFIX/drive_c/shot.bmp"
@@ -54,8 +66,7 @@ group_navigation() {
     echo "== the first click after Settings closes, at $dpi DPI"
     check "the window opens" start
     m park
-    sleep 1
-    picture user-nav-before-$dpi
+    settled_picture user-nav-before-$dpi
     press "$main" 1010
     check "Settings opens on a click" eventually 30 open_window "$settings"
     window_picture "$settings" user-settings-$dpi
@@ -68,14 +79,15 @@ group_navigation() {
     control_picture user-settings-focus-pc-$dpi "$settings" 1046 user-settings-switch-left-$dpi
     check "the focused switch shows it" differ user-settings-switch-focused-$dpi user-settings-switch-left-$dpi
     key "$settings" 27
-    sleep 1
+    # A Tab after it moves the focus only once the Escape has been handled.
+    key "$settings" 9
+    check "the keys after Escape are handled" eventually 10 eval '! focus_is "$settings" 1047'
     check "Escape leaves Settings open (its own rule)" open_window "$settings"
     press "$settings" 1030
     check "Settings closes on a click" eventually 30 closed_window "$settings"
     check "the main window takes input again" eventually 10 enabled_is "$main" 1
     m park
-    sleep 1
-    picture user-nav-after-$dpi
+    settled_picture user-nav-after-$dpi
     button_picture user-nav-before-$dpi 1010 user-nav-settings-before-$dpi
     button_picture user-nav-after-$dpi 1010 user-nav-settings-after-$dpi
     check "Settings does not stay highlighted" same_picture user-nav-settings-before-$dpi user-nav-settings-after-$dpi
@@ -93,8 +105,7 @@ group_navigation() {
     # Tab from Home's focus until the Reports button has it.
     check "Tab brings the focus to Reports" tab_to "$main" 1263
     m park
-    sleep 1
-    picture user-nav-focus-$dpi
+    settled_picture user-nav-focus-$dpi
     button_picture user-nav-focus-$dpi 1263 user-nav-reports-focus-$dpi
     button_picture user-nav-after-$dpi 1263 user-nav-reports-after-$dpi
     check "the focus shows on it" differ user-nav-reports-focus-$dpi user-nav-reports-after-$dpi
@@ -141,12 +152,12 @@ group_frame() {
     echo "== the main window's frame at $dpi DPI"
     check "the window opens" start
     m park
-    sleep 1
-    picture user-main-$dpi
+    settled_picture user-main-$dpi
     check "its frame is whole at $dpi DPI" frame_whole user-main-$dpi
     press "$main" 1011
-    sleep 1
-    picture user-main-duplicates-$dpi
+    eventually 10 shown_are 1 1318
+    m park
+    settled_picture user-main-duplicates-$dpi
     check "and on the duplicate page" frame_whole user-main-duplicates-$dpi
     check "the window closes" stop
   done
