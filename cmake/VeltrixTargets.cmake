@@ -77,6 +77,27 @@ function(veltrix_test_xp_paths name)
   set_tests_properties(${name}_xp_paths PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} RUN_SERIAL TRUE)
 endfunction()
 
+# veltrix_test_parts_only(<test>)
+# A second entry "<test>_parts_only" for a test program of veltrix_test: a copy
+# of it, run with VTR_PARTS_ONLY=1, so that the stand-ins it starts speak only
+# the suite's own records (their option --parts-only) and the same tests hold
+# against them. The copy has a folder of its own in the prefix and takes the
+# test's locks.
+function(veltrix_test_parts_only name)
+  set(copy ${CMAKE_BINARY_DIR}/tests/${name}_parts_only.exe)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${copy})
+  add_test(NAME ${name}_parts_only COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh ${copy})
+  foreach(property ENVIRONMENT TIMEOUT LABELS RESOURCE_LOCK)
+    get_test_property(${name} ${property} value)
+    if(value)
+      if(property STREQUAL "ENVIRONMENT")
+        list(APPEND value VTR_PARTS_ONLY=1)
+      endif()
+      set_tests_properties(${name}_parts_only PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+endfunction()
+
 # veltrix_script_test(<name> <script> [ARGS words...] [DEPENDS targets...] [TIMEOUT s])
 # A test driven from the host: a bash script that works in a Wine prefix of its
 # own (for what ends or restarts a prefix: a reboot, a restart of explorer,

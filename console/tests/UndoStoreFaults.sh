@@ -292,8 +292,10 @@ records = [tuple(lines[i:i + 6]) for i in range(0, len(lines), 6)]
 entries = [(r[0].lower(), r[1]) for r in records]
 assert len(entries) == len(set(entries)), "an entry was recorded twice"
 for r in records:
-    if r[5] != "-":
-        assert os.path.exists(os.path.join(sys.argv[2], r[5].split("\\")[-1])), "backup gone: " + r[5]
+    # The backup line: the backup's path, then "|sha256:" and its digest.
+    backup = r[5].split("|sha256:")[0]
+    if backup != "-":
+        assert os.path.exists(os.path.join(sys.argv[2], backup.split("\\")[-1])), "backup gone: " + r[5]
 PY
   check "two cleans at once: each entry recorded once, every backup there" [ $? -eq 0 ]
   local out

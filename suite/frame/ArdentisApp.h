@@ -9,7 +9,7 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/ResourceManager.h"
 #include "suite/controls/KelFont.h"
-#include "suite/frame/ScannerRequests.h"
+#include "suite/foundation/ScannerRequests.h"
 #include <memory>
 
 namespace suite {
