@@ -156,15 +156,6 @@ void CDefragmentDlg::DoWork()
     });
 }
 
-CString CDefragmentDlg::WithReason(LPCWSTR message, const CString& reason)
-{
-    if (reason.IsEmpty())
-        return CString(L"\n\n\n") + message;
-    CString why = reason;
-    why.SetAt(0, static_cast<wchar_t>(::towupper(why[0])));
-    return CString(L"\n\n") + message + L"\n" + why + L".";
-}
-
 void CDefragmentDlg::OnWorkerTick()
 {
     if (m_progress.GetPos() >= 999)
@@ -190,10 +181,10 @@ void CDefragmentDlg::OnWorkerDone()
         // Nothing will replace the hives: Windows stays up and the user gets
         // Explorer and the page back.
         s_systemSteps.startExplorer();
-        ShowMessage(WithReason(L"Registry defragmentation could not be completed. Windows will not be restarted.",
+        ShowMessage(WithReason(L"\n\n\nRegistry defragmentation could not be completed. Windows will not be restarted.",
                                m_strFailure));
     } else if (!m_bStopped && !m_byResult) {
-        ShowMessage(WithReason(L"The registry could not be analysed.", m_strFailure));
+        ShowMessage(WithReason(L"\n\n\nThe registry could not be analysed.", m_strFailure));
     }
     SetIdleButtons();
     EnableWindowClose(TRUE);

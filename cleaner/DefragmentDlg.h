@@ -45,8 +45,6 @@ public:
     // The three result texts (1169, 1170, 1171).
     CString ResultText(int index) const;
     // "%d KB" texts of the sizes, as the page shows them.
-    // The closing message of a failed run: the message, then its reason (none: the message alone).
-    static CString WithReason(LPCWSTR message, const CString& reason);
     static void FormatResults(UINT64 before, UINT64 after, CString& beforeText, CString& afterText,
                               CString& savedText);
 

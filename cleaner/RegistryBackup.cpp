@@ -267,18 +267,10 @@ void CRegistryBackup::OnWorkerDone()
     // The list as the disk has it now: the new backup in, the deleted ones out.
     m_list.DeleteAllItems();
     GetBackupFile();
-    ShowMessage(m_byResult ? CString(L"\n\n\nBackup is completed successfully.") : NotCompletedText(m_strFailure));
+    ShowMessage(m_byResult ? CString(L"\n\n\nBackup is completed successfully.")
+                           : WithReason(L"\n\n\n\nBackup is not completed.", m_strFailure));
     m_startButton.EnableWindow(TRUE);
     m_okButton.EnableWindow(TRUE);
-}
-
-CString CRegistryBackup::NotCompletedText(const CString& reason)
-{
-    if (reason.IsEmpty())
-        return L"\n\n\n\nBackup is not completed.";
-    CString why = reason;
-    why.SetAt(0, static_cast<wchar_t>(::towupper(why[0])));
-    return L"\n\n\nBackup is not completed.\n" + why + L".";
 }
 
 void CRegistryBackup::ShowChoice(bool restore)

@@ -50,8 +50,6 @@ public:
     // Appends the row of one backup: its name and "day/month/year-hour:minute".
     void FillBackupList(const CString& name, const SYSTEMTIME& created);
     static CString CreatedText(const SYSTEMTIME& created);
-    // The closing message of a backup that was not made, with its reason (none: the plain text).
-    static CString NotCompletedText(const CString& reason);
 
     CListCtrl& List() { return m_list; }
     const CString& BackupFolder() const { return m_strBackupFolder; }
