@@ -1,6 +1,6 @@
 #include "schedscan/SchedulerEventSink.h"
 #include "schedscan/SchedulerLog.h"
-#include "suite/frame/EventHandler.h"
+#include "suite/foundation/CleaningServerIds.h"
 
 namespace schedscan {
 

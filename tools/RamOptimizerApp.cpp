@@ -1,6 +1,7 @@
 #include "tools/RamOptimizerApp.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/sysinfo/MemoryStatus.h"
+#include "tools/RamPause.h"
 #include <atomic>
 #include <cstring>
 
@@ -12,14 +13,18 @@ bool StopAsked(const CStopToken* stop)
     return stop && stop->IsRequested();
 }
 
-// The block pause in slices; false when a stop cut it short.
+// The block pause, in slices when a stop can cut it short; false when one did.
 bool Pause(const CStopToken* stop)
 {
+    if (!stop) {
+        RamPause(g_blockPauseMs.load());
+        return true;
+    }
     for (DWORD left = g_blockPauseMs.load(); left > 0;) {
         if (StopAsked(stop))
             return false;
         const DWORD slice = left < CRamOptimizerApp::kPauseSliceMs ? left : CRamOptimizerApp::kPauseSliceMs;
-        Sleep(slice);
+        RamPause(slice);
         left -= slice;
     }
     return !StopAsked(stop);

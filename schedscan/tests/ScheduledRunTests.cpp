@@ -3,6 +3,7 @@
 // scanner (by script, or with the real Hivecomb.dll behind it) and the
 // stand-in Memvane.dll.
 #include "schedscan/SchedScanIds.h"
+#include "schedscan/ThreatDatabaseClient.h"
 #include "schedscan/tests/ScheduledRun.h"
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
@@ -74,6 +75,12 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
         Sleep(100);
     }
     return false;
+}
+
+// Waits until a server of that pipe listens.
+bool WaitForPipe(const wchar_t* pipe, DWORD timeoutMs = 30000)
+{
+    return WaitFor([&] { return WaitNamedPipeW(pipe, 50) != FALSE; }, timeoutMs);
 }
 
 void WriteScript(const std::string& text)
@@ -251,7 +258,7 @@ protected:
 TEST_F(ScheduledRun, NoJobSwitchedOnShowsNoWindowAndSendsNothing)
 {
     Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
-    Sleep(500);
+    ASSERT_TRUE(WaitForPipe(suite::kScannerRequestPipe));
     Program scanner(L"KelSchScanner.exe");
     ASSERT_TRUE(scanner.Ended(30000));
     EXPECT_EQ(nullptr, WaitForWindow(0));
@@ -378,14 +385,15 @@ TEST_F(ScheduledRun, OnlyAnswersToTheRunsOwnRequestCount)
     const std::wstring runPipe = suite::ReplyPipeOf(scans[0].data());
     EXPECT_EQ(0u, runPipe.find(L"\\\\.\\pipe\\{"));
     EXPECT_NE(std::wstring(suite::kScannerEventPipe), runPipe);
+    // The removals are over once the run has ended.
     EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
+    EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
     const std::vector<std::vector<BYTE>> fixes = RecordedRequests(suite::kFixRegistryEntry);
     ASSERT_EQ(1u, fixes.size());
     suite::RCPipeRecord fix{};
     std::memcpy(&fix, fixes[0].data(), sizeof(fix));
     EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\Software\\VtrChosen", std::wstring(fix.key));
     EXPECT_EQ(0, fix.categoryId);
-    EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
 
     // The run serves the suite's event pipe.
     {
@@ -677,7 +685,8 @@ TEST_F(ScheduledRun, TheAntivirusJobTurnsThreatEventsIntoNamedRows)
 
     Program service(L"SuiteServiceStandIn.exe", StandInArguments());
     Program database(L"KelDBServer.exe");
-    Sleep(500);
+    ASSERT_TRUE(WaitForPipe(suite::kSuiteServicePipe));
+    ASSERT_TRUE(WaitForPipe(schedscan::kThreatDatabasePipe)) << "the database server's pipe";
     Program scanner(L"KelSchScanner.exe");
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
@@ -708,7 +717,6 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
     DeleteFileW((scheduledrun::Folder() + L"SuiteServiceStandIn.requests.txt").c_str());
     DeleteFileW((scheduledrun::Folder() + L"KelDBServer.log.txt").c_str());
     Program service(L"SuiteServiceStandIn.exe", StandInArguments());
-    Sleep(500);
     const auto launch = [](const std::wstring& path) {
         BYTE record[suite::kRequestRecordSize] = {};
         const int32_t code = 413;
@@ -719,16 +727,13 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
     };
     ASSERT_TRUE(launch(L"C:\\windows\\system32\\cmd.exe"));
     ASSERT_TRUE(launch(scheduledrun::Folder() + L"..\\KelDBServer.exe"));
-    ASSERT_TRUE(WaitForText(L"SuiteServiceStandIn.requests.txt", "refused 413", 5000));
-    Sleep(1000);
+    // Both requests answered: refused, and nothing started for them.
+    const auto refusals = [] { return Occurrences(FileText(L"SuiteServiceStandIn.requests.txt"), "refused 413"); };
+    ASSERT_TRUE(WaitFor([&] { return refusals() == 2; }, 5000)) << FileText(L"SuiteServiceStandIn.requests.txt");
     EXPECT_EQ("", FileText(L"KelDBServer.log.txt"));
     ASSERT_TRUE(launch(scheduledrun::Folder() + L"KelDBServer.exe"));
     EXPECT_TRUE(WaitForText(L"KelDBServer.log.txt", "started", 10000)) << FileText(L"SuiteServiceStandIn.requests.txt");
-    const std::string requests = FileText(L"SuiteServiceStandIn.requests.txt");
-    size_t refused = 0;
-    for (size_t at = requests.find("refused 413"); at != std::string::npos; at = requests.find("refused 413", at + 1))
-        ++refused;
-    EXPECT_EQ(2u, refused) << requests;
+    EXPECT_EQ(2u, refusals()) << FileText(L"SuiteServiceStandIn.requests.txt");
     // The server the service started ends here.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry{sizeof(entry)};

@@ -17,12 +17,12 @@
 // pipe. Arguments: [--requests <pipe>] [--events <pipe>]
 // [--event-size <bytes>]; the
 // suite's own pipe names by default. It ends by itself after ten minutes.
-// With --parts-only it speaks as a scanner that knows only the suite's own
-// records: a reply pipe named in a request is not looked at, and every event
-// goes to the UI pipe.
 // With --engine the registry cleaner's requests are served by Hivecomb.dll
 // (EngineRequests.h); with --network the internet optimizer's by Netbrisk.dll
-// (NetworkRequests.h).
+// (NetworkRequests.h). With --parts-only it speaks as a scanner that knows
+// only the suite's own records: a reply pipe named in a request is not
+// looked at, every event goes to the UI pipe, and the engine's removals,
+// restores and ignore-list changes go unconfirmed.
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
@@ -218,7 +218,10 @@ int wmain(int argc, wchar_t** argv)
         else if (!wcscmp(argv[i], L"--network"))
             g_networkMode = true;
         else if (!wcscmp(argv[i], L"--parts-only"))
+        {
             g_partsOnly = true;
+            standin::SpeakOnlyTheParts(true);
+        }
     }
     if (g_networkMode && !standin::LoadNetworkLibrary(g_folder)) {
         std::fprintf(stderr, "Netbrisk.dll not loaded\n");

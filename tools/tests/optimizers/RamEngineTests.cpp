@@ -8,23 +8,42 @@
 #include "tools/RamOptimizer.h"
 #include "tools/RamRun.h"
 #include "tools/RamOptimizerApp.h"
+#include "tools/RamPause.h"
 #include <gtest/gtest.h>
-#include <chrono>
+#include <mutex>
+#include <utility>
 #include <thread>
 
 using namespace optimizertests;
 
 namespace {
 
-// Milliseconds since start by the performance counter: under Wine the tick
-// count follows the server's updates, which lag under load.
-DWORD MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-
 constexpr ULONGLONG MB = kBytesPerMegabyte;
+
+// The pauses the RAM optimizer takes while it is in place, none of them
+// slept: their lengths in order.
+class CountedPauses {
+public:
+    CountedPauses() { m_previous = SetRamPause(&Record); Taken().clear(); }
+    ~CountedPauses() { SetRamPause(m_previous); }
+    CountedPauses(const CountedPauses&) = delete;
+    CountedPauses& operator=(const CountedPauses&) = delete;
+    std::vector<DWORD> TakeAll()
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        return std::exchange(Taken(), {});
+    }
+
+private:
+    static std::mutex& Lock() { static std::mutex lock; return lock; }
+    static std::vector<DWORD>& Taken() { static std::vector<DWORD> taken; return taken; }
+    static void Record(DWORD milliseconds)
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        Taken().push_back(milliseconds);
+    }
+    RamPauseFunction m_previous = nullptr;
+};
 }
 
 TEST(RamClaim, TargetIsTheMemoryToFreeOnTopOfTheAvailableCappedAtNinetyPercent)
@@ -62,12 +81,23 @@ TEST(RamClaim, PausesHalfASecondAfterEachBlockClaimedAndGivenBack)
 {
     FakeMemory memory({{160, 16, 320, 100}});
     CRamOptimizerApp::SetBlockPause(CRamOptimizerApp::kBlockPauseMs);
-    const auto start = std::chrono::steady_clock::now();
+    CountedPauses pauses;
     EXPECT_EQ(16, CRamOptimizerApp::OnClean(16));
-    DWORD took = MillisecondsSince(start);
-    EXPECT_GE(took, 15500u);
-    EXPECT_LT(took, 25000u);
+    // Sixteen blocks claimed, sixteen given back, each followed by its pause.
+    EXPECT_EQ(std::vector<DWORD>(32, CRamOptimizerApp::kBlockPauseMs), pauses.TakeAll());
 }
+
+namespace {
+// The pauses of a claim, none slept: the stop is asked during the third
+// block's pause (each block's 500 ms are taken in slices of 50 ms).
+CStopToken* g_claimStop = nullptr;
+int g_claimSlices = 0;
+void StopInThirdBlocksPause(DWORD)
+{
+    if (++g_claimSlices == 2 * 10 + 5 && g_claimStop)
+        g_claimStop->Request();
+}
+} // namespace
 
 TEST(RamClaim, AStopEndsTheClaimAtItsNextLookAndGivesBackWhatWasClaimed)
 {
@@ -79,15 +109,14 @@ TEST(RamClaim, AStopEndsTheClaimAtItsNextLookAndGivesBackWhatWasClaimed)
         EXPECT_EQ(0, CRamOptimizerApp::OnClean(16, &stop)) << "a stop asked before the claim";
     }
     CStopToken stop;
-    // The stop arrives during the third block's pause (each pause is 500 ms).
-    std::thread stopper([&] {
-        ::Sleep(1200);
-        stop.Request();
-    });
+    g_claimStop = &stop;
+    g_claimSlices = 0;
+    const RamPauseFunction previous = SetRamPause(&StopInThirdBlocksPause);
     const int claimed = CRamOptimizerApp::OnClean(16, &stop);
-    stopper.join();
-    EXPECT_GE(claimed, 1);
-    EXPECT_LT(claimed, 16) << "the claim went on after the stop";
+    SetRamPause(previous);
+    g_claimStop = nullptr;
+    EXPECT_EQ(3, claimed) << "the claim went on after the stop";
+    EXPECT_EQ(25, g_claimSlices) << "the blocks are given back without pauses once stopped";
     CRamOptimizerApp::SetBlockPause(0);
 }
 
@@ -117,16 +146,15 @@ TEST(RamHistoryReplay, ReplaysEachRecordedSampleASecondApartThenGoesLive)
         ASSERT_EQ(1, ram.RecordRAMStatus());
     ASSERT_EQ(3, ram.HistoryCount());
     ram.StartReplay();
+    CountedPauses pauses;
     for (ULONGLONG expected : {100ull, 110ull, 120ull}) {
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(1, ram.CurrentRAMStatus());
-        EXPECT_GE(MillisecondsSince(start), 900u);
+        EXPECT_EQ(std::vector<DWORD>{CRamRun::kReplayPauseMs}, pauses.TakeAll()) << "a second after each recorded sample";
         EXPECT_EQ(expected, ram.CurrentSample().availPhys);
         EXPECT_EQ(expected + 100, ram.CurrentSample().availPageFile);
     }
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(1, ram.CurrentRAMStatus());
-    EXPECT_LT(MillisecondsSince(start), 500u) << "a live sample does not wait";
+    EXPECT_EQ(std::vector<DWORD>{}, pauses.TakeAll()) << "a live sample does not wait";
     EXPECT_EQ(999u, ram.CurrentSample().availPhys);
     // The history stays for the next opening.
     EXPECT_EQ(3, ram.HistoryCount());
@@ -141,9 +169,9 @@ TEST(RamHistoryReplay, AHistoryClearedDuringTheReplayEndsItWithLiveSamples)
     ram.StartReplay();
     ram.ResetRAMHistory(); // a boost run starts while the window replays
     EXPECT_EQ(0, ram.HistoryCount());
-    const auto start = std::chrono::steady_clock::now();
+    CountedPauses pauses;
     EXPECT_EQ(1, ram.CurrentRAMStatus());
-    EXPECT_LT(MillisecondsSince(start), 500u);
+    EXPECT_EQ(std::vector<DWORD>{}, pauses.TakeAll()) << "a live sample does not wait";
     EXPECT_EQ(500u, ram.CurrentSample().availPhys);
     EXPECT_EQ(1, ram.CurrentRAMStatus());
     EXPECT_EQ(500u, ram.CurrentSample().availPhys);
