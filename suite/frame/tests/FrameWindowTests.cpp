@@ -9,8 +9,12 @@
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/FrameIds.h"
+#include "suite/foundation/KelCommunicatorServer.h"
+#include "suite/foundation/tests/PipeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -509,6 +513,85 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
     EXPECT_EQ("raise 1 00000000", calls[3]);
     EXPECT_EQ("unadvise 1", calls[calls.size() - 2]);
     EXPECT_EQ("release 0", calls.back());
+}
+
+// The threads of this process, the library's host.
+size_t HostThreads()
+{
+    size_t threads = 0;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry{sizeof(entry)};
+    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
+        threads += entry.th32OwnerProcessID == ::GetCurrentProcessId();
+    ::CloseHandle(snapshot);
+    return threads;
+}
+
+TEST_F(FrameSession, DuringAFloodOnTheEventPipeEveryRecordOfTheScannerReachesItsPage)
+{
+    constexpr int kFound = 40;
+    std::string lines;
+    for (int i = 0; i < kFound; ++i)
+        lines += "900 rc 902 3 1 0 1 0 HKEY_CURRENT_USER\\Software\\VeltrixTests\\flood" + std::to_string(i) +
+                 "|v|d|Registry\n";
+    lines += "900 rc 906 -1 0 0 0 0 |||\n";
+    StartScanner(lines.c_str());
+    std::wstring registryText;
+    size_t before = 0, most = 0;
+    std::vector<std::unique_ptr<testsupport::RunningProgram>> flood;
+    const DWORD floodMs = suite::CKelCommunicatorServer::kFirstRecordTimeoutMs * 2;
+    const std::wstring pipe = suite::kScannerEventPipe;
+    OpenAndDrive(0, [&] {
+        HWND frame = FrameWindow();
+        Check(frame != nullptr, "the frame is shown");
+        if (!frame)
+            return;
+        HWND registry = OpenByTheBar(frame, 0, LanguageText(L"IDS_TAB_CHL_REG_SCAN"));
+        Check(registry != nullptr, "the registry scan page");
+        if (!registry)
+            return;
+        before = HostThreads();
+        // Processes that connect and never write, and others that write
+        // records of the right size and of another size without a pause.
+        for (int process = 0; process < 4; ++process)
+            flood.push_back(std::make_unique<testsupport::RunningProgram>(
+                pipetest::Probe(L"silent " + pipe + L" 40 " + std::to_wstring(floodMs))));
+        for (int process = 0; process < 2; ++process) {
+            flood.push_back(std::make_unique<testsupport::RunningProgram>(pipetest::Probe(
+                L"sized " + pipe + L" " + std::to_wstring(suite::kLibraryEventRecordSize) + L" 3000")));
+            flood.push_back(std::make_unique<testsupport::RunningProgram>(pipetest::Probe(
+                L"load " + pipe + L" 5 3000")));
+        }
+        // The flood is on once the host refused some of it.
+        Check(WaitFor([&] {
+                  most = std::max(most, HostThreads());
+                  return ReadText(Folder() + L"Log\\Log.txt").find("Pipe record refused") != std::string::npos;
+              }, 30000),
+              "the flood reached the host");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(registry, IDC_PAGE_START)));
+        Check(WaitFor([&] {
+                  most = std::max(most, HostThreads());
+                  return WindowText(::GetDlgItem(registry, IDC_PAGE_RECORDS)).find(L"906") != std::wstring::npos;
+              }, 90000),
+              "the scan's end reached the page");
+        registryText = WindowText(::GetDlgItem(registry, IDC_PAGE_RECORDS));
+        for (auto& process : flood)
+            process->WaitForExit(floodMs + 30000);
+        most = std::max(most, HostThreads());
+        Check(::IsWindow(frame) != FALSE, "the frame stayed open");
+        CloseByTheButton(frame);
+    });
+    for (const std::string& failure : m_failures)
+        ADD_FAILURE() << failure;
+    std::wstring expected = L"sent 900 (UI thread)\r\n";
+    for (int i = 0; i < kFound; ++i)
+        expected += L"902 found 3 HKEY_CURRENT_USER\\Software\\VeltrixTests\\flood" + std::to_wstring(i) +
+                    L" (UI thread)\r\n";
+    expected += L"906 finished (UI thread)\r\n";
+    EXPECT_EQ(expected, registryText) << "every record of the scanner and none of the flood's";
+    std::printf("figure: host threads %zu before the flood, %zu at most during it\n", before, most);
+    EXPECT_LE(most, before + 2 * suite::CKelCommunicatorServer::kMaxClients + 2)
+        << "threads of the host at most, " << before << " before the flood";
 }
 
 } // namespace
