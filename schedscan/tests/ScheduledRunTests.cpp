@@ -9,13 +9,17 @@
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
+#include "suite/foundation/tests/PipeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
 #include <sddl.h>
 #include <shlobj.h>
 #include <shlwapi.h>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <memory>
 #include <cstring>
 #include <fstream>
 #include <tlhelp32.h>
@@ -415,6 +419,79 @@ TEST_F(ScheduledRun, OnlyAnswersToTheRunsOwnRequestCount)
     EXPECT_EQ(report, FileText(L"reports\\rc_log.htm"));
     EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
 
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+// Other processes flood both pipes the run serves, the suite's from before the
+// run and the run's own from its request on: connections that never write,
+// forged "entry found" records of the right size and records of another
+// size. Every entry the scanner reports is removed and reported, none of the
+// flood's, and the scanner's threads stay bounded.
+TEST_F(ScheduledRun, DuringAFloodOnItsPipesEveryRecordOfTheScannerCounts)
+{
+    constexpr int kFound = 100;
+    std::string script;
+    for (int i = 0; i < kFound; ++i)
+        script += "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrHeard" + std::to_string(i) +
+                  "|v|C:\\nowhere\\a.exe|Startup Program\n";
+    script += "900 rc 902 -1 0 20 0 0 |||\n";
+    script += "900 rc 906 -1 0 0 0 0 |||\n";
+    WriteScript(script);
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    const DWORD floodMs = suite::CKelCommunicatorServer::kFirstRecordTimeoutMs * 2;
+    std::vector<std::unique_ptr<testsupport::RunningProgram>> flood;
+    auto floodPipe = [&](const std::wstring& pipe) {
+        for (int process = 0; process < 2; ++process) {
+            flood.push_back(std::make_unique<testsupport::RunningProgram>(
+                pipetest::Probe(L"silent " + pipe + L" 40 " + std::to_wstring(floodMs))));
+            flood.push_back(std::make_unique<testsupport::RunningProgram>(
+                pipetest::Probe(L"load " + pipe + L" 5 3000")));
+        }
+        flood.push_back(std::make_unique<testsupport::RunningProgram>(pipetest::Probe(
+            L"sized " + pipe + L" " + std::to_wstring(suite::kLibraryEventRecordSize) + L" 3000")));
+    };
+    floodPipe(suite::kScannerEventPipe);
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    const DWORD scannerId = GetProcessId(scanner.process);
+    const size_t before = pipetest::ThreadsOf(scannerId);
+    ASSERT_TRUE(WaitFor([&] { return !RecordedRequests(suite::kStartRegistryScan).empty(); }, 30000));
+    floodPipe(suite::ReplyPipeOf(RecordedRequests(suite::kStartRegistryScan)[0].data()));
+    size_t most = before;
+    const std::wstring total = L"Total invalid entries: " + std::to_wstring(kFound);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            most = std::max(most, pipetest::ThreadsOf(scannerId));
+            return ControlText(window, IDC_STATUS_REGISTRY) == total && Enabled(window, IDC_VIEW_REGISTRY);
+        },
+        120000))
+        << Text(ControlText(window, IDC_STATUS_REGISTRY)) << "\n" << FileText(L"Log\\ADTRC.txt");
+    EXPECT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 30000));
+    const std::string report = FileText(L"reports\\rc_log.htm");
+    for (int i = 0; i < kFound; ++i)
+        EXPECT_NE(std::string::npos, report.find("VtrHeard" + std::to_string(i) + "<")) << i;
+    // The removals are sent one after another after the entries.
+    EXPECT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() >= size_t(kFound); }, 120000))
+        << RecordedRequests(suite::kFixRegistryEntry).size();
+    for (auto& process : flood)
+        process->WaitForExit(floodMs + 30000);
+    const std::vector<std::vector<BYTE>> fixes = RecordedRequests(suite::kFixRegistryEntry);
+    EXPECT_EQ(size_t(kFound), fixes.size()) << "a removal for each entry of the scanner, none for the flood's";
+    for (const auto& record : fixes) {
+        suite::RCPipeRecord fix{};
+        std::memcpy(&fix, record.data(), sizeof(fix));
+        EXPECT_EQ(0u, std::wstring(fix.key).find(L"HKEY_LOCAL_MACHINE\\Software\\VtrHeard")) << Text(fix.key);
+    }
+    most = std::max(most, pipetest::ThreadsOf(scannerId));
+    std::printf("figure: scanner threads %zu with the window up, %zu at most during the flood\n", before, most);
+    EXPECT_LE(most, before + 2 * (2 * suite::CKelCommunicatorServer::kMaxClients + 2)) << "two pipes' listeners";
+    EXPECT_FALSE(scanner.Ended(0)) << "the scanner lives through the flood";
     ClickControl(window, IDC_CLOSE_BUTTON);
     ASSERT_TRUE(scanner.Ended(20000));
     EXPECT_TRUE(standIn.Ended(10000));

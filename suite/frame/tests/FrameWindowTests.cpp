@@ -13,7 +13,6 @@
 #include "suite/foundation/tests/PipeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
-#include <tlhelp32.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -515,17 +514,7 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
     EXPECT_EQ("release 0", calls.back());
 }
 
-// The threads of this process, the library's host.
-size_t HostThreads()
-{
-    size_t threads = 0;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    THREADENTRY32 entry{sizeof(entry)};
-    for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry))
-        threads += entry.th32OwnerProcessID == ::GetCurrentProcessId();
-    ::CloseHandle(snapshot);
-    return threads;
-}
+size_t HostThreads() { return pipetest::ThreadsOf(::GetCurrentProcessId()); }
 
 TEST_F(FrameSession, DuringAFloodOnTheEventPipeEveryRecordOfTheScannerReachesItsPage)
 {
