@@ -23,6 +23,10 @@ void PumpPending();
 // a left click there. The calling thread's windows get the messages once it pumps.
 void MoveMouseTo(POINT at);
 void ClickAtScreen(POINT at);
+// A left double click there: its clicks carry their own times, so that a
+// busy machine queueing the second one late does not make two single clicks
+// of them.
+void DoubleClickAtScreen(POINT at);
 
 // The top-level dialog window of this process with that caption (class
 // "#32770"), waiting up to timeoutMs for it to be shown (initialised).

@@ -462,16 +462,10 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
               "," + std::to_string(window.bottom));
         ::GetWindowRect(frame, &window);
         const POINT band{(window.left + window.right) / 2, window.top + 12};
-        windowtests::MoveMouseTo(band);
-        INPUT clicks[4] = {};
-        for (int i = 0; i < 4; ++i) {
-            clicks[i].type = INPUT_MOUSE;
-            clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
-        }
-        ::SendInput(4, clicks, sizeof(INPUT));
+        windowtests::DoubleClickAtScreen(band);
         Check(WaitFor([&] { return ::IsZoomed(frame) != FALSE; }), "a double click on the band maximises");
         Check(::FindWindowW(L"#32770", kCloseQuestion) == nullptr, "and asks nothing");
-        ::SendInput(4, clicks, sizeof(INPUT));
+        windowtests::DoubleClickAtScreen(band);
         Check(WaitFor([&] { return !::IsZoomed(frame); }), "a second one restores");
         // Escape and Enter in the page are swallowed: the page stays.
         WaitFor([&] { return VisiblePage(frame) != nullptr; });
