@@ -1,6 +1,6 @@
 #include "suite/modules/privacytools/tests/PrivacyToolsSession.h"
 #include "testsupport/windows/WindowTestSupport.h"
-#include "suite/controls/Outlook2Ctrl.h"
+#include "suite/foundation/PipeRecords.h"
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -28,7 +28,8 @@ void PrivacyFrameSession::SetUp()
     std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
     m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
     ASSERT_TRUE(m_scanner->Started());
-    ::Sleep(300);  // its request pipe is made
+    ASSERT_TRUE(WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, 60000))
+        << "the scanner's request pipe";
     m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
     ASSERT_NE(nullptr, m_library);
     m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
@@ -55,25 +56,7 @@ void PrivacyFrameSession::Check(bool ok, const std::string& what)
 
 HWND PrivacyFrameSession::OpenByTheBar(HWND frame, int index, const std::wstring& title)
 {
-    using suite::COutlook2Ctrl;
-    HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
-    RECT client{};
-    ::GetClientRect(bar, &client);
-    POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
-              COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
-                  COutlook2Ctrl::kSubItemHeight / 2};
-    ::ClientToScreen(bar, &row);
-    windowtests::ClickAtScreen(row);
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    HWND shown = nullptr;
-    WaitFor([&] {
-        shown = nullptr;
-        for (HWND child = ::GetWindow(view, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            if (::IsWindowVisible(child) && WindowText(::GetDlgItem(child, 1051)) == title)
-                shown = child;
-        return shown != nullptr;
-    });
-    return shown;
+    return suitetests::OpenByTheBar(frame, index, title, 1051);
 }
 
 void PrivacyFrameSession::OpenAndDrive(const std::function<void(HWND frame)>& driver)
