@@ -1,4 +1,5 @@
 #include "testsupport/windows/WindowTestSupport.h"
+#include <atomic>
 
 namespace windowtests {
 
@@ -134,6 +135,52 @@ BOOL RunOnWindowThread(HWND window, const std::function<void()>& look)
                                             10000, &answer) != 0;
     ::UnhookWindowsHookEx(hook);
     return sent;
+}
+
+namespace {
+
+struct TakenMessage {
+    std::atomic<UINT> message{0};
+    std::atomic<WPARAM> wParam{0};
+    std::atomic<HANDLE> taken{nullptr};
+} g_watched;
+
+LRESULT CALLBACK WatchTakenMessages(int code, WPARAM removal, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && message->message == g_watched.message &&
+        message->wParam == g_watched.wParam)
+        if (HANDLE taken = g_watched.taken.load())
+            ::SetEvent(taken);
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+} // namespace
+
+TakenMessageWatch::TakenMessageWatch(HWND window, UINT message, WPARAM wParam)
+    : m_window(window), m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+    g_watched.message = message;
+    g_watched.wParam = wParam;
+    g_watched.taken = m_taken;
+    m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &WatchTakenMessages, nullptr,
+                                 ::GetWindowThreadProcessId(window, nullptr));
+}
+
+TakenMessageWatch::~TakenMessageWatch()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+    g_watched.taken = nullptr;
+    ::CloseHandle(m_taken);
+}
+
+bool TakenMessageWatch::Wait(DWORD timeoutMs)
+{
+    // Once taken, the message is handled before the thread serves a message
+    // sent to it: the look run there comes after it.
+    return m_hook && ::WaitForSingleObject(m_taken, timeoutMs) == WAIT_OBJECT_0 &&
+           RunOnWindowThread(m_window, [] {});
 }
 
 } // namespace windowtests

@@ -36,6 +36,24 @@ HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
 // two of its messages, and returns once it ran; FALSE when it could not.
 BOOL RunOnWindowThread(HWND window, const std::function<void()>& look);
 
+// Watches the thread of window, from its making on, for a message taken from
+// its queue (an input message sent at the screen, say): Wait returns once the
+// thread has taken it and come back to its messages, that is, handled it;
+// false when that did not happen within timeoutMs. One watch at a time.
+class TakenMessageWatch {
+public:
+    TakenMessageWatch(HWND window, UINT message, WPARAM wParam);
+    ~TakenMessageWatch();
+    TakenMessageWatch(const TakenMessageWatch&) = delete;
+    TakenMessageWatch& operator=(const TakenMessageWatch&) = delete;
+    bool Wait(DWORD timeoutMs = 60000);
+
+private:
+    HWND m_window;
+    HANDLE m_taken;
+    HHOOK m_hook;
+};
+
 // The test program's one application object.
 class TestApp : public CWinApp {
 public:

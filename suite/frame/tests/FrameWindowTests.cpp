@@ -162,7 +162,7 @@ protected:
         std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << script;
         m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
         ASSERT_TRUE(m_scanner->Started());
-        ::Sleep(300);  // its request pipe is made
+        ASSERT_TRUE(suitetests::WaitForScannerPipe()) << "the scanner's request pipe";
     }
 
     // Opens the frame of type and runs driver on a thread of its own while this
@@ -472,6 +472,7 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         HWND page = VisiblePage(frame);
         ::SetForegroundWindow(frame);
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PAGE_TITLE)));
+        windowtests::TakenMessageWatch lastKey(frame, WM_KEYUP, VK_RETURN);
         for (WORD key : {VK_ESCAPE, VK_RETURN}) {
             INPUT press[2] = {};
             press[0].type = press[1].type = INPUT_KEYBOARD;
@@ -479,7 +480,7 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
             press[1].ki.dwFlags = KEYEVENTF_KEYUP;
             ::SendInput(2, press, sizeof(INPUT));
         }
-        ::Sleep(500);
+        Check(lastKey.Wait(), "the keys reach the frame's thread");
         Check(::IsWindowVisible(page) != FALSE, "Enter and Escape left the page open");
         // The close question answered No leaves the frame as it was.
         ::GetWindowRect(frame, &window);
@@ -489,7 +490,8 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         if (question)
             windowtests::ClickAtScreen(CenterOf(::GetDlgItem(question, IDCANCEL)));
         Check(WaitFor([&] { return !::IsWindow(question); }), "No ends the question");
-        ::Sleep(500);
+        // The frame's thread, back at its messages, is done with the answer.
+        Check(windowtests::RunOnWindowThread(frame, [] {}) != FALSE, "the frame's thread answers");
         Check(::IsWindowVisible(frame) && ::IsWindowVisible(page), "No leaves the frame open");
         CloseByTheButton(frame);
     });
