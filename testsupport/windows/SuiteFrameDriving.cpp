@@ -1,5 +1,6 @@
 #include "testsupport/windows/SuiteFrameDriving.h"
 #include "suite/controls/Outlook2Ctrl.h"
+#include "suite/foundation/PipeRecords.h"
 #include "testsupport/windows/WindowTestSupport.h"
 
 namespace suitetests {
@@ -36,6 +37,11 @@ HWND VisiblePage(HWND frame)
         if (::IsWindowVisible(child))
             return child;
     return nullptr;
+}
+
+bool WaitForScannerPipe(DWORD timeoutMs)
+{
+    return suiteframe::WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, timeoutMs);
 }
 
 namespace {

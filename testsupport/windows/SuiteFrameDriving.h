@@ -14,6 +14,9 @@ bool RegisterServerIn(const std::wstring& folder, const wchar_t* dll);
 bool RegisterStandInFirewall(const std::wstring& folder);
 // The visible page of the frame's view, or null.
 HWND VisiblePage(HWND frame);
+// Waits for the suite's scanner request pipe (the stand-in scanner just
+// started makes it); false when it did not come within timeoutMs.
+bool WaitForScannerPipe(DWORD timeoutMs = 60000);
 // Clicks the navigation bar's sub-item at index (the bar holds one folder
 // whose first item is a separator) at the screen, once the bar has laid out
 // its rows and the first page is shown, and waits for the visible page whose

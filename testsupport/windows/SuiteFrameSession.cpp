@@ -1,5 +1,4 @@
 #include "testsupport/windows/SuiteFrameSession.h"
-#include "suite/foundation/PipeRecords.h"
 #include <atomic>
 #include <cwctype>
 #include <fstream>
@@ -116,8 +115,7 @@ void FrameSession::SetUp()
     std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
     m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
     ASSERT_TRUE(m_scanner->Started());
-    ASSERT_TRUE(WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, 60000))
-        << "the scanner's request pipe";
+    ASSERT_TRUE(suitetests::WaitForScannerPipe()) << "the scanner's request pipe";
 }
 
 void FrameSession::TearDown()

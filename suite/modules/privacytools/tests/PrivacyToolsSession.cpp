@@ -1,6 +1,5 @@
 #include "suite/modules/privacytools/tests/PrivacyToolsSession.h"
 #include "testsupport/windows/WindowTestSupport.h"
-#include "suite/foundation/PipeRecords.h"
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -28,8 +27,7 @@ void PrivacyFrameSession::SetUp()
     std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
     m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
     ASSERT_TRUE(m_scanner->Started());
-    ASSERT_TRUE(WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, 60000))
-        << "the scanner's request pipe";
+    ASSERT_TRUE(suitetests::WaitForScannerPipe()) << "the scanner's request pipe";
     m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
     ASSERT_NE(nullptr, m_library);
     m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(

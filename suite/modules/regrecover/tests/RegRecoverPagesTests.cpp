@@ -246,10 +246,17 @@ std::vector<HTREEITEM> Rows(HWND page)
     return rows;
 }
 
-// Clicks the check box of a row at the screen.
+UINT CheckStateOf(HWND tree, HTREEITEM row)
+{
+    return UINT(::SendMessageW(tree, TVM_GETITEMSTATE, WPARAM(row), TVIS_STATEIMAGEMASK));
+}
+
+// Clicks the check box of a row at the screen and waits until the row shows
+// its new state.
 void ClickCheckBox(HWND page, HTREEITEM row)
 {
     HWND tree = TreeOf(page);
+    const UINT before = CheckStateOf(tree, row);
     RECT rect{};
     std::memcpy(&rect, &row, sizeof row);
     ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, LPARAM(&rect));
@@ -261,6 +268,7 @@ void ClickCheckBox(HWND page, HTREEITEM row)
             POINT at = hit.pt;
             ::ClientToScreen(tree, &at);
             windowtests::ClickAtScreen(at);
+            EXPECT_TRUE(WaitFor([&] { return CheckStateOf(tree, row) != before; }, 60000)) << "the row's check box turns";
             return;
         }
     }
@@ -335,7 +343,7 @@ protected:
         m_pageScanner = std::make_unique<RunningProgram>(
             (L"\"" + Folder() + L"ScannerStandIn.exe\"" + (engine ? L" --engine" : L"")).c_str());
         ASSERT_TRUE(m_pageScanner->Started());
-        WaitFor([&] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, 10000);
+        ASSERT_TRUE(suitetests::WaitForScannerPipe()) << "the scanner's request pipe";
     }
 
     // Opens the registry cleaner's frame and runs driver on a thread of its
@@ -499,11 +507,12 @@ TEST_F(RegRecoverPages, TheListKeepsWhatThePageDidNotShowOrCouldNotActOn)
         }
         // Only the two whose backups lie outside: refused, nothing sent.
         ClickCheckBox(page, rows[4]);
-        ::Sleep(300);
         recoverNotice = PressAndAnswer(page, kRecover);
         // All three checked again; the discard keeps the two it refuses.
+        const UINT selectAll = ::IsDlgButtonChecked(page, kSelectAll);
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kSelectAll)));
-        ::Sleep(300);
+        EXPECT_TRUE(WaitFor([&] { return ::IsDlgButtonChecked(page, kSelectAll) != selectAll; }, 60000))
+            << "Select All turns";
         discardNotice = PressAndAnswer(page, kDelete);
         rowsAfter = RowCount(page);
     });
@@ -552,7 +561,6 @@ TEST_F(RegRecoverPages, AKillBeforeTheSwapLeavesTheOldList)
             const std::vector<HTREEITEM> rows = Rows(page);
             if (rows.size() == 4u)
                 ClickCheckBox(page, rows[3]);
-            ::Sleep(300);
             PressAndAnswer(page, kDelete);
         });
         return;
