@@ -15,6 +15,7 @@ public:
     // The restore file's path (at most 254 characters; false for a longer one,
     // which leaves no file to read or write).
     bool InitiateFile(const std::string& path) { return m_restoreFile.SetPath(path); }
+    const std::string& RestoreFilePath() const { return m_restoreFile.Path(); }
     std::string ReadString(LPCSTR section, LPCSTR key, LPCSTR defaultText);
     bool WriteString(LPCSTR section, LPCSTR key, LPCSTR text);
     int ReadInteger(LPCSTR section, LPCSTR key, int defaultValue);

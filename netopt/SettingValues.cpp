@@ -1,4 +1,5 @@
 #include "netopt/SettingValues.h"
+#include "foundation/files/AdministratorsOnlyFile.h"
 #include "foundation/files/InternetOptimizerFile.h"
 #include "netopt/NetbriskApp.h"
 #include "netopt/NetbriskLog.h"
@@ -126,6 +127,22 @@ bool RefuseDamaged(const SettingValue& value, const std::string& saved)
     return false;
 }
 
+bool RefuseOpenFile(const SettingValue& value, const std::string& saved)
+{
+    netbrisk::AddLogEntry("Restore refused for %s: saved data \"%s\" is outside the value's range and the restore "
+                          "file is one a standard user could have written",
+                          value.valueName.c_str(), saved.c_str());
+    return false;
+}
+
+bool IsRestoreFileClosed(const CNetbriskApp& app)
+{
+    const std::string& path = app.RestoreFilePath();
+    std::wstring wide(path.size() + 1, L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), int(wide.size()));
+    return length > 0 && IsWritableOnlyByAdministrators(wide.c_str());
+}
+
 } // namespace
 
 bool ParseSavedNumber(const std::string& text, DWORD& number)
@@ -196,6 +213,10 @@ bool RollbackSetting(CNetbriskApp& app, const SettingValue& value)
         if (!read.empty()) {
             if (read != (savedAsNumber ? (parsed ? ReadRecordOfNumber(number) : std::string()) : ReadRecordOfText(saved)))
                 return RefuseDamaged(value, saved);
+            // A number outside what the library itself writes comes back only
+            // from a file no standard user could have written, as it stands now.
+            if (savedAsNumber && !IsInSettingRange(value.valueName, number) && !IsRestoreFileClosed(app))
+                return RefuseOpenFile(value, saved);
         } else if (!parsed || !IsInSettingRange(value.valueName, number)) {
             return Refuse(value, saved);
         }

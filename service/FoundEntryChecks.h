@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/pathexpander/PathExpander.h"
 #include "service/ScanFindings.h"
+#include <string>
 
 // The texts of the entry's value and data that name a path the expander
 // recognises and finds missing.
@@ -13,6 +14,14 @@ std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& ent
 // exists. An entry that is neither (an Internet cache address, a message)
 // counts as there.
 bool IsStillThere(const CString& key, const CString& value);
+
+// What a registry entry holds now, as one text to compare: a value's type
+// and bytes; a key's values (name, type, bytes, in the registry's order) and
+// its subkeys' names. A value named "-" or no value stands for the key;
+// "(Default)" names the unnamed value unless a value is really named so.
+// "missing" when the entry is not there, empty for a name of no registry root
+// (a file, an address, a message).
+std::wstring RegistryEntryState(const CString& key, const CString& value);
 
 // Whether the finding is still invalid: one of the paths it named missing is
 // missing still. A finding that named no missing path was found on other

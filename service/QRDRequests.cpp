@@ -8,6 +8,7 @@
 #include "service/RequestChecks.h"
 #include "service/ServiceLog.h"
 #include "service/options/ConsoleUser.h"
+#include "service/options/RegistryKeyLinks.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ BYTE CVTRVistaServiceApp::SetRegistryDWORD(const REGSET_SHARED_BLOCK& request, R
     if (!OpenConsoleUser(user))
         return RefuseRequest(kQRD, L"nobody is logged on at the console");
     const CString& sid = user.sid;
+    // A link on the way would carry the write into another key.
+    if (KeyHasLinkOnPath(L"HKEY_USERS\\" + sid + L"\\" + keyPath))
+        return RefuseRequest(kQRD, L"a registry link on the key's path");
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_USERS, sid + L"\\" + keyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)

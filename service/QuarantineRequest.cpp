@@ -13,6 +13,7 @@
 #include "foundation/files/PathLinks.h"
 #include "service/RequestChecks.h"
 #include "service/ScannerServiceWrapper.h"
+#include "service/options/RegistryKeyLinks.h"
 #include "service/ServiceLog.h"
 
 namespace {
@@ -56,6 +57,10 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
         return RefuseRequest(kQuarantine, L"a path with \"..\"");
     if (LooksLikeFilePath(key) && HasLinkOnPath(key))
         return RefuseRequest(kQuarantine, L"a link on the entry's path");
+    // A name through a registry link reaches another key than it spells:
+    // whose key that is, the name does not tell.
+    if (!LooksLikeFilePath(key) && KeyHasLinkOnPath(key))
+        return RefuseRequest(kQuarantine, L"a registry link on the entry's key path");
 
     CConsoleUserScope& user = m_consoleUser;
     if (!user.Load())
@@ -73,6 +78,10 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
         return RefuseRequest(kQuarantine, L"the category does not find this entry now");
     if (!IsStillThere(finding.key, finding.value))
         return RefuseRequest(kQuarantine, L"the entry is no longer there");
+    // What the category judged is what is removed: a value of another type
+    // or data, a key that holds other values or subkeys now is not it.
+    if (RegistryEntryState(finding.key, finding.value) != finding.state)
+        return RefuseRequest(kQuarantine, L"the entry is no longer what the scan found");
     CSystemScannerServiceWrapper& scanner = m_findings.Remover();
     scanner.SetShowAdminIgnoreDb(showAdmin);
     if (!IsStillInvalid(scanner.GetPathExpander(), finding))

@@ -51,7 +51,8 @@ void CScanFindings::Rescan(int categoryId, CategoryScan& scan)
     CPathExpander& expander = scanner.GetPathExpander();
     expander.OpenAnswerScope();
     for (FoundEntry& entry : found) {
-        CachedFinding finding{entry.key, entry.value, entry.data, MissingPaths(expander, entry)};
+        CachedFinding finding{entry.key, entry.value, entry.data, MissingPaths(expander, entry),
+                              RegistryEntryState(entry.key, entry.value)};
         scan.findings.emplace(LookupText(entry.key, entry.value, entry.data), std::move(finding));
     }
     expander.CloseAnswerScope();

@@ -13,12 +13,14 @@
 #include <string>
 #include <unordered_map>
 
-// One entry a scan found, with the paths it names that were missing then.
+// One entry a scan found, with the paths it names that were missing then
+// and what the registry entry held (RegistryEntryState of FoundEntryChecks.h).
 struct CachedFinding {
     CString key;
     CString value;
     CString data;
     std::vector<CString> missingPaths;
+    std::wstring state;
 };
 
 class CScanFindings {

@@ -53,6 +53,25 @@ CString KeyName(HKEY key)
 
 } // namespace
 
+namespace {
+
+// Windows keeps a user's classes in a hive of their own, "<SID>_Classes",
+// reached from "Software\Classes" of the user's hive through a link of its own.
+bool IsUsersClassesLink(HKEY root, const CString& step, REGSAM view)
+{
+    const CString classes = L"Software\\Classes";
+    const int hiveLength = step.GetLength() - classes.GetLength();
+    if (hiveLength < 0 || step.Mid(hiveLength).CompareNoCase(classes) != 0)
+        return false;
+    const CString hive = hiveLength ? step.Left(hiveLength - 1) : CString();
+    if ((hiveLength && step[hiveLength - 1] != L'\\') || hive.Find(L'\\') >= 0)
+        return false;
+    const CString hiveName = ReachedKeyName(root, hive, view);
+    return !hiveName.IsEmpty() && ReachedKeyName(root, step, view).CompareNoCase(hiveName + L"_Classes") == 0;
+}
+
+} // namespace
+
 CString ReachedKeyName(HKEY root, const CString& subKey, REGSAM view)
 {
     HKEY key = nullptr;
@@ -71,6 +90,32 @@ bool IsLink(HKEY parent, LPCWSTR name, REGSAM view)
     DWORD type = REG_NONE;
     return RegQueryValueExW(key.Get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
            type == REG_LINK;
+}
+
+bool PathHasLink(HKEY root, const CString& subKey, REGSAM view)
+{
+    // The key reached under the name the path spells below the root's own
+    // name: no link on the way (one look at the registry's names, where the
+    // walk below takes several a key).
+    // A key that is not there is walked to the last one that is.
+    const CString rootName = ReachedKeyName(root, CString(), view);
+    const CString reached = ReachedKeyName(root, subKey, view);
+    if (!rootName.IsEmpty() && !reached.IsEmpty() &&
+        reached.CompareNoCase(subKey.IsEmpty() ? rootName : rootName + L"\\" + subKey) == 0)
+        return false;
+    for (int from = 0;;) {
+        const int slash = subKey.Find(L'\\', from);
+        const CString step = slash < 0 ? subKey : subKey.Left(slash);
+        if (!step.IsEmpty()) {
+            if (IsLink(root, step, view) && !IsUsersClassesLink(root, step, view))
+                return true;
+            if (!OpenRegistryKey(root, step, KEY_QUERY_VALUE | view))
+                return false;
+        }
+        if (slash < 0)
+            return false;
+        from = slash + 1;
+    }
 }
 
 bool TreeHasLink(HKEY root, const CString& subKey, REGSAM view)

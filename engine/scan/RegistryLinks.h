@@ -14,6 +14,10 @@ bool IsLink(HKEY parent, LPCWSTR name, REGSAM view = 0);
 // True when root\subKey or any key below it is a link; a tree that cannot be
 // read through counts as holding one.
 bool TreeHasLink(HKEY root, const CString& subKey, REGSAM view = 0);
+// True when a key on the way to root\subKey (the key itself included) is a
+// link: a name that does not reach the key it spells. The walk ends at the
+// first key that does not exist.
+bool PathHasLink(HKEY root, const CString& subKey, REGSAM view = 0);
 // The registry's own name of the key that root\subKey leads to, links
 // followed (for example "\REGISTRY\MACHINE\SOFTWARE\Classes\TypeLib" for
 // Wine's SOFTWARE\Wow6432Node\Classes\TypeLib); empty when the key does not

@@ -11,7 +11,8 @@
 void PrintTo(const CRecoverRecord& r, std::ostream* out)
 {
     *out << "[" << ToUtf8(r.key) << "|" << ToUtf8(r.value) << "|" << ToUtf8(r.data) << "|" << r.category << "|"
-         << r.valueType << "|" << ToUtf8(r.backupFile) << "]";
+         << r.valueType << "|" << ToUtf8(r.backupFile) << (r.backupHash.IsEmpty() ? "" : "#" + ToUtf8(r.backupHash))
+         << "]";
 }
 
 namespace enginetest {

@@ -110,6 +110,14 @@ TEST(RecoverDatabase, ReadsRecordsOfBothFormats)
          "[HKEY_CURRENT_USER\\Software\\X|v|d|13|1|-][C:\\Temp\\x.tmp|-|-|20|0|C:\\b][\\\\server\\x|-|-|-1|0|C:\\b]",
          true},
         {"empty file", L"", F::New6Lines, "", true},
+        {"a backup's digest after its path, and a record of before the digests",
+         L"HKLM\\B\n-\n-\n13\n0\nC:\\x.dat|sha256:" + std::wstring(64, L'a') + L"\n" + b, F::New6Lines,
+         "[HKLM\\B|-|-|13|0|C:\\x.dat#aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa][HKLM\\B|-|-|13|0|C:\\x.dat]",
+         true},
+        {"a digest that is no SHA-256, one without a backup file",
+         L"HKLM\\B\n-\n-\n13\n0\nC:\\x.dat|sha256:" + std::wstring(63, L'a') + L"\nHKLM\\B\n-\n-\n13\n0\n-|sha256:" +
+             std::wstring(64, L'a'),
+         F::New6Lines, "", false},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;

@@ -3,6 +3,8 @@
 // backup or records cannot be kept.
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/CheckedDelete.h"
+#include "engine/undo/RecoverRestore.h"
+#include "foundation/backups/BackupManifest.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
@@ -329,4 +331,71 @@ TEST(WormRemoval, AKeyHoldingARegistryLinkIsNotRemoved)
     EXPECT_TRUE(key.Exists(L"Tree\\Plain"));
     EXPECT_TRUE(store.BackupFiles().empty());
     EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+}
+
+// A value or key reached through a link lies in another key than the one the
+// finding names: neither is removed, and no record is written.
+TEST(WormRemoval, NothingReachedThroughARegistryLinkIsRemoved)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    key.SetString(L"Target", L"kept", L"C:\\missing\\a.exe");
+    key.SetString(L"Target\\Empty", L"", L"");
+    HKEY empty = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(key.Root(), key.Sub(L"Target\\Empty"), 0, KEY_SET_VALUE, &empty));
+    RegDeleteValueW(empty, nullptr);
+    RegCloseKey(empty);
+    enginetest::Planting plant;
+    plant.Link(HKEY_CURRENT_USER, key.Sub(L"Link"),
+               L"\\Registry\\User\\" + testsupport::ProcessUserSid() + L"\\" + key.Sub(L"Target"));
+    ASSERT_TRUE(key.ValueExists(L"Link", L"kept")) << "the link leads to its target";
+
+    EXPECT_EQ(0, CTestValueWorm(FullKey(key, L"Link"), L"kept", L"C:\\missing\\a.exe", 0, 0).Quarantine());
+    EXPECT_EQ(0, CTestKeyWorm(FullKey(key, L"Link\\Empty"), L"", L"", 0, 0).Quarantine());
+    EXPECT_TRUE(key.ValueExists(L"Target", L"kept"));
+    EXPECT_TRUE(key.Exists(L"Target\\Empty"));
+    EXPECT_TRUE(store.BackupFiles().empty());
+    EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+}
+
+// A record keeps its backup's digest; a recover in the program restores only
+// the bytes it names, and one of before the digests as it stands.
+TEST(WormRemoval, ARecoverRestoresOnlyTheBackupItsRecordProves)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    key.SetDword(L"Values", L"changed", 7);
+    key.SetDword(L"Values", L"undigested", 8);
+    for (LPCWSTR name : {L"changed", L"undigested"}) {
+        CTestValueWorm item(FullKey(key, L"Values"), name, L"", 0, 0);
+        ASSERT_EQ(1, item.Quarantine()) << ToUtf8(name);
+    }
+    std::vector<CRecoverRecord> records = Records(CRecoverDatabase::NewDatabasePath());
+    ASSERT_EQ(2u, records.size());
+    for (const CRecoverRecord& r : records)
+        EXPECT_EQ(FileSha256(r.backupFile), r.backupHash) << ToUtf8(r.value);
+
+    // The changed one: its value file rewritten as text naming another program.
+    std::vector<BYTE> forged = ReadFileBytes(records[0].backupFile);
+    forged.resize(8);
+    forged[4] = REG_SZ;
+    for (wchar_t ch : std::wstring(L"C:\\other.exe"))
+        forged.insert(forged.end(), {BYTE(ch), BYTE(0)});
+    testsupport::WriteFileBytes(records[0].backupFile, forged);
+    CRecordingScanner scanner;
+    EXPECT_EQ(0, CRecoverRestore::Restore(scanner.GetRegistry(), records[0]));
+    EXPECT_EQ(0, scanner.Recover(records[0].key, records[0].value, records[0].data, records[0].valueType,
+                                 records[0].backupFile))
+        << "the digest is looked up for a record's fields";
+    EXPECT_FALSE(key.ValueExists(L"Values", L"changed"));
+
+    // The one of before the digests (no database keeps one for it): in the
+    // program as it stands, never through the service.
+    CRecoverRecord undigested = records[1];
+    undigested.backupHash.Empty();
+    ASSERT_TRUE(DeleteFileW(CRecoverDatabase::NewDatabasePath()));
+    EXPECT_EQ(0, CRecoverRestore::Restore(scanner.GetRegistry(), undigested, CRecoverRestore::Unhashed::Refuse));
+    EXPECT_FALSE(key.ValueExists(L"Values", L"undigested"));
+    EXPECT_EQ(1, CRecoverRestore::Restore(scanner.GetRegistry(), undigested));
+    EXPECT_TRUE(key.ValueExists(L"Values", L"undigested"));
 }

@@ -299,13 +299,18 @@ bool CBackupFiles::IsValueBackup(const CString& fileName)
 }
 
 BYTE CBackupFiles::RestoreRegistryValue(CRegistry& registry, HKEY root, const CString& subKey,
-                                        const CString& valueName, const CString& fileName)
+                                        const CString& valueName, const CString& fileName, int recordedType)
 {
     return EngineGuarded({L"CSystemScanner::_RecoverRegistryValue"}, BYTE(0), [&]() -> BYTE {
         DWORD type = REG_NONE;
         std::vector<BYTE> data;
         if (!ReadValueFile(fileName, type, data))
             return 0;
+        if (type != REG_NONE && int(type) != recordedType) {
+            engine::AddLogEntry(L"Not recovered, the value file's type is not the record's: %s #@# %s", subKey,
+                                valueName);
+            return 0;
+        }
         CString name = valueName == L"(Default)" ? CString() : valueName;
         static const BYTE kNothing = 0;
         if (!registry.Set(subKey, name, data.empty() ? &kNothing : data.data(), static_cast<DWORD>(data.size()),

@@ -64,9 +64,11 @@ public:
     // True when the file is a value file (it begins with the value file's mark).
     static bool IsValueBackup(const CString& fileName);
     // Writes the value kept in a value file back with its type and bytes
-    // (creating the key when missing); the file is deleted after success.
+    // (creating the key when missing), only when the file's type is the
+    // record's (or the file's is REG_NONE: a value of no type is recorded
+    // with the type its finding named); the file is deleted after success.
     static BYTE RestoreRegistryValue(CRegistry& registry, HKEY root, const CString& subKey, const CString& valueName,
-                                     const CString& fileName);
+                                     const CString& fileName, int recordedType);
 
     // More than 0.098 decimal gigabytes free on the system drive: only then
     // are records of a removal written.

@@ -1,6 +1,7 @@
 // CRecoverRestore: the record's kind picks the restore.
 #include "engine/undo/RecoverRestore.h"
 #include "engine/undo/BackupFiles.h"
+#include "engine/undo/BackupProof.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/logs/Log.h"
 #include "foundation/registry/Registry.h"
@@ -15,18 +16,38 @@ CString ValueNameOf(const CRecoverRecord& record)
 
 } // namespace
 
-BYTE CRecoverRestore::Restore(CRegistry& registry, const CRecoverRecord& record)
+BYTE CRecoverRestore::Restore(CRegistry& registry, const CRecoverRecord& record, Unhashed unhashed)
 {
-    CRecoverRestore one(registry);
+    CRecoverRestore one(registry, unhashed);
     return one.Put(record);
 }
 
-BYTE CRecoverRestore::Put(const CRecoverRecord& record)
+CRecoverRecord CRecoverRestore::WithRecordedDigest(const CRecoverRecord& record)
+{
+    if (record.backupFile == L"-" || !record.backupHash.IsEmpty())
+        return record;
+    if (!m_digestsRead) {
+        m_digests = CRecoverDatabase::BackupDigests();
+        m_digestsRead = true;
+    }
+    CString path = record.backupFile;
+    path.MakeLower();
+    CRecoverRecord digested = record;
+    auto found = m_digests.find(path.str());
+    if (found != m_digests.end())
+        digested.backupHash = found->second;
+    return digested;
+}
+
+BYTE CRecoverRestore::Put(const CRecoverRecord& given)
 {
     return EngineGuarded({L"CSystemScanner::Recover"}, BYTE(0), [&]() -> BYTE {
+        const CRecoverRecord record = WithRecordedDigest(given);
         // A record restores only from a backup the engine made for its entry,
         // in the backup folder: never from a file elsewhere, and never a key
-        // from another key's backup.
+        // from another key's backup; and only from the bytes its record's
+        // digest names, the file held from the check to the end of the restore.
+        CBackupProof proof;
         if (record.backupFile != L"-") {
             switch (CBackupFiles::StateOfBackup(record)) {
             case CBackupFiles::BackupState::Spent:
@@ -36,28 +57,47 @@ BYTE CRecoverRestore::Put(const CRecoverRecord& record)
             case CBackupFiles::BackupState::Usable:
                 break;
             }
+            const CBackupProof::Result proven = proof.Open(record);
+            if (proven == CBackupProof::Result::Changed ||
+                (proven == CBackupProof::Result::Unhashed && m_unhashed == Unhashed::Refuse)) {
+                const CString why = proven == CBackupProof::Result::Changed ? CBackupProof::kChanged
+                                                                            : CBackupProof::kUnhashed;
+                engine::AddLogEntry(L"Not recovered, " + why + L": %s #@# %s", record.key, record.value);
+                return 0;
+            }
             CloseKeptKey();
         }
+        BYTE back = 0;
         switch (record.GetKind()) {
         case CRecoverRecord::Kind::Value:
-            return RestoreValue(record);
+            back = RestoreValue(record);
+            break;
         case CRecoverRecord::Kind::File:
-            return RestoreFile(record);
+            back = RestoreFile(record);
+            break;
         case CRecoverRecord::Kind::Key:
-            return RestoreKey(record);
+            back = RestoreKey(record, record.backupFile == L"-" ? CString() : proof.ProvenCopy());
+            break;
         default:
             return 0;
         }
+        // The backup is spent once its entry is back: deleted once the proof
+        // lets go of it.
+        proof.Release();
+        if (back && record.backupFile != L"-")
+            DeleteFileW(record.backupFile);
+        return back;
     });
 }
 
-BYTE CRecoverRestore::RestoreKey(const CRecoverRecord& record)
+BYTE CRecoverRestore::RestoreKey(const CRecoverRecord& record, const CString& backupCopy)
 {
     return EngineGuarded({L"CSystemScanner::_RecoverRegistryKey"}, BYTE(0), [&]() -> BYTE {
         CString subKey = record.key;
         HKEY root = nullptr;
         m_registry.FormulatePath(subKey, root);
-        return CBackupFiles::RestoreRegistryKey(m_registry, root, subKey, record.backupFile);
+        return !backupCopy.IsEmpty() &&
+               CBackupFiles::RestoreRegistryKey(m_registry, root, subKey, backupCopy, false);
     });
 }
 
@@ -69,7 +109,8 @@ BYTE CRecoverRestore::RestoreValue(const CRecoverRecord& record)
         if (!m_registry.FormulatePath(subKey, root))
             return 0;
         if (record.backupFile != L"-")
-            return CBackupFiles::RestoreRegistryValue(m_registry, root, subKey, record.value, record.backupFile);
+            return CBackupFiles::RestoreRegistryValue(m_registry, root, subKey, record.value, record.backupFile,
+                                                      record.valueType);
         if (record.valueType < REG_NONE || record.valueType > REG_QWORD) {
             engine::AddLogEntry(L"Not recovered, the record's value type is not a registry type: %s #@# %s",
                                 record.key, record.value);

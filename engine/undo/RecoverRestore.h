@@ -12,20 +12,32 @@
 #pragma once
 #include "foundation/backups/RecoverDatabase.h"
 #include "foundation/registry/RegistryAccess.h"
+#include <string>
+#include <unordered_map>
 
 class CRecoverRestore {
 public:
-    explicit CRecoverRestore(CRegistry& registry) : m_registry(registry) {}
+    // What a record without its backup's digest (written before records
+    // carried one) gets: restored as it stands (an administrator's recover in
+    // the program), or refused (the service, acting for a user who could have
+    // written the backup folder). A record with a digest is restored only
+    // from the bytes it names, and a value only with the record's type.
+    enum class Unhashed { Restore, Refuse };
+    explicit CRecoverRestore(CRegistry& registry, Unhashed unhashed = Unhashed::Restore)
+        : m_registry(registry), m_unhashed(unhashed)
+    {
+    }
     CRecoverRestore(const CRecoverRestore&) = delete;
     CRecoverRestore& operator=(const CRecoverRestore&) = delete;
 
     // 1 when the record's entry is back.
     BYTE Put(const CRecoverRecord& record);
     // One record, with no key left open.
-    static BYTE Restore(CRegistry& registry, const CRecoverRecord& record);
+    static BYTE Restore(CRegistry& registry, const CRecoverRecord& record, Unhashed unhashed = Unhashed::Restore);
 
 private:
-    BYTE RestoreKey(const CRecoverRecord& record);
+    // From the proven copy of its backup.
+    BYTE RestoreKey(const CRecoverRecord& record, const CString& backupCopy);
     // The value from its value file when the record names one, else from the
     // data text: "^" separates the strings of a multi-string; a REG_DWORD
     // text is read as a decimal number.
@@ -40,8 +52,14 @@ private:
     bool WriteThroughKeptKey(HKEY root, const CString& subKey, const CString& name, DWORD type, const BYTE* data,
                              DWORD size);
     void CloseKeptKey();
+    // The record with the digest the databases keep for its backup, when it
+    // came without one (a record's fields as a list shows them).
+    CRecoverRecord WithRecordedDigest(const CRecoverRecord& record);
 
     CRegistry& m_registry;
+    Unhashed m_unhashed;
+    bool m_digestsRead = false;
+    std::unordered_map<std::wstring, CString> m_digests;
     registry_access::ScopedKey m_kept;
     HKEY m_keptRoot = nullptr;
     CString m_keptSubKey;

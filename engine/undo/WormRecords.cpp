@@ -2,6 +2,7 @@
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/StopPoint.h"
 #include "engine/scan/Worm.h"
+#include "foundation/backups/BackupManifest.h"
 #include "foundation/logs/Log.h"
 
 namespace wormrecords {
@@ -39,6 +40,13 @@ BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& step
         engine::AddLogEntry(why, shown);
         return 0;
     };
+    // The record proves the backup: a recover restores only the bytes it
+    // names (the backup folder is open to every user, the records are not).
+    if (record.backupFile != L"-") {
+        record.backupHash = FileSha256(record.backupFile);
+        if (record.backupHash.IsEmpty())
+            return refuse(L"Not removed, its backup could not be read back for its digest: %s");
+    }
     CRecoverDatabase::AppendReceipt recoverReceipt, indexReceipt;
     if (!CRecoverDatabase::AppendToRecoverDB(record, &recoverReceipt))
         return refuse(L"Not removed, its recover record could not be written: %s");

@@ -2,7 +2,7 @@
 // an entry are written before the entry goes, so that no kill or failure
 // between the steps can leave an entry removed without a way back.
 //   1. the records can be kept at all (no line break or NUL, room on the drive)
-//   2. the backup is taken and flushed
+//   2. the backup is taken and flushed, its SHA-256 kept in the record
 //   3. the recover record is appended to NewRecoverDB.db, then the backup
 //      index record to the clean run's index file, each flushed
 //   4. the entry is removed; when that fails, both records are taken back and

@@ -112,8 +112,10 @@ BYTE CWorm::__QuarantineRegistryKey(const CString& key)
         if (!m_objRegistry.KeyExists(parent, root) || !m_objRegistry.KeyExists(subKey, root))
             return 1;   // gone already: nothing to remove or record
         // A delete through a link would delete its target, which the backup
-        // does not hold.
-        if (reglinks::TreeHasLink(root, subKey, ViewOf(m_objRegistry))) {
+        // does not hold, and a key reached through one is another key than
+        // the finding names.
+        if (reglinks::PathHasLink(root, subKey, ViewOf(m_objRegistry)) ||
+            reglinks::TreeHasLink(root, subKey, ViewOf(m_objRegistry))) {
             engine::AddLogEntry(L"Not removed, the key holds a registry link: %s", key);
             return 0;
         }
@@ -162,6 +164,12 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         std::vector<BYTE> stored;
         if (!m_objRegistry.ValueExists(subKey, name, root))
             return 1;
+        // A value reached through a link lies in another key than the one
+        // its record names: refused, as a key tree holding a link is.
+        if (reglinks::PathHasLink(root, subKey, ViewOf(m_objRegistry))) {
+            engine::AddLogEntry(L"Not removed, its key is reached through a registry link: %s #@# %s", key, value);
+            return 0;
+        }
         if (!ReadStoredValue(m_objRegistry, root, subKey, name, type, stored))
             return 0;
         m_nValueType = type ? int(type) : valueType;

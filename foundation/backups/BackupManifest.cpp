@@ -3,6 +3,7 @@
 #include "foundation/files/FileReplace.h"
 #include "foundation/handles/KernelHandle.h"
 #include <wincrypt.h>
+#include <algorithm>
 #include <string>
 
 const wchar_t kBackupManifestName[] = L"Backup.sha256";
@@ -45,18 +46,38 @@ private:
 CString FileSha256(LPCWSTR path)
 {
     KernelHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    return file ? FileSha256(file.Get()) : CString();
+}
+
+CString FileSha256(HANDLE file)
+{
     CryptContext hash;
-    if (!file || !hash.Begin())
+    LARGE_INTEGER start{};
+    if (!hash.Begin() || !SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
         return CString();
     BYTE buffer[65536];
     DWORD got = 0;
     for (;;) {
-        if (!ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr))
+        if (!ReadFile(file, buffer, sizeof(buffer), &got, nullptr))
             return CString();
         if (got == 0)
             break;
         if (!hash.Add(buffer, got))
             return CString();
+    }
+    return hash.Digest();
+}
+
+CString BytesSha256(const BYTE* bytes, size_t size)
+{
+    CryptContext hash;
+    if (!hash.Begin())
+        return CString();
+    for (size_t done = 0; done < size;) {
+        const DWORD part = DWORD(std::min<size_t>(size - done, 0x10000000));
+        if (!hash.Add(bytes + done, part))
+            return CString();
+        done += part;
     }
     return hash.Digest();
 }

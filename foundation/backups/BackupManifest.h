@@ -11,6 +11,10 @@ extern const wchar_t kBackupManifestName[];   // "Backup.sha256"
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; empty
 // when the file cannot be read.
 CString FileSha256(LPCWSTR path);
+// The same for the bytes of an open file from its start (its position moved).
+CString FileSha256(HANDLE file);
+// The same for bytes in memory.
+CString BytesSha256(const BYTE* bytes, size_t size);
 
 class CBackupManifest {
 public:

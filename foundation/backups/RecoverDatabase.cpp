@@ -385,6 +385,36 @@ bool CRecoverDatabase::Read(const CString& file, Format format, std::vector<CRec
     });
 }
 
+std::unordered_map<std::wstring, CString> CRecoverDatabase::BackupDigests()
+{
+    std::unordered_map<std::wstring, CString> digests;
+    auto note = [&](const std::vector<CRecoverRecord>& records) {
+        for (const CRecoverRecord& record : records)
+            if (!record.backupHash.IsEmpty()) {
+                CString path = record.backupFile;
+                path.MakeLower();
+                digests[path.str()] = record.backupHash;
+            }
+    };
+    CRecoverDatabaseLock lock(MutexName());
+    if (!lock.Held())
+        return digests;
+    note(ReadAll());
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(IndexFolderPath() + L"*", &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return digests;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        CRecoverFile index(IndexFolderPath() + entry.cFileName, Format::New6Lines, L"\r\n");
+        if (index.Load() == CRecoverFile::State::Loaded)
+            note(index.Records());
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return digests;
+}
+
 std::vector<CRecoverRecord> CRecoverDatabase::ReadAll(std::vector<CString>* unreadable,
                                                       std::vector<UnreadableRecord>* unreadableRecords)
 {

@@ -4,12 +4,16 @@
 //   NewRecoverDB.db          6 lines, line feed between lines (written and read)
 //   RecoverDB.db             5 lines, no category line (read only)
 //   NewBackupDB\<clean run>  6 lines, carriage return and line feed
+// A record's last line is its backup file, followed by "|sha256:" and the
+// backup's digest when the record carries one.
 // Every write is serialised between the main program and the service by one
 // named mutex and reports whether the record reached the file. A field that
 // holds a carriage return or a line feed would shift every later record, so
 // such a record is refused.
 #pragma once
 #include "classlib/Afx.h"
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CRegistry;
@@ -21,6 +25,12 @@ struct CRecoverRecord {
     int category = -1;
     int valueType = 0;
     CString backupFile;   // "-" for a value kept in its text
+    // The SHA-256 of the backup file as it was made, 64 lower-case
+    // hexadecimal digits, kept on the backup line after "|sha256:" (a
+    // character no path holds); empty for a record without a backup file and
+    // for one written before records carried it. Not compared by ==: the
+    // backup's name alone tells records apart.
+    CString backupHash;
 
     enum class Kind { Key, Value, File, None };
     // A value whose backup line names a value file is a value, not a file:
@@ -93,6 +103,12 @@ public:
     // lock no database is read: each one there counts as unreadable.
     static std::vector<CRecoverRecord> ReadAll(std::vector<CString>* unreadable = nullptr,
                                                std::vector<UnreadableRecord>* unreadableRecords = nullptr);
+
+    // The digest each record of the databases and of the backup index files
+    // keeps for its backup file, by the backup file's path in lower case:
+    // what a recover from a record's fields alone (which carry no digest)
+    // proves the backup against. Empty without the lock.
+    static std::unordered_map<std::wstring, CString> BackupDigests();
 
     // Drops the records equal to one of removed from every database, keeping
     // everything else as it was. NewRecoverDB.db is rewritten with the

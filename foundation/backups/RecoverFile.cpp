@@ -68,6 +68,19 @@ int CategoryOfOldKey(const CString& key)
     return kNoCategory;
 }
 
+// What follows a backup file's path on its line: the backup's digest.
+const wchar_t kBackupHashMark[] = L"|sha256:";
+
+bool IsDigestText(const CString& text)
+{
+    if (text.GetLength() != 64)
+        return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (!((text[i] >= L'0' && text[i] <= L'9') || (text[i] >= L'a' && text[i] <= L'f')))
+            return false;
+    return true;
+}
+
 CString WithoutCarriageReturn(const CString& line)
 {
     int n = line.GetLength();
@@ -105,6 +118,13 @@ bool CRecoverFile::ParseRecord(const CString* lines, CRecoverDatabase::Format fo
     r.data = lines[2];
     const CString& typeLine = lines[sixLines ? 4 : 3];
     r.backupFile = lines[sixLines ? 5 : 4];
+    const int hashMark = r.backupFile.Find(kBackupHashMark);
+    if (hashMark >= 0) {
+        r.backupHash = r.backupFile.Mid(hashMark + int(wcslen(kBackupHashMark)));
+        r.backupFile = r.backupFile.Left(hashMark);
+        if (!IsDigestText(r.backupHash) || r.backupFile == L"-")
+            return false;
+    }
     for (const CString* field : {&r.key, &r.value, &r.data, &r.backupFile})
         if (HasNul(*field))
             return false;
@@ -131,7 +151,8 @@ CString CRecoverFile::RecordText(const CRecoverRecord& r, CRecoverDatabase::Form
     CString text = r.key + separator + r.value + separator + r.data + separator;
     if (format == CRecoverDatabase::Format::New6Lines)
         text += category + separator;
-    return text + type + separator + r.backupFile;
+    text += type + separator + r.backupFile;
+    return r.backupHash.IsEmpty() ? text : text + kBackupHashMark + r.backupHash;
 }
 
 CRecoverFile::State CRecoverFile::Load()

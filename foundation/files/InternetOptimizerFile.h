@@ -9,9 +9,10 @@
 // 0 or empty deletes); section "SettingRead" holds per saved value what was
 // read, in a form of its own ("dword:%08x", "sz:" and the text, or
 // "missing"), so that a restore tells the value the registry held, which it
-// writes back exactly whatever it is, from a damaged or forged entry, which it
-// refuses (a file without that section: saved data outside the value's
-// documented range is refused). Section "KeyCreated" holds "YES" per key
+// writes back exactly, from a damaged or forged entry, which it refuses; a
+// number outside the value's documented range comes back only while the file
+// is one no standard user could have written (a file without that section:
+// saved data outside the value's documented range is refused). Section "KeyCreated" holds "YES" per key
 // ("HKLM\<path>" or "HKCU\<path>") that an optimisation made because it was
 // missing, the topmost one of each path, which the restore deletes again once
 // nothing below it holds a value. The library writes it; the internet

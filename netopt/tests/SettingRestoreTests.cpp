@@ -4,6 +4,7 @@
 #include "netopt/NetbriskApp.h"
 #include "netopt/SettingValues.h"
 #include <gtest/gtest.h>
+#include "foundation/files/AdministratorsOnlyFile.h"
 #include <shlwapi.h>
 
 using namespace testsupport;
@@ -60,22 +61,29 @@ TEST_F(SettingRestoreTest, FilesWithoutTheFoundStateRestoreByTheOlderRule)
     }
 }
 
-// The registry's own value comes back as it was, also where it lies outside
-// the range the setting documents (a TTL of 0 among them).
-TEST_F(SettingRestoreTest, WhatTheRegistryHeldComesBackExactly)
+// The registry's own value comes back as it was where it lies inside the
+// range the setting documents; one outside it (a TTL of 0 among them) only
+// from a file that no standard user could have written, as its owner and
+// access list tell at the restore (IsWritableOnlyByAdministrators, tested
+// with the foundation's). This Wine keeps no access list of a file: it
+// reports its maker as owner, so the restore refuses such a value and
+// leaves the tuned one.
+TEST_F(SettingRestoreTest, WhatTheRegistryHeldComesBackFromAFileOnlyAdministratorsCouldWrite)
 {
     struct Case {
         LPCSTR name;
         DWORD held;
-    } cases[] = {{"DefaultTTL", 0}, {"TcpMaxDupAcks", 0}, {"EnablePMTUBHDetect", 7},
-                 {"MTU", 0xFFFFFFFF}, {"LocalPriority", 0x80000000}, {"DefaultTTL", 128}};
+        bool inRange;
+    } cases[] = {{"DefaultTTL", 0, false}, {"TcpMaxDupAcks", 0, false}, {"EnablePMTUBHDetect", 7, false},
+                 {"MTU", 0xFFFFFFFF, false}, {"LocalPriority", 0x80000000, false}, {"DefaultTTL", 128, true}};
     for (const Case& c : cases) {
         const std::wstring name(c.name, c.name + strlen(c.name));
         m_key.SetDword(nullptr, name.c_str(), c.held);
         ASSERT_TRUE(OptimizeSetting(App(), Number(c.name, 64))) << c.name;
         EXPECT_EQ(Dword(name.c_str()), 64u) << c.name;
-        EXPECT_TRUE(RollbackSetting(App(), Number(c.name, 64))) << c.name << " " << c.held;
-        EXPECT_EQ(Dword(name.c_str()), c.held) << c.name;
+        const bool restored = c.inRange || IsWritableOnlyByAdministrators(m_folder / L"InternetOptimizer.ini");
+        EXPECT_EQ(restored, RollbackSetting(App(), Number(c.name, 64))) << c.name << " " << c.held;
+        EXPECT_EQ(Dword(name.c_str()), restored ? c.held : 64u) << c.name;
     }
 }
 

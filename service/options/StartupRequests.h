@@ -3,10 +3,11 @@
 // text only to compare: a request naming another user is refused) and gives
 // the result byte: 1 done, 0 not done or refused (a refusal is logged, see
 // OptionsRefusal.h). The user's sections, Startup folder and report file are
-// always the console user's. For a console user who is not an administrator,
-// a machine-wide entry (HK_LM) is inserted or changed only when it starts a
-// program inside the system's own program folders (IsSystemProgram of
-// tools/startup/StartupCommand.h); the user's own entries stay as they are.
+// always the console user's. A machine-wide entry (HK_LM, the all-users
+// Startup folder) is inserted, changed or deleted only for a console user who
+// is an administrator (directly or through a linked administrator token);
+// the user's own entries are the user's, written only while no registry link
+// lies on the way to the user's startup keys.
 #pragma once
 #include "classlib/Types.h"
 

@@ -23,6 +23,12 @@
 #               quarantine and recover requests for that user's keys and
 #               files refused, the console user's own served, temporary
 #               files among them
+#   present     what a standard user changes around the requests, with a
+#               console user who is no administrator: registry links to the
+#               machine's keys, machine-wide startup entries, entries changed
+#               after the service's scan, backups rewritten or swapped and a
+#               record without its backup's digest, a forged network restore
+#               file: each refused, the rest served
 #   recoverkill a standard user's clean through the service, a recover of
 #               the console driver killed between its restores and its
 #               rewrite, then a recover through the service: every entry
@@ -535,6 +541,190 @@ CASES
   stop_service
 }
 
+# The console user is a standard user for the service too: a wtsapi32.dll of
+# ours beside it hands out a token without the Administrators group.
+as_standard_console_user() {
+  cp "$VTR_FILE_StandardUserWts" "$app/wtsapi32.dll"
+  vtr_wine 60 reg add 'HKCU\Software\Wine\AppDefaults\VTRVistaService.exe\DllOverrides' /v wtsapi32 \
+    /d native /f >/dev/null
+}
+# found <category id> <key suffix>: "value|data" of the console driver's
+# finding whose key or value ends so.
+found() {
+  vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan "$1" </dev/null | tr -d '\r' |
+    awk -F'\t' -v end="$2" '$1 == "FOUND" && (substr($3, length($3) - length(end) + 1) == end ||
+      substr($4, length($4) - length(end) + 1) == end) { print $3 "|" $4 "|" $5; exit }'
+}
+# value_file <name part>: the host path of the value file whose name holds it.
+value_file() { ls "$app/Backup/"*"$1"*.dat 2>/dev/null | head -1; }
+
+present() {
+  as_standard_user
+  as_standard_console_user
+  local own; own=$(console_sid)
+  local machine_run='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+  local user_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion'
+  vtr_wine 60 reg add 'HKLM\Software\VtrLinkTarget' /v VtrLinkGone /d 'C:\nowhere\VtrLinkGone.exe' /f >/dev/null
+  vtr_wine 60 reg add "$machine_run" /v VtrLinkRun /d 'C:\nowhere\VtrLinkRun.exe' /f >/dev/null
+  vtr_wine 60 reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /f >/dev/null
+  check "a key of the user's made a link to a machine key" \
+    equal 1 "$(field LINK reglink 'Software\VtrLinked' '\Registry\Machine\Software\VtrLinkTarget')"
+  check "... the user's RunOnceEx made one to the machine's Run" equal 1 \
+    "$(field LINK reglink 'Software\Microsoft\Windows\CurrentVersion\RunOnceEx' '\Registry\Machine\Software\Microsoft\Windows\CurrentVersion\Run')"
+  check "... the user's RunServices made one to the machine's" equal 1 \
+    "$(field LINK reglink 'Software\Microsoft\Windows\CurrentVersion\RunServices' '\Registry\Machine\Software\Microsoft\Windows\CurrentVersion\RunServices')"
+  local run
+  for run in First Repointed Retyped; do
+    vtr_wine 60 reg add "$run_key" /v "VtrNow$run" /d "C:\\nowhere\\VtrNow$run.exe" /f >/dev/null
+  done
+  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty1' /f >/dev/null
+  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty2' /f >/dev/null
+  local i
+  for i in 1 2 3 4; do
+    vtr_wine 60 reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDlls' /v "C:\\nowhere\\vtrnow$i.dll" \
+      /t REG_DWORD /d "$i" /f >/dev/null
+  done
+  create_service
+  start_service
+
+  # Registry links: whatever the name spells, the key reached is the machine's.
+  local key value data category links; links=$(log_count "a registry link on the entry's key path")
+  while IFS='|' read -r key value data category; do
+    check "refused through a link: $category $key" \
+      equal 0 "$(field RESULT quarantine "$key" "$value" "$data" "$category" 'present index')"
+  done <<CASES
+HKEY_CURRENT_USER\\Software\\VtrLinked|VtrLinkGone|C:\\nowhere\\VtrLinkGone.exe|Deep Scan
+HKEY_USERS\\$own\\Software\\VtrLinked|VtrLinkGone|C:\\nowhere\\VtrLinkGone.exe|Deep Scan
+$user_key\\RunOnceEx|VtrLinkRun|C:\\nowhere\\VtrLinkRun.exe|Startup Program
+HKEY_USERS\\$own\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnceEx|VtrLinkRun|C:\\nowhere\\VtrLinkRun.exe|Startup Program
+CASES
+  recover_records 'HKEY_CURRENT_USER\Software\VtrLinked' VtrLinkBack
+  check "a recover through a link is refused" equal 0 "$(field RESTORED recover VtrLinkBack)"
+  check "a user's startup entry through a link is refused" \
+    equal 0 "$(field RESULT options 1 'HK_CU[RunServices]^VtrLinkInsert^C:\windows\system32\notepad.exe')"
+  check "... the product key's link to a machine key" \
+    equal 1 "$(field LINK reglink 'Software\Veltrix\VtrQrdLinked' '\Registry\Machine\Software\VtrLinkTarget')"
+  check "a QRD DWORD through it is refused" equal 0 "$(field RESULT qrddword 'SOFTWARE\Veltrix\VtrQrdLinked' VtrQrdNumber 7)"
+  check "... logged" log_has "a registry link on the key's path"
+  check "... the machine key gets nothing" eval '! reg_value "HKLM\Software\VtrLinkTarget" VtrQrdNumber'
+  check "... each logged" equal $((links + 5)) "$(log_count "a registry link on the entry's key path")"
+  check "... the startup entry's too" log_has "a registry link on the way to the user's startup key"
+  check "... the machine's values stay" eval 'reg_value "HKLM\Software\VtrLinkTarget" VtrLinkGone && reg_value "$machine_run" VtrLinkRun'
+  check "... and get nothing" eval '! reg_value "HKLM\Software\VtrLinkTarget" VtrLinkBack &&
+    ! reg_value "HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices" VtrLinkInsert'
+
+  # Machine-wide startup entries: only an administrator's, whatever they start.
+  vtr_wine 60 reg add "$machine_run" /v VtrStdKept /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+  local admin; admin=$(log_count "changing the startup programs of all users needs an administrator")
+  check "a machine-wide entry of a system program is refused" \
+    equal 0 "$(field RESULT options 1 'HK_LM[Run]^VtrStdSystem^C:\windows\system32\notepad.exe')"
+  check "... one running the user's file through an interpreter" \
+    equal 0 "$(field RESULT options 1 'HK_LM[Run]^VtrStdCmd^C:\windows\system32\cmd.exe /c C:\users\Public\vtr.bat')"
+  check "... a machine-wide entry's delete" equal 0 "$(field RESULT options 2 'HK_LM[Run]VtrStdKept')"
+  check "... each logged" equal $((admin + 3)) "$(log_count "changing the startup programs of all users needs an administrator")"
+  check "... nothing written, the entry kept" eval '! reg_value "$machine_run" VtrStdSystem &&
+    ! reg_value "$machine_run" VtrStdCmd && reg_value "$machine_run" VtrStdKept'
+  check "the user's own entry is served" \
+    equal 1 "$(field RESULT options 1 'HK_CU[Run]^VtrStdOwn^C:\windows\system32\notepad.exe')"
+  check "... and deleted" equal 1 "$(field RESULT options 2 'HK_CU[Run]VtrStdOwn')"
+
+  # Entries changed after the service's scan: the first request scans.
+  local empty1 empty2; empty1=$(found 11 VtrNowEmpty1) empty2=$(found 11 VtrNowEmpty2)
+  check "the console driver finds the empty keys" test -n "$empty1" -a -n "$empty2"
+  check "the first entry of the scan is removed" equal 1 \
+    "$(field RESULT quarantine "$user_key\\Run" VtrNowFirst 'C:\nowhere\VtrNowFirst.exe' 'Startup Program' 'present index')"
+  IFS='|' read -r key value data <<<"$empty1"
+  check "... the first empty key" equal 1 "$(field RESULT quarantine "$key" "$value" "$data" 'Empty Registry Key' 'present index')"
+  vtr_wine 60 reg add "$run_key" /v VtrNowRepointed /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+  vtr_wine 60 reg add "$run_key" /v VtrNowRetyped /t REG_DWORD /d 5 /f >/dev/null
+  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty2' /v VtrFilled /d filled /f >/dev/null
+  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty2\Below' /f >/dev/null
+  local changed; changed=$(log_count "the entry is no longer what the scan found")
+  check "a value pointed at a program after the scan is refused" equal 0 \
+    "$(field RESULT quarantine "$user_key\\Run" VtrNowRepointed 'C:\nowhere\VtrNowRepointed.exe' 'Startup Program' 'present index')"
+  check "... one whose type changed" equal 0 \
+    "$(field RESULT quarantine "$user_key\\Run" VtrNowRetyped 'C:\nowhere\VtrNowRetyped.exe' 'Startup Program' 'present index')"
+  IFS='|' read -r key value data <<<"$empty2"
+  check "... an empty key filled with a value and a subkey" \
+    equal 0 "$(field RESULT quarantine "$key" "$value" "$data" 'Empty Registry Key' 'present index')"
+  check "... each logged" equal $((changed + 3)) "$(log_count "the entry is no longer what the scan found")"
+  check "... each stays as it is now" eval 'reg_value "$run_key" VtrNowRepointed | grep -q notepad &&
+    reg_value "$run_key" VtrNowRetyped | grep -q REG_DWORD && reg_value "HKCU\Software\VtrNowEmpty2" VtrFilled'
+
+  # Backups: proven against the digest their record keeps.
+  # The value names hold backslashes, which reg_value's pattern would read.
+  dll_count() {
+    vtr_wine 60 reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDlls' </dev/null 2>/dev/null |
+      tr -d '\r' | grep -F -i "\\$1.dll"
+  }
+  local dll
+  for i in 1 2 3 4; do
+    dll=$(found 2 "vtrnow$i.dll")
+    IFS='|' read -r key value data <<<"$dll"
+    check "the shared DLL count vtrnow$i is removed" \
+      equal 1 "$(field RESULT quarantine "$key" "$value" "$data" 'Shared DLL' 'present index')"
+  done
+  check "... each gone" eval '! dll_count vtrnow1 && ! dll_count vtrnow4'
+  check "... each record carries its backup's digest" equal 4 \
+    "$(iconv -f UTF-16LE -t UTF-8 "$app/NewRecoverDB.db" | grep -c 'vtrnow.*\.dat|sha256:[0-9a-f]\{64\}$')"
+  python3 - "$(value_file vtrnow1)" <<'PY'
+import sys
+path = sys.argv[1]
+head = open(path, "rb").read()[:4]
+open(path, "wb").write(head + (1).to_bytes(4, "little") + "C:\\users\\Public\\vtr.exe\0".encode("utf-16-le"))
+PY
+  local second third; second=$(value_file vtrnow2) third=$(value_file vtrnow3)
+  cp "$second" "$drive_c/kept.dat"; cp "$third" "$second"; cp "$drive_c/kept.dat" "$third"
+  local proofs; proofs=$(log_count "the backup changed since it was made")
+  for i in 1 2 3; do
+    check "the recover of vtrnow$i from a changed or swapped backup is refused" \
+      equal 0 "$(field RESTORED recover "C:\\nowhere\\vtrnow$i.dll")"
+  done
+  check "... each logged" equal $((proofs + 3)) "$(log_count "the backup changed since it was made")"
+  check "... nothing put back" eval '! dll_count vtrnow1 &&
+    ! dll_count vtrnow2 && ! dll_count vtrnow3'
+  # A record of before the digests: the service refuses it, an
+  # administrator's recover in the program puts it back.
+  python3 - "$app/NewRecoverDB.db" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, "rb").read().decode("utf-16-le")
+text = re.sub(r"(vtrnow4[^\n]*\.dat)\|sha256:[0-9a-f]{64}", r"\1", text)
+open(path, "wb").write(text.encode("utf-16-le"))
+PY
+  check "a record without its backup's digest is refused through the service" \
+    equal 0 "$(field RESTORED recover 'C:\nowhere\vtrnow4.dll')"
+  check "... saying so" log_has "the record was written before records carried their backup's digest"
+  local driver; driver=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" recover </dev/null | tr -d '\r')
+  check "... an administrator's recover in the program puts it back" \
+    eval 'dll_count vtrnow4 | grep -q -w 0x4'
+  check "... and refuses the changed backups there too" \
+    equal 3 "$(grep -c $'^FAILED\t.*vtrnow[123]' <<<"$driver")"
+  check "... nothing of them put back" eval '! dll_count vtrnow1 &&
+    ! dll_count vtrnow2 && ! dll_count vtrnow3'
+
+  # The network restore file: a number outside what the library writes only
+  # from a file no standard user could have written.
+  local params='HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters'
+  vtr_wine 60 reg add "$params" /v DefaultTTL /t REG_DWORD /d 128 /f >/dev/null
+  vtr_wine 60 reg add "$params" /v TcpWindowSize /t REG_DWORD /d 65535 /f >/dev/null
+  check "the network settings are optimised" equal 1 "$(field RESULT network 4 1111111110)"
+  python3 - "$app/InternetOptimizer.ini" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, "rb").read().decode("latin-1")
+text = re.sub(r"(?m)^DefaultTTL=dword:[0-9a-f]{8}", "DefaultTTL=dword:00000000", text)
+text = re.sub(r"(?m)^DefaultTTL=(128|-?\d+)\r?$", "DefaultTTL=0\r", text)
+open(path, "wb").write(text.encode("latin-1"))
+PY
+  check "... the forged file holds 0 as what was read" grep -q '^DefaultTTL=dword:00000000' "$app/InternetOptimizer.ini"
+  check "the restore from the forged file answers that it was not all done" equal 0 "$(field RESULT network 5 1111111110)"
+  check "... the TTL out of range is not written" eval 'reg_value "$params" DefaultTTL | grep -q -w 0x40'
+  check "... the other settings are restored" eval 'reg_value "$params" TcpWindowSize | grep -q -w 0xffff'
+  echo "--- the refusals"; grep -F Refused "$log"
+  stop_service
+}
+
 # The records of NewRecoverDB.db (0 when there is none).
 record_count() {
   python3 -c 'import os, sys
@@ -646,7 +836,7 @@ recoverkill() {
 }
 
 case $group in
-  life | oldservice | hostile | endtoend | regmodule | restore | network | otherusers | recoverkill) "$group" ;;
+  life | oldservice | hostile | endtoend | regmodule | restore | network | otherusers | recoverkill | present) "$group" ;;
   *) echo "no group $group"; exit 2 ;;
 esac
 finish

@@ -39,11 +39,6 @@ HWND VisiblePage(HWND frame)
     return nullptr;
 }
 
-bool WaitForScannerPipe(DWORD timeoutMs)
-{
-    return suiteframe::WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, timeoutMs);
-}
-
 namespace {
 
 // The middle of the bar's sub-item at index, at the screen.
@@ -161,6 +156,11 @@ CArdentisHost::~CArdentisHost()
         m_parent.DestroyWindow();
     if (m_library)
         ::FreeLibrary(m_library);
+}
+
+bool WaitForScannerPipe(DWORD timeoutMs)
+{
+    return WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, timeoutMs);
 }
 
 } // namespace suiteframe

@@ -14,9 +14,6 @@ bool RegisterServerIn(const std::wstring& folder, const wchar_t* dll);
 bool RegisterStandInFirewall(const std::wstring& folder);
 // The visible page of the frame's view, or null.
 HWND VisiblePage(HWND frame);
-// Waits for the suite's scanner request pipe (the stand-in scanner just
-// started makes it); false when it did not come within timeoutMs.
-bool WaitForScannerPipe(DWORD timeoutMs = 60000);
 // Clicks the navigation bar's sub-item at index (the bar holds one folder
 // whose first item is a separator) at the screen, once the bar has laid out
 // its rows and the first page is shown, and waits for the visible page whose
@@ -46,6 +43,9 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 60000);
 using suitetests::VisiblePage;
 // Registers the in-process server of the program's folder (its DllRegisterServer).
 bool RegisterServer(const wchar_t* dll);
+// Waits until a server (the stand-in scanner started by the test) listens on
+// the scanner's request pipe.
+bool WaitForScannerPipe(DWORD timeoutMs = 30000);
 
 // The same as TestFolder.
 std::wstring Folder();

@@ -69,6 +69,8 @@ BOOL WriteValue(const StartupKey& key, const CString& name, const CString& data)
                         key.root);
 }
 
+const wchar_t kNeedsAdministrator[] = L"refused (changing the startup programs of all users needs an administrator)";
+
 // One line per change of the machine's keys; a line break in a name cannot start a line of its own.
 void LogMachineChange(LPCWSTR what, const CString& label, const CString& name)
 {
@@ -116,6 +118,14 @@ bool SplitInsertText(const CString& text, CString& label, CString& name, CString
 }
 
 } // namespace
+
+bool CStartUpList::IsMachineWide(const CString& entryText)
+{
+    for (LPCWSTR label : {kStartupLabelMachineRunServices, kStartupLabelMachineRun, kStartupLabelCommon})
+        if (entryText.Left(static_cast<int>(wcslen(label))) == label)
+            return true;
+    return StartupFolderOfFile(entryText, nullptr) == StartupFolderKind::Common;
+}
 
 void CStartUpList::GetAllStartupEntries(CStringArray& labels, CStringArray& names, CStringArray& values, CString sid,
                                         HANDLE userToken)
@@ -219,13 +229,13 @@ BOOL CStartUpList::ChangeStartupEntry(CString label, CString name, CString data,
     if (!KeyOfLabel(label, sid, key))
         return FALSE;
     if (key.machine) {
+        if (m_machineEntries == MachineEntries::Refused) {
+            LogMachineChange(kNeedsAdministrator, label, name);
+            return FALSE;
+        }
         CString command;
         if (!MachineStartupCommand(data, command)) {
             LogMachineChange(L"refused (no such program)", label, name);
-            return FALSE;
-        }
-        if (m_machinePrograms == MachinePrograms::SystemFoldersOnly && !IsSystemProgram(command)) {
-            LogMachineChange(L"refused (not a program of the system's program folders)", label, name);
             return FALSE;
         }
         data = command;
@@ -261,6 +271,10 @@ BOOL CStartUpList::DeleteStartupEntry(CString entryText, CString sid, HANDLE use
             StartupKey key;
             KeyOfLabel(label, sid, key);
             CString name = entryText.Mid(length);
+            if (key.machine && m_machineEntries == MachineEntries::Refused) {
+                LogMachineChange(kNeedsAdministrator, label, name);
+                return FALSE;
+            }
             CRegistry registry;
             registry.Set64BitView(TRUE);
             BOOL deleted = registry.DeleteValue(key.path, name, key.root);
@@ -271,6 +285,11 @@ BOOL CStartUpList::DeleteStartupEntry(CString entryText, CString sid, HANDLE use
         StartupFolderKind folder = StartupFolderOfFile(entryText, userToken);
         if (folder == StartupFolderKind::None) {
             AddLogEntry(L"CStartUpList::DeleteStartupEntry: not a file of a Startup folder");
+            return FALSE;
+        }
+        if (folder == StartupFolderKind::Common && m_machineEntries == MachineEntries::Refused) {
+            AddLogEntry(L"CStartUpList::DeleteStartupEntry: refused, a file of the all-users Startup folder "
+                        L"(changing the startup programs of all users needs an administrator)");
             return FALSE;
         }
         // The user's own folder is the user's to change: the file goes with the user's rights only.

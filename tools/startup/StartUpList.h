@@ -2,7 +2,7 @@
 // page and the service's options requests see them: the values of the Run and
 // RunServices keys of the machine and of one user (64-bit view only) and the
 // files of the all-users and the user's Startup folder. The class keeps no
-// state but the rule it is made with (MachinePrograms): every call reads or
+// state but the rule it is made with (MachineEntries): every call reads or
 // writes the registry and the disk.
 //
 // The user is named by a SID text (empty: the caller's own HKEY_CURRENT_USER)
@@ -32,12 +32,18 @@ extern const wchar_t kStartupLabelUser[];                // "[User] "
 
 class CStartUpList {
 public:
-    // Which programs a machine-wide entry may start: any existing one (the
-    // default), or only one inside the system's own program folders
-    // (IsSystemProgram of StartupCommand.h), as the service allows a client
-    // that is not an administrator.
-    enum class MachinePrograms { Any, SystemFoldersOnly };
-    explicit CStartUpList(MachinePrograms machinePrograms = MachinePrograms::Any) : m_machinePrograms(machinePrograms) {}
+    // Whether the machine-wide entries (the machine's Run and RunServices
+    // values, the files of the all-users Startup folder) may be inserted,
+    // changed and deleted: they start their programs in every user's
+    // session, an administrator's included, so the service lets only an
+    // administrator change them. A user's own entries are always the user's.
+    enum class MachineEntries { Changeable, Refused };
+    explicit CStartUpList(MachineEntries machineEntries = MachineEntries::Changeable) : m_machineEntries(machineEntries) {}
+
+    // Whether an insert's or delete's text, or a label, names a machine-wide
+    // entry: a machine label ("HK_LM[...]") or "[Common]", or a file of the
+    // all-users Startup folder.
+    static bool IsMachineWide(const CString& entryText);
 
     // Appends every entry: the machine's Run and RunServices, the user's Run
     // and RunServices, the all-users folder, the user's folder.
@@ -70,5 +76,5 @@ public:
     BOOL GetStartupValue(CString label, CString name, CString& data, CString sid);
 
 private:
-    MachinePrograms m_machinePrograms;
+    MachineEntries m_machineEntries;
 };

@@ -12,12 +12,3 @@ bool StartupProgramExists(const CString& data);
 // unquoted data is an existing file whose path holds blanks. False when the
 // data starts with no existing program file.
 bool MachineStartupCommand(const CString& data, CString& command);
-
-// Whether the program the data starts lies inside the system's own program
-// folders (the Program Files folders and the Windows folder): its path
-// canonical (a full path as Windows forms it: no ".", "..", "/", trailing dot
-// or blank), every folder on the way and the file itself there and none of
-// them a reparse point. Environment variables are taken only where they name
-// one of those folders in every session (%windir%, %SystemRoot%,
-// %ProgramFiles%, %ProgramFiles(x86)%, %ProgramW6432%).
-bool IsSystemProgram(const CString& data);

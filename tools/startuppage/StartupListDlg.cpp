@@ -20,6 +20,9 @@ BEGIN_MESSAGE_MAP(CStartupListDlg, CDialog)
     ON_BN_CLICKED(IDC_STARTUP_EXPORT, &CStartupListDlg::OnBnClickedButtonExport)
 END_MESSAGE_MAP()
 
+const wchar_t kStartupNeedsAdministrator[] =
+    L"\n\n\nChanging the startup programs of all users needs an administrator.";
+
 namespace {
 
 const wchar_t kSelectOption[] = L"\n\n\n\n Please select atleast one option";
@@ -68,6 +71,11 @@ void CStartupListDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_STARTUP_DELETE, m_deleteButton);
     DDX_Control(dx, IDC_STARTUP_EXPORT, m_exportButton);
     DDX_Control(dx, IDC_STARTUP_DESCRIPTION, m_description);
+}
+
+bool CStartupListDlg::NeedsAdministrator(const CString& entryText) const
+{
+    return m_bThroughService && CStartUpList::IsMachineWide(entryText);
 }
 
 CStartupEntryActions& CStartupListDlg::Actions()
@@ -149,7 +157,7 @@ void CStartupListDlg::OnBnClickedButtonExport()
 void CStartupListDlg::OnBnClickedButtonDelete()
 {
     Guarded({L"CStartupListDlg::OnBnClickedButtonDelete()"}, [&] {
-        int handled = 0, kept = 0;
+        int handled = 0, kept = 0, needsAdministrator = 0;
         for (int row = 0; row < m_list.GetItemCount();) {
             if (!m_list.GetCheck(row)) {
                 ++row;
@@ -163,12 +171,14 @@ void CStartupListDlg::OnBnClickedButtonDelete()
                 m_list.DeleteItem(row);
             } else {
                 // Still there: the row stays, checked, for the user to see.
-                ++kept;
+                ++(NeedsAdministrator(entry) ? needsAdministrator : kept);
                 ++row;
             }
         }
         if (handled == 0)
             ShowMessage(kSelectEntry);
+        else if (needsAdministrator > 0)
+            ShowMessage(kStartupNeedsAdministrator);
         else if (kept > 0)
             ShowMessage(kNotDeleted);
     });
@@ -180,7 +190,8 @@ void CStartupListDlg::OnBnClickedButtonInsert()
         CInsertEntryDlg dialog;
         if (dialog.DoModal() != IDOK)
             return;
-        Actions().Insert(dialog.m_strEntry);
+        if (!Actions().Insert(dialog.m_strEntry) && NeedsAdministrator(dialog.m_strEntry))
+            ShowMessage(kStartupNeedsAdministrator);
         ReloadEntries();
     });
 }
@@ -208,7 +219,7 @@ void CStartupListDlg::OnBnClickedButtonChange()
             if (store.GetStartupValue(label, name, now, L""))
                 m_list.SetItemText(row, kColumnValue, now);
             if (!written)
-                ShowMessage(kNotChanged);
+                ShowMessage(NeedsAdministrator(label) ? kStartupNeedsAdministrator : kNotChanged);
         }
         for (int i = 0; i < m_list.GetItemCount(); ++i)
             if (m_list.GetCheck(i))

@@ -20,6 +20,10 @@
 #include "tools/startuppage/StartupEntryActions.h"
 #include <memory>
 
+// What the page tells a user whose work goes through the service (no
+// administrator) when a machine-wide entry would change.
+extern const wchar_t kStartupNeedsAdministrator[];
+
 class CStartupListDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
 public:
@@ -62,6 +66,11 @@ protected:
     void AdjustControls();
     void ShowEntries(CStringArray& labels, CStringArray& names, CStringArray& values);
     CStartupEntryActions& Actions();
+    // Whether a change of the entry (an insert's or delete's text, or a
+    // label) that was not done is one the service does only for an
+    // administrator: a machine-wide entry, for a user whose work goes through
+    // the service. The page then says so.
+    bool NeedsAdministrator(const CString& entryText) const;
 
     std::unique_ptr<CLoomwatchDlgBitmaps> m_pDlgBitmaps;
     std::unique_ptr<CDialogRectHolder> m_pRectHolder;

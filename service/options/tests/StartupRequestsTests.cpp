@@ -152,62 +152,71 @@ TEST(StartupRequests, AnAdministratorsMachineEntryMayNameAnyProgram)
 }
 
 // A console user who is no administrator (the second run of ServiceOptions.sh)
-// has machine-wide entries start only programs of the system's own folders,
-// named canonically and reached through no link; the user's own entries stay
-// free.
-TEST(StandardConsoleUser, MachineEntriesNameOnlyProgramsOfTheSystemsFolders)
+// changes no machine-wide entry, whatever program it names (an interpreter
+// in the Windows folder runs any file): inserts, changes and deletes of the
+// machine's Run values and of the all-users Startup folder's files are
+// refused with one line; the user's own entries stay free.
+TEST(StandardConsoleUser, MachineWideEntriesAreRefused)
 {
     if (!GetEnvironmentVariableW(L"VTR_STANDARD_CONSOLE_USER", nullptr, 0))
         GTEST_SKIP() << "run with a standard console user only";
     ConsoleUser user;
     ASSERT_TRUE(OpenConsoleUser(user));
     ASSERT_FALSE(user.administrator) << "the console user is an administrator";
+    const char kNeedsAdministrator[] = "changing the startup programs of all users needs an administrator";
 
-    PlantedProgram programFiles(KnownFolder(CSIDL_PROGRAM_FILES)), programFilesX86(KnownFolder(CSIDL_PROGRAM_FILESX86)),
-        windows(KnownFolder(CSIDL_WINDOWS));
+    PlantedProgram windows(KnownFolder(CSIDL_WINDOWS)), programFiles(KnownFolder(CSIDL_PROGRAM_FILES));
     ScratchFolder own;
     PlantedProgram users(own.Path().Left(own.Path().GetLength() - 1));
-    const CString linked = KnownFolder(CSIDL_PROGRAM_FILES) + L"\\" + UniqueName(L"VtrLinked");
-    // Windows Vista and later only: looked up, as the suite's programs do.
-    auto createLink = reinterpret_cast<BOOLEAN(WINAPI*)(LPCWSTR, LPCWSTR, DWORD)>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
-    ASSERT_TRUE(createLink && createLink(linked, users.Folder(), SYMBOLIC_LINK_FLAG_DIRECTORY)) << GetLastError();
-    const CString programFilesName = programFiles.Folder().Mid(programFiles.Folder().ReverseFind(L'\\') + 1);
-    const CString usersRelative = users.Path().Mid(3);   // without "C:\"
     struct Case {
         const char* what;
         LPCWSTR label;
         CString data;
         BYTE result;
     } cases[] = {
-        {"Program Files, quoted with arguments", kMachineRun, L"\"" + programFiles.Path() + L"\" /min", 1},
-        {"Program Files through its variable", kMachineRun, L"\"%ProgramFiles%\\" + programFilesName + L"\\app.exe\"", 1},
-        {"Program Files (x86)", kMachineRun, L"\"" + programFilesX86.Path() + L"\"", 1},
-        {"the Windows folder", kMachineRun, windows.Path(), 1},
-        {"a folder of the user's", kMachineRun, L"\"" + users.Path() + L"\"", 0},
-        {"climbing out of Program Files", kMachineRun,
-         L"\"" + KnownFolder(CSIDL_PROGRAM_FILES) + L"\\..\\" + usersRelative + L"\"", 0},
-        {"through a link in Program Files", kMachineRun, L"\"" + linked + L"\\app.exe\"", 0},
-        {"through a variable of the user's", kMachineRun, L"\"%USERPROFILE%\\..\\..\\" + usersRelative + L"\"", 0},
-        {"a trailing dot", kMachineRun, L"\"" + programFiles.Path() + L".\"", 0},
+        {"a program of the Windows folder", kMachineRun, windows.Path(), 0},
+        {"a program of Program Files", kMachineRun, L"\"" + programFiles.Path() + L"\" /min", 0},
+        {"an interpreter running the user's file", kMachineRun,
+         KnownFolder(CSIDL_SYSTEM) + L"\\cmd.exe /c \"" + users.Path() + L"\"", 0},
+        {"the machine's RunServices", L"HK_LM[RunServices]", windows.Path(), 0},
         {"the user's own entry, any program", kStartupLabelUserRun, L"\"" + users.Path() + L"\"", 1},
     };
     for (const Case& c : cases) {
-        const bool machine = c.label == kMachineRun;
+        const bool machine = c.result == 0;
         for (bool change : {false, true}) {
             CString name = UniqueName(L"VtrStandard");
             ServiceLogWatch log;
             BYTE result = change ? serviceoptions::ChangeStartupEntry(c.label, name, c.data, L"")
                                  : serviceoptions::InsertStartupEntry(CString(c.label) + L"^" + name + L"^" + c.data, L"");
             EXPECT_EQ(c.result, result) << c.what << (change ? " (change)" : " (insert)");
-            EXPECT_EQ(c.result == 1, machine ? MachineValueExists(name) : UserValueExists(user.sid, name)) << c.what;
-            if (!c.result)
+            EXPECT_FALSE(MachineValueExists(name)) << c.what;
+            EXPECT_EQ(!machine, UserValueExists(user.sid, name)) << c.what;
+            if (machine)
                 EXPECT_TRUE(log.OneRefusal(change ? "options request (code 0, change startup entry)"
                                                   : "options request (code 1, insert startup entry)",
-                                           "the startup entry store did not do it (its reason is in the program log)"))
+                                           kNeedsAdministrator))
                     << c.what << "\n" << log.Added();
             serviceoptions::DeleteStartupEntry(CString(c.label) + name, L"");
         }
     }
-    RemoveDirectoryW(linked);
+
+    // An entry an administrator made stays: neither its value nor a file of
+    // the all-users Startup folder is deleted.
+    const CString name = UniqueName(L"VtrMachineKept");
+    HKEY run = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRun, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &run));
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(run, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"x"), 4));
+    const CString common = KnownFolder(CSIDL_COMMON_STARTUP) + L"\\" + UniqueName(L"VtrCommon") + L".lnk";
+    WriteFileBytes(common, {1});
+    for (const CString& entry : {CString(kMachineRun) + name, common}) {
+        ServiceLogWatch log;
+        EXPECT_EQ(0, serviceoptions::DeleteStartupEntry(entry, L"")) << ToUtf8(entry);
+        EXPECT_TRUE(log.OneRefusal("options request (code 2, delete startup entry)", kNeedsAdministrator))
+            << log.Added();
+    }
+    EXPECT_TRUE(MachineValueExists(name));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(common));
+    RegDeleteValueW(run, name);
+    RegCloseKey(run);
+    DeleteFileW(common);
 }

@@ -9,9 +9,9 @@
 //   running <program name>              RUNNING=1 when a process of that name runs
 //   isadmin                             ADMIN as the administrator-rights library answers
 //   quarantine <key> <value> <data> <category> <index name>
-//   recover [<value name>]              every recorded removal (of that value
-//                                       name), the last recorded first: SENT,
-//                                       RESTORED
+//   recover [<name>]                    every recorded removal (of that value
+//                                       name or key), the last recorded first:
+//                                       SENT, RESTORED
 //   defrag <mode>                       RESULT, BEFORE, AFTER, PERCENT
 //   launch <text>                       sets the launch event with the text
 //   options <code> <text>               an options request with one text (1-3, 9-11)
@@ -23,6 +23,10 @@
 //   qrddword <key> <name> <number>      QRD command 3 on HKEY_CURRENT_USER
 //   qrddelete <path>                    QRD command 2
 //   qrdclear                            QRD command 1
+//   reglink <key> <target>              makes HKEY_CURRENT_USER\<key> a registry
+//                                       link to the key of the registry's own
+//                                       name <target> ("\Registry\Machine\..."):
+//                                       LINK=1 when made
 // quarantine takes "foreignwindow" after its arguments to send a window of
 // its own (no window of Veltrix.exe) as the main window.
 #include "RawLink.h"
@@ -64,7 +68,7 @@ int Recover(RCIPCMgr& link, LPCWSTR valueName)
     const std::vector<CRecoverRecord> records = CRecoverDatabase::ReadAll();
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const CRecoverRecord& record = *it;
-        if (valueName && record.value != valueName)
+        if (valueName && record.value != valueName && record.key != valueName)
             continue;
         ++sent;
         restored += link.RecoverUsingService(record.key, record.value, record.data, record.valueType,
@@ -127,6 +131,20 @@ int wmain(int argc, wchar_t** argv)
     if (command == L"running" && argc == 3) {
         Print(L"RUNNING", CEnumProcess().IsProcessRunning(argv[2], 0, 0, 0) ? 1 : 0);
         return 0;
+    }
+    if (command == L"reglink" && argc == 4) {
+        HKEY key = nullptr;
+        const CString target = argv[3];
+        // Wine keeps links only as volatile keys.
+        bool made = RegCreateKeyExW(HKEY_CURRENT_USER, argv[2], 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                                    KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS;
+        if (made) {
+            made = RegSetValueExW(key, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.GetString()),
+                                  DWORD(target.GetLength() * sizeof(wchar_t))) == ERROR_SUCCESS;
+            RegCloseKey(key);
+        }
+        Print(L"LINK", made);
+        return made ? 0 : 1;
     }
     if (command == L"isadmin") {
         Print(L"ADMIN", CCPUInfo().IsAdmin() ? 1 : 0);

@@ -2,12 +2,13 @@
 // flipped, and with counts, lengths and offsets set to extremes inside the
 // unscrambled body (then scrambled again under a header that matches, so the
 // reader's checks of the body are what meets them). Each copy must load or be
-// refused without a crash or a hang, and whatever a load accepts must lie
-// inside the body it read.
+// refused without a crash or a hang, whatever a load accepts must lie inside
+// the body it read, and no load takes more memory than its body bounds: one
+// node per byte of the body at most, the body and its nodes in one block.
 #include "TreeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
-#include <chrono>
+#include <psapi.h>
 #include <cstring>
 #include <random>
 
@@ -75,6 +76,24 @@ bool HistoryInside(suite::TreeNode* texts, const BodyBounds& body)
 
 enum Kind { History, Items, Records };
 
+// What a load of a body of that size may take: the body rounded up to 8
+// bytes and a 32-byte node for each of its bytes.
+size_t MostMemoryOfALoad(size_t body) { return ((body + 7) & ~size_t(7)) + 32 * body; }
+
+// The most memory this process has committed at any time since it started.
+size_t PeakCommit()
+{
+    PROCESS_MEMORY_COUNTERS counters{sizeof(counters)};
+    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)) ? counters.PeakPagefileUsage : 0;
+}
+
+// A loaded tree's own block and nodes, held against its body.
+template <class Tree>
+bool WithinItsBody(const Tree& tree, size_t body)
+{
+    return tree.BlockLength() <= MostMemoryOfALoad(body) && tree.Count() <= body;
+}
+
 std::vector<BYTE> SavedFile(Kind kind, const CString& path)
 {
     suite::CSUUU2Info history;
@@ -126,7 +145,7 @@ TEST(DamagedTreeFiles, TwentyThousandCopiesLoadOrAreRefusedWithinTheirBody)
                                  0x100000000ull, 0x7FFFFFFFFFFFFFFFull, 0xFFFFFFFFFFFFFFFFull};
     std::mt19937 random(20161);
     int loaded = 0, refused = 0;
-    auto slowest = std::chrono::steady_clock::duration::zero();
+    const size_t peakBefore = PeakCommit();
     for (int copy = 0; copy < 20000; ++copy) {
         const Kind kind = static_cast<Kind>(copy % 3);
         std::vector<BYTE> bytes = originals[kind];
@@ -167,19 +186,18 @@ TEST(DamagedTreeFiles, TwentyThousandCopiesLoadOrAreRefusedWithinTheirBody)
         }
         }
         WriteFileBytes(path, bytes);
-        const auto start = std::chrono::steady_clock::now();
-        bool ok, inside = true;
+        bool ok, inside = true, bounded = true;
         const size_t body = bytes.size() > 48 ? bytes.size() - 48 : 0;
         if (kind == History) {
             suite::CSUUU2Info tree;
             ok = tree.Load(path, true);
             if (ok)
-                inside = HistoryInside(tree.Root(), BodyBounds(tree, body));
+                inside = HistoryInside(tree.Root(), BodyBounds(tree, body)), bounded = WithinItsBody(tree, body);
         } else if (kind == Items) {
             suite::CU2Info tree;
             ok = tree.Load(path, true);
             if (ok)
-                inside = ItemsInside(tree.Root(), BodyBounds(tree, body));
+                inside = ItemsInside(tree.Root(), BodyBounds(tree, body)), bounded = WithinItsBody(tree, body);
         } else {
             suite::CBufferToStructure tree(4, 52, suite::CBufferToStructure::KeyOrder::DoubleWord);
             ok = tree.Load(path, true);
@@ -188,9 +206,10 @@ TEST(DamagedTreeFiles, TwentyThousandCopiesLoadOrAreRefusedWithinTheirBody)
                 inside = inside && bounds.Holds(reinterpret_cast<const void*>(node->key), 4) &&
                          bounds.Holds(node->data, 52);
             });
+            bounded = !ok || WithinItsBody(tree, body);
         }
-        slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
         ASSERT_TRUE(inside) << "copy " << copy << " loaded something outside its body";
+        ASSERT_TRUE(bounded) << "copy " << copy << " took more memory than its body of " << body << " bytes bounds";
         if (ok) {
             ++loaded;
         } else {
@@ -200,12 +219,16 @@ TEST(DamagedTreeFiles, TwentyThousandCopiesLoadOrAreRefusedWithinTheirBody)
             DeleteFileW(path + L".bkp.wr");
         }
     }
-    const auto slowestMs = std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count();
-    std::printf("damaged copies: %d loaded, %d refused, slowest load %lld ms\n", loaded, refused,
-                static_cast<long long>(slowestMs));
+    std::printf("damaged copies: %d loaded, %d refused\n", loaded, refused);
     EXPECT_GT(refused, 10000);
     EXPECT_GT(loaded, 100);  // text bytes changed in place still load
-    EXPECT_LT(slowestMs, 1000);
+    // Nor did a refused copy commit more on the way: the largest body (a few
+    // kilobytes) bounds every load.
+    size_t largestBody = 0;
+    for (const auto& original : originals)
+        largestBody = std::max(largestBody, original.size() - 48);
+    EXPECT_LE(PeakCommit(), peakBefore + MostMemoryOfALoad(largestBody) + (16u << 20))
+        << "a load committed memory its body does not bound";
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // The startup manager page, or one of its dialogs, alone on the screen for a
 // picture: "page" shows the page in a window titled "Startup page" (sized as
-// the registry cleaner's tab area), "insert" and "change" run the dialogs.
+// the registry cleaner's tab area), "insert" and "change" run the dialogs,
+// "needsadministrator" the page's message to a standard user who would
+// change a machine-wide entry.
 // The program ends when its window is closed.
 #include "classlib/Afx.h"
 #include "controls/KelFont.h"
+#include "controls/PageLook.h"
 #include "testsupport/windows/PageProbeHost.h"
 #include "tools/startuppage/ChangeValueDlg.h"
 #include "tools/startuppage/InsertEntryDlg.h"
@@ -26,6 +29,10 @@ public:
         ::LocalFree(args);
         if (what == L"insert") {
             CInsertEntryDlg().DoModal();
+            return FALSE;
+        }
+        if (what == L"needsadministrator") {
+            pagelook::ShowMessage(kStartupNeedsAdministrator);
             return FALSE;
         }
         if (what == L"change") {

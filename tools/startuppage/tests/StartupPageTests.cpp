@@ -327,23 +327,28 @@ TEST_F(StartupPageTest, ExportWritesToTheChosenFile)
 
 // As a standard user the page's export, delete and insert are the service's
 // options requests 3, 2 and 1 with the texts the page made; the rows of
-// entries the service deleted go, those it did not stay.
+// entries the service deleted go, those it did not stay. A machine-wide
+// change the service refused is one that needs an administrator: the page
+// says so.
 TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
 {
+    const CString mine = Plant(HKEY_CURRENT_USER, L"mine.exe");
+    const CString refused = Plant(HKEY_CURRENT_USER, L"refused.exe");
     const CString machine = Plant(HKEY_LOCAL_MACHINE, L"machine.exe");
-    const CString refused = Plant(HKEY_LOCAL_MACHINE, L"refused.exe");
+    const CString insertedForAll = NewName(HKEY_LOCAL_MACHINE);
     ServiceLinkTimeOuts timeOuts;
     timeOuts.dwShortMs = 5000;
     timeOuts.dwLongMs = 5000;
     RCIPCMgr link(timeOuts);
     link.Init();
     linktest::Responder responder([&](SERVICE_SHARED_BLOCK& record, size_t) {
-        record.byResult = CString(record.szText1).Find(refused) >= 0 ? 0 : 1;
+        const CString text = record.szText1;
+        record.byResult = text.Find(refused) >= 0 || text.Find(machine) >= 0 || text.Find(insertedForAll) >= 0 ? 0 : 1;
     });
     ASSERT_EQ("", responder.OpenFailures());
     CLinkStartupActions service(link);
     OpenPage(&service, true);
-    Check(machine);
+    Check(mine);
     Check(refused);
     {
         DialogAnswers answers({MessageBoxOk()});
@@ -351,9 +356,20 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
         EXPECT_EQ(std::vector<std::wstring>{L"\n\n\nThe entries still checked in the list could not be deleted."},
                   answers.Messages());
     }
-    EXPECT_EQ(-1, RowOf(machine));
+    EXPECT_EQ(-1, RowOf(mine));
     EXPECT_GE(RowOf(refused), 0);
-    EXPECT_TRUE(ReadValue(HKEY_LOCAL_MACHINE, machine).present) << "the page itself deletes nothing";
+    EXPECT_TRUE(ReadValue(HKEY_CURRENT_USER, mine).present) << "the page itself deletes nothing";
+    page->m_list.SetCheck(RowOf(refused), FALSE);
+    const std::wstring kNeedsAdministrator = L"\n\n\nChanging the startup programs of all users needs an administrator.";
+    Check(machine);
+    {
+        DialogAnswers answers({MessageBoxOk()});
+        Click(IDC_STARTUP_DELETE);
+        EXPECT_EQ(std::vector<std::wstring>{kNeedsAdministrator}, answers.Messages());
+    }
+    EXPECT_GE(RowOf(machine), 0) << "a machine-wide entry's row stays";
+    page->m_list.SetCheck(RowOf(machine), FALSE);
+    Check(refused);
     ScratchFolder folder;
     page->chosenPath = folder / L"service report";
     {
@@ -361,31 +377,42 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
         Click(IDC_STARTUP_EXPORT);
         EXPECT_EQ(std::vector<std::wstring>{L"\n\n\n\nStartup Entries exported successfully"}, answers.Messages());
     }
-    const CString inserted = NewName(HKEY_LOCAL_MACHINE);
-    {
-        DialogAnswers answers({{kInsertCaption, IDC_STARTUP_OK, [&](HWND dialog) {
-                                    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_STARTUP_ALL_USERS, BN_CLICKED),
-                                                   (LPARAM)::GetDlgItem(dialog, IDC_STARTUP_ALL_USERS));
-                                    ::Sleep(200);
-                                    ::SetDlgItemTextW(dialog, IDC_STARTUP_NAME_EDIT, inserted);
-                                    ::SetDlgItemTextW(dialog, IDC_STARTUP_DATA_EDIT, L"C:\\x.exe");
-                                }}});
+    const CString inserted = NewName(HKEY_CURRENT_USER);
+    for (bool allUsers : {false, true}) {
+        const CString name = allUsers ? insertedForAll : inserted;
+        std::vector<DialogStep> steps = {{kInsertCaption, IDC_STARTUP_OK, [&](HWND dialog) {
+                                                if (allUsers) {
+                                                    ::PostMessageW(dialog, WM_COMMAND,
+                                                                   MAKEWPARAM(IDC_STARTUP_ALL_USERS, BN_CLICKED),
+                                                                   (LPARAM)::GetDlgItem(dialog, IDC_STARTUP_ALL_USERS));
+                                                    ::Sleep(200);
+                                                }
+                                                ::SetDlgItemTextW(dialog, IDC_STARTUP_NAME_EDIT, name);
+                                                ::SetDlgItemTextW(dialog, IDC_STARTUP_DATA_EDIT, L"C:\\x.exe");
+                                            }}};
+        if (allUsers)
+            steps.push_back(MessageBoxOk());
+        DialogAnswers answers(steps);
         Click(IDC_STARTUP_INSERT);
-        EXPECT_TRUE(answers.Missed().empty());
+        EXPECT_TRUE(answers.Missed().empty()) << allUsers;
+        if (allUsers)
+            EXPECT_EQ(std::vector<std::wstring>{kNeedsAdministrator}, answers.Messages());
     }
     const std::vector<linktest::SeenRequest> seen = responder.Seen();
-    ASSERT_EQ(4u, seen.size());
+    ASSERT_EQ(6u, seen.size());
     const CString user = CUserContext().GetExplorerUserSid();
     struct Expected {
         int code;
         CString text1, path;
     };
     // The two deletes in the rows' order, which is the registry's.
-    const bool machineFirst = CString(seen[0].record.szText1) == L"HK_LM[Run]" + machine;
-    const Expected expected[] = {{2, L"HK_LM[Run]" + (machineFirst ? machine : refused), L""},
-                                 {2, L"HK_LM[Run]" + (machineFirst ? refused : machine), L""},
+    const bool mineFirst = CString(seen[0].record.szText1) == L"HK_CU[Run]" + mine;
+    const Expected expected[] = {{2, L"HK_CU[Run]" + (mineFirst ? mine : refused), L""},
+                                 {2, L"HK_CU[Run]" + (mineFirst ? refused : mine), L""},
+                                 {2, L"HK_LM[Run]" + machine, L""},
                                  {3, L"", folder / L"service report.txt"},
-                                 {1, L"HK_LM[Run]^" + inserted + L"^C:\\x.exe", L""}};
+                                 {1, L"HK_CU[Run]^" + inserted + L"^C:\\x.exe", L""},
+                                 {1, L"HK_LM[Run]^" + insertedForAll + L"^C:\\x.exe", L""}};
     for (size_t i = 0; i < seen.size(); ++i) {
         const SERVICE_SHARED_BLOCK& record = seen[i].record;
         EXPECT_EQ(kServiceRequestOptions, seen[i].woken) << i;
@@ -396,7 +423,8 @@ TEST_F(StartupPageTest, ThroughTheServiceEachOperationIsOneOptionsRequest)
             EXPECT_STREQ(expected[i].path, record.szPath) << i;
         EXPECT_STREQ(user, record.szUserSid) << i;
     }
-    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, inserted).present) << "the page itself inserts nothing";
+    EXPECT_FALSE(ReadValue(HKEY_CURRENT_USER, inserted).present) << "the page itself inserts nothing";
+    EXPECT_FALSE(ReadValue(HKEY_LOCAL_MACHINE, insertedForAll).present);
 }
 
 // Escape never closes the page; Enter on a focused button clicks it.
