@@ -460,6 +460,9 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         Check(WaitFor([&] { return !::IsZoomed(frame); }), "and restores, maximised at " +
               std::to_string(window.left) + "," + std::to_string(window.top) + "," + std::to_string(window.right) +
               "," + std::to_string(window.bottom));
+        // The frame is no longer maximised before it has its restored place:
+        // the band is looked for once its thread is done with the click.
+        Check(windowtests::RunOnWindowThread(frame, [] {}) != FALSE, "the frame's thread answers");
         ::GetWindowRect(frame, &window);
         const POINT band{(window.left + window.right) / 2, window.top + 12};
         windowtests::DoubleClickAtScreen(band);
