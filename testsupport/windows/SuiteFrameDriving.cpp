@@ -117,14 +117,6 @@ POINT CenterOf(HWND window)
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-void ClickControl(HWND dialog, int id)
-{
-    HWND control = ::GetDlgItem(dialog, id);
-    const POINT middle = CenterOf(control);
-    windowtests::WaitUntilClickable(control, middle);
-    windowtests::ClickAtScreen(middle);
-}
-
 bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 {
     const DWORD start = ::GetTickCount();

@@ -33,13 +33,8 @@ std::wstring TestFolder();
 std::wstring LanguageText(const wchar_t* key);
 std::wstring WindowText(HWND window);
 POINT CenterOf(HWND window);
-// A click at the middle of a control, at the screen, once a click there
-// reaches it.
-void ClickControl(HWND dialog, int id);
-// Waits up to timeoutMs on the driver thread (the UI thread serves the
-// windows meanwhile); done()'s last answer. The default guards a wait for
-// something that comes: a wait that is to come out empty names its time.
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 60000);
+// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 using suitetests::VisiblePage;
 // Registers the in-process server of the program's folder (its DllRegisterServer).
 bool RegisterServer(const wchar_t* dll);

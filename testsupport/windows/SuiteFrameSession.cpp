@@ -17,6 +17,13 @@ std::string ReadText(const std::wstring& path)
 
 std::wstring ControlText(HWND dialog, int id) { return WindowText(::GetDlgItem(dialog, id)); }
 
+void ClickControl(HWND dialog, int id)
+{
+    RECT rect{};
+    ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
+    windowtests::ClickAtScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
 bool PickListItem(HWND dialog, int list, int index)
 {
     HWND combo = ::GetDlgItem(dialog, list);
@@ -154,6 +161,7 @@ std::wstring FrameSession::AnswerMessageBox(DWORD timeoutMs)
     HWND box = nullptr;
     if (!WaitFor([&] { return (box = FindMessageBox()) != nullptr; }, timeoutMs))
         return L"";
+    ::Sleep(100);
     const std::wstring text = ControlText(box, 1014);
     ClickControl(box, IDOK);
     WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 5000);

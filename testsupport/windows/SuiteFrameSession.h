@@ -17,10 +17,12 @@
 
 namespace suiteframe {
 
-// Folder, WindowText, LanguageText, WaitFor, ClickControl and VisiblePage are
-// those of SuiteFrameDriving.h.
+// Folder, WindowText, LanguageText, WaitFor and VisiblePage are those of
+// SuiteFrameDriving.h.
 std::string ReadText(const std::wstring& path);
 std::wstring ControlText(HWND dialog, int id);
+// A click at the middle of a control, at the screen.
+void ClickControl(HWND dialog, int id);
 // Picks an item of a drop-down list by clicking it in the dropped list; false
 // when the list did not drop or the item was not picked.
 bool PickListItem(HWND dialog, int list, int index);

@@ -94,21 +94,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
-bool WaitUntilClickable(HWND control, POINT at, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        HWND under = ::WindowFromPoint(at);
-        HWND top = ::GetAncestor(control, GA_ROOT);
-        if (::IsWindowVisible(control) && (under == control || ::IsChild(control, under)) &&
-            !::GetUpdateRect(top, nullptr, FALSE) && !::GetUpdateRect(control, nullptr, FALSE))
-            return true;
-        if (::GetTickCount() - start > timeoutMs)
-            return false;
-        ::Sleep(20);
-    }
-}
-
 HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();

@@ -28,12 +28,6 @@ void ClickAtScreen(POINT at);
 // of them.
 void DoubleClickAtScreen(POINT at);
 
-// Waits until a click at the point would reach the control: the window under
-// it is the control or a child of it, and the control's top-level window has
-// painted (a window lays out what a click hits as it paints, and a busy
-// machine delays a paint behind input); false after timeoutMs.
-bool WaitUntilClickable(HWND control, POINT at, DWORD timeoutMs = 60000);
-
 // The top-level dialog window of this process with that caption (class
 // "#32770"), waiting up to timeoutMs for it to be shown (initialised).
 HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);

@@ -14,6 +14,8 @@ std::wstring ChildTexts(HWND window)
     return texts;
 }
 
+void ClickControl(HWND dialog, int id) { windowtests::ClickAtScreen(CenterOf(::GetDlgItem(dialog, id))); }
+
 HWND WaitForBox(const std::wstring& caption, DWORD timeoutMs)
 {
     return windowtests::WaitForDialog(caption.c_str(), timeoutMs);

@@ -22,7 +22,8 @@ using suiteframe::CenterOf;
 using suiteframe::WaitFor;
 // The texts of a window's children, joined by line ends.
 std::wstring ChildTexts(HWND window);
-using suiteframe::ClickControl;
+// Clicks the centre of a dialog's control.
+void ClickControl(HWND dialog, int id);
 // A top-level window of class "#32770" of this process with that caption,
 // visible, within timeoutMs; null when none came.
 HWND WaitForBox(const std::wstring& caption, DWORD timeoutMs = 10000);
