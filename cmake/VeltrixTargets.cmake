@@ -56,6 +56,23 @@ function(veltrix_test name)
   endif()
 endfunction()
 
+# veltrix_fuzz(<name> SOURCES ... [DEPENDS ...] SMOKE <count>)
+# A fuzz program of one stored-file reader (testsupport/fuzz/FuzzDriver.h),
+# built into tests/fuzz/; a developer runs it for as many inputs as wanted.
+# CTest runs it for SMOKE inputs as the entry "<name>_smoke", which passes
+# only on the driver's closing line.
+function(veltrix_fuzz name)
+  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vtr_fuzz vtr_testsupport)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fuzz)
+  add_test(NAME ${name}_smoke COMMAND ${name} --count ${ARG_SMOKE})
+  set_tests_properties(${name}_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT "VTR_BUILD=${CMAKE_BINARY_DIR};VTR_COMPANIONS="
+    PASS_REGULAR_EXPRESSION "fuzz [a-z-]+: [0-9]+ inputs \\([0-9]+ read, [0-9]+ refused\\), no crash, no hang"
+    FAIL_REGULAR_EXPRESSION "FUZZ (CRASH|HANG|FAILED)")
+endfunction()
+
 # veltrix_test_xp_paths(<test> [FILTER gtest-filter])
 # A second entry "<test>_xp_paths" for a test program of veltrix_test: a copy
 # of it, run with VTR_XP_PATHS=1, so that foundation/xp takes its XP ways (the

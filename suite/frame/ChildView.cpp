@@ -17,6 +17,7 @@ namespace {
 struct PostedRecord {
     std::vector<BYTE> bytes;
     DWORD sender;
+    std::shared_ptr<void> hold;   // the server reads no more of the sender's records past its bound
 };
 
 void StartKeyboardCompanion()
@@ -185,6 +186,7 @@ void CChildView::OnScannerRecord(const BYTE* record)
     auto posted = std::make_unique<PostedRecord>();
     posted->bytes.assign(record, record + kLibraryEventRecordSize);
     posted->sender = CKelCommunicatorServer::CallingClientProcessId();
+    posted->hold = CKelCommunicatorServer::HoldRecord();
     if (::PostMessageW(m_hWnd, WM_SCANNER_RECORD, 0, reinterpret_cast<LPARAM>(posted.get())))
         posted.release();
 }

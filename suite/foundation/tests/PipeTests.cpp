@@ -3,6 +3,7 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeSecurity.h"
+#include "suite/foundation/tests/PipeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <aclapi.h>
 #include <sddl.h>
@@ -16,16 +17,12 @@
 #include <set>
 
 using testsupport::ProgramFolder;
+using pipetest::Probe;
+using pipetest::UniquePipe;
 using testsupport::RunningProgram;
 using testsupport::ScratchFolder;
 
 namespace {
-
-std::wstring UniquePipe(const wchar_t* what)
-{
-    return std::wstring(L"\\\\.\\pipe\\VeltrixTest-") + what + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(GetTickCount());
-}
 
 // What a server received, kept for the test to look at.
 class Received {
@@ -65,11 +62,6 @@ private:
     std::vector<std::vector<BYTE>> m_records;
     int m_brokenPipes = 0;
 };
-
-CString Probe(const std::wstring& arguments)
-{
-    return L"\"" + ProgramFolder() + L"PipeClientProbe.exe\" " + CString(arguments.c_str());
-}
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
