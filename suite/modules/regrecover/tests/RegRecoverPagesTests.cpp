@@ -246,6 +246,18 @@ std::vector<HTREEITEM> Rows(HWND page)
     return rows;
 }
 
+// The rows once the page has read the list, or none (and a failure) when
+// they are not as many as expected.
+std::vector<HTREEITEM> RowsOnceRead(HWND page, size_t expected)
+{
+    WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
+    const std::vector<HTREEITEM> rows = Rows(page);
+    if (rows.size() == expected)
+        return rows;
+    ADD_FAILURE() << "rows: " << rows.size();
+    return {};
+}
+
 // Clicks the check box of a row at the screen.
 void ClickCheckBox(HWND page, HTREEITEM row)
 {
@@ -503,13 +515,10 @@ TEST_F(RegRecoverPages, TheListKeepsWhatThePageDidNotShowOrCouldNotActOn)
     std::wstring recoverNotice, discardNotice;
     int rowsAfter = -1;
     WithPage(1, [&](HWND page) {
-        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
         // Two groups: Empty Registry Key (two entries), COM/ActiveX (one).
-        const std::vector<HTREEITEM> rows = Rows(page);
-        if (rows.size() != 5u) {
-            ADD_FAILURE() << "rows: " << rows.size();
+        const std::vector<HTREEITEM> rows = RowsOnceRead(page, 5);
+        if (rows.empty())
             return;
-        }
         // Only the two whose backups lie outside: refused, nothing sent.
         ClickCheckBox(page, rows[4]);
         ::Sleep(300);
@@ -621,13 +630,10 @@ TEST_P(RegRecoverPagesBothScanners, TheScannerRewritesTheListFromTheEntriesLeft)
     std::wstring notice;
     int rowsAfter = -1;
     WithPage(1, [&](HWND page) {
-        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
         // Empty Registry Key (first, second), COM/ActiveX (gone).
-        const std::vector<HTREEITEM> rows = Rows(page);
-        if (rows.size() != 5u) {
-            ADD_FAILURE() << "rows: " << rows.size();
+        const std::vector<HTREEITEM> rows = RowsOnceRead(page, 5);
+        if (rows.empty())
             return;
-        }
         for (size_t i : {1u, 2u})
             ClickCheckBox(page, rows[i]);
         ::Sleep(300);
