@@ -498,10 +498,10 @@ TEST(WormRemoval, AKeyMadeALinkAfterItsChecksDoesNotLeadTheRemovalElsewhere)
         const BYTE removed = item->Quarantine();
         seam::SetStopPointCall(nullptr);
         EXPECT_FALSE(atTheCheckedPoint) << "the removal passed its checks";
-        ASSERT_TRUE(key.ValueExists(L"Swapped", L"kept")) << "the link leads to its target";
-        EXPECT_EQ(0, removed) << "the key checked is gone: nothing of it is left to remove";
         EXPECT_TRUE(key.ValueExists(L"Target", L"kept")) << "the link's target is untouched";
         EXPECT_TRUE(key.ValueExists(L"Target\\Below", L"kept"));
+        EXPECT_TRUE(key.ValueExists(L"Swapped", L"kept")) << "the link leads to its target";
+        EXPECT_EQ(0, removed) << "the key checked is gone: nothing of it is left to remove";
         EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
         EXPECT_TRUE(store.BackupFiles().empty());
     }
