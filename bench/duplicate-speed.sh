@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The duplicate search speed benchmark (run by hand, see README.md): in a
-# prefix of its own, over two trees, a copy of the host's /usr/share/doc and a
-# made tree of many small folders, it times
+# prefix of its own, over three trees, a copy of the host's /usr/share/doc, a
+# made tree of many small folders and a made tree nobody tuned for the finder
+# (deep, mixed-case extensions, names beyond ASCII), it times
 #   search  DuplicateFinderProbe.exe search on the tree (under Wine)
 #   floor   DuplicateFloor.exe: the same folders listed on as many threads and
 #           the same files read once (under Wine): the least the search can take
@@ -12,14 +13,14 @@
 #   bench/duplicate-speed.sh [rounds]          (default 3)
 # Settings: VTR_BUILD (the build folder), VTR_BENCH_TREE (the folder copied,
 # default /usr/share/doc), VTR_BENCH_SMALL_FOLDERS (how many folders the made
-# tree has, default 4096), VTR_BENCH_TREES (which trees: "doc small", the default).
+# tree has, default 4096), VTR_BENCH_TREES (which trees: "doc small untuned", the default).
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh" >/dev/null || exit 1
 source "$root/scripts/testlib.sh"
 rounds=${1:-3}
 source_tree=${VTR_BENCH_TREE:-/usr/share/doc}
 small_folders=${VTR_BENCH_SMALL_FOLDERS:-4096}
-trees=${VTR_BENCH_TREES:-doc small}
+trees=${VTR_BENCH_TREES:-doc small untuned}
 
 own_prefix bench-duplicate-speed
 probe=$(lay "$VTR_BUILD/tests/probes/DuplicateFinderProbe.exe" bench)
@@ -66,6 +67,37 @@ for a in range(side):
             with open(os.path.join(folder, "other.bin"), "wb") as f:
                 f.write(bytes(made % 251 for _ in range(64)))
             made += 1
+PY
+}
+
+# make_untuned_tree <folder>: a tree nobody laid out for the finder: nesting
+# two to eight deep, many folders of one to three files, extensions in upper
+# and mixed case (".TXT", ".Jpg", ".HtMl"), names with letters beyond ASCII,
+# and every third file of the listed extensions a copy of another.
+make_untuned_tree() {
+  python3 - "$1" "$small_folders" <<'PY'
+import os, random, sys
+root, count = sys.argv[1], int(sys.argv[2])
+rng = random.Random(44)
+names = ["Dokumente", "Bilder", "été", "Übersicht", "проект", "日本語", "Archiv", "Ñandú", "data", "Projets"]
+extensions = [".TXT", ".Jpg", ".HtMl", ".PDF", ".xml", ".Mp3", ".DOCX", ".png", ".Log", ".BIN"]
+made, written = 0, []
+while made < count:
+    depth = rng.randint(2, 8)
+    parts = [f"{rng.choice(names)} {rng.randint(0, 9)}" for _ in range(depth)]
+    folder = os.path.join(root, *parts)
+    os.makedirs(folder, exist_ok=True)
+    for k in range(rng.randint(1, 3)):
+        ext = rng.choice(extensions)
+        path = os.path.join(folder, f"{rng.choice(names)} n°{made}-{k}{ext}")
+        if written and made % 3 == 0:
+            data = written[rng.randrange(len(written))]
+        else:
+            data = (f"{path} {made} {k}\n" * (1 + made % 9)).encode()
+            written.append(data)
+        with open(path, "wb") as f:
+            f.write(data)
+    made += 1
 PY
 }
 
@@ -124,6 +156,10 @@ for name in $trees; do
       tree=$WINEPREFIX/drive_c/smallfolders
       make_small_tree "$tree"
       windows='C:\smallfolders' ;;
+    untuned)
+      tree=$WINEPREFIX/drive_c/untuned
+      make_untuned_tree "$tree"
+      windows='C:\untuned' ;;
     *) echo "unknown tree $name"; continue ;;
   esac
   sync  # the tree written out first: its write-back would slow the first rounds

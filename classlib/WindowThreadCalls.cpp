@@ -30,6 +30,7 @@ CWindowThreadCalls::CWindowThreadCalls() : m_threadId(::GetCurrentThreadId())
 
 CWindowThreadCalls::~CWindowThreadCalls()
 {
+    m_token.Revoke();
     if (m_carrier) {
         ::SetWindowLongPtrW(m_carrier, GWLP_USERDATA, 0);
         ::DestroyWindow(m_carrier);
@@ -45,6 +46,13 @@ bool CWindowThreadCalls::Post(std::function<void()> call)
     if (!m_bWakePosted)
         m_bWakePosted = ::PostMessageW(m_carrier, kRunQueued, 0, 0) != FALSE;
     return true;
+}
+
+bool CWindowThreadCalls::PostTo(const COwnerToken<CWindowThreadCalls>& token, std::function<void()> call)
+{
+    bool posted = false;
+    token.Use([&](CWindowThreadCalls& calls) { posted = calls.Post(std::move(call)); });
+    return posted;
 }
 
 void CWindowThreadCalls::RunQueued()

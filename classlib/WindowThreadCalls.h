@@ -5,10 +5,12 @@
 // A message-only window of the object carries them; it wakes the loop once
 // per batch of calls, so a worker that posts many texts queues one message.
 //
-// The object must outlive every thread that posts to it: the owner ends (or
-// waits for) its workers before it goes. Calls still queued then are dropped
-// without running.
+// A thread that may outlive the object posts through its token (Token(),
+// PostTo): once the object is gone such a post is dropped. A thread that
+// posts through the object itself must end before it goes. Calls still
+// queued when it goes are dropped without running.
 #pragma once
+#include "classlib/OwnerToken.h"
 #include "classlib/Types.h"
 #include <deque>
 #include <functional>
@@ -33,6 +35,11 @@ public:
 
     DWORD ThreadId() const { return m_threadId; }
 
+    // A copy for a thread that may post after the object is gone.
+    COwnerToken<CWindowThreadCalls> Token() const { return m_token; }
+    // Post through a token: false, and the call dropped, once the object is gone.
+    static bool PostTo(const COwnerToken<CWindowThreadCalls>& token, std::function<void()> call);
+
 private:
     static LRESULT CALLBACK CarrierProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -41,4 +48,5 @@ private:
     std::mutex m_lock;
     std::deque<std::function<void()>> m_calls;
     bool m_bWakePosted = false;
+    COwnerToken<CWindowThreadCalls> m_token{this};
 };

@@ -56,6 +56,23 @@ function(veltrix_test name)
   endif()
 endfunction()
 
+# veltrix_fuzz(<name> SOURCES ... [DEPENDS ...] SMOKE <count>)
+# A fuzz program of one stored-file reader (testsupport/fuzz/FuzzDriver.h),
+# built into tests/fuzz/; a developer runs it for as many inputs as wanted.
+# CTest runs it for SMOKE inputs as the entry "<name>_smoke", which passes
+# only on the driver's closing line.
+function(veltrix_fuzz name)
+  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} vtr_fuzz vtr_testsupport)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/fuzz)
+  add_test(NAME ${name}_smoke COMMAND ${name} --count ${ARG_SMOKE})
+  set_tests_properties(${name}_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT "VTR_BUILD=${CMAKE_BINARY_DIR};VTR_COMPANIONS="
+    PASS_REGULAR_EXPRESSION "fuzz [a-z-]+: [0-9]+ inputs \\([0-9]+ read, [0-9]+ refused\\), no crash, no hang"
+    FAIL_REGULAR_EXPRESSION "FUZZ (CRASH|HANG|FAILED)")
+endfunction()
+
 # veltrix_test_xp_paths(<test> [FILTER gtest-filter])
 # A second entry "<test>_xp_paths" for a test program of veltrix_test: a copy
 # of it, run with VTR_XP_PATHS=1, so that foundation/xp takes its XP ways (the
@@ -75,6 +92,73 @@ function(veltrix_test_xp_paths name)
   get_test_property(${name} TIMEOUT timeout)
   list(APPEND environment VTR_XP_PATHS=1)
   set_tests_properties(${name}_xp_paths PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} RUN_SERIAL TRUE)
+endfunction()
+
+# veltrix_test_groups(<test> GROUPS <group>:<seconds>:<gtest filter>... REST <seconds>)
+# Splits a long test program of veltrix_test into entries that CTest can run
+# side by side: "<test>_<group>" runs a copy of the program of that name (so a
+# folder and own keys of its own, as veltrix_test_xp_paths' copy) with the
+# group's filter, and <test> itself runs every test no group names. Each
+# entry's seconds, about how long it runs, are its COST: CTest starts the long
+# ones first. Call it once the test's properties are complete; the groups take
+# its environment, time-out, labels and locks.
+function(veltrix_test_groups name)
+  cmake_parse_arguments(ARG "" "REST" "GROUPS" ${ARGN})
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} TIMEOUT timeout)
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} RESOURCE_LOCK locks)
+  get_test_property(${name} RUN_SERIAL serial)
+  set(named "")
+  foreach(entry IN LISTS ARG_GROUPS)
+    if(NOT entry MATCHES "^([A-Za-z0-9_]+):([0-9]+):(.+)$")
+      message(FATAL_ERROR "veltrix_test_groups(${name}): \"${entry}\" is not <group>:<seconds>:<filter>")
+    endif()
+    set(group ${CMAKE_MATCH_1})
+    set(seconds ${CMAKE_MATCH_2})
+    set(filter ${CMAKE_MATCH_3})
+    list(APPEND named ${filter})
+    set(copy ${CMAKE_BINARY_DIR}/tests/${name}_${group}.exe)
+    add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${copy})
+    add_test(NAME ${name}_${group} COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh ${copy} --gtest_filter=${filter})
+    set_tests_properties(${name}_${group} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout} COST ${seconds})
+    if(labels)
+      set_tests_properties(${name}_${group} PROPERTIES LABELS "${labels}")
+    endif()
+    if(locks)
+      set_tests_properties(${name}_${group} PROPERTIES RESOURCE_LOCK "${locks}")
+    endif()
+    if(serial)
+      set_tests_properties(${name}_${group} PROPERTIES RUN_SERIAL ${serial})
+    endif()
+  endforeach()
+  # The program's own entry: the rest, through GoogleTest's environment
+  # variable (a negative filter of every group's).
+  string(REPLACE ";" ":" rest "${named}")
+  set(environment_rest ${environment})
+  list(APPEND environment_rest "GTEST_FILTER=-${rest}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment_rest}" COST ${ARG_REST})
+endfunction()
+
+# veltrix_test_parts_only(<test>)
+# A second entry "<test>_parts_only" for a test program of veltrix_test: a copy
+# of it, run with VTR_PARTS_ONLY=1, so that the stand-ins it starts speak only
+# the suite's own records (their option --parts-only) and the same tests hold
+# against them. The copy has a folder of its own in the prefix and takes the
+# test's locks.
+function(veltrix_test_parts_only name)
+  set(copy ${CMAKE_BINARY_DIR}/tests/${name}_parts_only.exe)
+  add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${name}> ${copy})
+  add_test(NAME ${name}_parts_only COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-exec.sh ${copy})
+  foreach(property ENVIRONMENT TIMEOUT LABELS RESOURCE_LOCK)
+    get_test_property(${name} ${property} value)
+    if(value)
+      if(property STREQUAL "ENVIRONMENT")
+        list(APPEND value VTR_PARTS_ONLY=1)
+      endif()
+      set_tests_properties(${name}_parts_only PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
 endfunction()
 
 # veltrix_script_test(<name> <script> [ARGS words...] [DEPENDS targets...] [TIMEOUT s])

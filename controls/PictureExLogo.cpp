@@ -413,9 +413,7 @@ void CPictureExLogo::ThreadAnimation()
                 ShowFrame(frame);
                 if (m_bExitThread)
                     break;
-                // Delays of 0 to 4 hundredths (and none) show for 100 ms.
-                DWORD wait = frame.m_nDelay > 4 ? frame.m_nDelay * 10u : 100u;
-                ::WaitForSingleObject(m_evExit, wait);
+                ::WaitForSingleObject(m_evExit, ShowTimeMs(frame));
                 if (m_bExitThread)
                     break;
                 CSingleLock lock(&m_csSurface, TRUE);

@@ -66,6 +66,9 @@ public:
     CSize GetSize() const { return m_PictureSize; }
     const TFrame* GetFrame(int index) const;
     BOOL IsPlaying() const { return m_bIsPlaying; }
+    // How long the animation shows a frame: its delay, with delays of 0 to 4
+    // hundredths (and none) shown for 100 ms.
+    static DWORD ShowTimeMs(const TFrame& frame) { return frame.m_nDelay > 4 ? frame.m_nDelay * 10u : 100u; }
 
 protected:
     DECLARE_MESSAGE_MAP()

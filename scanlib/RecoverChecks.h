@@ -1,7 +1,8 @@
 // What a recover request may act on: only a record of the recover list
 // "NewRecoverDB.db" whose backup, when it names one, lies inside the product
 // folder's "Backup" folder: its canonical path, no ".." step, no link or
-// junction on the way (CRecoverDatabase::IsRecoverable).
+// junction on the way (CRecoverDatabase::IsRecoverable). The list is read
+// once for the requests of one recover run: again only when it changed.
 #pragma once
 #include "classlib/String.h"
 

@@ -1,6 +1,8 @@
 #include "scanlib/ScanHistory.h"
 #include "suite/foundation/HistoryTrees.h"
 #include "suite/foundation/ProductInfo.h"
+#include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/TreeFile.h"
 #include <ctime>
 
 namespace hivecomb {
@@ -35,7 +37,13 @@ void MergeIntoHistory(suite::CU2Info& found, int64_t now)
 
     const std::wstring path = HistoryFilePath();
     suite::CSUUU2Info history;
-    history.Load(path.c_str(), true);
+    // A file that is there but could not be read (in use, no memory for it)
+    // holds a history this run must not replace: it stays, and the run's
+    // items are not written.
+    if (history.LoadFrom(path.c_str(), true) == suite::TreeLoad::Unreadable) {
+        suite::AddLogEntry(L"The scan history was not read; this run is not added to it: %s", path.c_str());
+        return;
+    }
     // Nothing to merge with (no file, or one moved aside): the run, balanced
     // as the merged tree would be, is the whole history.
     if (!history.Root()) {

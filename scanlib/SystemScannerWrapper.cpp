@@ -48,7 +48,7 @@ void CSystemScannerWrapper::OnFoundEntry(const CString& key, const CString& valu
         return;
     {
         std::lock_guard<std::mutex> hold(m_lastScanLock);
-        m_lastScan.insert(FoundKey(key, value, data, name));
+        m_scanning[id].insert(FoundKey(key, value, data, name));
     }
     ReportEntry(key, value, data, flag1, id, kind, name, flag2, count);
 }
@@ -113,7 +113,7 @@ void CSystemScannerWrapper::RunScan(hivecomb::ScanCallback callback, const BYTE 
     DecodeCategoryMask(copy, m_ids);
     {
         std::lock_guard<std::mutex> hold(m_lastScanLock);
-        m_lastScan.clear();
+        m_scanning.clear();
     }
     // A stop of an earlier scan ends with it: both stop flags start clear.
     SetStopFlag(0);
@@ -121,8 +121,23 @@ void CSystemScannerWrapper::RunScan(hivecomb::ScanCallback callback, const BYTE 
     int engineIds[kCategoryCount];
     for (int i = 0; i < kCategoryCount; ++i)
         engineIds[i] = m_ids[i] < 0 ? -1 : hivecomb::EngineCategoryOf(m_ids[i]);
-    if (StartSanning(engineIds))
+    const bool ranThrough = StartSanning(engineIds) != 0;
+    if (ranThrough)
         SaveScanHistory();
+    {
+        // The scanned categories' findings are this scan's now; a stopped
+        // scan only adds what it saw.
+        std::lock_guard<std::mutex> hold(m_lastScanLock);
+        for (int i = 0; i < kCategoryCount && m_ids[i] >= 0; ++i) {
+            std::unordered_set<std::wstring>& latest = m_lastScan[m_ids[i]];
+            std::unordered_set<std::wstring>& seen = m_scanning[m_ids[i]];
+            if (ranThrough)
+                latest.swap(seen);
+            else
+                latest.insert(seen.begin(), seen.end());
+        }
+        m_scanning.clear();
+    }
     Notify(hivecomb::kScanFinished);
 }
 
@@ -159,13 +174,19 @@ std::wstring CSystemScannerWrapper::FoundKey(const CString& key, const CString& 
 bool CSystemScannerWrapper::WasFoundByLastScan(const CString& key, const CString& value, const CString& data,
                                                const CString& name) const
 {
+    const std::wstring found = FoundKey(key, value, data, name);
     std::lock_guard<std::mutex> hold(m_lastScanLock);
-    return m_lastScan.count(FoundKey(key, value, data, name)) != 0;
+    for (const auto& [id, latest] : m_lastScan)
+        if (latest.count(found))
+            return true;
+    return false;
 }
 
 void CSystemScannerWrapper::ForgetFound(const CString& key, const CString& value, const CString& data,
                                         const CString& name)
 {
+    const std::wstring found = FoundKey(key, value, data, name);
     std::lock_guard<std::mutex> hold(m_lastScanLock);
-    m_lastScan.erase(FoundKey(key, value, data, name));
+    for (auto& [id, latest] : m_lastScan)
+        latest.erase(found);
 }

@@ -1,7 +1,9 @@
 // CSystemScannerWrapper: the library's one scanner. It relays what the engine
 // reports to the caller's callback in the library's category numbering,
-// turns a request's category mask into the categories to scan, keeps the
-// entries of the last scan (the only ones a quarantine may remove) and a
+// turns a request's category mask into the categories to scan, keeps for
+// each category the entries of the latest scan of it (the only ones a
+// quarantine may remove: a scan of other categories, by another client of
+// the scanner, leaves them as they are) and a
 // history of every relayed entry, merged into "RegFound.DB" of the product
 // folder after each scan that ran through and when a scan is stopped.
 #pragma once
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <map>
 #include <unordered_set>
 
 class CSystemScannerWrapper : public CSystemScanner {
@@ -39,7 +42,8 @@ public:
     static void DecodeCategoryMask(const BYTE mask[3], int ids[hivecomb::kCategoryCount]);
     // Merges the entries relayed since the last save into RegFound.DB.
     void SaveScanHistory();
-    // Whether the last scan found this entry (key, value, data, category).
+    // Whether the latest scan of the entry's category found it (key, value,
+    // data, category name), and no later one has ended without it.
     bool WasFoundByLastScan(const CString& key, const CString& value, const CString& data,
                             const CString& name) const;
     void ForgetFound(const CString& key, const CString& value, const CString& data, const CString& name);
@@ -59,6 +63,10 @@ private:
     // thread while the scan may still append to it.
     std::mutex m_historyLock;
     suite::CU2Info m_found;
+    // Per library category id: what its latest ended scan found, and what
+    // the scan under way has found so far (it replaces the first when the
+    // scan ran through, and is added to it when the scan was stopped).
     mutable std::mutex m_lastScanLock;
-    std::unordered_set<std::wstring> m_lastScan;
+    std::map<int, std::unordered_set<std::wstring>> m_lastScan;
+    std::map<int, std::unordered_set<std::wstring>> m_scanning;
 };

@@ -1,26 +1,56 @@
 #include "schedscan/RequestQueue.h"
+#include "classlib/Thread.h"
 
 namespace schedscan {
 
-CRequestQueue::CRequestQueue(Sender send) : m_send(std::move(send)), m_thread([this] { Run(); }) {}
+CRequestQueue::CRequestQueue(Sender send) : m_send(std::move(send)), m_thread(AfxBeginOwnedThread(&Main, this))
+{
+    // Without its thread the queue sends each request as it is posted.
+}
+
+UINT CRequestQueue::Main(LPVOID queue)
+{
+    static_cast<CRequestQueue*>(queue)->Run();
+    return 0;
+}
 
 CRequestQueue::~CRequestQueue()
 {
+    m_token.Revoke();
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_ending = true;
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread) {
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+    }
 }
 
 void CRequestQueue::Post(std::vector<uint8_t> envelope)
 {
+    if (!m_thread) {
+        m_send(envelope);
+        return;
+    }
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_pending.push_back(std::move(envelope));
     }
     m_wake.notify_all();
+}
+
+void CRequestQueue::Discard()
+{
+    m_token.Revoke();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_pending.clear();
+}
+
+bool CRequestQueue::PostTo(const COwnerToken<CRequestQueue>& token, std::vector<uint8_t> envelope)
+{
+    return token.Use([&](CRequestQueue& queue) { queue.Post(std::move(envelope)); });
 }
 
 void CRequestQueue::Run()

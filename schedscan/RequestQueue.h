@@ -1,13 +1,17 @@
 // Requests sent in order by a thread of their own, so that the listener of
 // the scanner's events never waits on the request pipe: the scanner may be
 // writing the next event to it while it reads a request.
+//
+// The listener posts through the queue's token: once the queue is gone (its
+// owner closed) a post is dropped, never a use of freed memory.
 #pragma once
+#include "classlib/OwnerToken.h"
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <windows.h>
 #include <vector>
 
 namespace schedscan {
@@ -22,8 +26,15 @@ public:
     CRequestQueue& operator=(const CRequestQueue&) = delete;
 
     void Post(std::vector<uint8_t> envelope);
+    // Stop: what is not sent yet is dropped, and later posts are refused.
+    void Discard();
+
+    COwnerToken<CRequestQueue> Token() const { return m_token; }
+    // Post through a token: false, and nothing sent, once the queue is gone.
+    static bool PostTo(const COwnerToken<CRequestQueue>& token, std::vector<uint8_t> envelope);
 
 private:
+    static UINT Main(LPVOID queue);
     void Run();
 
     Sender m_send;
@@ -31,7 +42,8 @@ private:
     std::condition_variable m_wake;
     std::deque<std::vector<uint8_t>> m_pending;
     bool m_ending = false;
-    std::thread m_thread;
+    HANDLE m_thread = nullptr;
+    COwnerToken<CRequestQueue> m_token{this};
 };
 
 } // namespace schedscan

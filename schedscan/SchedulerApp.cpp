@@ -1,6 +1,7 @@
 #include "schedscan/SchedulerApp.h"
 #include "schedscan/SchedulerDlg.h"
 #include "schedscan/SchedulerLog.h"
+#include "classlib/Thread.h"
 #include "suite/controls/KelFont.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/ProductInfo.h"
@@ -8,6 +9,7 @@
 #include "suite/foundation/SystemInfo.h"
 #include <commctrl.h>
 #include <objbase.h>
+#include <cstring>
 
 namespace schedscan {
 
@@ -27,6 +29,19 @@ std::wstring NewEventPipeName()
     wchar_t text[64] = {};
     StringFromGUID2(guid, text, 64);
     return std::wstring(L"\\\\.\\pipe\\") + text;
+}
+
+// Whether a server of the suite's event pipe exists: it answers a client, or
+// all its instances are busy.
+bool EventPipeHeld()
+{
+    const HANDLE probe =
+        CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        return true;
+    }
+    return GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
 } // namespace
@@ -137,10 +152,81 @@ bool CKelSchScannerApp::CreateScannerServer()
     return m_server->Run();
 }
 
+void CKelSchScannerApp::ServeSharedEventPipe()
+{
+    m_runEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_sharedPipeWatcher = AfxBeginOwnedThread(
+        [](LPVOID self) -> UINT {
+            auto& app = *static_cast<CKelSchScannerApp*>(self);
+            do {
+                // Held by another process (the suite's window): not ours to
+                // serve. Windows refuses a second first instance, but not
+                // every system does: the name is looked for first, by a
+                // client that leaves at once.
+                if (EventPipeHeld())
+                    continue;
+                auto server = std::make_unique<suite::CKelCommunicatorServer>(
+                    suite::kScannerEventPipe, &ScannerRecordCallback, static_cast<int>(suite::kSchedulerEventRecordSize));
+                if (server->Run()) {
+                    app.m_sharedServer = std::move(server);
+                    return 0;
+                }
+            } while (WaitForSingleObject(app.m_runEnded, 5000) == WAIT_TIMEOUT);
+            return 0;
+        },
+        this);
+}
+
+bool CKelSchScannerApp::SendAwaitingAnswers(int32_t code,
+                                            const std::function<bool(std::vector<DWORD>& processes)>& send)
+{
+    std::lock_guard<std::mutex> hold(m_answerLock);
+    std::vector<DWORD> processes;
+    if (!send(processes))
+        return false;
+    for (DWORD process : processes)
+        m_answers.Sent(code, process);
+    return true;
+}
+
+bool CKelSchScannerApp::SendToScannerAwaitingAnswers(const void* payload, size_t size)
+{
+    int32_t code = 0;
+    std::memcpy(&code, payload, 4);
+    return SendAwaitingAnswers(code, [&](std::vector<DWORD>& processes) {
+        const bool sent = SendToScanner(payload, size);
+        processes.push_back(m_link->ServerProcessId());
+        return sent;
+    });
+}
+
+bool CKelSchScannerApp::SendToServiceAwaitingAnswers(const std::vector<uint8_t>& request)
+{
+    return SendAwaitingAnswers(suite::kAntivirusScanRequest, [&](std::vector<DWORD>& processes) {
+        suite::CKelCommunicator scanner(suite::kScannerRequestPipe);
+        if (scanner.Connect() && scanner.ServerProcessId())
+            processes.push_back(scanner.ServerProcessId());
+        scanner.Close();
+        suite::CKelCommunicator service(suite::kSuiteServicePipe);
+        const bool written = service.SendData(request.data());
+        processes.push_back(service.ServerProcessId());
+        service.Close();
+        return written;
+    });
+}
+
+bool CKelSchScannerApp::IsAwaitedAnswer(int32_t code)
+{
+    const DWORD sender = suite::CKelCommunicatorServer::CallingClientProcessId();
+    std::lock_guard<std::mutex> hold(m_answerLock);
+    return m_answers.Accept(code, sender);
+}
+
 bool CKelSchScannerApp::SendToScanner(const void* payload, size_t size)
 {
     if (!m_link)
         m_link = std::make_unique<suite::CScannerLink>(suite::kScannerRequestPipe);
+    m_usedScanner = true;
     return m_link->SendToScanner(payload, size);
 }
 
@@ -163,7 +249,6 @@ BOOL CKelSchScannerApp::InitInstance()
         AddLogEntry(L"Failed To Load Resourcedll");
     if (!AnyJobScheduled(*this))
         return FALSE;
-    m_ranJobs = true;
 
     // The start-up notice: code 0, bit 1 of byte 5.
     BYTE notice[suite::kRequestRecordSize] = {};
@@ -173,6 +258,7 @@ BOOL CKelSchScannerApp::InitInstance()
 
     if (!CreateScannerServer())
         AddLogEntry(L"_NAMED_PIPE_SCANNER_TO_UI: Create NamedPipe Communication Failed!");
+    ServeSharedEventPipe();
     Sleep(2000);
     ReadColourScheme();
     {
@@ -198,12 +284,23 @@ int CKelSchScannerApp::ExitInstance()
     if (m_resourceLibrary)
         FreeLibrary(m_resourceLibrary);
     m_resourceLibrary = nullptr;
-    // Only a run that started jobs has a scanner to tell.
-    if (m_ranJobs) {
+    // Only a run that asked the scanner for work tells it to exit: after a
+    // RAM or privacy run alone the scanner serves the suite's window as before.
+    if (m_usedScanner) {
         suite::ExitRecord exit{};
         exit.code = suite::kExitRequest;
         SendToScanner(&exit, sizeof(exit));
     }
+    if (m_sharedPipeWatcher) {
+        SetEvent(m_runEnded);
+        WaitForSingleObject(m_sharedPipeWatcher, INFINITE);
+        CloseHandle(m_sharedPipeWatcher);
+        m_sharedPipeWatcher = nullptr;
+    }
+    if (m_runEnded)
+        CloseHandle(m_runEnded);
+    m_runEnded = nullptr;
+    m_sharedServer.reset();
     m_server.reset();
     m_link.reset();
     DeleteFonts();

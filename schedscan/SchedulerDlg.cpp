@@ -1,5 +1,6 @@
 #include "schedscan/SchedulerDlg.h"
 #include "classlib/DataExchange.h"
+#include "classlib/Thread.h"
 #include "schedscan/SchedScanIds.h"
 #include "schedscan/SchedulerApp.h"
 #include "schedscan/SchedulerLog.h"
@@ -25,17 +26,35 @@ CKelSchScannerDlg::CKelSchScannerDlg(CKelSchScannerApp& app)
 {
     m_painter = std::make_unique<suite::CLoomwatchDlgBitmaps>(this, IDC_TITLE_LEFT, IDC_TITLE_STRIP, IDC_TITLE_RIGHT,
                                                               IDC_BOTTOM_LEFT, IDC_BOTTOM_RIGHT);
+    m_registryRun = std::make_unique<CScheduledRegistryRun>(
+        app, m_reports, m_registryStatus,
+        CScheduledRegistryRun::Events{[this](bool running) { Animate(m_activityRegistry, running); },
+                                      [this] { JobEnded(kRegistry); }});
+    m_antivirusRun = std::make_unique<CScheduledAntivirusRun>(app, m_reports, [this] { JobEnded(kAntivirus); });
+    m_privacyRun = std::make_unique<CScheduledPrivacyRun>(
+        app, m_reports, m_stop, m_privacyStatus,
+        CScheduledPrivacyRun::Events{[this](bool running) { Animate(m_activityPrivacy, running); },
+                                     [this] { JobEnded(kPrivacy); }});
+    m_ramRun = std::make_unique<CScheduledRamRun>(
+        app, m_stop, m_ramStatus,
+        CScheduledRamRun::Events{[this](bool running) { Animate(m_activityRam, running); }, [this] { JobEnded(kRam); }});
 }
 
 CKelSchScannerDlg::~CKelSchScannerDlg()
 {
-    m_stopRequested = true;
+    m_stop.Request();
+    CloseRuns();
     std::lock_guard<std::mutex> hold(m_workerLock);
-    for (std::thread& worker : m_workers)
-        if (worker.joinable())
-            worker.join();
+    JoinWorkers();
     if (m_whiteBrush)
         DeleteObject(m_whiteBrush);
+}
+
+void CKelSchScannerDlg::CloseRuns()
+{
+    m_registryRun->Close();
+    m_antivirusRun->Close();
+    m_ramRun->Close();
 }
 
 void CKelSchScannerDlg::DoDataExchange(CDataExchange* dx)
@@ -110,6 +129,8 @@ BOOL CKelSchScannerDlg::OnInitDialog()
                                 ? CreateRectRgn(client.left, client.top, client.right - 3, client.bottom - 3)
                                 : CreateRoundRectRgn(client.left, client.top, client.right - 2, client.bottom - 2, 11, 11);
         ::SetWindowRgn(m_hWnd, region, TRUE);
+        // No owner: in the middle of the screen's work area.
+        CenterWindow();
         SetUpLook();
         LoadGifImages();
         EnableDisableViewButtons();
@@ -164,10 +185,32 @@ void CKelSchScannerDlg::Animate(CPictureExLogo& picture, bool run)
     });
 }
 
-void CKelSchScannerDlg::StartWorker(void (CKelSchScannerDlg::*body)())
+void CKelSchScannerDlg::StartWorker(std::function<void()> body)
 {
+    auto work = std::make_unique<std::function<void()>>(std::move(body));
     std::lock_guard<std::mutex> hold(m_workerLock);
-    m_workers.emplace_back([this, body] { (this->*body)(); });
+    const HANDLE worker = AfxBeginOwnedThread(
+        [](LPVOID parameter) -> UINT {
+            const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(parameter));
+            (*body)();
+            return 0;
+        },
+        work.get());
+    if (!worker) {
+        AddLogEntry(L"A job's worker could not be started");
+        return;
+    }
+    work.release();
+    m_workers.push_back(worker);
+}
+
+void CKelSchScannerDlg::JoinWorkers()
+{
+    for (HANDLE worker : m_workers) {
+        WaitForSingleObject(worker, INFINITE);
+        CloseHandle(worker);
+    }
+    m_workers.clear();
 }
 
 void CKelSchScannerDlg::StartShceduleScan()
@@ -184,12 +227,15 @@ void CKelSchScannerDlg::StartShceduleScan()
         m_done[kRegistry] = !registry;
         m_done[kRam] = !ram;
         if (antivirus)
-            StartWorker(&CKelSchScannerDlg::StartAntivirusScan);
+            StartWorker([this] {
+                OutputDebugStringW(L"AntiVirusThread");
+                m_antivirusRun->Run(PeerSilenceMs());
+            });
         if (privacy)
-            StartWorker(&CKelSchScannerDlg::StartPrivacyGuard);
+            StartWorker([this] { m_privacyRun->Run(); });
         if (registry) {
-            m_autoFix = m_app.ReadScheduleDword(L"RCScanType") != 0;
-            StartWorker(&CKelSchScannerDlg::StartRCScanThread);
+            const bool autoFix = m_app.ReadScheduleDword(L"RCScanType") != 0;
+            StartWorker([this, autoFix] { m_registryRun->Run(autoFix, PeerSilenceMs()); });
         }
         if (ram)
             StartOptimizingRam();
@@ -226,37 +272,31 @@ void CKelSchScannerDlg::OnScannerRecord(const BYTE* record)
 {
     int32_t code = 0;
     std::memcpy(&code, record, 4);
-    if (code < 100 || (code >= 100 && code <= 199)) {
-        if (!m_antivirusRunning)
-            return;  // no antivirus scan of this run is going on
-        suite::ThreatRecord event{};
-        std::memcpy(&event, record, sizeof(event));
-        if (code < 100)
-            ShowStatusRecord(event);
-        else
-            ShowScannedData(event);
+    // Only the process a request went to, answering a request outstanding.
+    if (!m_app.IsAwaitedAnswer(code)) {
+        // Logged, up to a bound: a flood of them does not fill the log.
+        if (m_droppedRecords++ < kDroppedRecordsLogged) {
+            const std::wstring number = std::to_wstring(code);
+            AddLogEntry(L"Record %s dropped: it answers no request of this run", number.c_str());
+        }
         return;
     }
-    if (code == suite::kAntivirusScanFinished) {
-        OnAntivirusScanFinished();
+    if ((code >= 0 && code < 200) || code == suite::kAntivirusScanFinished || code == suite::kSchedulerText) {
+        m_antivirusRun->OnRecord(record);
         return;
     }
     if (code == suite::kRegistryEntryFound || code == suite::kRegistryScanFinished) {
         suite::RCPipeRecord entry{};
         std::memcpy(&entry, record, sizeof(entry));
-        if (code == suite::kRegistryEntryFound)
-            SendMessageToUI(entry);
-        else
-            OnRegistryScanFinished();
+        m_registryRun->OnRecord(code, entry);
     }
 }
 
 void CKelSchScannerDlg::OnBnClickedBtnCancel()
 {
     SchedulerGuarded(L"Exception in CKelSchScannerDlg::OnBnClickedBtnCancel", [&] {
-        m_stopRequested = true;
-        if (m_registryScanRunning)
-            SendStopRequest();
+        m_stop.Request();
+        m_registryRun->Stop();
         for (CPictureExLogo* picture : {&m_activityPrivacy, &m_activityRegistry, &m_activityRam})
             picture->Stop();
     });
@@ -265,15 +305,21 @@ void CKelSchScannerDlg::OnBnClickedBtnCancel()
 void CKelSchScannerDlg::OnCloseClicked()
 {
     OnBnClickedBtnCancel();
+    CloseRuns();
     {
         // The workers end before the window goes.
         std::lock_guard<std::mutex> hold(m_workerLock);
-        for (std::thread& worker : m_workers)
-            if (worker.joinable())
-                worker.join();
+        JoinWorkers();
     }
-    m_fixRequests.reset();
     EndDialog(IDCANCEL);
+}
+
+void CKelSchScannerDlg::StartOptimizingRam()
+{
+    SchedulerGuarded(L"Exception In CKelSchScannerDlg::StartOptimizingRam", [&] {
+        m_ramRun->ReadAmount();
+        StartWorker([this] { m_ramRun->Run(); });
+    });
 }
 
 void CKelSchScannerDlg::OnBnClickedBtnViewRCLog() { m_reports.Open(ReportKind::Registry); }

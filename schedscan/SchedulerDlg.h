@@ -9,7 +9,12 @@
 #include "classlib/Dialog.h"
 #include "classlib/WindowThreadCalls.h"
 #include "controls/PictureExLogo.h"
-#include "schedscan/RequestQueue.h"
+#include "foundation/state/StopToken.h"
+#include "schedscan/ScheduledAntivirusRun.h"
+#include "schedscan/ScheduledPrivacyRun.h"
+#include "schedscan/ScheduledRamRun.h"
+#include "schedscan/ScheduledRegistryRun.h"
+#include "schedscan/SchedScanIds.h"
 #include "schedscan/ScanReports.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/LoomwatchDlgBitmaps.h"
@@ -19,17 +24,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace suite::privacy {
-class CPrivacyCleaningServers;
-}
 
 namespace schedscan {
 
 class CKelSchScannerApp;
-class CPrivacyReportRows;
 
 class CKelSchScannerDlg : public CDialog {
     DECLARE_MESSAGE_MAP()
@@ -69,36 +69,30 @@ private:
     void LayoutControls(CDC* dc);
     void SetUpLook();
     // Runs body on a worker of the window's, joined when the window closes.
-    void StartWorker(void (CKelSchScannerDlg::*body)());
+    void StartWorker(std::function<void()> body);
+    // Under m_workerLock: waits for every worker to end.
+    void JoinWorkers();
+    // The window closes: the jobs' waits end.
+    void CloseRuns();
     // On the window's thread, later.
     void OnWindowThread(std::function<void()> call);
     void ShowText(int id, const std::wstring& text);
     void Animate(CPictureExLogo& picture, bool run);
 
-    // The registry job (SchedulerRegistryJob.cpp).
-    void StartRCScanThread();
-    void SendMessageToUI(const suite::RCPipeRecord& entry);
-    void OnScanProgress(int code);
-    void UpdateScanStatus();
-    void OnRegistryScanFinished();
-    void SendStopRequest();
-    // A request with this run's event pipe named in it.
-    std::vector<uint8_t> RequestEnvelope(const void* record, size_t size) const;
+    // A job's status line: a read-only edit of the window, set on its thread.
+    class CStatusLine : public IRunProgressSink {
+    public:
+        CStatusLine(CKelSchScannerDlg& window, int id) : m_window(window), m_id(id) {}
+        void ShowRunText(RunLine, const CString& text) override { m_window.ShowText(m_id, text.GetString()); }
 
-    // The privacy run (SchedulerPrivacyJob.cpp): true when it ran to its end.
-    void StartPrivacyGuard();
-    bool ExecuteErase(DWORD mask);
-    bool RunPrivacyServers(DWORD mask, suite::privacy::CPrivacyCleaningServers& servers, CPrivacyReportRows& rows);
+    private:
+        CKelSchScannerDlg& m_window;
+        int m_id;
+    };
 
-    // The antivirus job (SchedulerAntivirusJob.cpp).
-    void StartAntivirusScan();
-    void ShowStatusRecord(suite::ThreatRecord& event);
-    void ShowScannedData(suite::ThreatRecord& event);
-    void OnAntivirusScanFinished();
 
-    // The RAM job (SchedulerRamJob.cpp).
+    // The RAM job: its amount read, its worker started.
     void StartOptimizingRam();
-    void OptimizeRamWorker();
 
     CKelSchScannerApp& m_app;
     CScanReports m_reports;
@@ -114,20 +108,23 @@ private:
     // Set when a job has ended; one that is not scheduled, or has nothing
     // chosen, has ended before it began.
     std::atomic<bool> m_done[kJobCount] = {};
-    std::atomic<bool> m_stopRequested{false};
+    CStopToken m_stop;
+    static constexpr int kDroppedRecordsLogged = 20;
+    std::atomic<int> m_droppedRecords{0};
     std::mutex m_workerLock;
-    std::vector<std::thread> m_workers;
+    std::vector<HANDLE> m_workers;
 
-    // The registry job's state: the listener thread of its events changes it.
-    std::atomic<bool> m_autoFix{false};
-    std::atomic<bool> m_registryScanRunning{false};
-    std::atomic<bool> m_antivirusRunning{false};
-    std::vector<int> m_chosenCategories;
-    // The removals the listener asks for go out on a thread of their own.
-    std::unique_ptr<CRequestQueue> m_fixRequests;
-    int m_entryCount = 0;
-    int m_currentCategory = -1;
-    DWORD m_ramAmount = 0;
+    // The registry job, windowless; its status line is 1034.
+    CStatusLine m_registryStatus{*this, IDC_STATUS_REGISTRY};
+    std::unique_ptr<CScheduledRegistryRun> m_registryRun;
+    // The antivirus job, windowless.
+    std::unique_ptr<CScheduledAntivirusRun> m_antivirusRun;
+    // The privacy job, windowless; its status line is 1033.
+    CStatusLine m_privacyStatus{*this, IDC_STATUS_PRIVACY};
+    std::unique_ptr<CScheduledPrivacyRun> m_privacyRun;
+    // The RAM job, windowless; its status line is 1035.
+    CStatusLine m_ramStatus{*this, IDC_STATUS_RAM};
+    std::unique_ptr<CScheduledRamRun> m_ramRun;
 };
 
 } // namespace schedscan

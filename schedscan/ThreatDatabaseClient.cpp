@@ -3,6 +3,7 @@
 #include "schedscan/SchedulerLog.h"
 #include "suite/foundation/SystemInfo.h"
 #include <cstring>
+#include <vector>
 
 namespace schedscan {
 
@@ -92,14 +93,27 @@ bool CKelDSrvWrapper::StartServer()
     EndProcessesAt(server);
     AddLogEntry(L"Re-Launch KelDBServer: %s", server.c_str());
     // The service starts the suite's own server of the install folder, whatever a request names.
-    BYTE launch[suite::kRequestRecordSize] = {};
-    const int32_t code = 413;
-    std::memcpy(launch, &code, 4);
-    PutText(launch, 1051, server);
+    const std::vector<BYTE> launch = ServiceLaunchRequest(suite::CSystemInfo::m_csProductNum, server);
     suite::CKelCommunicator service(suite::kSuiteServicePipe);
-    service.SendData(launch);
+    service.SendData(launch.data(), launch.size());
     service.Close();
     return ConnectServer();
+}
+
+std::vector<BYTE> CKelDSrvWrapper::ServiceLaunchRequest(const std::wstring& productNumber, const std::wstring& path)
+{
+    const int32_t code = 413;
+    if (productNumber == L"39") {
+        // Product 39's service reads a longer record: code 0, then 413 and the path further on.
+        std::vector<BYTE> launch(kLongLaunchRequestSize, 0);
+        std::memcpy(launch.data() + 1048, &code, 4);
+        PutText(launch.data(), 1059, path);
+        return launch;
+    }
+    std::vector<BYTE> launch(suite::kRequestRecordSize, 0);
+    std::memcpy(launch.data(), &code, 4);
+    PutText(launch.data(), 1051, path);
+    return launch;
 }
 
 bool CKelDSrvWrapper::ConnectServer()

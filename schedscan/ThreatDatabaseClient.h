@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace schedscan {
 
@@ -32,6 +33,10 @@ public:
                        const std::wstring& prefix, int32_t messageCode);
     void DisconnectServer();
     static std::wstring GetModuleFolder();
+    // The request that asks the service to start the server at path, in the
+    // form the product's service reads (product "39": 5357 bytes).
+    static std::vector<BYTE> ServiceLaunchRequest(const std::wstring& productNumber, const std::wstring& path);
+    static constexpr size_t kLongLaunchRequestSize = 5357;
 
     // How often and how far apart a missing server is pinged (10 x 2000 ms).
     static int s_pingAttempts;

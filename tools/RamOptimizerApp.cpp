@@ -1,6 +1,7 @@
 #include "tools/RamOptimizerApp.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/sysinfo/MemoryStatus.h"
+#include "tools/RamPause.h"
 #include <atomic>
 #include <cstring>
 
@@ -38,7 +39,7 @@ int CRamOptimizerApp::OnClean(ULONGLONG megabytes)
         for (int i = 0; i < granted; ++i) {
             HeapFree(heap, 0, blocks[i]);
             blocks[i] = nullptr;
-            Sleep(g_blockPauseMs.load());
+            RamPause(g_blockPauseMs.load());
         }
     };
     int claimed = Guarded({L"CRamOptimizerApp::OnClean"}, 0, [&] {
@@ -51,7 +52,7 @@ int CRamOptimizerApp::OnClean(ULONGLONG megabytes)
                 break;
             ++granted;
             std::memset(blocks[i], 0, static_cast<size_t>(plan.blockBytes));
-            Sleep(g_blockPauseMs.load());
+            RamPause(g_blockPauseMs.load());
         }
         return granted;
     });

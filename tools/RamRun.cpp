@@ -4,6 +4,7 @@
 #include "foundation/files/LastScanReport.h"
 #include "tools/OptimizerWindowParts.h"
 #include "tools/RamOptimizerApp.h"
+#include "tools/RamPause.h"
 
 namespace {
 constexpr LPCWSTR kStopped = L"Memory Optimization Stopped by User!";
@@ -71,7 +72,7 @@ int CRamRun::CurrentRAMStatus()
         }
         if (replayed) {
             SetCurrent(recorded);
-            Sleep(kReplayPauseMs);
+            RamPause(kReplayPauseMs);
         } else {
             SetCurrent(ReadMemorySample());
         }

@@ -8,6 +8,10 @@
 // The flag is left at 1 for the main program, which reads and clears it when
 // its scheduled run begins: clearing it here at the next check would turn a
 // main program that took longer than one period to start into a manual run.
+//
+// The trays of all logons share the schedule: each check runs under one
+// machine-wide lock, so a due run starts once per due moment. A start that
+// fails is logged and leaves the run due.
 #pragma once
 #include "classlib/String.h"
 #include "classlib/Time.h"
@@ -37,8 +41,16 @@ struct SchedulerSetup {
 // milliseconds from VTR_TEST_SCHEDULER_PERIOD_MS.
 DWORD SchedulerPeriodMs();
 
-// One check of the schedule (the scheduler thread's work each period).
-void CheckScheduleTime(const SchedulerSetup& setup);
+// The machine-wide lock every tray's check takes (all logons), and how long
+// a check waits for it before it leaves the period out.
+inline constexpr wchar_t kScheduleLockName[] = L"Global\\{5D0C1E7A-3B52-4C8E-9F41-7A2D6B9E0C13}";
+inline constexpr DWORD kScheduleLockWaitMs = 30000;
+
+// One check of the schedule (the scheduler thread's work each period), under
+// the machine's lock; false when the lock was not had (stop set meanwhile).
+bool CheckScheduleTime(const SchedulerSetup& setup, HANDLE stop = nullptr);
+// The check itself, for a caller that holds the lock.
+void CheckScheduleTimeLocked(const SchedulerSetup& setup);
 
 // The scheduler thread: waits one period, then checks when Schedule_Info opens
 // for reading and writing, and so on until Stop.

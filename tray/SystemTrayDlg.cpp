@@ -9,6 +9,7 @@
 BEGIN_MESSAGE_MAP(CVantorelSystemTrayDlg, CJpegDialog)
     ON_MESSAGE(WM_SYSCOMMAND, &CVantorelSystemTrayDlg::OnSysCommand)
     ON_WM_TIMER()
+    ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_QUERYDRAGICON, &CVantorelSystemTrayDlg::OnQueryDragIcon)
     ON_WM_MEASUREITEM()
     ON_WM_DRAWITEM()
@@ -66,8 +67,17 @@ void CVantorelSystemTrayDlg::ShowSplash()
     }
     if (Load(MAKEINTRESOURCEW(IDR_TRAY_SPLASH), kTrayPictureType))
         Draw();
+    // Without an owner: in the middle of the screen's work area.
+    CenterWindow();
     m_nTimer = SetTimer(kSplashTimer, kSplashMs, nullptr);
     SetWindowText(kTraySplashTitle);
+}
+
+HBRUSH CVantorelSystemTrayDlg::OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor)
+{
+    // The dialog has no controls: every part takes the default colours.
+    return TrayGuarded({L"CVantorelSystemTrayDlg::OnCtlColor"}, HBRUSH(nullptr),
+                       [&] { return CJpegDialog::OnCtlColor(dc, window, ctlColor); });
 }
 
 void CVantorelSystemTrayDlg::OnTimer(UINT_PTR id)

@@ -37,6 +37,7 @@ private:
     void OnExitClick();
     LRESULT OnShowIcon(WPARAM, LPARAM);
     void ShowSplash();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor);
 
     HICON m_hIcon = nullptr;
     CSystemTray m_TrayIcon;

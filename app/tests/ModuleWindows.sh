@@ -97,31 +97,35 @@ open_and_close() {
   check "$title: the main window takes input again" eventually 30 main_enabled
 }
 
-# windows_at <dpi>: every window from its button at that DPI, its picture, and
-# the picture's caption band with its title and its close picture.
+# windows_at <dpi> <part>: the two cleaners (with their pages) or the other
+# windows, each from its button at that DPI, its picture, and the picture's
+# caption band with its title and its close picture (the parts are CTest
+# entries of their own, so that they run side by side); the other windows'
+# part also looks at the main window's own pages.
 band=(43 108 195)
 windows_at() {
-  local dpi=$1 entry name how title close pages pic width page
-  echo "== every window at $dpi DPI"
+  local dpi=$1 which=$2 entry name how title close pages pic width page part
+  if [ "$which" = cleaners ]; then part=("${windows[@]:0:2}"); else part=("${windows[@]:2}"); fi
+  echo "== the $which at $dpi DPI"
   set_dpi $dpi
   # No module chosen: Scan answers with a message box.
   for name in RCSettings PCSettings IOSettings ROSettings; do set_dword "$product\\Settings" $name 0; done
   check "the main window opens at $dpi DPI" start
   echo "time from start to the painted window at $dpi DPI: $start_ms ms"
-  for entry in "${windows[@]}"; do
+  for entry in "${part[@]}"; do
     IFS='|' read -r name how title close pages <<< "$entry"
     open_and_close "$how" "$title" "$close" "$name-$dpi" "$pages"
   done
   check "the main window still works after them all" main_works
   # The main window's own pages, and a message box over it.
-  for page in 1263:reports 1011:duplicates 1262:home; do
+  [ "$which" = cleaners ] || for page in 1263:reports 1011:duplicates 1262:home; do
     ask click "${page%%:*}" >/dev/null
     sleep 1
     check "the main window's ${page#*:} page at $dpi DPI: no text is cut" fits 'Kel Veltrix'
   done
   stop
   echo "== the pictures at $dpi DPI: every window's caption band with its title and its close picture"
-  for entry in "${windows[@]}"; do
+  for entry in "${part[@]}"; do
     IFS='|' read -r name how title close pages <<< "$entry"
     pic=$shots/module-$name-$dpi.png
     [ "$name" != message-box ] || continue   # a box has no close picture
@@ -132,14 +136,16 @@ windows_at() {
       inked "$pic" 48x30+$((width - 48))+0 255 255 255 12
   done
 }
-group_windows_96() {
-  windows_at 96
+group_windows_96_others() {
+  windows_at 96 others
   # The internet optimizer's Scan face fills the shared picture-button mask
   # (85 x 75) to its right and bottom edges.
   check "the Scan face reaches the mask's right edge" near "$shots/module-internet-optimizer-96.png" 107,110 162 190 231
   check "the Scan face reaches the mask's bottom edge" near "$shots/module-internet-optimizer-96.png" 60,148 141 171 219
 }
-group_windows_120() { windows_at 120; }
+group_windows_96_cleaners() { windows_at 96 cleaners; }
+group_windows_120_cleaners() { windows_at 120 cleaners; }
+group_windows_120_others() { windows_at 120 others; }
 
 group_other_ways() {
   echo "== the other ways in"

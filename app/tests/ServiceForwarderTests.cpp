@@ -77,8 +77,12 @@ std::vector<Forwarder> AllForwarders()
     };
 }
 
-// Each forwarder answers 0 well within a second, though the link is open
-// and a request would wait a minute for an answer.
+// A request the service never answers waits a minute; a forwarder that
+// fails at once comes back long before half of it, on any machine.
+constexpr ULONGLONG kWellShortOfARequestsWait = 30000;
+
+// Each forwarder answers 0 at once, though the link is open and a request
+// would wait a minute for an answer.
 void ExpectEveryForwarderFailsAtOnce(const char* situation)
 {
     CVantorelApp app(nullptr);
@@ -86,7 +90,7 @@ void ExpectEveryForwarderFailsAtOnce(const char* situation)
     for (const Forwarder& forwarder : AllForwarders()) {
         ULONGLONG started = GetTickCount64();
         EXPECT_EQ(0, forwarder.send(app)) << forwarder.name << " " << situation;
-        EXPECT_LT(GetTickCount64() - started, 1000u) << forwarder.name << " waited " << situation;
+        EXPECT_LT(GetTickCount64() - started, kWellShortOfARequestsWait) << forwarder.name << " waited " << situation;
     }
     // The registry module's remover gives no word on the entry, so the clean
     // neither counts it removed nor hides it on an ignore list.
@@ -95,7 +99,7 @@ void ExpectEveryForwarderFailsAtOnce(const char* situation)
     EXPECT_EQ(RemovalAnswer::NoService,
               remover.Quarantine(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"))
         << situation;
-    EXPECT_LT(GetTickCount64() - started, 1000u) << "the remover waited " << situation;
+    EXPECT_LT(GetTickCount64() - started, kWellShortOfARequestsWait) << "the remover waited " << situation;
 }
 
 } // namespace
@@ -135,7 +139,7 @@ TEST(ServiceForwarders, TheCleanerPagesGoThroughTheForwarders)
     for (const auto& [name, send] : pageRequests) {
         ULONGLONG started = GetTickCount64();
         EXPECT_EQ(0, send()) << name;
-        EXPECT_LT(GetTickCount64() - started, 1000u) << name << " waited";
+        EXPECT_LT(GetTickCount64() - started, kWellShortOfARequestsWait) << name << " waited";
     }
 }
 

@@ -2,6 +2,8 @@
 // order posted, from the thread's message loop; never inside Post.
 #include "classlib/WindowThreadCalls.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -67,4 +69,35 @@ TEST(WindowThreadCalls, CallsStillQueuedWhenTheObjectGoesNeverRun)
     }
     PumpUntil([] { return false; }, 100);
     EXPECT_FALSE(ran);
+}
+
+// A worker that outlives the object posts through its token: while the
+// object exists its calls run; once it is gone they are dropped, even when
+// the object goes while the worker posts without pause.
+TEST(WindowThreadCalls, PostsThroughTheTokenAfterTheObjectIsGoneAreDropped)
+{
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> ran{0}, refused{0};
+        std::atomic<bool> first{false};
+        HANDLE posting = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread worker;
+        {
+            auto calls = std::make_unique<CWindowThreadCalls>();
+            const COwnerToken<CWindowThreadCalls> token = calls->Token();
+            worker = std::thread([token, posting, &ran, &refused, &first] {
+                while (refused == 0) {
+                    if (!CWindowThreadCalls::PostTo(token, [&ran] { ++ran; }))
+                        ++refused;
+                    if (!first.exchange(true))
+                        ::SetEvent(posting);
+                }
+            });
+            ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(posting, 10000));
+            ASSERT_TRUE(PumpUntil([&] { return ran > 0; }));
+            calls.reset();
+        }
+        worker.join();
+        ::CloseHandle(posting);
+        EXPECT_EQ(1, refused.load());
+    }
 }

@@ -3,6 +3,7 @@
 // finding out; ignore files that cannot be written or read.
 #include "console/tests/DriverTestSupport.h"
 #include <gtest/gtest.h>
+#include <cstring>
 
 using namespace drivertest;
 using testsupport::BlockedFile;
@@ -172,16 +173,27 @@ TEST(VeltrixScanIgnore, CleanRemovesNothingOfACategoryWhoseIgnoreFileCannotBeRea
     ASSERT_EQ("ADDED\n",
               RunDriver({L"ignore", L"add", L"0", Unescape((*found)[2]), ignored.Name(), ignored.Data()}).output);
     const std::vector<BYTE> good = testsupport::ReadFileBytes(StartupIgnoreFile());
+    // The file's one entry read under key 0, again under key 0 as an entry of
+    // its own, and then named back under key 1: the entry that was replaced.
+    const size_t classTag = 2 + 2 + 2 + strlen("CIgnoreEntry");
+    ASSERT_GT(good.size(), 4 + classTag);
+    ASSERT_EQ(0, memcmp(good.data(), "\x01\x00\x00\x00\xFF\xFF", 6)) << "one entry under key 0, its class new";
+    std::vector<BYTE> renamed = {0x03, 0x00};
+    renamed.insert(renamed.end(), good.begin() + 2, good.end());
+    renamed.insert(renamed.end(), {0x00, 0x00, 0x01, 0x80});
+    renamed.insert(renamed.end(), good.begin() + 4 + classTag, good.end());
+    renamed.insert(renamed.end(), {0x01, 0x00, 0x02, 0x00});
     struct Case {
         const char* what;
-        bool damaged;
+        std::vector<BYTE> damaged;
         const char* logged;
-    } cases[] = {{"held open without sharing", false, "could not be opened (error 32)"},
-                 {"damaged", true, "is damaged or could not be read"}};
+    } cases[] = {{"held open without sharing", {}, "could not be opened (error 32)"},
+                 {"damaged", {0x02, 0x00, 0x00, 0x00, 0xFF}, "is damaged or could not be read"},
+                 {"an entry named again after its key was reused", renamed, "is damaged or could not be read"}};
     for (const Case& c : cases) {
         DriverRun clean;
-        if (c.damaged) {
-            testsupport::WriteFileBytes(StartupIgnoreFile(), {0x02, 0x00, 0x00, 0x00, 0xFF});
+        if (!c.damaged.empty()) {
+            testsupport::WriteFileBytes(StartupIgnoreFile(), c.damaged);
             clean = RunDriver({L"clean", L"0"});
             testsupport::WriteFileBytes(StartupIgnoreFile(), good);
         } else {

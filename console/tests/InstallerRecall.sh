@@ -135,6 +135,12 @@ before=$(registry_snapshot) links=$(shortcuts)
 out=$(driver clean 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14)
 check "clean removed every entry it found" nothing "$(grep $'^FAILED\t' <<<"$out")"
 check "the shortcuts are gone" test ! -e "$(unix_path "$desktop")/$shortcut"
+# What the clean left empty may be offered next, but never the root of a hive
+# or a key Windows keeps (the user's classes, which the clean may empty).
+kept_keys='^11\t(HKEY_CURRENT_USER|HKEY_USERS\\[^\\]+|HKEY_LOCAL_MACHINE)\\(software|software\\wow6432node)\\(classes|clients|microsoft|policies|registeredapplications|wow6432node)\t'
+out=$(driver scan)
+check "after the clean no key Windows keeps is offered as empty" nothing "$(found "$out" | grep -iP "$kept_keys")"
+check "the user's classes key is still there" vtr_wine 60 reg query 'HKCU\Software\Classes'
 out=$(driver recover)
 check "recover put every entry back" nothing "$(grep $'^FAILED\t' <<<"$out")"
 check "the registry is as it was before the clean" same "$before" "$(registry_snapshot)"

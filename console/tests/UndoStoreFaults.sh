@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The undo store under faults, driven through VeltrixScan.exe in a prefix of
 # this group's own (one CTest entry per group):
-#   damaged     recover databases damaged in every way a file can be
+#   damaged     recover databases damaged in their lines
+#   damaged_fields  ... in their fields and encoding, and databases that cannot be read
 #   kill [step] the clean killed between the steps of a removal (after the
 #               backup, the recover record, the index record, the removal)
 #   fullvolume  the program folder on a drive that fills up during the clean
@@ -142,6 +143,10 @@ group_damaged() {
   case_damaged "a trailing separator" "$p$nl" 1 -
   case_damaged "a line too many" "$p${nl}extra" 1 7
   case_damaged "a line too few" "$(sed 3d <<<"$p")" 0 1
+}
+
+group_damaged_fields() {
+  local p=$prior_record nl=$'\n'
   case_damaged "a type line that is not a number" "$(sed '5s/.*/C:\\missing\\b.exe \/x/' <<<"$p")" 0 1
   case_damaged "an overflowing type line" "$(sed '5s/.*/99999999999/' <<<"$p")" 0 1
   case_damaged "a category out of range" "$(sed '4s/.*/22/' <<<"$p")" 0 1

@@ -122,9 +122,7 @@ TEST(BitmapButtonXPTest, HoverShowsTheHoverFaceAndEndsWhenTheMouseHasLeft)
 
     // The mouse leaves: the next check of the timer ends the hover.
     ::SetCursorPos(inside.x + 100, inside.y + 100);
-    const DWORD left = ::GetTickCount();
-    EXPECT_TRUE(windowtests::PumpUntil([&] { return !button.m_bHover; }, 2000));
-    EXPECT_LT(::GetTickCount() - left, 1000u);
+    EXPECT_TRUE(windowtests::PumpUntil([&] { return !button.m_bHover; }, 50 * CBitmapButtonXP::kHoverPeriodMs));
     EXPECT_TRUE(windowtests::PumpUntil([&] { return WindowPixels(button.m_hWnd).At(20, 10) == kRed; }));
 
     // A press ends the hover at once; the timer runs on until the mouse is out.

@@ -44,27 +44,29 @@ TEST_F(PictureTest, ShortDelaysAndFramesWithoutDelayShowFor100Ms)
 TEST_F(PictureTest, DelayOfFiveShowsHalfAsLongAsDelaysRaisedTo100Ms)
 {
     // A red mark for sixteen frames of delay 5 (50 ms), a yellow one for
-    // sixteen of delay 4 (100 ms): red lasts half as long as yellow. With
-    // delay 5 raised too, or delay 4 not, red would last as long or longer.
-    // The machine's load lengthens every frame alike and moves the ratio
-    // towards 1 only slowly.
+    // sixteen of delay 4 (100 ms): red is shown half as long as yellow. With
+    // delay 5 raised too, or delay 4 not, red would be shown as long or longer.
     ASSERT_TRUE(LoadTest(IDR_TEST_FAST));
-    ASSERT_TRUE(m_picture.Draw());
-    std::vector<Onset> onsets = ColourOnsets(m_picture, 20, 8, {kRed, kYellow}, 5, 30000);
-    double red = 0, yellow = 0;
-    int redPhases = 0, yellowPhases = 0;
-    for (size_t i = 1; i < onsets.size(); ++i) {
-        const double lasted = onsets[i].ms - onsets[i - 1].ms;
-        if (onsets[i - 1].colour == kRed)
-            red += lasted, ++redPhases;
-        else
-            yellow += lasted, ++yellowPhases;
+    DWORD shown[2] = {};
+    int frames[2] = {};
+    for (int i = 0; i < m_picture.GetFrameCount(); ++i) {
+        const CPictureExLogo::TFrame* frame = m_picture.GetFrame(i);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->m_nDelay == 4 || frame->m_nDelay == 5) << "frame " << i;
+        shown[frame->m_nDelay - 4] += CPictureExLogo::ShowTimeMs(*frame);
+        ++frames[frame->m_nDelay - 4];
     }
+    ASSERT_EQ(16, frames[0]);
+    ASSERT_EQ(16, frames[1]);
+    EXPECT_EQ(800u, shown[1]) << "sixteen frames of delay 5";
+    EXPECT_EQ(1600u, shown[0]) << "sixteen frames of delay 4, raised to 100 ms";
+    // The animation shows both marks in turn.
+    ASSERT_TRUE(m_picture.Draw());
+    std::vector<Onset> onsets = ColourOnsets(m_picture, 20, 8, {kRed, kYellow}, 3, 30000);
     m_picture.Stop();
-    ASSERT_TRUE(redPhases && yellowPhases) << onsets.size() << " changes of the marks";
-    const double ratio = (red / redPhases) / (yellow / yellowPhases);
-    EXPECT_GT(ratio, 0.3) << "red " << red / redPhases << " ms, yellow " << yellow / yellowPhases << " ms";
-    EXPECT_LT(ratio, 0.8) << "red " << red / redPhases << " ms, yellow " << yellow / yellowPhases << " ms";
+    ASSERT_GE(onsets.size(), 3u) << "the marks did not change";
+    for (COLORREF mark : {kRed, kYellow})
+        EXPECT_NE(onsets.end(), std::find_if(onsets.begin(), onsets.end(), [&](const Onset& o) { return o.colour == mark; }));
 }
 
 TEST_F(PictureTest, DisposalMethodsAndStopOnTheShownFrame)

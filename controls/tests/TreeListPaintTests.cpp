@@ -107,16 +107,24 @@ TEST(TreeListPaintTest, ScrolledColumnsPaintShifted)
     tree.SelectItem(painted.entry);
     tree.Invalidate();
     int y = painted.entryRow.CenterPoint().y;
-    // The selection ends at the columns' right; scrolled, it ends that much further left.
+    // The highlighted pixels of the row between x and x + 20 (its texts are
+    // drawn over the highlight in their own colour).
+    auto highlighted = [&](int x) {
+        int count = 0;
+        for (int at = x; at < x + 20; ++at)
+            count += PixelAt(tree, CPoint(at, y)) == ::GetSysColor(COLOR_HIGHLIGHT);
+        return count;
+    };
+    // Unscrolled, the selection starts right of the row's left edge.
+    ASSERT_EQ(0, highlighted(0));
+    // Scrolled to the right end, the columns' right is the client's: the
+    // selection ends there, and starts that much further left, past the edge.
     painted.host.treeList.OnHScroll(SB_RIGHT, 0, &painted.host.bar());
     int offset = -tree.GetHorizontalOffset();
     ASSERT_GT(offset, 100);
     tree.Invalidate();
     EXPECT_EQ(::GetSysColor(COLOR_HIGHLIGHT), PixelAt(tree, CPoint(750 - offset - 3, y)));
-    CRect client;
-    tree.GetClientRect(&client);
-    if (750 - offset + 3 < client.right)
-        EXPECT_EQ(::GetSysColor(COLOR_WINDOW), PixelAt(tree, CPoint(750 - offset + 3, y)));
+    EXPECT_GE(highlighted(0), 10) << "the selection did not follow the scroll";
 }
 
 } // namespace

@@ -84,7 +84,7 @@ protected:
 private:
     void Reset();
 
-    volatile BYTE m_byStopFlag = 0;
+    std::atomic<BYTE> m_byStopFlag{0};
     INT64 m_nHiveCount = 0;
     CHiveDriveMap m_drives;
     std::vector<HIVE_RECORD> m_hives;

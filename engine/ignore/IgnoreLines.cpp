@@ -68,10 +68,8 @@ std::wstring Decoded(const std::vector<BYTE>& bytes)
     return utf8.empty() ? FromCodePage(CP_ACP, 0, bytes.data(), bytes.size()) : utf8;
 }
 
-void AppendLine(std::wstring line, CStringArray& lines)
+void AppendLine(const std::wstring& line, CStringArray& lines)
 {
-    if (!line.empty() && line.back() == L'\r')
-        line.pop_back();
     CString text(line.c_str());   // up to its first NUL
     if (CString(text).Trim().GetLength() < kShortestLine)
         return;
@@ -87,11 +85,11 @@ bool AppendIgnoreLinesOf(const CString& path, CStringArray& lines)
         return false;
     const std::wstring text = Decoded(bytes);
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(L'\n', start);
+        size_t end = text.find_first_of(L"\r\n", start);
         if (end == std::wstring::npos)
             end = text.size();
         AppendLine(text.substr(start, end - start), lines);
-        start = end + 1;
+        start = end + (text.compare(end, 2, L"\r\n") == 0 ? 2 : 1);
     }
     return true;
 }

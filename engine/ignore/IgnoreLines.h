@@ -5,7 +5,7 @@
 //
 // A file is read in the encoding a user's editor wrote it in: UTF-16 LE or BE
 // with its byte-order mark, UTF-8 with or without its mark, else the ANSI code
-// page. Lines end with CR LF or LF. A line ends at its first NUL (what follows
+// page. Lines end with CR LF, LF or a lone CR (never a part of a line). A line ends at its first NUL (what follows
 // on that line is dropped, never made a line of its own), and a line shorter
 // than a path root ("C:\", 3 characters) once its blanks are trimmed is passed
 // over: a fragment that short (an empty one above all) would be found in

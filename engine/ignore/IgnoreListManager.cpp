@@ -6,7 +6,9 @@
 #include "engine/scan/Worm.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/files/FileReplace.h"
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 // Defined here with the store, so every program that links the store can read
 // its entries back.
@@ -104,21 +106,22 @@ void CIgnoreListManager::Serialize(CArchive& ar)
         CMapWordToOb::Serialize(ar);
         return;
     }
-    // An object read before may be named again; the map holds each one once,
-    // so that DeleteEntries never deletes it twice.
-    std::unordered_set<CObject*> held;
+    // An object read before may be named again: the writer names each entry
+    // once, so a second naming (of an entry in the map or of one a repeated
+    // key replaced) makes the file damaged. Replaced entries stay alive until
+    // the end of the read, so that no name of one ever reaches freed memory.
+    std::unordered_set<CObject*> read;
+    std::vector<std::unique_ptr<CObject>> replaced;
     for (DWORD_PTR count = ar.ReadCount(); count > 0; --count) {
         WORD key = 0;
         ar >> key;
         CObject* entry = ar.ReadObject(RUNTIME_CLASS(CIgnoreEntry));
         if (!entry)
             continue;
-        if (!held.insert(entry).second)
+        if (!read.insert(entry).second)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        if (CIgnoreEntry* replaced = GetEntry(key)) {
-            held.erase(replaced);
-            delete replaced;
-        }
+        if (CIgnoreEntry* earlier = GetEntry(key))
+            replaced.emplace_back(earlier);
         SetAt(key, entry);
     }
 }

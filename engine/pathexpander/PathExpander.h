@@ -19,6 +19,7 @@
 #pragma once
 #include "classlib/Collections.h"
 #include "engine/pathexpander/PathExpanderAnswers.h"
+#include <atomic>
 
 class CPathExpander {
 public:
@@ -51,7 +52,7 @@ public:
     // the Windows fonts folder.
     BYTE m_bFontMode = 0;
     // A copy of the scan driver's stop flag, written from the stopping thread.
-    volatile BYTE m_bStopFlag = 0;
+    std::atomic<BYTE> m_bStopFlag{0};
     // While a scope is open the disk is taken as unchanged: a question asked
     // again about the same path, and a test of the same text in the same
     // modes, gets the answer of the first time. A category list keeps one
@@ -73,6 +74,9 @@ private:
     BYTE _CheckSeparatedParts(const CString& text, wchar_t separator);
     BYTE _CheckForExistance(const CString& text);
     CString _ExtractFromCommandLine(const CString& text);
+    // The text with a Windows folder token that begins its program (quoted or
+    // not) replaced by the folder; otherwise the text.
+    CString _ExpandProgramToken(const CString& text) const;
     void _ApplyPrefixRule(CString& text);
     // Extraction rule number rule (0 to 11): false when it does not apply,
     // otherwise the candidate to test.

@@ -109,7 +109,7 @@ BYTE CPathExpander::_CheckPath(const CString& original)
     // A rundll32 command names its program, the library, alone: its other
     // parts (rundll32 itself, the entry point) are no list of paths.
     CString command(text);
-    if (IsCommandOf(command.Trim(), m_strSystem, L"rundll32"))
+    if (IsCommandOf(_ExpandProgramToken(command.Trim()), m_strSystem, L"rundll32"))
         return 0;
     const CString listed = QuotedPathOrText(text);
     for (wchar_t separator : kSeparators)
@@ -178,12 +178,29 @@ BYTE CPathExpander::_CheckForExistance(const CString& original)
     });
 }
 
+CString CPathExpander::_ExpandProgramToken(const CString& text) const
+{
+    const bool quoted = BeginsWith(text, L"\"");
+    const CString program = quoted ? text.Mid(1) : text;
+    const std::pair<const CString*, const CString*> tokens[] = {
+        {&CSTR_TOKEN_SYSTEMROOT, &m_strWindows},
+        {&CSTR_TOKEN_WINDIR, &m_strWindows},
+    };
+    for (const auto& [token, folder] : tokens)
+        if (BeginsWith(program, *token))
+            return (quoted ? L"\"" : L"") + *folder + program.Mid(token->GetLength());
+    return text;
+}
+
 CString CPathExpander::_ExtractFromCommandLine(const CString& text)
 {
-    const bool rundll = IsCommandOf(text, m_strSystem, L"rundll32");
-    if (rundll || IsCommandOf(text, m_strSystem, L"regsvr32")) {
+    // "%systemroot%\system32\rundll32.exe ...", the form Windows writes, is
+    // the same command as the one with the folder written out.
+    const CString command = _ExpandProgramToken(text);
+    const bool rundll = IsCommandOf(command, m_strSystem, L"rundll32");
+    if (rundll || IsCommandOf(command, m_strSystem, L"regsvr32")) {
         m_bPathRecognised = 1;
-        CString rest = text.Mid(text.Find(L' ', text.Find(L".exe\"") + 1));
+        CString rest = command.Mid(command.Find(L' ', command.Find(L".exe\"") + 1));
         if (rundll) {
             rest = FirstArgument(rest);
             // A library named without an extension is a ".dll".

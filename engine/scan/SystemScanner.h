@@ -8,6 +8,7 @@
 // Source files: SystemScanner.cpp (construction, flags, scanning),
 // SystemScannerIgnore.cpp (the ignore lists).
 #pragma once
+#include <atomic>
 #include <vector>
 #include "classlib/Collections.h"
 #include "engine/pathexpander/PathExpander.h"
@@ -174,7 +175,7 @@ private:
     // The ids whose ignore file the last StartSanning or LoadIgnoreList could
     // not read.
     CDWordArray m_arrUnreadableIgnoreLists;
-    volatile BYTE m_byStopFlag = 0;
+    std::atomic<BYTE> m_byStopFlag{0};
     BYTE m_byShowAdminIgnoreDb = 0;
     std::vector<CString> m_unreadableRecoverFiles;
     std::vector<CRecoverDatabase::UnreadableRecord> m_unreadableRecoverRecords;

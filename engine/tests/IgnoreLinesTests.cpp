@@ -70,6 +70,7 @@ TEST(IgnoreLines, ReadsBothFilesLowerCasedKeysFirst)
         {"empty and blank lines", "\r\nAaa\r\n   \r\n\t\n\nBbb\n", "\n \nCcc\n", "[aaa][bbb][ccc]"},
         {"blanks inside a line stay", "  Mixed Case  \n", "", "[  mixed case  ]"},
         {"a last line without a line end", "xxx\r\nyyy", "zzz", "[xxx][yyy][zzz]"},
+        {"a lone carriage return ends a line too", "Aaa\rBbb\r\rCcc\r", "Ddd\r\n\rEee", "[aaa][bbb][ccc][ddd][eee]"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;

@@ -248,6 +248,10 @@ TEST(IgnoreListManager, DamagedFilesThrowAndLeaveTheMapEmpty)
         {"the first entry named again under another key",
          Bytes().Word(2).Word(0).Append(NewEntryClass()).Append(first).Word(1).Word(0x0002),
          CArchiveException::badIndex},
+        {"an entry replaced under its key and then named again under another",
+         Bytes().Word(3).Word(1).Append(NewEntryClass()).Append(first).Word(1).Word(0x8001).Append(second).Word(2).Word(
+             0x0002),
+         CArchiveException::badIndex},
         {"a count cut short", Bytes().Byte(1), CArchiveException::endOfFile},
     };
     IgnoreDataFolder folder;

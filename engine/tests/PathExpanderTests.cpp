@@ -308,8 +308,9 @@ TEST(PathExpander, TokensAndServiceCommandLines)
     });
 }
 
-// rundll32 named by its place in the system folder, quoted or not: the
-// library decides, rundll32 itself (which is there) does not.
+// rundll32 named by its place in the system folder, quoted or not, the
+// folder written out or as a token: the library decides, rundll32 itself
+// (which is there) does not.
 TEST(PathExpander, ARundllCommandByItsFullPathIsJudgedByItsLibrary)
 {
     PlantedFolder planted;
@@ -326,6 +327,12 @@ TEST(PathExpander, ARundllCommandByItsFullPathIsJudgedByItsLibrary)
         {rundll + L" " + folder + L"missing.dll,Entry", 0},
         {rundll + L" \"" + folder + L"missing.dll\",Entry", 0},
         {L"\"" + rundll + L"\" \"" + folder + L"missing.dll\",Entry", 0},
+        // The form Windows writes: the folder as a token, in any case.
+        {L"%SystemRoot%\\System32\\rundll32.exe \"" + folder + L"lib.dll\",Entry", 1},
+        {L"%SystemRoot%\\System32\\rundll32.exe \"" + folder + L"missing.dll\",Entry", 0},
+        {L"%windir%\\system32\\rundll32.exe " + folder + L"missing.dll,Entry", 0},
+        {L"\"%SystemRoot%\\System32\\rundll32.exe\" \"" + folder + L"missing.dll\",Entry", 0},
+        {L"%SystemRoot%\\System32\\RUNDLL32 " + folder + L"missing,Entry", 0},
     };
     for (const Command& command : commands) {
         EXPECT_EQ(command.present, expander.CheckFilePath(command.text)) << ToUtf8(command.text);

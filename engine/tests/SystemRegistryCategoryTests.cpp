@@ -5,6 +5,7 @@
 #include "foundation/backups/RecoverDatabase.h"
 #include "engine/categories/registry/SystemRegistryLists.h"
 #include "engine/tests/EngineTestSupport.h"
+#include "foundation/registry/RegistryKey.h"
 #include <gtest/gtest.h>
 #include <shlobj.h>
 #include <algorithm>
@@ -113,6 +114,8 @@ TEST(SystemRegistryCategories, StartupReportsRunValuesWithoutAPresentProgramInEv
         {L"-rundll gone", false, L"rundll32.exe \"" + f.missing + L".dll\",Entry", true},
         {L"-rundll plain gone", false, L"rundll32.exe " + f.missing + L".dll,Entry", true},
         {L"-rundll full gone", false, L"\"" + WindowsFolder() + L"\\system32\\rundll32.exe\" \"" + f.missing + L".dll\",Entry", true},
+        {L"-rundll token", false, L"%SystemRoot%\\System32\\rundll32.exe \"" + library + L"\",Entry", false},
+        {L"-rundll token gone", false, L"%SystemRoot%\\System32\\rundll32.exe \"" + f.missing + L".dll\",Entry", true},
     };
     for (const Case& c : cases) {
         if (c.number)
@@ -286,6 +289,12 @@ TEST(SystemRegistryCategories, MenuOrderKeysOfFoldersInNeitherStartMenuAreReport
 
 namespace {
 
+// A key of the machine's own, with the root name its findings carry.
+struct RootedKey {
+    HKEY hive;
+    LPCWSTR hiveName, path;
+};
+
 class CEmptyKeyList : public CEmptyRegKeyWormList {
 public:
     using CEmptyRegKeyWormList::CEmptyRegKeyWormList;
@@ -367,14 +376,71 @@ TEST(SystemRegistryCategories, ARegistryLinkIsNeverEmpty)
     ExpectFindings(CATEGORY_EMPTY_KEY, u, WholeKey(kHKCU + target, CATEGORY_EMPTY_KEY));
 }
 
+// The root of a hive and the keys Windows keeps are never offered, even
+// empty (after a clean the user's classes key may hold nothing), nor removed.
+TEST(SystemRegistryCategories, TheKeysWindowsKeepsAreNeverEmptyKeys)
+{
+    Planting plant;
+    const RootedKey kept[] = {
+        {HKEY_CURRENT_USER, kHKCU, L"Software\\Classes"},
+        {HKEY_CURRENT_USER, kHKCU, L"Software\\Policies"},
+        {HKEY_CURRENT_USER, kHKCU, L"Software\\Wow6432Node"},
+        {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Policies"},
+        {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Clients"},
+        {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\RegisteredApplications"},
+        {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Wow6432Node\\Policies"},
+    };
+    std::vector<CString> emptyHere;
+    for (const RootedKey& k : kept) {
+        // Made where this prefix has none; one that holds something is no case.
+        if (!KeyExists(k.hive, k.path))
+            plant.Key(k.hive, k.path);
+        const RegistryKey key = OpenRegistryKey(k.hive, k.path, KEY_READ);
+        DWORD subKeys = 1, values = 1;
+        if (key && RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr) == ERROR_SUCCESS && subKeys == 0 && values == 0)
+            emptyHere.push_back(CString(k.hiveName) + k.path);
+    }
+    ASSERT_FALSE(emptyHere.empty());
+
+    CRecordingScanner scanner;
+    const int ids[] = {CATEGORY_EMPTY_KEY, -1};
+    ASSERT_EQ(1, scanner.StartSanning(ids));
+    for (const CString& key : emptyHere) {
+        const std::string row = Found(key, L"", L"", 0, CATEGORY_EMPTY_KEY);
+        EXPECT_EQ(scanner.found.end(), std::find_if(scanner.found.begin(), scanner.found.end(), [&](const std::string& f) {
+                      return _stricmp(f.c_str(), row.c_str()) == 0;
+                  })) << row;
+        EXPECT_TRUE(IsKeyWindowsKeeps(key)) << ToUtf8(key);
+        CEmptyRegKeyWorm item(key, L"", L"", 0, 0);
+        EXPECT_EQ(0, item.Quarantine()) << ToUtf8(key);
+    }
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\Classes"));
+
+    const struct {
+        LPCWSTR key;
+        bool kept;
+    } table[] = {
+        {L"HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\Classes", true},
+        {L"HKEY_USERS\\S-1-5-21-0-0-0-1000", true},
+        {L"HKEY_CURRENT_USER\\SOFTWARE\\CLASSES\\", true},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT", true},
+        {L"HKEY_CURRENT_USER\\Software", true},
+        {L"HKEY_CURRENT_USER\\Software\\VtrSomeApp", false},
+        {L"HKEY_CURRENT_USER\\Software\\Classes\\VtrSomeApp", false},
+        {L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\VtrSomeApp", false},
+        {L"HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\VtrSomeApp", false},
+    };
+    for (const auto& c : table)
+        EXPECT_EQ(c.kept, IsKeyWindowsKeeps(c.key)) << ToUtf8(c.key);
+}
+
 TEST(SystemRegistryCategories, EmptyKeysAreDirectSubkeysOfEachParent)
 {
     const CString u = UniqueName(L"VtrParent");
     Planting plant;
-    struct Parent {
-        HKEY hive;
-        LPCWSTR hiveName, path;
-    } parents[] = {
+    using Parent = RootedKey;
+    const Parent parents[] = {
         {HKEY_CURRENT_USER, kHKCU, L"SOFTWARE"},
         {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE"},
         {HKEY_LOCAL_MACHINE, kHKLM, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders"},

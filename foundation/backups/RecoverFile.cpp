@@ -54,9 +54,11 @@ bool IsFilePath(const CString& text)
     return text.GetLength() > 2 && text[0] == L'\\' && text[1] == L'\\';
 }
 
-bool HasNul(const CString& text)
+// What the writer refuses in a field (a line feed cannot reach one: it ends
+// the line), so a record holding one is no record the writer could have made.
+bool HoldsUnwritable(const CString& text)
 {
-    return text.Find(L'\0') >= 0;
+    return text.Find(L'\0') >= 0 || text.Find(L'\r') >= 0;
 }
 
 int CategoryOfOldKey(const CString& key)
@@ -126,7 +128,7 @@ bool CRecoverFile::ParseRecord(const CString* lines, CRecoverDatabase::Format fo
             return false;
     }
     for (const CString* field : {&r.key, &r.value, &r.data, &r.backupFile})
-        if (HasNul(*field))
+        if (HoldsUnwritable(*field))
             return false;
     if (!(NamesRegistryRoot(r.key) || IsFilePath(r.key)))
         return false;

@@ -4,7 +4,9 @@
 // The reader takes a record only where its lines have the form the writer
 // gives them: a key that names a registry root or a file path, a category
 // line of a known category, a value type line of a registry type (or -1), a
-// backup line that is "-" or a path. Every other line (an empty line, a cut
+// backup line that is "-" or a path, and no field holding a NUL or a carriage
+// return (a line's one closing carriage return is its separator's), which the
+// writer refuses. Every other line (an empty line, a cut
 // record, a line of another tool or encoding) is kept as it stands, in its
 // place, and written back unchanged by Save: a rewrite drops only the records
 // it was asked to drop. A file is whole when it is nothing but records one

@@ -8,6 +8,15 @@
 #include <mutex>
 #include <vector>
 
+HMODULE LoadSystemLibrary(LPCWSTR name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return nullptr;
+    return LoadLibraryW(CString(folder) + L"\\" + name);
+}
+
 namespace {
 
 const LPCWSTR kExplorer = L"Explorer.exe";
@@ -21,16 +30,6 @@ const DWORD kRemoteThreadAccess = PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMAT
                                   PROCESS_VM_WRITE | PROCESS_VM_READ;
 const DWORD kShutdownReason = SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_MAINTENANCE |
                               SHTDN_REASON_FLAG_PLANNED;
-
-// A library of the system folder, never one that lies beside the program.
-HMODULE LoadSystemLibrary(LPCWSTR name)
-{
-    wchar_t folder[MAX_PATH] = {};
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    return LoadLibraryW(CString(folder) + L"\\" + name);
-}
 
 template <class Fn>
 Fn ProcAddress(HMODULE module, const char* name)
@@ -100,12 +99,7 @@ private:
 
 } // namespace
 
-CEnumProcess::CEnumProcess()
-    : m_nMatchCount(0), m_hPsapi(nullptr), m_pEnumProcesses(nullptr), m_pEnumProcessModules(nullptr),
-      m_pGetModuleFileNameExW(nullptr), m_pGetModuleBaseNameW(nullptr), m_hKernel32(nullptr),
-      m_pCreateToolhelp32Snapshot(nullptr), m_pProcess32FirstW(nullptr), m_pProcess32NextW(nullptr),
-      m_pModule32FirstW(nullptr), m_pModule32NextW(nullptr), m_pThread32First(nullptr), m_pThread32Next(nullptr),
-      m_osVersion{}
+CEnumProcess::CEnumProcess() : m_nMatchCount(0)
 {
     Guarded({L"CEnumProcess::CEnumProcess"}, [&] {
         m_osVersion.dwOSVersionInfoSize = sizeof(m_osVersion);

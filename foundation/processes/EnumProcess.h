@@ -35,7 +35,42 @@ typedef BOOL (CALLBACK* MODULECALLBACK)(DWORD processId, HANDLE process, LPCWSTR
 typedef BOOL (CALLBACK* THREADCALLBACK)(DWORD processId, DWORD threadId, LPCWSTR ownerPath, LPVOID context,
                                         int* stop);
 
-class CEnumProcess {
+// A library of the system folder, never one that lies beside the program;
+// null when it does not load.
+HMODULE LoadSystemLibrary(LPCWSTR name);
+
+// The table of process functions: the process status library (PSAPI) and
+// its functions, the tool help functions of Kernel32, and the version record
+// of the Windows they were chosen for. A library or function that is not
+// loaded is null.
+struct ProcessFunctions {
+    typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
+    typedef BOOL(WINAPI* EnumProcessModulesFn)(HANDLE, HMODULE*, DWORD, DWORD*);
+    typedef DWORD(WINAPI* ModuleTextFn)(HANDLE, HMODULE, LPWSTR, DWORD);
+    typedef HANDLE(WINAPI* CreateSnapshotFn)(DWORD, DWORD);
+    typedef BOOL(WINAPI* ProcessWalkFn)(HANDLE, PROCESSENTRY32W*);
+    typedef BOOL(WINAPI* ModuleWalkFn)(HANDLE, MODULEENTRY32W*);
+    typedef BOOL(WINAPI* ThreadWalkFn)(HANDLE, THREADENTRY32*);
+
+    HMODULE m_hPsapi = nullptr;
+    EnumProcessesFn m_pEnumProcesses = nullptr;
+    EnumProcessModulesFn m_pEnumProcessModules = nullptr;
+    ModuleTextFn m_pGetModuleFileNameExW = nullptr;
+    ModuleTextFn m_pGetModuleBaseNameW = nullptr;
+
+    HMODULE m_hKernel32 = nullptr;
+    CreateSnapshotFn m_pCreateToolhelp32Snapshot = nullptr;
+    ProcessWalkFn m_pProcess32FirstW = nullptr;
+    ProcessWalkFn m_pProcess32NextW = nullptr;
+    ModuleWalkFn m_pModule32FirstW = nullptr;
+    ModuleWalkFn m_pModule32NextW = nullptr;
+    ThreadWalkFn m_pThread32First = nullptr;
+    ThreadWalkFn m_pThread32Next = nullptr;
+
+    OSVERSIONINFOW m_osVersion{};
+};
+
+class CEnumProcess : protected ProcessFunctions {
 public:
     CEnumProcess();
     virtual ~CEnumProcess();
@@ -117,22 +152,22 @@ public:
     // bytes); 0 when there is none, the name is empty or the list cannot be read.
     BYTE GetProcessModule(DWORD processId, LPCWSTR executableName, MODULEENTRY32W* entry, DWORD size);
 
+    // Loads the libraries and functions of this Windows version into the
+    // table (the constructor does): false, logged and the table's libraries
+    // freed, when one of the process walk's functions is missing.
+    bool InitProcessDll();
+    // Frees the table's libraries and clears its functions.
+    void FreeProcessDll();
+    // The table as it stands, with its version record.
+    const ProcessFunctions& Functions() const { return *this; }
+
     // Matches counted by HandleRequest since the object was made.
     int m_nMatchCount;
     // What the module walks collect (GetProcessModuleNames, GetProcessModuleList).
     CStringArray m_strList;
 
 private:
-    typedef BOOL(WINAPI* EnumProcessesFn)(DWORD*, DWORD, DWORD*);
-    typedef BOOL(WINAPI* EnumProcessModulesFn)(HANDLE, HMODULE*, DWORD, DWORD*);
-    typedef DWORD(WINAPI* ModuleTextFn)(HANDLE, HMODULE, LPWSTR, DWORD);
-    typedef HANDLE(WINAPI* CreateSnapshotFn)(DWORD, DWORD);
-    typedef BOOL(WINAPI* ProcessWalkFn)(HANDLE, PROCESSENTRY32W*);
-    typedef BOOL(WINAPI* ModuleWalkFn)(HANDLE, MODULEENTRY32W*);
-    typedef BOOL(WINAPI* ThreadWalkFn)(HANDLE, THREADENTRY32*);
 
-    bool InitProcessDll();
-    void FreeProcessDll();
     bool IsWindows9x() const;
     BYTE ToolHelpWalk(LPCWSTR name, BYTE end, PROCESSCALLBACK callback, LPVOID context, DWORD* processIdOut,
                       BYTE fullPath, BYTE endChildren);
@@ -148,20 +183,4 @@ private:
     // (ignoring case); 0 when there is none.
     DWORD _GetProcID(HANDLE snapshot, LPCWSTR executableName);
 
-    HMODULE m_hPsapi;
-    EnumProcessesFn m_pEnumProcesses;
-    EnumProcessModulesFn m_pEnumProcessModules;
-    ModuleTextFn m_pGetModuleFileNameExW;
-    ModuleTextFn m_pGetModuleBaseNameW;
-
-    HMODULE m_hKernel32;
-    CreateSnapshotFn m_pCreateToolhelp32Snapshot;
-    ProcessWalkFn m_pProcess32FirstW;
-    ProcessWalkFn m_pProcess32NextW;
-    ModuleWalkFn m_pModule32FirstW;
-    ModuleWalkFn m_pModule32NextW;
-    ThreadWalkFn m_pThread32First;
-    ThreadWalkFn m_pThread32Next;
-
-    OSVERSIONINFOW m_osVersion;
 };

@@ -42,7 +42,7 @@ CString CHiveDriveMap::LogicalPath(const CString& devicePath) const
     return CString();
 }
 
-std::vector<HIVE_RECORD> ReadHiveList(const CHiveDriveMap& drives, const volatile BYTE* stop)
+std::vector<HIVE_RECORD> ReadHiveList(const CHiveDriveMap& drives, const std::atomic<BYTE>* stop)
 {
     CRegistry registry;
     registry.Set64BitView(TRUE);

@@ -5,6 +5,7 @@
 // Shared by the hive backup and the hive defragmenter.
 #pragma once
 #include "classlib/Afx.h"
+#include <atomic>
 #include <vector>
 
 // One hive of the hivelist key and the copy made of it.
@@ -34,7 +35,7 @@ private:
 // One record per hivelist value, in the key's value order, with file path,
 // root name and key name; the HARDWARE and SYSTEM hives keep empty records.
 // When *stop becomes nonzero the records not reached yet stay empty.
-std::vector<HIVE_RECORD> ReadHiveList(const CHiveDriveMap& drives, const volatile BYTE* stop = nullptr);
+std::vector<HIVE_RECORD> ReadHiveList(const CHiveDriveMap& drives, const std::atomic<BYTE>* stop = nullptr);
 
 // Whether path names an existing file (not a folder).
 bool IsHiveFile(const CString& path);

@@ -84,6 +84,24 @@ void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces)
     }
 }
 
+void SweepBeside(COptionSweep& sweep, const std::vector<Profile>& profiles, const Traces& traces)
+{
+    std::vector<std::wstring> holders;
+    for (const Profile& profile : profiles)
+        for (const std::wstring& folder : {profile.roaming, profile.local}) {
+            const size_t slash = folder.rfind(L'\\');
+            if (slash == std::wstring::npos)
+                continue;
+            const std::wstring holder = folder.substr(0, slash);
+            if (std::none_of(holders.begin(), holders.end(),
+                             [&](const std::wstring& known) { return lstrcmpiW(known.c_str(), holder.c_str()) == 0; }))
+                holders.push_back(holder);
+        }
+    for (const std::wstring& holder : holders)
+        for (LPCWSTR file : traces.beside)
+            sweep.File(Join(holder, file));
+}
+
 Traces Joined(const Traces& first, const Traces& second)
 {
     // A name both give ("cache" and "Cache") is one folder: taken once.
@@ -97,6 +115,7 @@ Traces Joined(const Traces& first, const Traces& second)
     add(joined.folders, second.folders);
     add(joined.siteFolders, second.siteFolders);
     add(joined.kept, second.kept);
+    add(joined.beside, second.beside);
     joined.inside.insert(joined.inside.end(), second.inside.begin(), second.inside.end());
     if (!joined.keptBecause)
         joined.keptBecause = second.keptBecause;

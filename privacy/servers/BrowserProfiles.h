@@ -28,12 +28,17 @@ struct Traces {
     std::vector<const DatabaseRows*> inside;
     std::vector<LPCWSTR> kept;
     LPCWSTR keptBecause = nullptr;
+    // Files the browser keeps beside its profiles, for all of them (named
+    // relative to the folder that holds the profile folders).
+    std::vector<LPCWSTR> beside;
 };
 
 // The traces of both, first's first, each name once.
 Traces Joined(const Traces& first, const Traces& second);
 
 void Sweep(COptionSweep& sweep, const Profile& profile, const Traces& traces);
+// The files beside the profiles, each folder that holds profiles once.
+void SweepBeside(COptionSweep& sweep, const std::vector<Profile>& profiles, const Traces& traces);
 
 // Firefox: the profiles of profiles.ini, and every folder of Profiles.
 std::vector<Profile> FirefoxProfiles();

@@ -6,6 +6,7 @@
 #include "privacy/servers/BrowserProfiles.h"
 #include "privacy/servers/ChromiumHistory.h"
 #include "privacy/servers/FirefoxPlaces.h"
+#include "privacy/servers/PageIcons.h"
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 
@@ -28,7 +29,12 @@ const Traces kChromiumVisited = {
     .files = {L"History", L"History-journal", L"Archived History", L"Archived History-journal", L"Visited Links",
               L"Current Session", L"Current Tabs", L"Last Session", L"Last Tabs", L"Top Sites", L"Top Sites-journal",
               L"History Provider Cache"},
-    .folders = {L"Sessions"}};
+    .folders = {L"Sessions"},
+    .inside = {&pageicons::kChromiumIcons},
+    // The addresses and search words Chromium's segmentation platform keeps
+    // for all profiles, beside them in "User Data".
+    .beside = {L"segmentation_platform\\ukm_db", L"segmentation_platform\\ukm_db-journal",
+               L"segmentation_platform\\ukm_db-wal", L"segmentation_platform\\ukm_db-shm"}};
 // Chromium lists the downloads in History, which the visited history option
 // takes whole; the downloads option erases the list inside it.
 const Traces kChromiumDownloads = {.files = {L"DownloadMetadata"}, .inside = {&chromium::kDownloadList}};
@@ -60,13 +66,14 @@ const Layout kFirefox = {
     {.inside = {&places::kTypedInput}},
     {.files = {L"history.dat", L"sessionstore.js", L"sessionstore.jsonlz4", L"sessionstore.bak"},
      .folders = {L"sessionstore-backups"},
-     .inside = {&places::kVisitedHistory}},
+     .inside = {&places::kVisitedHistory, &pageicons::kFirefoxIcons}},
     {.files = {L"downloads.sqlite", L"downloads.rdf"}},
     {.folders = {L"cache2", L"Cache", L"OfflineCache", L"startupCache"}},
-    // The cookies and the sites' storage (an extension's stays).
+    // The cookies and the sites' storage (an extension's stays), with the
+    // list of the sites that keep storage (Firefox makes it anew).
     {.files = {L"cookies.sqlite", L"cookies.sqlite-journal", L"cookies.sqlite-wal", L"cookies.sqlite-shm",
                L"cookies.txt", L"webappsstore.sqlite", L"webappsstore.sqlite-journal", L"webappsstore.sqlite-wal",
-               L"webappsstore.sqlite-shm"},
+               L"webappsstore.sqlite-shm", L"storage.sqlite", L"storage.sqlite-journal"},
      .siteFolders = {L"storage\\default"}},
 };
 
@@ -119,6 +126,7 @@ public:
             COptionSweep sweep(run, std::wstring(layout.name) + L" " + step.heading);
             for (const Profile& profile : profiles)
                 browsers::Sweep(sweep, profile, step.traces);
+            browsers::SweepBeside(sweep, profiles, step.traces);
         }
         return S_OK;
     }

@@ -121,8 +121,9 @@ struct ITWChat : public IDispatch {
 struct ITWInternetExplorer : public IDispatch {
     /* 7 */ virtual HRESULT STDMETHODCALLTYPE get_EraseAddressBarUrls(BYTE* selected) = 0;
     /* 8 */ virtual HRESULT STDMETHODCALLTYPE put_EraseAddressBarUrls(BYTE selected) = 0;
-    /* 9 */ virtual HRESULT STDMETHODCALLTYPE Unused9() = 0;
-    /* 10 */ virtual HRESULT STDMETHODCALLTYPE Unused10() = 0;
+    /* 9 */ virtual HRESULT STDMETHODCALLTYPE get_EraseFavorites(BYTE* selected) = 0;
+    // 1: the user's Internet Explorer favourites go (the folder stays).
+    /* 10 */ virtual HRESULT STDMETHODCALLTYPE put_EraseFavorites(BYTE selected) = 0;
     /* 11 */ virtual HRESULT STDMETHODCALLTYPE get_EraseCookies(BYTE* selected) = 0;
     /* 12 */ virtual HRESULT STDMETHODCALLTYPE put_EraseCookies(BYTE selected) = 0;
     /* 13 */ virtual HRESULT STDMETHODCALLTYPE Unused13() = 0;

@@ -6,6 +6,10 @@ void SweepRows(COptionSweep& sweep, const std::wstring& path, const DatabaseRows
     if (sweep.Run().Stopped() || !shellfolders::IsFile(path))
         return;
     CSqliteDatabase db(path, sweep.DeleteMode() ? CSqliteDatabase::ReadWrite : CSqliteDatabase::ReadOnly);
+    if (db.IsOpen() && rows.prepare && !rows.prepare(db, path.substr(0, path.rfind(L'\\')))) {
+        sweep.Note(L"Left alone, what it must keep could not be read: " + path);
+        return;
+    }
     const std::wstring what = db.IsOpen() ? rows.describe(db) : std::wstring();
     if (!db.IsOpen() || db.LastError() != 0) {
         sweep.Skipped(path, db.WindowsError());

@@ -14,6 +14,11 @@ struct DatabaseRows {
     std::wstring (*describe)(CSqliteDatabase& db);
     // Erases them in one transaction; false (nothing changed) when it could not.
     bool (*erase)(CSqliteDatabase& db);
+    // When the rows to keep are named in another file of the profile folder
+    // (the bookmarks): reads them into the connection's temporary tables
+    // before describe and erase; false when they could not be read, and the
+    // database is then left as it is.
+    bool (*prepare)(CSqliteDatabase& db, const std::wstring& folder) = nullptr;
 };
 
 // Reports the rows of the database at path ("FILENAME <path> (<what>)") and,

@@ -1,8 +1,9 @@
 // "TWInternetExplorer.TWInternetExplorer": the address bar's typed URLs, the
 // Internet cache through wininet (temporary files, cookies, the visited
-// history), its index.dat files, the form entries of AutoComplete, and the
-// policy that keeps the home page from being changed. Saved passwords
-// (IntelliForms Storage2), favourites and settings stay.
+// history), its index.dat files, the form entries of AutoComplete, the
+// favourites when they are asked for by name, and the policy that keeps the
+// home page from being changed. Saved passwords (IntelliForms Storage2) and
+// settings stay.
 #include "privacy/servers/PageServer.h"
 #include "privacy/servers/ServerClasses.h"
 #include "privacy/servers/ShellFolders.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum Option { AddressBar, Cookies, TempFiles, IndexDat, Visited, HomePage, AutoPasswords, AutoForms, IncludeAOL };
+enum Option { AddressBar, Favorites, Cookies, TempFiles, IndexDat, Visited, HomePage, AutoPasswords, AutoForms, IncludeAOL };
 
 enum class CacheKind { Temporary, Cookie, Visited };
 
@@ -128,8 +129,7 @@ void LockHomePage(COptionSweep& sweep)
 class CInternetExplorerServer final : public CPageServer<ITWInternetExplorer, &IID_ITWInternetExplorer> {
 public:
     VTR_SERVER_OPTION(EraseAddressBarUrls, AddressBar)
-    VTR_SERVER_UNUSED(Unused9)
-    VTR_SERVER_UNUSED(Unused10)
+    VTR_SERVER_OPTION(EraseFavorites, Favorites)
     VTR_SERVER_OPTION(EraseCookies, Cookies)
     VTR_SERVER_UNUSED(Unused13)
     VTR_SERVER_UNUSED(Unused14)
@@ -186,6 +186,10 @@ public:
             COptionSweep sweep(run, L"Index.dat files");
             for (int csidl : {CSIDL_INTERNET_CACHE, CSIDL_COOKIES, CSIDL_HISTORY})
                 SweepIndexFiles(sweep, shellfolders::Folder(csidl));
+        }
+        if (Selected(Favorites) && !run.Stopped()) {
+            COptionSweep sweep(run, L"Favorites");
+            sweep.FolderContents(shellfolders::Folder(CSIDL_FAVORITES));
         }
         if (Selected(HomePage) && !run.Stopped()) {
             COptionSweep sweep(run, L"Prevent from changing Home Page");

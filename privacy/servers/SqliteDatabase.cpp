@@ -58,6 +58,23 @@ bool CSqliteDatabase::Execute(const std::string& sql)
     return m_error == SQLITE_OK;
 }
 
+bool CSqliteDatabase::Texts(const std::string& sql, std::vector<std::string>& texts)
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt* statement = nullptr;
+    m_error = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
+    while (m_error == SQLITE_OK && (m_error = sqlite3_step(statement)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        texts.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        m_error = SQLITE_OK;
+    }
+    if (m_error == SQLITE_DONE)
+        m_error = SQLITE_OK;
+    sqlite3_finalize(statement);
+    return m_error == SQLITE_OK;
+}
+
 bool CSqliteDatabase::Erase(const std::string& sql)
 {
     if (!Execute("PRAGMA secure_delete = ON") || !Execute("BEGIN IMMEDIATE"))

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -28,6 +29,8 @@ public:
     bool Erase(const std::string& sql);
     // The first column of the first row as a number; -1 on an error.
     long long Number(const std::string& sql);
+    // The first column of every row as UTF-8 text; false on an error.
+    bool Texts(const std::string& sql, std::vector<std::string>& texts);
     bool HasTable(const char* table);
     bool HasColumn(const char* table, const char* column);
 

@@ -401,12 +401,14 @@ namespace {
 // pressed the hot key.
 HANDLE g_insideWindows = nullptr;
 HANDLE g_hotKeyPressed = nullptr;
+HANDLE g_leftWindows = nullptr;
 void HoldTheRunInWindows(int server)
 {
     if (server != (int)Kind::Windows)
         return;
     SetEvent(g_insideWindows);
     WaitForSingleObject(g_hotKeyPressed, 10000);
+    SetEvent(g_leftWindows);
 }
 }
 
@@ -416,14 +418,15 @@ TEST_F(DriverTest, RecycleHotKeyDuringARunIsIgnored)
     CPrivacyRun driver(&CollectedStatus());
     g_insideWindows = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_hotKeyPressed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_leftWindows = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_recorder.reset();
     m_recorder.hook(&HoldTheRunInWindows);
     std::thread worker([&] { driver.ExecutePrivacyOptions(); });
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(g_insideWindows, 10000));
     // On the main thread, as the main window's WM_HOTKEY handler calls it.
-    const DWORD start = GetTickCount();
     EXPECT_EQ(1, driver.HandleRecycleHotKey(0, 0));
-    EXPECT_LT(GetTickCount() - start, 2000u) << "the hot key waits for nothing";
+    // It came back while the run was still held, so it waited for nothing.
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(g_leftWindows, 0)) << "the hot key waited for the run";
     SetEvent(g_hotKeyPressed);
     worker.join();
     for (const RecordedServerCall& call : m_recorder.Calls())
@@ -434,6 +437,7 @@ TEST_F(DriverTest, RecycleHotKeyDuringARunIsIgnored)
     EXPECT_EQ(1u, CallsOf(Kind::Windows).size());
     CloseHandle(g_insideWindows);
     CloseHandle(g_hotKeyPressed);
+    CloseHandle(g_leftWindows);
 }
 
 TEST_F(DriverTest, NetscapeProfilesAreFoundUnderTheApplicationDataFolder)

@@ -2,6 +2,7 @@
 // suite's scanner loads it: scans of planted entries under HKEY_LOCAL_MACHINE
 // and a second user's hive, quarantine and recover, the ignore lists, the
 // history file and the refusals of requests it must not act on.
+#include "foundation/tests/support/TestHives.h"
 #include "scanlib/HivecombExports.h"
 #include "suite/foundation/HistoryTrees.h"
 #include "suite/foundation/PipeRecords.h"
@@ -474,6 +475,112 @@ TEST_F(HivecombTest, QuarantinesOnlyWhatTheLastScanFoundAndRecoversItByteExact)
     DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
 }
 
+// Another client's scan of other categories between a scan and its delete
+// (the scheduled scan between the user's scan and Delete) leaves the
+// findings of the first; a later scan of the same category that ran through
+// replaces them.
+TEST_F(HivecombTest, AScanOfOtherCategoriesKeepsWhatTheFirstFound)
+{
+    const std::wstring value = std::wstring(UniqueName(L"VtrHiveKept"));
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    auto quarantine = Hivecomb().Get<RecordRequestFn>("PerformRCQuarantine");
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveKept.exe");
+    const std::vector<Message> first = Scan({0});
+    const Message* found = FindEntry(first, key, value);
+    ASSERT_NE(nullptr, found);
+    suite::RCPipeRecord request = Request(found->key, found->value, found->data, found->name);
+    Scan({9});  // help files only
+    EXPECT_EQ(1, quarantine(nullptr, &request)) << "the startup finding outlived a scan of help files";
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+
+    // Planted again and found; then a scan of its category without it (the
+    // value now names an existing program): refused.
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveKept.exe");
+    ASSERT_NE(nullptr, FindEntry(Scan({0}), key, value));
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, std::wstring(system) + L"\\notepad.exe");
+    EXPECT_EQ(nullptr, FindEntry(Scan({0}), key, value));
+    EXPECT_EQ(0, quarantine(nullptr, &request)) << "the latest scan of its category did not find it";
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, value));
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
+// The recover list's records, six lines each.
+std::vector<std::vector<std::wstring>> RecoverListRecords()
+{
+    const std::string list = ReadFileText(ProgramFolder() + L"NewRecoverDB.db");
+    std::wstring text(reinterpret_cast<const wchar_t*>(list.data()), list.size() / 2);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find(L'\n', start);
+        std::wstring line = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.push_back(line);
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    std::vector<std::vector<std::wstring>> records;
+    for (size_t i = 0; i + 6 <= lines.size(); i += 6)
+        records.emplace_back(lines.begin() + i, lines.begin() + i + 6);
+    return records;
+}
+
+// A found entry travels in records whose texts hold 259 characters and a
+// terminator: an entry with a text of 259 characters is reported, one of
+// 260 is not (and is not kept in the scan history).
+TEST_F(HivecombTest, TextsOfUpTo259CharactersAreReported)
+{
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    const std::wstring tag = std::wstring(UniqueName(L"VtrLong"));
+    const std::wstring fits = tag + std::wstring(259 - tag.size(), L'a'), tooLong = tag + std::wstring(260 - tag.size(), L'b');
+    ASSERT_EQ(259u, fits.size());
+    ASSERT_EQ(260u, tooLong.size());
+    for (const std::wstring& value : {fits, tooLong})
+        SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrLong.exe");
+    const std::vector<Message> messages = Scan({0});
+    EXPECT_NE(nullptr, FindEntry(messages, key, fits)) << "259 characters";
+    EXPECT_EQ(nullptr, FindEntry(messages, key, tooLong)) << "260 characters";
+    for (const std::wstring& value : {fits, tooLong})
+        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
+// The requests of one recover run share one read of the recover list: with
+// the list held by another program after the first, the second still acts.
+TEST_F(HivecombTest, ARecoverRunReadsTheRecoverListOnce)
+{
+    auto quarantine = Hivecomb().Get<RecordRequestFn>("PerformRCQuarantine");
+    auto recover = Hivecomb().Get<RecordRequestFn>("PerformRCRecover");
+    const std::wstring key = std::wstring(L"HKEY_LOCAL_MACHINE\\") + kRunKey;
+    const std::wstring first = std::wstring(UniqueName(L"VtrHiveOnceA")), second = std::wstring(UniqueName(L"VtrHiveOnceB"));
+    for (const std::wstring& value : {first, second})
+        SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\" + value + L".exe");
+    const std::vector<Message> messages = Scan({0});
+    for (const std::wstring& value : {first, second}) {
+        const Message* found = FindEntry(messages, key, value);
+        ASSERT_NE(nullptr, found) << "not found: " << std::string(value.begin(), value.end());
+        suite::RCPipeRecord request = Request(found->key, found->value, found->data, found->name);
+        ASSERT_EQ(1, quarantine(nullptr, &request));
+    }
+    std::vector<suite::RCPipeRecord> backs;
+    for (const std::vector<std::wstring>& r : RecoverListRecords())
+        if (r[1] == first || r[1] == second)
+            backs.push_back(Request(r[0], r[1], r[2], r[5], _wtoi(r[4].c_str())));
+    ASSERT_EQ(2u, backs.size());
+    EXPECT_EQ(1, recover(nullptr, &backs[0]));
+    HANDLE held = CreateFileW(ProgramFolder() + L"NewRecoverDB.db", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(1, recover(nullptr, &backs[1])) << "the second request read the list again";
+    CloseHandle(held);
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, first));
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, second));
+    for (const std::wstring& value : {first, second})
+        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
 TEST_F(HivecombTest, IgnoreAddListAndRemove)
 {
     auto add = Hivecomb().Get<RecordRequestFn>("AddEntryInIgnoreDB");
@@ -592,14 +699,47 @@ TEST_F(HivecombTest, AStopDuringTheScanSavesAWholeHistory)
     RegCloseKey(mru);
 }
 
+// A history another program holds open (writing, sharing every access) is
+// not read: the scan's end leaves it as it is and writes nothing over it
+// (Windows would let a rewrite replace the held file; Wine refuses it, so
+// the log tells whether one was tried).
+TEST_F(HivecombTest, AHistoryThatCouldNotBeReadIsNotReplaced)
+{
+    const std::wstring path = std::wstring(ProgramFolder()) + L"RegFound.DB";
+    const std::wstring value = std::wstring(UniqueName(L"VtrHiveHistory"));
+    SetValue(HKEY_LOCAL_MACHINE, kRunKey, value, L"C:\\nowhere\\VtrHiveHistory.exe");
+    Scan({0});
+    const std::string before = ReadFileText(path.c_str());
+    ASSERT_FALSE(before.empty()) << "the first scan wrote no history";
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::wstring log = std::wstring(ProgramFolder()) + L"Log\\Log.txt";
+    CreateDirectoryW((std::wstring(ProgramFolder()) + L"Log").c_str(), nullptr);
+    DeleteFileW(log.c_str());
+    Scan({0});
+    CloseHandle(held);
+    EXPECT_EQ(before, ReadFileText(path.c_str())) << "the history was replaced while it could not be read";
+    const std::string lines = ReadFileText(log.c_str());
+    EXPECT_NE(std::string::npos, lines.find("File in use, kept")) << lines;
+    EXPECT_EQ(std::string::npos, lines.find("Error saving file")) << "a rewrite over it was tried: " << lines;
+    Scan({0});
+    EXPECT_GT(ReadFileText(path.c_str()).size(), before.size()) << "read again, it takes the next run";
+    DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, value);
+}
+
 TEST_F(HivecombTest, AnAnalysisAfterAStopRunsAgain)
 {
+    // A hive of the test's own, listed; a stop left set would end the
+    // analysis before its copy and its figures.
+    TestHives hives;
+    hives.AddLoaded(HKEY_LOCAL_MACHINE, L"m", 100 * 1024);
     auto analyze = Hivecomb().Get<HiveSizesFn>("Analyze");
     Hivecomb().Get<StopAnalyzingFn>("StopAnalyzing")();
     uint64_t before = 7, after = 7, percent = 7;
-    // No hive of the test's is listed: the analysis fails, but it is not
-    // cut short by the earlier stop (its outputs stay as set).
-    analyze(&before, &after, &percent);
+    EXPECT_EQ(1, analyze(&before, &after, &percent)) << "the analysis was cut short by the earlier stop";
+    EXPECT_GT(before, 7u) << "the hive's size, in KB";
+    EXPECT_GT(after, 7u) << "its copy's size, in KB";
     EXPECT_LE(percent, 100u);
 }
 

@@ -33,8 +33,9 @@ struct InstallFolder {
 
 TEST(ScanReports, TheDateGoesAtTheFirstMarkerOfABlock)
 {
-    const std::string date = schedscan::ReportDateText();
-    ASSERT_FALSE(date.empty());
+    ASSERT_FALSE(schedscan::ReportDateText().empty());
+    // Where the run's date stands in an expected report.
+    const std::string date = "\x01";
     const std::string filler(2045, 'x');
     struct Case {
         const char* what;
@@ -48,12 +49,22 @@ TEST(ScanReports, TheDateGoesAtTheFirstMarkerOfABlock)
         {"one in each block", std::string(2040, 'y') + "#DATE#" + "12" + "#DATE#",
          std::string(2040, 'y') + date + "12" + date},
     };
+    const auto withDate = [&](std::string text, const std::string& stamp) {
+        for (size_t at = text.find(date); at != std::string::npos; at = text.find(date, at + stamp.size()))
+            text.replace(at, date.size(), stamp);
+        return text;
+    };
     for (const Case& c : cases) {
         InstallFolder install;
         install.Template(L"rc_log.htm", c.start);
         CScanReports reports(install.Path());
+        // The clock may pass a second while the report is written: its date is one of the two.
+        const std::string before = schedscan::ReportDateText();
         EXPECT_TRUE(reports.WriteHTMLPageStartPart(ReportKind::Registry)) << c.what;
-        EXPECT_EQ(c.expected, install.Report(L"rc_log.htm")) << c.what;
+        const std::string after = schedscan::ReportDateText();
+        const std::string report = install.Report(L"rc_log.htm");
+        EXPECT_TRUE(report == withDate(c.expected, before) || report == withDate(c.expected, after))
+            << c.what << "\n" << report.substr(0, 200);
     }
 }
 

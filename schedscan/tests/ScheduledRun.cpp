@@ -72,6 +72,17 @@ std::wstring WindowTitle()
     return text;
 }
 
+bool PartsOnly()
+{
+    wchar_t text[4] = {};
+    return GetEnvironmentVariableW(L"VTR_PARTS_ONLY", text, 4) == 1 && text[0] == L'1';
+}
+
+std::wstring StandInArguments(const std::wstring& arguments)
+{
+    return PartsOnly() ? arguments + L" --parts-only" : arguments;
+}
+
 HANDLE Start(const std::wstring& program, const std::wstring& arguments)
 {
     std::wstring line = L"\"" + Folder() + program + L"\" " + arguments;

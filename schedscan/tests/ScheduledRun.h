@@ -22,6 +22,11 @@ void SetString(const wchar_t* name, const std::wstring& value);
 
 // The window's title (the language file's text).
 std::wstring WindowTitle();
+// The stand-ins' arguments of a test: with VTR_PARTS_ONLY=1 in the
+// environment (the second run of the tests) " --parts-only" is added, so that
+// the stand-in scanner and service speak only the suite's own records.
+std::wstring StandInArguments(const std::wstring& arguments = L"");
+bool PartsOnly();
 // A program of the folder started with arguments; its process, or null.
 HANDLE Start(const std::wstring& program, const std::wstring& arguments = L"");
 // The scheduled scanner's window once shown, or null.

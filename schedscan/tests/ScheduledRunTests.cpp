@@ -3,10 +3,12 @@
 // scanner (by script, or with the real Hivecomb.dll behind it) and the
 // stand-in Memvane.dll.
 #include "schedscan/SchedScanIds.h"
+#include "schedscan/ThreatDatabaseClient.h"
 #include "schedscan/tests/ScheduledRun.h"
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/PipeSecurity.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
@@ -48,6 +50,14 @@ void ClickControl(HWND window, int id)
     ClickAtScreen({(place.left + place.right) / 2, (place.top + place.bottom) / 2});
 }
 
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 bool Enabled(HWND window, int id) { return ::IsWindowEnabled(::GetDlgItem(window, id)) != FALSE; }
 
 std::wstring LanguageText(const wchar_t* key)
@@ -65,6 +75,12 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
         Sleep(100);
     }
     return false;
+}
+
+// Waits until a server of that pipe listens.
+bool WaitForPipe(const wchar_t* pipe, DWORD timeoutMs = 30000)
+{
+    return WaitFor([&] { return WaitNamedPipeW(pipe, 50) != FALSE; }, timeoutMs);
 }
 
 void WriteScript(const std::string& text)
@@ -241,8 +257,8 @@ protected:
 
 TEST_F(ScheduledRun, NoJobSwitchedOnShowsNoWindowAndSendsNothing)
 {
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
-    Sleep(500);
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
+    ASSERT_TRUE(WaitForPipe(suite::kScannerRequestPipe));
     Program scanner(L"KelSchScanner.exe");
     ASSERT_TRUE(scanner.Ended(30000));
     EXPECT_EQ(nullptr, WaitForWindow(0));
@@ -257,7 +273,7 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
 {
     SetDword(L"dwRoschedule", 1);
     SetDword(L"RAMOnTimeRelease", 70);
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     // Memvane holds its call: Stop is enabled while the job runs.
     SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"4000");
     Program first(L"KelSchScanner.exe");
@@ -265,6 +281,12 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_STOP_BUTTON); }, 2000));
+    // The window opens in the middle of the screen's work area.
+    RECT area{}, place{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window, &place);
+    EXPECT_EQ(area.left + (area.right - area.left - (place.right - place.left)) / 2, place.left);
+    EXPECT_EQ(area.top + (area.bottom - area.top - (place.bottom - place.top)) / 2, place.top);
     ASSERT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_RAM).rfind(L"Free Physical Memory: ", 0) == 0; },
                         20000))
         << Text(ControlText(window, IDC_STATUS_RAM));
@@ -293,15 +315,49 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
     EXPECT_FALSE(first.Ended(1000));
     ClickControl(window, IDC_CLOSE_BUTTON);
     ASSERT_TRUE(first.Ended(20000));
-    EXPECT_TRUE(standIn.Ended(10000)) << "the scanner was not told to exit";
-    EXPECT_EQ(std::vector<int>{suite::kExitRequest}, RecordedRequestCodes());
+    // The run asked the scanner for nothing: it keeps serving the suite's window.
+    EXPECT_FALSE(standIn.Ended(1000)) << "the scanner was told to exit";
+    EXPECT_TRUE(RecordedRequestCodes().empty());
+    EndStandIn(standIn);
 }
 
-// The scanner's events reach the run on its own pipe: a scan the suite's
-// window asks for meanwhile has its events go to the suite library's pipe,
-// which the run does not serve, and never lands in the run's report or has
-// anything removed. Only entries of the chosen categories are removed.
-TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
+// Closing the window while an auto-fix scan still sends its entries: the
+// entries that come after the close ask for nothing and the program ends
+// cleanly, having told the scanner, which it used, to exit.
+TEST_F(ScheduledRun, ClosingDuringAnAutoFixScanEndsCleanly)
+{
+    std::string script;
+    for (int i = 0; i < 4000; ++i)
+        script += "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrFlood" + std::to_string(i) +
+                  "|v|C:\\nowhere\\a.exe|Startup Program\n";
+    script += "900 rc 906 -1 0 0 0 0 |||\n";
+    WriteScript(script);
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
+    Program scanner(L"KelSchScanner.exe");
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() >= 20; }, 60000));
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(30000));
+    DWORD exitCode = 1;
+    GetExitCodeProcess(scanner.process, &exitCode);
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_TRUE(standIn.Ended(20000)) << "the scanner was not told to exit";
+    const std::vector<int> codes = RecordedRequestCodes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(suite::kExitRequest, codes.back());
+    EXPECT_LT(RecordedRequests(suite::kFixRegistryEntry).size(), 4000u);
+}
+
+// The scanner's events reach the run on the pipe its request names, or on
+// the suite's event pipe, which the run serves while no other process holds
+// it. Only entries of the chosen categories are removed. A scan the suite's
+// window asks for afterwards answers no request of the run: its events, on
+// either pipe, never land in the run's report or have anything removed.
+TEST_F(ScheduledRun, OnlyAnswersToTheRunsOwnRequestCount)
 {
     WriteScript("900 rc 902 -1 0 0 0 0 |||\n"
                 "900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrChosen|v|C:\\nowhere\\a.exe|Startup Program\n"
@@ -312,13 +368,12 @@ TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
     SetString(L"RCScanOption", L"0,");
     SetDword(L"RCScanType", 1);
     SetDword(L"dwRcschedule", 1);
-    Program standIn(L"ScannerStandIn.exe", L"--event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     Program scanner(L"KelSchScanner.exe");
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(WaitForText(L"reports\\rc_log.htm", "</html>", 30000))
-        << FileText(L"Log\\ADTRC.txt") << "|" << FileText(L"Log\\Log.txt") << "|" << RecordedRequestCodes().size()
-        << "|" << ToUtf8(suite::ReplyPipeOf(RecordedRequests(900)[0].data()).c_str());
+        << FileText(L"Log\\ADTRC.txt") << "|" << FileText(L"Log\\Log.txt");
     const std::string report = FileText(L"reports\\rc_log.htm");
     EXPECT_NE(std::string::npos, report.find("VtrChosen"));
     EXPECT_NE(std::string::npos, report.find("VtrNotChosen"));
@@ -330,29 +385,88 @@ TEST_F(ScheduledRun, TheRunsEventPipeIsNotReachedByTheSuitesScans)
     const std::wstring runPipe = suite::ReplyPipeOf(scans[0].data());
     EXPECT_EQ(0u, runPipe.find(L"\\\\.\\pipe\\{"));
     EXPECT_NE(std::wstring(suite::kScannerEventPipe), runPipe);
-    Sleep(500);
+    // The removals are over once the run has ended.
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
+    EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
     const std::vector<std::vector<BYTE>> fixes = RecordedRequests(suite::kFixRegistryEntry);
     ASSERT_EQ(1u, fixes.size());
     suite::RCPipeRecord fix{};
     std::memcpy(&fix, fixes[0].data(), sizeof(fix));
     EXPECT_EQ(L"HKEY_LOCAL_MACHINE\\Software\\VtrChosen", std::wstring(fix.key));
     EXPECT_EQ(0, fix.categoryId);
-    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
-    EXPECT_EQ(L"Total invalid entries: 2", ControlText(window, IDC_STATUS_REGISTRY));
 
-    // The suite's window scans: the suite library's pipe is free for it to
-    // serve (the run does not hold it), and every event of its scan goes there.
-    EventPipe suiteWindow(suite::kScannerEventPipe);
-    ASSERT_TRUE(suiteWindow.server.Run());
+    // The run serves the suite's event pipe.
+    {
+        suite::CKelCommunicator holder(suite::kScannerEventPipe);
+        ASSERT_TRUE(holder.Connect());
+        EXPECT_EQ(GetProcessId(scanner.process), holder.ServerProcessId());
+    }
+    // The suite's window scans, its events to the suite's pipe and to a pipe
+    // of the run's name: none is an answer the run waits for.
     suite::RCPipeRecord scan{};
     scan.code = suite::kStartRegistryScan;
     scan.categoryMask[0] = 1;
     ASSERT_TRUE(SendRequest(scan));
-    EXPECT_TRUE(WaitFor([&] { return suiteWindow.received == 6; }, 10000)) << suiteWindow.received;
-    Sleep(1000);
+    ASSERT_TRUE(SendRequest(scan, runPipe));
+    // Each dropped record is logged (twice six events).
+    EXPECT_TRUE(WaitFor([&] { return Occurrences(FileText(L"Log\\Log.txt"), "dropped: it answers no request") == 12; },
+                        20000))
+        << FileText(L"Log\\Log.txt");
     EXPECT_EQ(report, FileText(L"reports\\rc_log.htm"));
     EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
 
+    ClickControl(window, IDC_CLOSE_BUTTON);
+    ASSERT_TRUE(scanner.Ended(20000));
+    EXPECT_TRUE(standIn.Ended(10000));
+}
+
+// Another process writes "entry found" records into a running auto-fix job,
+// on the run's own pipe and on the suite's: nothing of them is removed or
+// reported. The scanner then falls silent without the scan's end: after the
+// time-out the job ends as failed, says so, and the window shows the end.
+TEST_F(ScheduledRun, ForgedRecordsAreDroppedAndASilentScannerEndsTheJobAsFailed)
+{
+    WriteScript("900 rc 902 0 1 0 0 0 HKEY_LOCAL_MACHINE\\Software\\VtrReal|v|C:\\nowhere\\a.exe|Startup Program\n");
+    SetString(L"RCScanOption", L"0,");
+    SetDword(L"RCScanType", 1);
+    SetDword(L"dwRcschedule", 1);
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
+    SetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", L"8000");
+    Program scanner(L"KelSchScanner.exe");
+    SetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", nullptr);
+    const HWND window = WaitForWindow(30000);
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() == 1; }, 20000));
+    const std::wstring runPipe = suite::ReplyPipeOf(RecordedRequests(suite::kStartRegistryScan)[0].data());
+    for (const std::wstring& pipe : {runPipe, std::wstring(suite::kScannerEventPipe)}) {
+        std::vector<BYTE> record(suite::kSchedulerEventRecordSize, 0);
+        suite::RCPipeRecord forged{};
+        forged.code = suite::kRegistryEntryFound;
+        forged.categoryId = 0;
+        wcscpy(forged.key, L"HKEY_LOCAL_MACHINE\\Software\\VtrForged");
+        wcscpy(forged.valueName, L"forged");
+        std::memcpy(record.data(), &forged, sizeof(forged));
+        HANDLE link = CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, link) << Text(pipe);
+        DWORD written = 0;
+        EXPECT_TRUE(WriteFile(link, record.data(), DWORD(record.size()), &written, nullptr));
+        FlushFileBuffers(link);
+        CloseHandle(link);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Occurrences(FileText(L"Log\\Log.txt"), "Record 902 dropped") == 2; }, 20000))
+        << FileText(L"Log\\Log.txt");
+    const std::wstring failed = L"The scanner did not answer. The registry scan ended without a result.";
+    ASSERT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_REGISTRY) == failed; }, 60000))
+        << Text(ControlText(window, IDC_STATUS_REGISTRY));
+    EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_VIEW_REGISTRY); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return ControlText(window, IDC_STATUS_OVERALL) == LanguageText(L"IDS_ADT_SHEDULAR_END_STATUS"); },
+                        5000));
+    const std::string report = FileText(L"reports\\rc_log.htm");
+    EXPECT_NE(std::string::npos, report.find("VtrReal"));
+    EXPECT_NE(std::string::npos, report.find("</html>"));
+    EXPECT_EQ(std::string::npos, report.find("VtrForged"));
+    EXPECT_EQ(1u, RecordedRequests(suite::kFixRegistryEntry).size());
+    EXPECT_NE(std::string::npos, FileText(L"Log\\ADTRC.txt").find("The scanner did not answer"));
     ClickControl(window, IDC_CLOSE_BUTTON);
     ASSERT_TRUE(scanner.Ended(20000));
     EXPECT_TRUE(standIn.Ended(10000));
@@ -375,7 +489,7 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
     SetDword(L"RCScanType", 1);
     SetDword(L"dwRcschedule", 1);
     {
-        Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+        Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--engine --event-size 3776"));
         Program scanner(L"KelSchScanner.exe");
         const HWND window = WaitForWindow(30000);
         ASSERT_NE(nullptr, window);
@@ -408,7 +522,7 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
         start = end + 1;
     }
     ASSERT_EQ(0u, fields.size() % 6);
-    Program standIn(L"ScannerStandIn.exe", L"--engine --event-size 3776");
+    Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--engine --event-size 3776"));
     const std::wstring replyPipe = L"\\\\.\\pipe\\{6F1D2C3B-0000-4000-8000-5C4ED5CA5001}";
     EventPipe answers(replyPipe.c_str());
     ASSERT_TRUE(answers.server.Run());
@@ -427,10 +541,15 @@ TEST_F(ScheduledRun, TheRegistryJobRemovesPlantedEntriesAndARecoverPutsThemBack)
         ++sent;
     }
     ASSERT_EQ(2, sent);
-    ASSERT_TRUE(WaitFor([&] { return answers.received == 2; }, 20000));
-    for (const suite::RCPipeRecord& answer : answers.records)
-        EXPECT_EQ(1, answer.entryCount) << ToUtf8(answer.valueName);
-    EXPECT_EQ(before, ExportRunKey());
+    if (PartsOnly()) {
+        // A scanner that speaks only the suite's records confirms nothing: the effect tells.
+        EXPECT_TRUE(WaitFor([&] { return before == ExportRunKey(); }, 20000));
+    } else {
+        ASSERT_TRUE(WaitFor([&] { return answers.received == 2; }, 20000));
+        for (const suite::RCPipeRecord& answer : answers.records)
+            EXPECT_EQ(1, answer.entryCount) << ToUtf8(answer.valueName);
+        EXPECT_EQ(before, ExportRunKey());
+    }
     EndStandIn(standIn);
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) == ERROR_SUCCESS) {
@@ -564,9 +683,10 @@ TEST_F(ScheduledRun, TheAntivirusJobTurnsThreatEventsIntoNamedRows)
     RegSetValueExW(product, L"ScanQuarantine", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&quarantine), 4);
     RegCloseKey(product);
 
-    Program service(L"SuiteServiceStandIn.exe");
+    Program service(L"SuiteServiceStandIn.exe", StandInArguments());
     Program database(L"KelDBServer.exe");
-    Sleep(500);
+    ASSERT_TRUE(WaitForPipe(suite::kSuiteServicePipe));
+    ASSERT_TRUE(WaitForPipe(schedscan::kThreatDatabasePipe)) << "the database server's pipe";
     Program scanner(L"KelSchScanner.exe");
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
@@ -596,8 +716,7 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
 {
     DeleteFileW((scheduledrun::Folder() + L"SuiteServiceStandIn.requests.txt").c_str());
     DeleteFileW((scheduledrun::Folder() + L"KelDBServer.log.txt").c_str());
-    Program service(L"SuiteServiceStandIn.exe");
-    Sleep(500);
+    Program service(L"SuiteServiceStandIn.exe", StandInArguments());
     const auto launch = [](const std::wstring& path) {
         BYTE record[suite::kRequestRecordSize] = {};
         const int32_t code = 413;
@@ -608,16 +727,13 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
     };
     ASSERT_TRUE(launch(L"C:\\windows\\system32\\cmd.exe"));
     ASSERT_TRUE(launch(scheduledrun::Folder() + L"..\\KelDBServer.exe"));
-    ASSERT_TRUE(WaitForText(L"SuiteServiceStandIn.requests.txt", "refused 413", 5000));
-    Sleep(1000);
+    // Both requests answered: refused, and nothing started for them.
+    const auto refusals = [] { return Occurrences(FileText(L"SuiteServiceStandIn.requests.txt"), "refused 413"); };
+    ASSERT_TRUE(WaitFor([&] { return refusals() == 2; }, 5000)) << FileText(L"SuiteServiceStandIn.requests.txt");
     EXPECT_EQ("", FileText(L"KelDBServer.log.txt"));
     ASSERT_TRUE(launch(scheduledrun::Folder() + L"KelDBServer.exe"));
     EXPECT_TRUE(WaitForText(L"KelDBServer.log.txt", "started", 10000)) << FileText(L"SuiteServiceStandIn.requests.txt");
-    const std::string requests = FileText(L"SuiteServiceStandIn.requests.txt");
-    size_t refused = 0;
-    for (size_t at = requests.find("refused 413"); at != std::string::npos; at = requests.find("refused 413", at + 1))
-        ++refused;
-    EXPECT_EQ(2u, refused) << requests;
+    EXPECT_EQ(2u, refusals()) << FileText(L"SuiteServiceStandIn.requests.txt");
     // The server the service started ends here.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     PROCESSENTRY32W entry{sizeof(entry)};
@@ -628,4 +744,35 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
                 CloseHandle(process);
             }
     CloseHandle(snapshot);
+}
+
+// The suite's event pipe is served by the run only while no other process
+// holds it: held by the suite's window (here the test), it stays the
+// window's; once the window lets it go, the run takes it.
+TEST_F(ScheduledRun, TheSuitesEventPipeIsTakenOnlyWhenFree)
+{
+    SetDword(L"dwRoschedule", 1);
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"60000");
+    auto window = std::make_unique<EventPipe>(suite::kScannerEventPipe);
+    ASSERT_TRUE(window->server.Run());
+    Program scanner(L"KelSchScanner.exe");
+    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
+    ASSERT_NE(nullptr, WaitForWindow(30000));
+    const auto holder = [] {
+        HANDLE link = CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (link == INVALID_HANDLE_VALUE)
+            return DWORD(0);  // none, or every instance busy
+        const DWORD server = suite::PipeServerProcessId(link);
+        CloseHandle(link);
+        return server;
+    };
+    // The run looked at the name before its window showed, and looks again
+    // every few seconds: the name stays the window's.
+    const DWORD run = GetProcessId(scanner.process);
+    EXPECT_TRUE(WaitFor([&] { return holder() == GetCurrentProcessId(); }, 10000));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(run, holder());
+    window->server.StopServer();
+    window.reset();
+    EXPECT_TRUE(WaitFor([&] { return holder() == run; }, 20000));
 }

@@ -16,7 +16,7 @@ report=$pictures/schedscan-rc_log.htm
 rm -f "$report"
 for dpi in 96 120; do
   check "window picture at $dpi DPI" env VTR_DPI=$dpi VTR_SETTLE_MS=5000 VTR_COMPANIONS="$companions" \
-    "$VTR_ROOT/scripts/capture.sh" "$pictures/schedscan-window-$dpi.png" "Title scheduled scan" \
+    "$VTR_ROOT/scripts/capture.sh" "$pictures/schedscan-window-$dpi.png" "Kel Veltrix Scheduled Scan" \
     "$VTR_FILE_SchedScanDemo" 12000 "\\\\?\\unix$report"
 done
 check "the report reached the host" test -s "$report"

@@ -2,7 +2,8 @@
 // call, our stand-in: OptimizeMemory(megabytes) claims no memory. It appends
 // "OptimizeMemory <megabytes>" to "Memvane.calls.txt" beside itself, then
 // blocks for VTR_MEMVANE_HOLD_MS milliseconds (none when unset), so a test can
-// see a run still going, and returns once the call is done, as the real one.
+// see a run still going, and returns once the call is done, as the real one;
+// the same line goes to "Memvane.returns.txt" as it returns.
 #include <windows.h>
 #include <cstdio>
 #include <cwchar>
@@ -11,24 +12,24 @@ namespace {
 
 HMODULE g_self = nullptr;
 
-// The log's path: the file beside this library.
-bool CallLogPath(wchar_t (&path)[MAX_PATH])
+// The log's path: the file of that name beside this library.
+bool LogPath(const wchar_t* name, wchar_t (&path)[MAX_PATH])
 {
     DWORD length = GetModuleFileNameW(g_self, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return false;
     wchar_t* slash = wcsrchr(path, L'\\');
-    if (!slash || (slash - path) + 20 >= MAX_PATH)
+    if (!slash || (slash - path) + 1 + wcslen(name) >= MAX_PATH)
         return false;
-    wcscpy(slash + 1, L"Memvane.calls.txt");
+    wcscpy(slash + 1, name);
     return true;
 }
 
 // One line per call; two callers at once each write a whole line.
-void LogCall(unsigned int megabytes)
+void LogCall(const wchar_t* log, unsigned int megabytes)
 {
     wchar_t path[MAX_PATH];
-    if (!CallLogPath(path))
+    if (!LogPath(log, path))
         return;
     HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -64,7 +65,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 extern "C" void __stdcall OptimizeMemory(unsigned int megabytes)
 {
-    LogCall(megabytes);
+    LogCall(L"Memvane.calls.txt", megabytes);
     if (DWORD hold = HoldMilliseconds())
         Sleep(hold);
+    LogCall(L"Memvane.returns.txt", megabytes);
 }

@@ -84,8 +84,14 @@ CString Field(const wchar_t* field, size_t units)
     return length == units ? CString() : CString(field, static_cast<int>(length));
 }
 
+// Whether the stand-in speaks only what the pipe's records give a scanner to
+// say: then no removal, restore or ignore-list change is confirmed.
+bool g_partsOnly = false;
+
 void Answer(const suite::RCPipeRecord& request, BYTE result)
 {
+    if (g_partsOnly)
+        return;
     suite::RCPipeRecord rc = request;
     rc.entryCount = result;
     g_sink(EventOf(rc));
@@ -105,6 +111,8 @@ void AnswerSizes(int32_t code, BYTE result, uint64_t before, uint64_t after, uin
 }
 
 } // namespace
+
+void SpeakOnlyTheParts(bool partsOnly) { g_partsOnly = partsOnly; }
 
 bool LoadEngine(const std::wstring& folder)
 {

@@ -19,7 +19,10 @@
 // suite's own pipe names by default. It ends by itself after ten minutes.
 // With --engine the registry cleaner's requests are served by Hivecomb.dll
 // (EngineRequests.h); with --network the internet optimizer's by Netbrisk.dll
-// (NetworkRequests.h).
+// (NetworkRequests.h). With --parts-only it speaks as a scanner that knows
+// only the suite's own records: a reply pipe named in a request is not
+// looked at, every event goes to the UI pipe, and the engine's removals,
+// restores and ignore-list changes go unconfirmed.
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/PipeSecurity.h"
@@ -172,6 +175,7 @@ void SendEvent(const std::vector<BYTE>& record)
 }
 
 bool g_engineMode = false;
+bool g_partsOnly = false;
 bool g_networkMode = false;
 suite::CKelCommunicatorServer* g_server = nullptr;
 
@@ -189,7 +193,7 @@ void OnRequest(const BYTE* record)
         SetEvent(g_exit);
         return;
     }
-    const std::wstring reply = suite::ReplyPipeOf(record);
+    const std::wstring reply = g_partsOnly ? std::wstring() : suite::ReplyPipeOf(record);
     if (g_engineMode &&
         standin::ServeWithEngine(record, g_eventSize, reply.empty() ? SendEvent : standin::ReplySender(reply)))
         return;
@@ -213,6 +217,11 @@ int wmain(int argc, wchar_t** argv)
             g_engineMode = true;
         else if (!wcscmp(argv[i], L"--network"))
             g_networkMode = true;
+        else if (!wcscmp(argv[i], L"--parts-only"))
+        {
+            g_partsOnly = true;
+            standin::SpeakOnlyTheParts(true);
+        }
     }
     if (g_networkMode && !standin::LoadNetworkLibrary(g_folder)) {
         std::fprintf(stderr, "Netbrisk.dll not loaded\n");
@@ -223,7 +232,7 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!wcscmp(argv[i], L"--engine") || !wcscmp(argv[i], L"--network")) {
+        if (!wcscmp(argv[i], L"--engine") || !wcscmp(argv[i], L"--network") || !wcscmp(argv[i], L"--parts-only")) {
             --i;
             continue;
         }

@@ -22,6 +22,9 @@ struct RequestKind {
 
 std::vector<RequestKind>& RequestKinds();
 
+// Whether the stand-in speaks only the suite's own records (--parts-only).
+bool& PartsOnly();
+
 struct RequestKindRegistration {
     explicit RequestKindRegistration(const RequestKind& kind) { RequestKinds().push_back(kind); }
 };

@@ -7,7 +7,10 @@
 //   accepted <code> <kind> <what was done>
 //   refused <code> <why>
 //
-// Arguments: [--pipe <name>]. It ends by itself after ten minutes.
+// Arguments: [--pipe <name>] [--parts-only]. It ends by itself after ten
+// minutes. With --parts-only it speaks as a service that knows only the
+// suite's own records: the events of a scan go to the suite's event pipe,
+// whatever pipe the request names.
 #include "standins/suiteservice/ServiceRequests.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeRecords.h"
@@ -19,6 +22,12 @@
 #include <string>
 
 namespace servicestandin {
+
+bool& PartsOnly()
+{
+    static bool partsOnly = false;
+    return partsOnly;
+}
 
 std::vector<RequestKind>& RequestKinds()
 {
@@ -87,9 +96,12 @@ int wmain(int argc, wchar_t** argv)
     g_folder = self;
     g_folder.erase(g_folder.rfind(L'\\') + 1);
     std::wstring pipe = suite::kSuiteServicePipe;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (!wcscmp(argv[i], L"--pipe"))
+    for (int i = 1; i < argc; ++i) {
+        if (!wcscmp(argv[i], L"--pipe") && i + 1 < argc)
             pipe = argv[++i];
+        else if (!wcscmp(argv[i], L"--parts-only"))
+            servicestandin::PartsOnly() = true;
+    }
     suite::CKelCommunicatorServer server(pipe.c_str(), OnRequest, suite::kRequestRecordSize);
     if (!server.Run()) {
         Log("pipe not made");

@@ -41,6 +41,8 @@ BOOL CMessageBox::OnInitDialog()
         SetUpCloseButton();
         UpdateData(FALSE);
         LoadStripPictures(kMessageBoxStrips, kMessageBoxStripCount);
+        // Over the window it answers for (the module frame), else the work area.
+        CenterWindow();
     });
     return TRUE;
 }

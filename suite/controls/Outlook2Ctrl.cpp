@@ -26,6 +26,17 @@ LOGFONTW DefaultGuiLogFont()
     return font;
 }
 
+// A height given in pixels at 96 DPI, at the screen's DPI: beside the GUI
+// font (which the system scales) the navigation's fonts keep their sizes.
+LONG ScaledHeight(LONG height96)
+{
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen)
+        ::ReleaseDC(nullptr, screen);
+    return ::MulDiv(height96, dpi > 0 ? dpi : 96, 96);
+}
+
 void MakeFont(CFont& font, LOGFONTW logFont)
 {
     font.DeleteObject();
@@ -102,13 +113,13 @@ COutlook2Ctrl::COutlook2Ctrl()
         font = DefaultGuiLogFont();
         ::lstrcpynW(font.lfFaceName, L"Verdana", LF_FACESIZE);
         font.lfWeight = FW_BOLD;
-        font.lfHeight = 14;
+        font.lfHeight = ScaledHeight(14);
         font.lfUnderline = FALSE;
         MakeFont(m_captionFont, font);
         font = DefaultGuiLogFont();
         font.lfUnderline = TRUE;
         font.lfWeight = 610;
-        font.lfHeight = 12;
+        font.lfHeight = ScaledHeight(12);
         MakeFont(m_selectedSubItemFont, font);
         HINSTANCE resources = UiContext().resourceLibrary;
         NavFolderBitmaps other = NavFolderBitmapsFor(-1);

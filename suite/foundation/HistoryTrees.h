@@ -182,6 +182,13 @@ public:
     {
         return LoadIntoTree(*this, name, {kFoundItemTreeVersion, checkVersion, true}, ParseList);
     }
+    // Load, saying where it ended.
+    TreeLoad LoadFrom(const wchar_t* name, bool checkVersion)
+    {
+        TreeLoad outcome = TreeLoad::Missing;
+        LoadIntoTree(*this, name, {kFoundItemTreeVersion, checkVersion, true}, ParseList, &outcome);
+        return outcome;
+    }
 
     bool Save(const wchar_t* name, bool scramble) override
     {

@@ -49,13 +49,15 @@ bool CKelCommunicator::Connect()
     return true;
 }
 
-bool CKelCommunicator::SendData(const void* record)
+bool CKelCommunicator::SendData(const void* record) { return SendData(record, kRequestRecordSize); }
+
+bool CKelCommunicator::SendData(const void* record, size_t size)
 {
     CGuardedOperation guard(L"Communication SendData", true);
     if (!Connect())
         return false;
     DWORD written = 0;
-    if (WriteFile(m_pipe, record, kRequestRecordSize, &written, nullptr) && written == kRequestRecordSize)
+    if (WriteFile(m_pipe, record, static_cast<DWORD>(size), &written, nullptr) && written == size)
         return true;
     Close();
     return false;

@@ -21,6 +21,8 @@ public:
     // Writes one record of kRequestRecordSize bytes; closes the link when the
     // write fails, so the next send connects again.
     bool SendData(const void* record);
+    // Writes size bytes as one message (a request of another length than a record's).
+    bool SendData(const void* record, size_t size);
     // One record of kRequestRecordSize bytes; false when none has arrived
     // within timeoutMs or the link is gone.
     bool ReadData(void* record, DWORD timeoutMs = 3000);

@@ -3,13 +3,27 @@
 #include "suite/foundation/PipeSecurity.h"
 #include "suite/foundation/SuiteLog.h"
 #include "classlib/Thread.h"
+#include <map>
 #include <vector>
 
 namespace suite {
 
 namespace {
 constexpr DWORD kMaxCloseTimeoutMs = 5000;
+constexpr DWORD kRefusalMinuteMs = 60000;
+// More listeners than this (clients dropped but not yet ended included) and
+// no new one is started until one ends.
+constexpr size_t kMostListeners = 2 * CKelCommunicatorServer::kMaxClients + 2;
+
+thread_local ListenerRecord* t_delivering = nullptr;
+
+void CloseListenerHandles(ListenerRecord* listener)
+{
+    for (HANDLE handle : {listener->ioEvent, listener->dropEvent})
+        if (handle)
+            CloseHandle(handle);
 }
+} // namespace
 
 CKelCommunicatorServer::CKelCommunicatorServer(const wchar_t* pipeName, RecordCallback callback, int recordSize)
     : m_callback(std::move(callback)), m_pipeName(pipeName), m_recordSize(recordSize),
@@ -56,13 +70,14 @@ bool CKelCommunicatorServer::Run()
 {
     CGuardedOperation guard(L"Comm Run Mode", true);
     CAutoCriticalSection hold(&m_lock);
-    if (m_stopping)
+    if (m_stopping || m_listeners.size() >= kMostListeners)
         return false;
     auto listener = new ListenerRecord;
     listener->notifyBrokenPipe = m_notifyBrokenPipe;
     listener->stopEvent = m_stopEvent;
     listener->server = this;
     listener->ioEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    listener->dropEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     // The instance is made here, so that a name held by another process is
     // known to the caller at once.
     static CPipeSecurity security;
@@ -70,9 +85,10 @@ bool CKelCommunicatorServer::Run()
         ? CreateNamedPipeW(m_pipeName.c_str(), PipeOpenMode(!m_firstMade), PipeTypeMode(), PIPE_UNLIMITED_INSTANCES,
                            0, 0, 0, security.Attributes())
         : INVALID_HANDLE_VALUE;
-    if (listener->pipe == INVALID_HANDLE_VALUE || !listener->ioEvent) {
-        if (listener->ioEvent)
-            CloseHandle(listener->ioEvent);
+    if (listener->pipe == INVALID_HANDLE_VALUE || !listener->ioEvent || !listener->dropEvent) {
+        if (listener->pipe != INVALID_HANDLE_VALUE)
+            CloseHandle(listener->pipe);
+        CloseListenerHandles(listener);
         delete listener;
         return false;
     }
@@ -82,7 +98,7 @@ bool CKelCommunicatorServer::Run()
     if (!listener->thread) {
         m_listeners.remove(listener);
         CloseHandle(listener->pipe);
-        CloseHandle(listener->ioEvent);
+        CloseListenerHandles(listener);
         delete listener;
         return false;
     }
@@ -105,19 +121,26 @@ UINT CKelCommunicatorServer::ListenerThread(LPVOID parameter)
 }
 
 bool CKelCommunicatorServer::Complete(ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes,
-                                      DWORD& error)
+                                      DWORD& error, DWORD timeoutMs)
 {
     error = started ? ERROR_SUCCESS : GetLastError();
+    if (!started && error == ERROR_MORE_DATA) {
+        // Part of a longer message, read at once: the count the call left
+        // out is the operation's.
+        GetOverlappedResult(listener.pipe, &overlapped, &bytes, FALSE);
+        return false;
+    }
     if (!started && error != ERROR_IO_PENDING)
         return false;
     if (error == ERROR_IO_PENDING) {
-        HANDLE waits[2] = {listener.stopEvent, overlapped.hEvent};
-        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
-            // Stopped: the operation is cancelled, and waited for, before the
-            // OVERLAPPED it writes to goes away.
+        HANDLE waits[3] = {overlapped.hEvent, listener.stopEvent, listener.dropEvent};
+        const DWORD waited = WaitForMultipleObjects(listener.dropEvent ? 3 : 2, waits, FALSE, timeoutMs);
+        if (waited != WAIT_OBJECT_0) {
+            // Stopped, dropped or timed out: the operation is cancelled, and
+            // waited for, before the OVERLAPPED it writes to goes away.
             CancelIo(listener.pipe);
             GetOverlappedResult(listener.pipe, &overlapped, &bytes, TRUE);
-            error = ERROR_OPERATION_ABORTED;
+            error = waited == WAIT_TIMEOUT ? WAIT_TIMEOUT : ERROR_OPERATION_ABORTED;
             return false;
         }
     }
@@ -131,46 +154,136 @@ bool CKelCommunicatorServer::Complete(ListenerRecord& listener, OVERLAPPED& over
 
 bool CKelCommunicatorServer::ReadRecord(ListenerRecord& listener, BYTE* buffer, DWORD& error)
 {
-    // One message is one record: it must be exactly the record size.
-    DWORD total = 0;
-    bool tooLong = false;
-    for (;;) {
+    // One message is one record: it must be exactly the record size. The
+    // whole of any other message is read and refused with its size.
+    ULONGLONG total = 0;
+    for (bool first = true;; first = false) {
         OVERLAPPED overlapped{};
         overlapped.hEvent = listener.ioEvent;
         ResetEvent(listener.ioEvent);
         DWORD got = 0;
-        const DWORD room = total < static_cast<DWORD>(m_recordSize) ? m_recordSize - total : 0;
+        const bool fits = total < static_cast<ULONGLONG>(m_recordSize);
         BYTE spill[4096];
-        BYTE* into = room ? buffer + total : spill;
-        const DWORD size = room ? room : sizeof(spill);
-        const BOOL started = ReadFile(listener.pipe, into, size, &got, &overlapped);
-        if (Complete(listener, overlapped, started, got, error)) {
-            total += room ? got : 0;
-            tooLong = tooLong || !room;
-            break;
+        BYTE* into = fits ? buffer + total : spill;
+        const DWORD size = fits ? m_recordSize - static_cast<DWORD>(total) : sizeof(spill);
+        // A client that has written no record yet has its time to begin.
+        DWORD timeoutMs = INFINITE;
+        if (first && !listener.wroteRecord) {
+            const DWORD waited = GetTickCount() - listener.connectedAt;
+            timeoutMs = waited < kFirstRecordTimeoutMs ? kFirstRecordTimeoutMs - waited : 0;
         }
-        if (error != ERROR_MORE_DATA)
+        const BOOL started = ReadFile(listener.pipe, into, size, &got, &overlapped);
+        const bool ended = Complete(listener, overlapped, started, got, error, timeoutMs);
+        if (!ended && error != ERROR_MORE_DATA)
             return false;
-        total += room ? got : 0;
-        tooLong = tooLong || !room;
+        total += got;
+        if (ended)
+            break;
     }
-    if (!tooLong && total == static_cast<DWORD>(m_recordSize))
+    if (total == static_cast<ULONGLONG>(m_recordSize))
         return true;
     wchar_t size[32];
-    wsprintfW(size, L"%lu", total);
-    AddLogEntry(tooLong ? L"Pipe record refused: longer than its size, %s bytes taken" : L"Pipe record refused: %s bytes",
-                size);
+    wsprintfW(size, L"%I64u", total);
+    LogRefusal(L"Pipe record refused: a message of %s bytes", size);
     error = ERROR_INVALID_DATA;
     return false;
 }
 
-namespace {
-thread_local HANDLE t_deliveringPipe = INVALID_HANDLE_VALUE;
-} // namespace
-
 DWORD CKelCommunicatorServer::CallingClientProcessId()
 {
-    return t_deliveringPipe == INVALID_HANDLE_VALUE ? 0 : PipeClientProcessId(t_deliveringPipe);
+    return t_delivering ? PipeClientProcessId(t_delivering->pipe) : 0;
+}
+
+std::shared_ptr<void> CKelCommunicatorServer::HoldRecord()
+{
+    if (!t_delivering)
+        return nullptr;
+    std::shared_ptr<HeldRecords> held = t_delivering->held;
+    ++held->count;
+    return std::shared_ptr<void>(held.get(), [held](void*) {
+        --held->count;
+        SetEvent(held->released);
+    });
+}
+
+void CKelCommunicatorServer::LogRefusal(const wchar_t* text, const wchar_t* argument)
+{
+    CAutoCriticalSection hold(&m_lock);
+    const DWORD now = GetTickCount();
+    if (m_refusalsThisMinute == 0 || now - m_refusalMinuteStart >= kRefusalMinuteMs) {
+        if (m_refusalsUnlogged) {
+            wchar_t count[32];
+            wsprintfW(count, L"%lu", m_refusalsUnlogged);
+            AddLogEntry(L"Pipe refusals not logged in the last minute: %s", count);
+        }
+        m_refusalMinuteStart = now;
+        m_refusalsThisMinute = 0;
+        m_refusalsUnlogged = 0;
+    }
+    if (m_refusalsThisMinute++ < kRefusalsLoggedPerMinute)
+        AddLogEntry(text, argument);
+    else
+        ++m_refusalsUnlogged;
+}
+
+void CKelCommunicatorServer::AdmitClient(ListenerRecord& listener)
+{
+    CAutoCriticalSection hold(&m_lock);
+    listener.connected = true;
+    listener.connectedAt = GetTickCount();
+    listener.clientProcessId = PipeClientProcessId(listener.pipe);
+    // The clients that have written nothing yet, and how many of them each
+    // process holds.
+    size_t clients = 0;
+    std::vector<ListenerRecord*> silent;
+    std::map<DWORD, size_t> silentOfProcess;
+    for (ListenerRecord* other : m_listeners) {
+        if (!other->connected || WaitForSingleObject(other->dropEvent, 0) == WAIT_OBJECT_0)
+            continue;
+        ++clients;
+        if (other->wroteRecord)
+            continue;
+        silent.push_back(other);
+        if (other->clientProcessId)
+            ++silentOfProcess[other->clientProcessId];
+    }
+    auto heldByProcess = [&](const ListenerRecord* l) {
+        return l->clientProcessId ? silentOfProcess[l->clientProcessId] : 1;
+    };
+    ListenerRecord* dropped = nullptr;
+    if (heldByProcess(&listener) > kMaxSilentPerProcess) {
+        dropped = &listener;
+    } else if (clients > kMaxClients) {
+        // One of the process that holds the most, the longest waiting of them.
+        for (ListenerRecord* other : silent) {
+            if (other == &listener)
+                continue;
+            if (!dropped || heldByProcess(other) > heldByProcess(dropped) ||
+                (heldByProcess(other) == heldByProcess(dropped) && int(other->connectedAt - dropped->connectedAt) < 0))
+                dropped = other;
+        }
+        if (!dropped)
+            dropped = &listener;
+    }
+    if (!dropped)
+        return;
+    SetEvent(dropped->dropEvent);
+    m_dropping = true;
+    m_lastDrop = GetTickCount();
+    wchar_t process[32];
+    wsprintfW(process, L"%lu", dropped->clientProcessId);
+    LogRefusal(L"Pipe client dropped: one client too many (process %s)", process);
+}
+
+bool CKelCommunicatorServer::WaitForRoom(ListenerRecord& listener)
+{
+    HeldRecords& held = *listener.held;
+    while (held.count >= kMaxHeldPerClient) {
+        HANDLE waits[3] = {held.released, listener.stopEvent, listener.dropEvent};
+        if (WaitForMultipleObjects(3, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
 }
 
 void CKelCommunicatorServer::Listen(ListenerRecord& listener)
@@ -185,24 +298,49 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
         if (!connected || m_stopping)
             return;
     }
-    Run();  // the next client's listener
+    AdmitClient(listener);
+    KeepListenersWaiting();
     std::vector<BYTE> buffer(m_recordSize > 8192 ? m_recordSize : 8192);
     for (;;) {
+        if (!WaitForRoom(listener))
+            return;
         if (ReadRecord(listener, buffer.data(), error)) {
             if (WaitForSingleObject(listener.stopEvent, 0) == WAIT_OBJECT_0)
                 return;
-            t_deliveringPipe = listener.pipe;
+            {
+                CAutoCriticalSection hold(&m_lock);
+                listener.wroteRecord = true;
+            }
+            t_delivering = &listener;
             DeliverRecord(buffer.data());
-            t_deliveringPipe = INVALID_HANDLE_VALUE;
+            t_delivering = nullptr;
             continue;
         }
         if (error == ERROR_INVALID_DATA)
             continue;  // refused and logged; the next record may be whole
+        if (error == WAIT_TIMEOUT) {
+            LogRefusal(L"Pipe client dropped: no record within its time");
+            return;
+        }
         if (WaitForSingleObject(listener.stopEvent, 0) != WAIT_OBJECT_0 && listener.notifyBrokenPipe &&
             error == ERROR_BROKEN_PIPE)
             DeliverRecord(nullptr);
         return;
     }
+}
+
+void CKelCommunicatorServer::KeepListenersWaiting()
+{
+    CAutoCriticalSection hold(&m_lock);
+    size_t waiting = 0;
+    for (ListenerRecord* listener : m_listeners)
+        waiting += listener->connected ? 0 : 1;
+    // One; several while clients are being dropped, so that a writer finds
+    // one free while the others come and go.
+    const bool flood = m_dropping && GetTickCount() - m_lastDrop < kFirstRecordTimeoutMs;
+    for (; waiting < (flood ? kWaitingListeners : 1); ++waiting)
+        if (!Run())
+            return;
 }
 
 void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
@@ -213,11 +351,15 @@ void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
         DisconnectNamedPipe(listener->pipe);
         CloseHandle(listener->pipe);
     }
-    CloseHandle(listener->ioEvent);
+    CloseListenerHandles(listener);
     CloseHandle(listener->thread);
     delete listener;
     if (m_stopping && m_listeners.empty())
         SetEvent(m_allClosedEvent);
+    // Listeners always wait for the next clients: they may not have started
+    // while there were too many, and a client that comes and goes before its
+    // connection completes ends the listener that waited for it.
+    KeepListenersWaiting();
 }
 
 bool CKelCommunicatorServer::SendResponse(const BYTE* record)

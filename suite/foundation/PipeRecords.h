@@ -25,6 +25,7 @@ inline constexpr size_t kSchedulerEventRecordSize = 3776;
 
 // Message codes.
 enum MessageCode : int32_t {
+    kAntivirusScanRequest = 0,  // to the service; the start-up notice shares the code
     kExitRequest = 323,
     kSetServiceDword = 415,
     kOptimizeNetwork = 700,

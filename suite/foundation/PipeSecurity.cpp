@@ -27,21 +27,7 @@ bool KnowsRemoteClientFlag()
 
 } // namespace
 
-CPipeSecurity::CPipeSecurity()
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(kPipeSddl, SDDL_REVISION_1, &descriptor, nullptr)) {
-        m_attributes.nLength = sizeof(m_attributes);
-        m_attributes.lpSecurityDescriptor = descriptor;
-        m_attributes.bInheritHandle = FALSE;
-    }
-}
-
-CPipeSecurity::~CPipeSecurity()
-{
-    if (m_attributes.lpSecurityDescriptor)
-        LocalFree(m_attributes.lpSecurityDescriptor);
-}
+CPipeSecurity::CPipeSecurity() : m_security(kPipeSddl) {}
 
 DWORD PipeOpenMode(bool firstInstance)
 {

@@ -4,6 +4,7 @@
 // the name; and a client's check that the server is one of the suite's own
 // programs.
 #pragma once
+#include "foundation/handles/SecurityAttributes.h"
 #include <windows.h>
 #include <string>
 
@@ -12,14 +13,13 @@ namespace suite {
 class CPipeSecurity {
 public:
     CPipeSecurity();
-    ~CPipeSecurity();
     CPipeSecurity(const CPipeSecurity&) = delete;
     CPipeSecurity& operator=(const CPipeSecurity&) = delete;
     // Null when the descriptor could not be built: then no pipe is made.
-    SECURITY_ATTRIBUTES* Attributes() { return m_attributes.lpSecurityDescriptor ? &m_attributes : nullptr; }
+    SECURITY_ATTRIBUTES* Attributes() { return m_security.Attributes(); }
 
 private:
-    SECURITY_ATTRIBUTES m_attributes{};
+    CSecurityAttributes m_security;
 };
 
 // The open mode and pipe mode of a new instance: the first-instance flag for

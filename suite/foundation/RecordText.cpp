@@ -14,12 +14,21 @@ bool WriteRecordText(wchar_t* field, size_t units, const CString& text)
     return true;
 }
 
-bool ReadRecordText(const wchar_t* field, size_t units, CString& text)
+bool ReadRecordText(const wchar_t* field, size_t units, std::wstring& text)
 {
     const size_t length = wcsnlen(field, units);
     if (length == units)
         return false;
-    text = CString(field, static_cast<int>(length));
+    text.assign(field, length);
+    return true;
+}
+
+bool ReadRecordText(const wchar_t* field, size_t units, CString& text)
+{
+    std::wstring read;
+    if (!ReadRecordText(field, units, read))
+        return false;
+    text = CString(read.c_str(), static_cast<int>(read.size()));
     return true;
 }
 

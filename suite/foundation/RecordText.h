@@ -5,6 +5,7 @@
 #pragma once
 #include "classlib/String.h"
 #include <cstddef>
+#include <string>
 
 namespace suite {
 
@@ -19,8 +20,9 @@ bool WriteRecordText(wchar_t (&field)[N], const CString& text)
 
 // The field's text up to its terminator; false when none lies within it.
 bool ReadRecordText(const wchar_t* field, size_t units, CString& text);
-template <size_t N>
-bool ReadRecordText(const wchar_t (&field)[N], CString& text)
+bool ReadRecordText(const wchar_t* field, size_t units, std::wstring& text);
+template <size_t N, class Text>
+bool ReadRecordText(const wchar_t (&field)[N], Text& text)
 {
     return ReadRecordText(field, N, text);
 }

@@ -9,33 +9,54 @@ namespace suite {
 
 CEnumProcess::CEnumProcess()
 {
+    InitProcessDll();
     EnablePrivilege(SE_DEBUG_NAME);
+}
+
+CEnumProcess::~CEnumProcess()
+{
+    FreeProcessDll();
+}
+
+bool CEnumProcess::InitProcessDll()
+{
+    if (!m_hPsapiDll) {
+        m_hPsapiDll = LoadSystemLibrary(L"PSAPI.DLL");
+        m_pGetModuleFileNameExW = m_hPsapiDll ? reinterpret_cast<ProcessFunctions::ModuleTextFn>(reinterpret_cast<void*>(
+                                                    GetProcAddress(m_hPsapiDll, "GetModuleFileNameExW")))
+                                              : nullptr;
+    }
+    if (!Functions().m_hKernel32 && !Functions().m_hPsapi)
+        return m_processes.InitProcessDll();
+    return true;
+}
+
+bool CEnumProcess::FreeProcessDll()
+{
+    if (m_hPsapiDll)
+        FreeLibrary(m_hPsapiDll);
+    m_hPsapiDll = nullptr;
+    m_pGetModuleFileNameExW = nullptr;
+    m_processes.FreeProcessDll();
+    return true;
 }
 
 bool CEnumProcess::EnableTokenPrivilege(HANDLE token, const wchar_t* privilege, TOKEN_PRIVILEGES* previous)
 {
-    if (token == INVALID_HANDLE_VALUE || !token)
-        return false;
-    TOKEN_PRIVILEGES wanted{};
-    wanted.PrivilegeCount = 1;
-    wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!LookupPrivilegeValueW(nullptr, privilege, &wanted.Privileges[0].Luid))
-        return false;
-    TOKEN_PRIVILEGES ignored{};
-    DWORD size = sizeof(TOKEN_PRIVILEGES);
-    return AdjustTokenPrivileges(token, FALSE, &wanted, size, previous ? previous : &ignored, &size) &&
-           GetLastError() != ERROR_NOT_ALL_ASSIGNED;
+    return m_processes.EnableTokenPrivilege(token, privilege, previous);
 }
 
 bool CEnumProcess::EnablePrivilege(const wchar_t* privilege)
 {
-    KernelHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive()))
-        return false;
-    return EnableTokenPrivilege(token.Get(), privilege, nullptr);
+    return m_processes.EnablePrivilege(privilege);
 }
 
-bool CEnumProcess::RebootSystem(bool force)
+void CEnumProcess::RebootSystem()
+{
+    m_processes.RebootSystem(0);
+}
+
+bool CEnumProcess::RestartWindows(bool force)
 {
     KernelHandle token;
     wchar_t error[32];
@@ -54,6 +75,25 @@ bool CEnumProcess::RebootSystem(bool force)
     return true;
 }
 
+HANDLE CEnumProcess::_GetProcID(const wchar_t* executableName, PROCESSENTRY32W& entry, HANDLE snapshot)
+{
+    const ProcessFunctions& table = Functions();
+    if (!executableName || !snapshot || snapshot == INVALID_HANDLE_VALUE || !table.m_pProcess32FirstW ||
+        !table.m_pProcess32NextW)
+        return nullptr;
+    entry = PROCESSENTRY32W{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = table.m_pProcess32FirstW(snapshot, &entry); more; more = table.m_pProcess32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, executableName) == 0)
+            return OpenProcess(PROCESS_ALL_ACCESS, TRUE, entry.th32ProcessID);
+    return nullptr;
+}
+
+bool CEnumProcess::KillExplorer()
+{
+    return m_processes.KillExplorer() != 0;
+}
+
 HANDLE CExecuteProcess::GetExplorerProcessHandle(const wchar_t* executableName)
 {
     KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -64,19 +104,6 @@ HANDLE CExecuteProcess::GetExplorerProcessHandle(const wchar_t* executableName)
         if (_wcsicmp(entry.szExeFile, executableName) == 0)
             return OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID);
     return nullptr;
-}
-
-bool CEnumProcess::KillExplorer()
-{
-    EnablePrivilege(SE_DEBUG_NAME);
-    KernelHandle explorer(CExecuteProcess::GetExplorerProcessHandle(L"Explorer.exe"));
-    if (!explorer)
-        return false;
-    // Explorer ends itself, on a thread of its own at ExitProcess(1).
-    auto exitProcess = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitProcess")));
-    KernelHandle thread(CreateRemoteThread(explorer.Get(), nullptr, 0, exitProcess, reinterpret_cast<void*>(1), 0, nullptr));
-    return true;
 }
 
 bool ConvertSidToText(PSID sid, wchar_t* text, DWORD& size)

@@ -175,8 +175,13 @@ TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const T
     {
         KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file)
-            return TreeLoad::Missing;
+        if (!file) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+                return TreeLoad::Missing;
+            AddLogEntry(L"Error in loading: %s.File in use, kept", path.c_str());
+            return TreeLoad::Unreadable;
+        }
         BalBSTFileHeader header{};
         LARGE_INTEGER size{};
         const bool sized = GetFileSizeEx(file.Get(), &size) != FALSE;
@@ -194,7 +199,16 @@ TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const T
                 const size_t nodeArea = (static_cast<size_t>(bodySize) + 7) & ~size_t(7);
                 const size_t length = nodeArea + 32 * static_cast<size_t>(header.nodeCount);
                 auto memory = static_cast<uint8_t*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-                if (memory && ReadExactly(file.Get(), memory, bodySize)) {
+                if (!memory) {
+                    AddLogEntry(L"Error in loading: %s.No memory for it, kept", path.c_str());
+                    return TreeLoad::Unreadable;
+                }
+                if (!ReadExactly(file.Get(), memory, bodySize)) {
+                    VirtualFree(memory, 0, MEM_RELEASE);
+                    AddLogEntry(L"Error in loading: %s.Read failed, kept", path.c_str());
+                    return TreeLoad::Unreadable;
+                }
+                {
                     ScrambleBuffer(memory, static_cast<size_t>(bodySize));
                     TreeBodyReader reader(memory, static_cast<size_t>(bodySize));
                     TreeNodeArea nodes(reinterpret_cast<TreeNode*>(memory + nodeArea), header.nodeCount);
@@ -221,13 +235,17 @@ TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const T
     return TreeLoad::Refused;
 }
 
-bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse)
+bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
+                  TreeLoad* outcome)
 {
     tree.RemoveAll();
     uint8_t* block;
     size_t length;
     TreeNode* root;
-    if (LoadTreeFile(name, checks, parse, block, length, root) != TreeLoad::Loaded)
+    const TreeLoad loaded = LoadTreeFile(name, checks, parse, block, length, root);
+    if (outcome)
+        *outcome = loaded;
+    if (loaded != TreeLoad::Loaded)
         return false;
     tree.AdoptBlock(block, length, root);
     tree.Balance();

@@ -90,8 +90,10 @@ private:
     std::string m_bytes;
 };
 
-// Where a load ended.
-enum class TreeLoad { Loaded, Missing, Refused };
+// Where a load ended. Unreadable: the file is there but was not read (another
+// program holds it without sharing, a read failed, or its block could not be
+// had); it is left as it is, and nothing may be saved over it.
+enum class TreeLoad { Loaded, Missing, Refused, Unreadable };
 
 struct TreeFileChecks {
     const char* version;        // 24 bytes with its NUL
@@ -106,8 +108,10 @@ using TreeBodyParser = std::function<bool(TreeBodyReader&, TreeNodeArea&, TreeNo
 TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
                       uint8_t*& block, size_t& blockLength, TreeNode*& root);
 
-// Loads a file into an emptied tree, which then owns its block, balanced.
-bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse);
+// Loads a file into an emptied tree, which then owns its block, balanced;
+// outcome, when given, receives where the load ended.
+bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
+                  TreeLoad* outcome = nullptr);
 
 // A list of the body: its count, then each entry, read by parseEntry into a
 // node of its own; the nodes form a right chain from root.

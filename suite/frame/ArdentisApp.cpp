@@ -37,10 +37,16 @@ BOOL CArdentisDLLApp::InitInstance()
     InstallCrashHandlers();
     LoadColorCodes();
     m_strings = std::make_unique<CResourceManager>();
-    if (FAILED(::OleInitialize(nullptr))) {
+    // COM belongs to the thread's owner: a thread its host put in the
+    // multi-threaded apartment stays there (the frame needs no more), and only
+    // a start made here is ended here.
+    const HRESULT ole = ::OleInitialize(nullptr);
+    m_oleStarted = SUCCEEDED(ole);
+    if (FAILED(ole) && ole != RPC_E_CHANGED_MODE) {
         AfxMessageBox(IDS_OLE_INIT_FAILED);
         return FALSE;
     }
+    m_exitSent = false;
     const std::wstring resources = CProductInfo().GetInstallPath() + L"KelTQResourceDll.dll";
     m_hResourceLibrary = ::LoadLibraryExW(resources.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     m_hOwnModule = m_hInstance;
@@ -56,9 +62,13 @@ BOOL CArdentisDLLApp::InitInstance()
 int CArdentisDLLApp::ExitInstance()
 {
     ::OutputDebugStringW(L"\n**** Calling ExitInstnce ***********\n");
-    ExitRecord exit{};
-    exit.code = kExitRequest;
-    SendToScanner(&exit, sizeof(exit));
+    // The close handshake told the scanner already, unless the frame ended
+    // without it.
+    if (!m_exitSent) {
+        ExitRecord exit{};
+        exit.code = kExitRequest;
+        SendToScanner(&exit, sizeof(exit));
+    }
     DeleteFonts();
     m_strings.reset();
     m_defaultBoldFont.reset();
@@ -75,8 +85,9 @@ int CArdentisDLLApp::ExitInstance()
         ::FreeLibrary(m_hResourceLibrary);
     m_hResourceLibrary = nullptr;
     UiContext().resourceLibrary = nullptr;
-    if (m_started)
+    if (m_oleStarted)
         ::OleUninitialize();
+    m_oleStarted = false;
     m_started = false;
     return CWinApp::ExitInstance();
 }
@@ -139,6 +150,8 @@ bool CArdentisDLLApp::SendToScanner(const void* payload, size_t size)
     std::memcpy(&code, payload, 4);
     if (sent)
         m_requests.Sent(code, m_scanner->ServerProcessId());
+    if (code == kExitRequest)
+        m_exitSent = true;
     return sent;
 }
 

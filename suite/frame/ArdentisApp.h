@@ -9,7 +9,7 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/ResourceManager.h"
 #include "suite/controls/KelFont.h"
-#include "suite/frame/ScannerRequests.h"
+#include "suite/foundation/ScannerRequests.h"
 #include <memory>
 
 namespace suite {
@@ -59,6 +59,8 @@ public:
     bool m_started = false;
 
 private:
+    bool m_oleStarted = false;  // this library started OLE on the frame's thread
+    bool m_exitSent = false;    // the scanner was asked to exit since the start
     std::unique_ptr<CResourceManager> m_strings;
     std::unique_ptr<CKelFont> m_boldDialogFont, m_secondDialogFont, m_underlinedDialogFont, m_defaultBoldFont;
     std::unique_ptr<CScannerLink> m_scanner;

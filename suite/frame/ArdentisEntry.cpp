@@ -1,6 +1,11 @@
-// The library's entry: the application object starts when the library is
-// loaded and ends when it is unloaded; DoModalADTDailog (ordinal 1) opens a
-// module frame for the host.
+// The library's entry. DllMain only keeps the instance: nothing runs under
+// the loader's lock. The application object starts at the first export call
+// (DoModalADTDailog, ordinal 1, which opens a module frame for the host) and
+// ends when its last frame is destroyed (CMainFrame::PostNcDestroy), on the
+// frame's own thread. A host may unload the library while a frame is open:
+// the first frame holds a reference of the library's own, kept for the
+// process's life, so that the frame's code stays where the frame's window
+// calls it.
 //
 // The host passes its window as a class library window object: the library
 // reads only its handle (the first member after the object's table), as the
@@ -13,24 +18,37 @@
 
 using namespace suite;
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+namespace {
+
+HINSTANCE g_instance = nullptr;
+
+// The library's own reference, taken once a frame opens.
+void HoldLibrary()
 {
-    CArdentisDLLApp& app = TheArdentisApp();
-    if (reason == DLL_PROCESS_ATTACH) {
-        ::DisableThreadLibraryCalls(instance);
-        app.m_hInstance = instance;
-        return app.InitInstance();
-    }
-    // At the process's end (reserved set) the scanner link and windows are
-    // left as they are; an unload by FreeLibrary ends the application.
-    if (reason == DLL_PROCESS_DETACH && !reserved && app.m_started)
-        app.ExitInstance();
+    static bool held = false;
+    HMODULE self = nullptr;
+    if (!held && ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                      reinterpret_cast<LPCWSTR>(&HoldLibrary), &self))
+        held = true;
+}
+
+} // namespace
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        g_instance = instance;
     return TRUE;
 }
 
 extern "C" __declspec(dllexport) int DoModalADTDailog(CWnd* parent, int type)
 {
     CArdentisDLLApp& app = TheArdentisApp();
+    if (!app.m_started) {
+        app.m_hInstance = g_instance;
+        if (!app.InitInstance())
+            return 0;
+    }
     app.ReplaceStringManager();
     HWND parentWindow = parent ? parent->m_hWnd : nullptr;
     {
@@ -50,6 +68,7 @@ extern "C" __declspec(dllexport) int DoModalADTDailog(CWnd* parent, int type)
         app.m_pMainWnd = nullptr;
         return 1;
     }
+    HoldLibrary();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
     app.m_parentWindow = parentWindow;

@@ -17,6 +17,7 @@ namespace {
 struct PostedRecord {
     std::vector<BYTE> bytes;
     DWORD sender;
+    std::shared_ptr<void> hold;   // the server reads no more of the sender's records past its bound
 };
 
 void StartKeyboardCompanion()
@@ -185,6 +186,7 @@ void CChildView::OnScannerRecord(const BYTE* record)
     auto posted = std::make_unique<PostedRecord>();
     posted->bytes.assign(record, record + kLibraryEventRecordSize);
     posted->sender = CKelCommunicatorServer::CallingClientProcessId();
+    posted->hold = CKelCommunicatorServer::HoldRecord();
     if (::PostMessageW(m_hWnd, WM_SCANNER_RECORD, 0, reinterpret_cast<LPARAM>(posted.get())))
         posted.release();
 }
@@ -194,7 +196,10 @@ LRESULT CChildView::OnScannerRecordPosted(WPARAM, LPARAM lParam)
     std::unique_ptr<PostedRecord> posted(reinterpret_cast<PostedRecord*>(lParam));
     int32_t code = 0;
     std::memcpy(&code, posted->bytes.data(), 4);
-    const UINT command = PageCommandOfRecord(code);
+    UINT command = PageCommandOfRecord(code);
+    CModulePage* scanPage = Page(ID_PAGE_REGISTRY_SCAN);
+    if ((code == kIgnoreListEntry || code == kIgnoreListComplete) && scanPage && scanPage->AwaitsIgnoreListing())
+        command = ID_PAGE_REGISTRY_SCAN;
     CModulePage* page = command ? Page(command) : nullptr;
     if (!page)
         return 0;  // below 700, or for a page never opened
@@ -208,51 +213,23 @@ LRESULT CChildView::OnScannerRecordPosted(WPARAM, LPARAM lParam)
     return 0;
 }
 
-BOOL CChildView::CloseHandshake()
+void CChildView::AskPagesToStop()
 {
-    // A page's worker may be calling its windows meanwhile: those calls are
-    // served while the close path waits, so the worker can reach its end.
-    auto waitServing = [](HANDLE done) {
-        const DWORD start = ::GetTickCount();
-        for (;;) {
-            const DWORD spent = ::GetTickCount() - start;
-            if (spent >= kPageWaitMs)
-                return false;
-            const DWORD woke = ::MsgWaitForMultipleObjects(1, &done, FALSE, kPageWaitMs - spent, QS_SENDMESSAGE);
-            if (woke == WAIT_OBJECT_0)
-                return true;
-            if (woke != WAIT_OBJECT_0 + 1)
-                return false;
-            MSG sent;
-            ::PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        }
-    };
-    auto wait = [&](HANDLE done) {
-        if (done && waitServing(done))
-            ::SetEvent(done);
-        else if (done)
-            AddLogEntry(L"Close: a page did not end its work in time");
-    };
-    if (CModulePage* page = Page(ID_PAGE_REGISTRY_SCAN)) {
-        page->OnBnClickedBtnStop();
-        wait(page->DoneEvent());
-    }
-    if (CModulePage* page = Page(ID_PAGE_IGNORE_LIST)) {
-        page->SetStopFlag(true);
-        if (page->DoneEvent()) {
-            wait(page->DoneEvent());
-            page->SetStopFlag(false);
-        }
-    }
-    if (CModulePage* page = Page(ID_PAGE_RECOVER))
-        wait(page->DoneEvent());
-    if (CModulePage* page = Page(ID_PAGE_PRIVACY_GUARD)) {
-        page->SetStopFlag(true);
-        wait(page->DoneEvent());
-        page->SetStopFlag(false);
-    }
-    if (CModulePage* page = Page(ID_PAGE_RAM))
-        wait(page->DoneEvent());
+    for (Slot& slot : m_slots)
+        if (slot.page)
+            slot.page->AskToStop();
+}
+
+bool CChildView::AllPagesEnded() const
+{
+    for (const Slot& slot : m_slots)
+        if (slot.page && !slot.page->WorkEnded())
+            return false;
+    return true;
+}
+
+BOOL CChildView::SendExit()
+{
     ::OutputDebugStringW(L"\n**** Sending request to Scanner to Exit ***********\n");
     ExitRecord exit{};
     exit.code = kExitRequest;

@@ -30,13 +30,16 @@ public:
     // Creates the view as the frame's pane and starts the pipe server.
     BOOL CreateView(CWnd* frame);
     BOOL OnCmdMsg(UINT id, UINT code, void* extra) override;
-    // On the frame's close thread: stops the running work, waits (bounded) for
-    // the pages, and sends the exit request 323; the send's result.
-    BOOL CloseHandshake();
+    // The close's steps, on the window's thread: every page is asked to stop
+    // its work; AllPagesEnded then tells, without waiting, whether each has
+    // ended; SendExit tells the scanner to exit.
+    void AskPagesToStop();
+    bool AllPagesEnded() const;
+    BOOL SendExit();
     void DeletePages();
     // The page of a command, or null before the command came.
     CModulePage* Page(UINT command) const;
-    // The bound of each wait of the close handshake.
+    // The bound of the close handshake's wait for the pages.
     static constexpr DWORD kPageWaitMs = 10000;
 
 protected:

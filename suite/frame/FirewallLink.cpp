@@ -56,24 +56,21 @@ HRESULT SievelineComObjEvents::OnEvent(DISPID id, DISPPARAMS* params, VARIANT*)
 HRESULT CFirewallLink::CreateFirewallObject()
 {
     FreeInterface();
-    IUnknown* unknown = nullptr;
-    HRESULT hr = ::CoCreateInstance(CLSID_SievelineFirewall, nullptr, kLocalContexts, IID_IUnknown,
-                                    reinterpret_cast<void**>(&unknown));
+    CComPtr<IUnknown> unknown;
+    HRESULT hr = ::CoCreateInstance(CLSID_SievelineFirewall, nullptr, kLocalContexts, IID_IUnknown, unknown.Out());
     if (SUCCEEDED(hr))
         hr = ::OleRun(unknown);
     if (SUCCEEDED(hr))
-        hr = unknown->QueryInterface(IID_ISievelineFirewall, reinterpret_cast<void**>(&m_interface));
-    if (unknown)
-        unknown->Release();
+        hr = unknown->QueryInterface(IID_ISievelineFirewall, m_interface.Out());
     if (FAILED(hr))
-        m_interface = nullptr;
+        m_interface.Release();
     return hr;
 }
 
 int CFirewallLink::EstablishComConnection(SievelineComObjEvents* sink, const std::wstring& hostFolder)
 {
     AddLogEntry(L">>>> CMainFrame::EstablishComConnection");
-    ::CoInitialize(nullptr);
+    // COM runs on this thread as its owner set it up (the library's start).
     const HRESULT created = CreateFirewallObject();
     if (FAILED(created)) {
         wchar_t code[16];
@@ -103,8 +100,8 @@ HRESULT CFirewallLink::ApplyRules()
     if (!m_interface)
         return E_POINTER;
     using Method = HRESULT(STDMETHODCALLTYPE*)(IUnknown*);
-    void** table = *reinterpret_cast<void***>(m_interface);
-    return reinterpret_cast<Method>(table[kApplyRulesMethod])(m_interface);
+    void** table = *reinterpret_cast<void***>(m_interface.Get());
+    return reinterpret_cast<Method>(table[kApplyRulesMethod])(m_interface.Get());
 }
 
 void CFirewallLink::Disconnect()
@@ -113,11 +110,6 @@ void CFirewallLink::Disconnect()
     FreeInterface();
 }
 
-void CFirewallLink::FreeInterface()
-{
-    if (m_interface)
-        m_interface->Release();
-    m_interface = nullptr;
-}
+void CFirewallLink::FreeInterface() { m_interface.Release(); }
 
 } // namespace suite

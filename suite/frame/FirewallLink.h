@@ -4,6 +4,7 @@
 // The sink is unadvised before it is released, so the object never keeps a
 // pointer to a freed sink.
 #pragma once
+#include "classlib/ComPtr.h"
 #include "classlib/Afx.h"
 
 namespace suite {
@@ -46,7 +47,7 @@ public:
     int EstablishComConnection(SievelineComObjEvents* sink, const std::wstring& hostFolder);
     // Unadvises the sink, then lets the interface go.
     void Disconnect();
-    IDispatch* Interface() const { return m_interface; }
+    IDispatch* Interface() const { return m_interface.Get(); }
     // Asks the object to apply the saved rules; its answer comes as an event.
     HRESULT ApplyRules();
     bool Advised() const { return m_connection.Advised(); }
@@ -55,7 +56,7 @@ private:
     HRESULT CreateFirewallObject();
     void FreeInterface();
 
-    IDispatch* m_interface = nullptr;
+    CComPtr<IDispatch> m_interface;
     CSinkConnection m_connection;
 };
 

@@ -67,6 +67,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_INITMENU, &CMainFrame::OnInitMenu)
     ON_MESSAGE(WM_SYSCOMMAND, &CMainFrame::OnSysCommand)
     ON_MESSAGE(WM_FRAME_CLOSE_DONE, &CMainFrame::OnCloseDone)
+    ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -114,12 +115,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW cs)
     LoadCaptionBitmaps();
     SetIcon(::LoadIconW(TheArdentisApp().m_hOwnModule, MAKEINTRESOURCEW(IDR_ARDENTIS_FRAME)), TRUE);
     FillNavigationBar();
-    if (FAILED(::CoInitialize(nullptr)))
-        ::OutputDebugStringW(L"CMainFrame: CoInitialize failed\n");
-    const HRESULT security = ::CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_CONNECT,
-                                                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE, nullptr);
-    if (FAILED(security))
-        ::OutputDebugStringW(L"CMainFrame: CoInitializeSecurity failed\n");
+    // COM runs on this thread as its owner (the host, or the library's start)
+    // set it up; the process's COM security is the host's to set.
     m_hostFolder = HostFolder();
     if (m_firewall.EstablishComConnection(m_sink, m_hostFolder))
         m_firewallResultShown = 1;
@@ -225,30 +222,36 @@ void CMainFrame::OnClose()
         return;
     CYesNoMsgBoxDlg question(this);
     question.m_strMessage = L"Do you want to Close?";
-    if (question.DoModal() == IDOK) {
-        ::OutputDebugStringW(L"Before Starting Thread --- ThreadCloseWindow");
-        HANDLE thread = ::CreateThread(nullptr, 0, ThreadCloseWindow, this, 0, nullptr);
-        if (thread)
-            ::CloseHandle(thread);
-        ::OutputDebugStringW(L"After Starting Thread --- ThreadCloseWindow");
-    }
+    if (question.DoModal() == IDOK)
+        CloseMainWindow();
     ::OutputDebugStringW(L"Out CMainFrame::OnClose()");
-}
-
-DWORD WINAPI CMainFrame::ThreadCloseWindow(void* parameter)
-{
-    ::OutputDebugStringW(L"In ThreadCloseWindow(LPVOID lpParam)");
-    static_cast<CMainFrame*>(parameter)->CloseMainWindow();
-    ::OutputDebugStringW(L"Out ThreadCloseWindow(LPVOID lpParam)");
-    return 0;
 }
 
 void CMainFrame::CloseMainWindow()
 {
     if (g_closing.exchange(true))
         return;
-    m_view.CloseHandshake();
-    // The window ends on its own thread.
+    // The pages' work may run below this call (a walk that serves the
+    // window's messages): the close only asks it to stop here, and looks at
+    // it from the timer until it has ended, on this thread.
+    m_view.AskPagesToStop();
+    m_closeAskedAt = ::GetTickCount();
+    SetTimer(kCloseStepTimer, kCloseStepMs, nullptr);
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    if (id != kCloseStepTimer)
+        return;
+    const bool overdue = ::GetTickCount() - m_closeAskedAt >= CChildView::kPageWaitMs;
+    // A box a page shows (the frame disabled under it) is answered first.
+    if (!overdue && (!m_view.AllPagesEnded() || !IsWindowEnabled()))
+        return;
+    KillTimer(kCloseStepTimer);
+    if (overdue)
+        AddLogEntry(L"Close: a page did not end its work in time");
+    m_view.SendExit();
+    // The window ends once this step has returned.
     PostMessage(WM_FRAME_CLOSE_DONE);
 }
 
@@ -272,6 +275,19 @@ void CMainFrame::OnDestroy()
     m_keyHook = nullptr;
     m_firewall.Disconnect();
     Default();
+}
+
+void CMainFrame::PostNcDestroy()
+{
+    CArdentisDLLApp& app = TheArdentisApp();
+    const bool last = app.m_pMainWnd == this;
+    CFrameWnd::PostNcDestroy();  // deletes this
+    // The library ends with its last frame, after every window of it.
+    if (last) {
+        app.m_pMainWnd = nullptr;
+        if (app.m_started)
+            app.ExitInstance();
+    }
 }
 
 } // namespace suite

@@ -54,7 +54,9 @@ public:
 
     void RecalcFrameLayout();
     void FillNavigationBar();
-    // The close handshake and the end of the window; a second call while one runs returns at once.
+    // The close handshake, on the window's thread: the pages are asked to
+    // stop, their end is awaited from a timer (bounded), the scanner is told
+    // to exit and the window ends; a second call while one runs returns at once.
     void CloseMainWindow();
     void ToggleMaximise();
 
@@ -75,6 +77,7 @@ protected:
     LRESULT OnSysCommand(WPARAM, LPARAM);
     LRESULT OnCloseDone(WPARAM, LPARAM);
     void OnDestroy();
+    void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -84,7 +87,10 @@ private:
     void DrawCaption();
     void ShowButtonState(bool close);
     CPoint ScreenToFrameClient(LPARAM lParam) const;
-    static DWORD WINAPI ThreadCloseWindow(void* parameter);
+    void OnTimer(UINT_PTR id);
+    static constexpr UINT_PTR kCloseStepTimer = 0x3C1;
+    static constexpr UINT kCloseStepMs = 50;
+    DWORD m_closeAskedAt = 0;
 
     void LayOutClient(int cx, int cy);
 

@@ -19,6 +19,16 @@ std::vector<Registered>& Registrations()
 
 } // namespace
 
+bool CModulePage::WorkEnded() const
+{
+    HANDLE done = DoneEvent();
+    if (!done || ::WaitForSingleObject(done, 0) != WAIT_OBJECT_0)
+        return !done;
+    // The look took the auto-reset event's signal: it is given back.
+    ::SetEvent(done);
+    return true;
+}
+
 void RegisterModulePage(UINT command, ModulePageFactory make)
 {
     for (Registered& registered : Registrations())

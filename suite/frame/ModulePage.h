@@ -17,14 +17,27 @@ public:
     virtual void RefreshStrings() {}
     // A record of the scanner for this page, on the user-interface thread.
     virtual void OnScannerRecord(const BYTE* record) { (void)record; }
-    // Stops the page's running work (the close path's first step).
+    // The page's Stop button.
     virtual BOOL OnBnClickedBtnStop() { return TRUE; }
     // The page's done event (auto-reset, signalled while no work runs), or null.
     virtual HANDLE DoneEvent() const { return nullptr; }
     virtual void SetStopFlag(bool stop) { (void)stop; }
+
+    // The work contract the frame's close holds every page to: ask the work
+    // under way to stop (its Stop handler and its stop flag), then look,
+    // without waiting, whether it has ended (its done event signalled, or none).
+    void AskToStop()
+    {
+        OnBnClickedBtnStop();
+        SetStopFlag(true);
+    }
+    bool WorkEnded() const;
     // Another page changed what this page lists: its rows are cleared and its
     // timer 999 set to delayMs, so that it reads its list again.
     virtual void ReloadList(UINT delayMs) { (void)delayMs; }
+    // Whether the page awaits an ignore listing it asked for itself (the
+    // listing's records then come to it rather than to the ignore list page).
+    virtual bool AwaitsIgnoreListing() const { return false; }
 };
 
 using ModulePageFactory = CModulePage* (*)();

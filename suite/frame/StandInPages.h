@@ -6,6 +6,7 @@
 // scanner's records, a list of the records it took. Records reach a page only
 // on the user-interface thread (the view posts them there).
 #pragma once
+#include <atomic>
 #include "suite/frame/ModulePage.h"
 #include <cstdint>
 #include <string>
@@ -53,7 +54,7 @@ protected:
 private:
     Description m_description;
     HANDLE m_doneEvent = nullptr;
-    volatile LONG m_stop = 0;
+    std::atomic<LONG> m_stop{0};
     std::wstring m_records;
     DWORD m_uiThread = 0;
 };

@@ -1,5 +1,6 @@
 #include "testsupport/windows/SuiteFrameDriving.h"
 #include "suite/controls/Outlook2Ctrl.h"
+#include "suite/foundation/PipeRecords.h"
 #include "testsupport/windows/WindowTestSupport.h"
 
 namespace suitetests {
@@ -127,6 +128,11 @@ CArdentisHost::~CArdentisHost()
         m_parent.DestroyWindow();
     if (m_library)
         ::FreeLibrary(m_library);
+}
+
+bool WaitForScannerPipe(DWORD timeoutMs)
+{
+    return WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, timeoutMs);
 }
 
 } // namespace suiteframe

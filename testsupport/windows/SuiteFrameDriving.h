@@ -35,6 +35,9 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 using suitetests::VisiblePage;
 // Registers the in-process server of the program's folder (its DllRegisterServer).
 bool RegisterServer(const wchar_t* dll);
+// Waits until a server (the stand-in scanner started by the test) listens on
+// the scanner's request pipe.
+bool WaitForScannerPipe(DWORD timeoutMs = 30000);
 
 // The same as TestFolder.
 std::wstring Folder();

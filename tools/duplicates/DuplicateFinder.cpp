@@ -23,8 +23,10 @@ CString DriveOfRowText(const CString& text)
 CDuplicateFinder::CDuplicateFinder(const CString& programFolder, DigestFunction digest)
     : m_tempDB(programFolder), m_digest(std::move(digest))
 {
-    if (!m_digest)
+    if (!m_digest) {
         m_digest = [this](const CString& path) { return CString(m_md5.GetFileMD5(path)); };
+        m_builtInDigest = true;
+    }
 }
 
 void CDuplicateFinder::SetTarget(int percent)
@@ -254,19 +256,24 @@ void CDuplicateFinder::ComparePass(const std::vector<CString>& patterns, bool co
             if (filesOfSize[candidate.size] < 2 || candidate.path.GetLength() >= MAX_PATH)
                 continue;
             const CString digest = m_digest(candidate.path);
-            if (!digest.IsEmpty())
-                CompareFile(candidate.path, digest);
+            if (digest.IsEmpty())
+                continue;
+            Content content;
+            const bool whole = m_builtInDigest && m_md5.LastWholeContent(content.data, content.size);
+            CompareFile(candidate.path, digest, whole ? &content : nullptr);
         }
     }
     m_seen.clear();
+    m_heldBytes.clear();
+    m_heldTotal = 0;
     FillDuplicateList();
 }
 
-void CDuplicateFinder::CompareFile(const CString& path, const CString& digest)
+void CDuplicateFinder::CompareFile(const CString& path, const CString& digest, const Content* content)
 {
     auto& sameDigest = m_seen[digest.str()];
     for (auto& seen : sameDigest) {
-        if (seen.path == path || !SameBytes(seen.path, path))
+        if (seen.path == path || !(content ? SameBytes(seen.path, *content) : SameBytes(seen.path, path)))
             continue;
         if (seen.group < 0) {
             // A copy recorded by an earlier pass keeps its group.
@@ -281,6 +288,32 @@ void CDuplicateFinder::CompareFile(const CString& path, const CString& digest)
     }
     // A file unlike every one met before it: the first of its own content.
     sameDigest.push_back({path});
+    if (content && content->size <= kHeldFileBytes && m_heldTotal + content->size <= kHeldBytesBudget &&
+        m_heldBytes.emplace(path.str(), std::vector<uint8_t>(content->data, content->data + content->size)).second)
+        m_heldTotal += content->size;
+}
+
+bool CDuplicateFinder::SameBytes(const CString& seen, const Content& content)
+{
+    const auto held = m_heldBytes.find(seen.str());
+    if (held != m_heldBytes.end())
+        return held->second.size() == content.size && memcmp(held->second.data(), content.data, content.size) == 0;
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    KernelHandle file(CreateFileW(seen, GENERIC_READ, kShare, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.Get(), &size) || ULONGLONG(size.QuadPart) != content.size)
+        return false;
+    m_compareA.resize(kCompareChunk);
+    for (DWORD offset = 0;;) {
+        DWORD read = 0;
+        if (!ReadFile(file.Get(), m_compareA.data(), kCompareChunk, &read, nullptr) || read > content.size - offset)
+            return false;
+        if (read == 0)
+            return offset == content.size;
+        if (memcmp(m_compareA.data(), content.data + offset, read) != 0)
+            return false;
+        offset += read;
+    }
 }
 
 bool CDuplicateFinder::SameBytes(const CString& a, const CString& b)

@@ -127,16 +127,31 @@ private:
     // listed now into listedNow.
     const std::vector<FileEntry>& FilesOf(const CString& pattern, bool useWalkListing,
                                           std::vector<FileEntry>& listedNow);
-    void CompareFile(const CString& path, const CString& digest);
+    // The bytes of the file just digested, when the digest read it whole.
+    struct Content {
+        const uint8_t* data = nullptr;
+        DWORD size = 0;
+    };
+    void CompareFile(const CString& path, const CString& digest, const Content* content);
     void WrightInDB(const CString& path, const CString& digest, int group);
     void FillDuplicateList();
     void SortDuplicateList();
     bool SameBytes(const CString& a, const CString& b);
+    // The file at seen against the bytes of the file just digested: from the
+    // bytes held of it when there are, else read once.
+    bool SameBytes(const CString& seen, const Content& content);
 
     CDuplicateTempDB m_tempDB;
     CDuplicateTempDB::Writer* m_tempDBWriter = nullptr; // while a comparison pass runs
     DigestFunction m_digest;
+    bool m_builtInDigest = false;
     CFileMD5 m_md5;
+    // Of a pass, the bytes of small files first of their digest, within a
+    // budget: a copy met later is compared without reading them again.
+    static constexpr DWORD kHeldFileBytes = 256 * 1024;
+    static constexpr size_t kHeldBytesBudget = 32 * 1024 * 1024;
+    std::unordered_map<std::wstring, std::vector<uint8_t>> m_heldBytes;
+    size_t m_heldTotal = 0;
     SilentSink m_silentSink;
     IDuplicateSearchSink* m_sink = &m_silentSink;
     std::atomic<bool> m_stop{false};

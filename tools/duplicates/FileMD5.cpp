@@ -117,6 +117,7 @@ const char* CFileMD5::GetFileMD5(LPCWSTR path)
     if (!m_readBuffer)
         m_readBuffer = std::make_unique<uint8_t[]>(kReadBufferSize);
     MD5Init(m_context);
+    m_lastWhole = false;
     KernelHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
@@ -126,6 +127,7 @@ const char* CFileMD5::GetFileMD5(LPCWSTR path)
     LARGE_INTEGER size{};
     GetFileSizeEx(file.Get(), &size);
     ULONGLONG remaining = static_cast<ULONGLONG>(size.QuadPart);
+    DWORD reads = 0, lastRead = 0;
     while (remaining > 0) {
         DWORD read = 0;
         if (!ReadFile(file.Get(), m_readBuffer.get(), kReadBufferSize, &read, nullptr)) {
@@ -135,7 +137,20 @@ const char* CFileMD5::GetFileMD5(LPCWSTR path)
         if (read == 0)
             break;
         MD5Update(m_context, m_readBuffer.get(), read);
+        ++reads;
+        lastRead = read;
         remaining -= read < remaining ? read : remaining;
     }
+    m_lastWhole = reads <= 1 && ULONGLONG(lastRead) == ULONGLONG(size.QuadPart);
+    m_lastWholeSize = lastRead;
     return GetMD5Text();
+}
+
+bool CFileMD5::LastWholeContent(const uint8_t*& data, DWORD& size) const
+{
+    if (!m_lastWhole || !m_readBuffer)
+        return false;
+    data = m_readBuffer.get();
+    size = m_lastWholeSize;
+    return true;
 }

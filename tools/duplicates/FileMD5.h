@@ -28,9 +28,14 @@ public:
     const char* GetFileMD5(LPCWSTR path);
     // Finishes the context and renders its digest.
     const char* GetMD5Text();
+    // When the last GetFileMD5 read the whole file in one read of its buffer:
+    // the file's bytes, valid until the next call.
+    bool LastWholeContent(const uint8_t*& data, DWORD& size) const;
 
 private:
     std::unique_ptr<uint8_t[]> m_readBuffer;
+    DWORD m_lastWholeSize = 0;
+    bool m_lastWhole = false;
     MD5_CONTEXT m_context{};
     char m_digestText[33] = {};
 };

@@ -9,8 +9,12 @@ import sys
 
 here = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(here.parent.parent / "resources"))
-from imaging import Canvas, mix, rgb, write_bmp, write_ico  # noqa: E402
+sys.path.insert(0, str(here.parent.parent / "resources" / "art"))
+from imaging import Canvas, rgb, write_bmp, write_ico  # noqa: E402
+from shapes import paint, word, word_width  # noqa: E402
 import theme  # noqa: E402
+
+PRODUCT_NAME = "VELTRIX"
 
 SPLASH_SIZE = (320, 160)
 
@@ -56,10 +60,11 @@ def splash():
     canvas.disc(80, 80, 46, rgb(0xFFFFFF))
     canvas.line(56, 78, 76, 104, rgb(0x2B6CC3), 9)
     canvas.line(76, 104, 108, 56, rgb(0x2B6CC3), 9)
-    # Three bars of growing length, as a meter.
-    for i, length in enumerate((90, 130, 170)):
-        top = 48 + i * 26
-        canvas.fill(142, top, 142 + length * 9 // 10, top + 14, mix(rgb(0xFFFFFF), rgb(0x7FB2F0), i / 3))
+    # The product's name beside it, in white, centred in the space right of the disc.
+    height_of_letters = 26
+    left = 134 + (width - 146 - word_width(PRODUCT_NAME, height_of_letters)) / 2
+    shape, _ = word(PRODUCT_NAME, left, 80 + height_of_letters / 2, height_of_letters, 2.6)
+    paint(canvas, shape, rgb(0xFFFFFF))
     return canvas
 
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
+#include <thread>
 
 using namespace testsupport;
 
@@ -316,4 +317,95 @@ TEST(ScanScheduler, ValuesOfAnotherTypeReadAsMissing)
         EXPECT_EQ(place.Flag(), std::optional<DWORD>(0));
         EXPECT_EQ(place.LogLines().size(), c.logged ? 1u : 0u);
     }
+}
+
+// An interval above a year is no schedule: nothing starts, the value is
+// logged, and the check is logged as failed (no overflow into the past).
+TEST(ScanScheduler, AnIntervalAboveTheRangeIsMalformedAndLogged)
+{
+    for (const auto& [day, count] : {std::pair<DWORD, DWORD>{9, 0xFFFFFFFFu}, {9, 366 * 24 + 1}, {10, 0x80000000u}}) {
+        SchedulerPlace place;
+        place.Store({day, L"0:0", count, L"14:5:7:3:2013", nullptr});
+        place.SetFlag(0);
+        place.CheckAt(CTime(2013, 3, 7, 15, 0, 0));
+        EXPECT_TRUE(place.Starts(0).empty()) << count;
+        EXPECT_EQ(place.Flag(), std::optional<DWORD>(0));
+        EXPECT_EQ(Narrow(place.Text(L"NextScheduleTime").value_or(L"")), Narrow(L"14:5:7:3:2013"));
+        const auto log = place.LogLines();
+        ASSERT_EQ(log.size(), 2u) << count;
+        EXPECT_NE(log[0].find("The schedule's interval is out of range: " + std::to_string(count)), std::string::npos)
+            << log[0];
+        EXPECT_TRUE(std::regex_match(log[1], std::regex(kCaughtLine))) << log[1];
+    }
+    SchedulerPlace longest;
+    longest.Store({9, L"0:0", 366 * 24, L"14:5:7:3:2013", nullptr});
+    longest.CheckAt(CTime(2013, 3, 7, 15, 0, 0));
+    EXPECT_EQ(longest.Starts(1).size(), 1u);
+}
+
+// A start that fails (no main program) is logged; the run stays due and is
+// started at the next check once the program is there.
+TEST(ScanScheduler, AFailedStartIsLoggedAndLeavesTheRunDue)
+{
+    for (const Schedule& schedule : {Schedule{8, L"9:30", 0, nullptr, L""}, Schedule{9, L"0:0", 3, L"9:0:7:3:2013", nullptr}}) {
+        SchedulerPlace place;
+        place.Store(schedule);
+        const CString program = place.Setup().programFolder + L"Veltrix.exe";
+        const CString kept = place.Setup().programFolder + L"Veltrix.kept";
+        ASSERT_TRUE(::MoveFileW(program, kept));
+        place.CheckAt(CTime(2013, 3, 7, 10, 0, 0));
+        EXPECT_EQ(place.Flag(), std::optional<DWORD>(0));
+        EXPECT_EQ(Narrow(place.Text(L"LastScanDate").value_or(L"")), Narrow(schedule.lastScan ? schedule.lastScan : L""));
+        EXPECT_EQ(Narrow(place.Text(L"NextScheduleTime").value_or(L"")), Narrow(schedule.next ? schedule.next : L""));
+        const auto log = place.LogLines();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("The scheduled scan could not be started: " + ToUtf8(program)), std::string::npos) << log[0];
+        ASSERT_TRUE(::MoveFileW(kept, program));
+        place.CheckAt(CTime(2013, 3, 7, 10, 1, 0));
+        EXPECT_EQ(place.Starts(1).size(), 1u);
+        EXPECT_EQ(place.Flag(), std::optional<DWORD>(1));
+    }
+}
+
+// The trays of two logons check the same schedule at the same moment: the
+// due run starts once.
+TEST(ScanScheduler, TwoTraysCheckingAtOnceStartTheDueRunOnce)
+{
+    for (const Schedule& schedule : {Schedule{8, L"9:30", 0, nullptr, L""}, Schedule{9, L"0:0", 3, L"9:0:7:3:2013", nullptr}}) {
+        SchedulerPlace place;
+        place.Store(schedule);
+        FixedClock clock(CTime(2013, 3, 7, 10, 0, 0));
+        SchedulerSetup setup = place.Setup();
+        setup.clock = &clock;
+        const HANDLE go = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::vector<std::thread> trays;
+        for (int tray = 0; tray < 4; ++tray)
+            trays.emplace_back([&] {
+                ::WaitForSingleObject(go, INFINITE);
+                CheckScheduleTime(setup);
+            });
+        ::SetEvent(go);
+        for (std::thread& tray : trays)
+            tray.join();
+        ::CloseHandle(go);
+        EXPECT_EQ(place.Starts(1).size(), 1u);
+    }
+}
+
+// Exit while a check waits for another tray's check: the thread ends at once,
+// while the other still holds the lock.
+TEST(ScanScheduler, StopDoesNotWaitForAnotherTraysCheck)
+{
+    SchedulerPlace place;
+    place.Store({9, L"0:0", 1, L"14:0:7:3:2013", nullptr});
+    place.Setup().periodMs = 10;
+    const HANDLE held = ::CreateMutexW(nullptr, TRUE, kScheduleLockName);
+    ASSERT_NE(nullptr, held);
+    CSchedulerThread thread;
+    ASSERT_TRUE(thread.Start(place.Setup()));
+    thread.Stop();
+    EXPECT_FALSE(thread.Running());
+    EXPECT_TRUE(place.Starts(0).empty());
+    ::ReleaseMutex(held);
+    ::CloseHandle(held);
 }

@@ -85,6 +85,8 @@ check "the tray's hidden dialog shows the title KelVeltrix and the picture's siz
   eventually 20 splash_shown
 begin=$(date +%s%N)
 check "it has no taskbar button (a tool window)" [ "$(tray_field 6)" = 1 ]
+centred() { local place; place=$(run_probe 30 "$probe" tray | awk -F'\t' '$1 == "TRAY" { print ($9 == $11 && $10 == $12) }'); [ "$place" = 1 ]; }
+check "it stands in the middle of the screen's work area" centred
 shot_window "KelVeltrix" splash && picture splash tray-splash-96.png
 zero_size() { [ "$(tray_field 4)x$(tray_field 5)" = 0x0 ]; }
 check "then it has no size" eventually 10 zero_size

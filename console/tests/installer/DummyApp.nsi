@@ -115,6 +115,8 @@ Section "Install"
   WriteRegStr HKCR "CLSID\${CLSID_LEGACY32}" "" "Dummy Legacy Component"
   WriteRegStr HKCR "CLSID\${CLSID_LEGACY32}\InprocServer32" "" "$INSTDIR\DummyLegacy.dll"
   WriteRegStr HKCR "CLSID\${CLSID_LEGACY32}\InprocServer32" "ThreadingModel" "Both"
+  ; and its tray library, started for 32-bit programs in the form Windows writes
+  WriteRegExpandStr HKLM "Software\Microsoft\Windows\CurrentVersion\Run" "DummyTray32" '%SystemRoot%\System32\rundll32.exe "$INSTDIR\DummyLegacy.dll",ShowTray'
   SetRegView 64
 
   ; Shortcuts

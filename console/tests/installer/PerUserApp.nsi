@@ -1,7 +1,8 @@
 ; A program's installer for the current user alone, built with makensis: no
 ; administrator rights, the program under the user's local application data,
 ; and everything else in the user's own hive: its uninstall entry, its start
-; entries (one of them a library started by rundll32), a document type with a
+; entries (two of them a library started by rundll32, once in the form
+; Windows writes), a document type with a
 ; resource string for its name, a COM class with its program identifiers, a
 ; type library and its interface among the user's classes, and shortcuts.
 ; Its uninstaller, as many do, removes the program's files and Start menu
@@ -46,6 +47,8 @@ Section "Install"
   ; Start with Windows: the program, and a hook library through rundll32
   WriteRegStr HKCU "${RUN}" "DummyUserApp" '"$INSTDIR\DummyUserApp.exe" /tray'
   WriteRegStr HKCU "${RUN}" "DummyUserHook" 'rundll32.exe "$INSTDIR\DummyUserHook.dll",StartHook'
+  ; and its tray library in the form Windows itself writes, the system folder as a token
+  WriteRegExpandStr HKCU "${RUN}" "DummyUserTray" '%SystemRoot%\System32\rundll32.exe "$INSTDIR\DummyUserHook.dll",ShowTray'
 
   ; The document type, with its name as a resource string of the program
   WriteRegStr HKCU "${CLASSES}\.dmyudoc" "" "DummyUserApp.Document"

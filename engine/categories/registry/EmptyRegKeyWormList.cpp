@@ -1,7 +1,9 @@
 // The empty key category: direct subkeys of the software keys (and of the
 // keys where installers register programs and file types) that hold no data
 // anywhere below them. A registry link is never empty: it stands for another
-// key, and removing it would remove that key.
+// key, and removing it would remove that key. Nor is a key Windows keeps
+// whatever it holds: the root of a hive (the user's classes are one) and the
+// shared keys of the software keys.
 #include "engine/scan/RegistryLinks.h"
 #include "engine/categories/registry/SystemRegistryLists.h"
 #include "engine/scan/WormListRegRead.h"
@@ -9,6 +11,50 @@
 #include "foundation/logs/Guard.h"
 
 using namespace wormwalk;
+
+namespace {
+
+// The keys below a hive's root that Windows keeps even when they are empty:
+// the classes (in a user's hive, the root of the user's classes hive, which
+// Windows loads there), the policies, the clients, the registered
+// applications, the 32-bit view and the system's own keys. The walked
+// parents lie below the roots of the hives (HKEY_USERS\<sid>,
+// HKEY_LOCAL_MACHINE\SOFTWARE), which are never offered either.
+const wchar_t* const kKeptKeys[] = {
+    L"software\\classes", L"software\\clients", L"software\\microsoft", L"software\\policies",
+    L"software\\registeredapplications", L"software\\wow6432node", L"software\\microsoft\\windows",
+    L"software\\microsoft\\windows nt", L"software\\wow6432node\\classes", L"software\\wow6432node\\clients",
+    L"software\\wow6432node\\microsoft", L"software\\wow6432node\\policies",
+    L"software\\wow6432node\\registeredapplications", L"software\\wow6432node\\microsoft\\windows",
+    L"software\\wow6432node\\microsoft\\windows nt",
+};
+
+} // namespace
+
+bool IsKeyWindowsKeeps(const CString& keyText)
+{
+    CString key(keyText);
+    key.TrimRight(L'\\');
+    const int rootEnd = key.Find(L'\\');
+    if (rootEnd < 0)
+        return true;
+    const CString root = key.Left(rootEnd);
+    CString below = key.Mid(rootEnd + 1);
+    if (root.CompareNoCase(L"HKEY_USERS") == 0) {
+        // A user's hive: its root is HKEY_USERS\<sid>.
+        const int sidEnd = below.Find(L'\\');
+        if (sidEnd < 0)
+            return true;
+        below = below.Mid(sidEnd + 1);
+    }
+    if (below.Find(L'\\') < 0)
+        return true;
+    below.MakeLower();
+    for (LPCWSTR kept : kKeptKeys)
+        if (below == kept)
+            return true;
+    return false;
+}
 
 void CEmptyRegKeyWormList::Scan()
 {
@@ -50,7 +96,7 @@ void CEmptyRegKeyWormList::_FindEmptySubKeys(HKEY hive, const CString& parent)
             continue;
         const BYTE holdsSomething = _CheckAllPossibleEmptyKeys(key.Get());
         key.Close();
-        if (!holdsSomething)
+        if (!holdsSomething && !IsKeyWindowsKeeps(m_pRegistry->GetHiveName(hive) + L"\\" + path))
             __ReportInvalidKey(path, hive);
     }
 }

@@ -109,6 +109,11 @@ public:
 
 // Empty Registry Key: direct subkeys of the software keys that hold no data
 // anywhere below them.
+// Whether the key (its full text, "HKEY_CURRENT_USER\\SOFTWARE\\Classes") is
+// one Windows keeps whatever it holds: the root of a hive or one of the
+// shared keys of the software keys. Such a key is never offered, nor removed.
+bool IsKeyWindowsKeeps(const CString& keyText);
+
 class CEmptyRegKeyWorm : public TCategoryWorm<CEmptyRegKeyWorm, CATEGORY_EMPTY_KEY> {
 public:
     using TCategoryWorm::TCategoryWorm;

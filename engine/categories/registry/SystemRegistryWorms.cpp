@@ -49,5 +49,6 @@ BYTE CHelpFileWorm::Quarantine()
 
 BYTE CEmptyRegKeyWorm::Quarantine()
 {
-    return EngineGuarded({L"CEmptyRegKeyWorm::Quarantine"}, BYTE(0), [&] { return RemoveKey(*this); });
+    return EngineGuarded({L"CEmptyRegKeyWorm::Quarantine"}, BYTE(0),
+                         [&] { return IsKeyWindowsKeeps(GetKey()) ? BYTE(0) : RemoveKey(*this); });
 }

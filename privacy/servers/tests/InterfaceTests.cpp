@@ -58,6 +58,7 @@ TEST(CleaningServerInterfaces, OperationsStandAtTheirPositions)
         {"Chat ICQ", Position(&ITWChat::put_EraseICQArchive), 12},
         {"Chat Yahoo", Position(&ITWChat::put_EraseYahooArchive), 14},
         {"IE address bar", Position(&ITWInternetExplorer::put_EraseAddressBarUrls), 8},
+        {"IE favourites", Position(&ITWInternetExplorer::put_EraseFavorites), 10},
         {"IE cookies", Position(&ITWInternetExplorer::put_EraseCookies), 12},
         {"IE temp", Position(&ITWInternetExplorer::put_EraseTempInternetFiles), 16},
         {"IE Execute", Position(&ITWInternetExplorer::Execute), 19},

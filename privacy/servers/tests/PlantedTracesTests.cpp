@@ -114,6 +114,7 @@ protected:
         Trace(firefox + L"\\cookies.sqlite", 65536);
         Trace(firefox + L"\\sessionstore.js", 8192);
         Trace(firefox + L"\\downloads.sqlite", 4096);
+        Trace(firefox + L"\\storage.sqlite", 2048);  // the sites that keep storage
         Trace(firefoxLocal + L"\\cache2\\entries\\0A1B2C3D", 20000);
         Kept(firefox + L"\\places.sqlite");  // bookmarks with the history
         Kept(firefox + L"\\logins.json");
@@ -124,6 +125,8 @@ protected:
         const std::wstring chrome = local + L"\\Google\\Chrome\\User Data\\Default";
         Trace(chrome + L"\\History", 30000);
         Trace(chrome + L"\\Shortcuts", 2000);
+        // Beside the profiles: the segmentation platform's visited pages and searches.
+        Trace(local + L"\\Google\\Chrome\\User Data\\segmentation_platform\\ukm_db", 6000);
         Trace(chrome + L"\\Cache\\data_0", 8192);
         Trace(chrome + L"\\Cache\\f_000001", 12000);
         Kept(chrome + L"\\Preferences");
@@ -353,6 +356,61 @@ TEST(InternetCacheIndex, IndexFilesAreReported)
             ++indexLines;
     EXPECT_GE(indexLines, 1);
     DeleteUrlCacheEntryW(kCacheUrl);
+}
+
+// The favourites go only when they are asked for, by the setter at place 10
+// of the table (as the suite's privacy guard calls it, with a 32-bit 1): a
+// scan reports each, a clean empties the folder and keeps it; no other
+// option touches them.
+TEST(InternetExplorerFavorites, GoOnlyWhenAskedFor)
+{
+    const std::wstring favorites = ShellFolder(CSIDL_FAVORITES);
+    ASSERT_FALSE(favorites.empty());
+    CreateDirectoryW(favorites.c_str(), nullptr);
+    const std::wstring link = favorites + L"\\VtrPlanted.url", folder = favorites + L"\\VtrPlanted folder";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring inner = folder + L"\\VtrInner.url";
+    auto plant = [&] {
+        Plant(link, 200);
+        Plant(inner, 300);
+    };
+    auto run = [&](CConnectedCoordinator& coordinator, BYTE deleteMode, bool favoritesToo) {
+        coordinator.Sink().Clear();
+        coordinator->SetDeleteMode(deleteMode);
+        coordinator->InitializeLog();
+        ITWInternetExplorer* ie = Create<ITWInternetExplorer>(kProgIdTWInternetExplorer, IID_ITWInternetExplorer);
+        EXPECT_NE(nullptr, ie);
+        if (!ie)
+            return std::vector<std::wstring>{};
+        using Setter = HRESULT(STDMETHODCALLTYPE*)(void*, int);
+        Setter setter = reinterpret_cast<Setter>((*reinterpret_cast<void***>(ie))[10]);
+        setter(ie, favoritesToo ? 1 : 0);
+        ie->put_EraseAddressBarUrls(1);
+        ie->Execute();
+        ie->Release();
+        return coordinator.Sink().Messages();
+    };
+    plant();
+    CConnectedCoordinator coordinator;
+    std::vector<std::wstring> lines = run(coordinator, 1, false);
+    EXPECT_TRUE(Exists(link) && Exists(inner)) << "no option but the favourites' own takes them";
+    EXPECT_FALSE(Contains(lines, L"**Favorites"));
+
+    lines = run(coordinator, 0, true);
+    EXPECT_TRUE(Contains(lines, L"**Favorites"));
+    EXPECT_TRUE(Contains(lines, L"FILENAME " + link));
+    EXPECT_TRUE(Contains(lines, L"FILENAME " + inner));
+    EXPECT_TRUE(Exists(link) && Exists(inner)) << "a scan removes nothing";
+
+    lines = run(coordinator, 1, true);
+    EXPECT_TRUE(Contains(lines, L"FILENAME " + link));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(Exists(inner));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(favorites.c_str())) << "the folder itself stays";
+    DeleteFileW(link.c_str());
+    DeleteFileW(inner.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 //   <code> <threat id> <action> <root: lm|users> <value type> <key>|<value>|<data>
 // (data: a text for types 1 and 2, a number for 4); 230 ends the scan. Each
 // scan request appends its option bytes and drive list to
-// "SuiteServiceStandIn.scans.txt".
+// "SuiteServiceStandIn.scans.txt". Speaking only the suite's own records, it
+// plays the scan to the suite's event pipe instead.
 #include "standins/suiteservice/ServiceRequests.h"
 #include "suite/foundation/PipeRecords.h"
 #include <cstring>
@@ -54,7 +55,7 @@ std::string Check(const BYTE* record)
     std::wstring drives, pipe;
     if (!FieldText(record, kDrivesOffset, kDrivesUnits, drives) || !FieldText(record, kEventPipeOffset, kEventPipeUnits, pipe))
         return "a text not ended inside its field";
-    if (pipe.rfind(L"\\\\.\\pipe\\{", 0) != 0)
+    if (!PartsOnly() && pipe.rfind(L"\\\\.\\pipe\\{", 0) != 0)
         return "no event pipe of the run";
     if (!ZeroBetween(record, 7, kDrivesOffset) || !ZeroBetween(record, kEventPipeOffset + 2 * kEventPipeUnits, suite::kRequestRecordSize))
         return "bytes outside the fields not zero";
@@ -131,7 +132,7 @@ std::string Serve(const BYTE* record)
     std::snprintf(bytes, sizeof(bytes), "%02X %02X %02X", record[4], record[5], record[6]);
     std::ofstream((Folder() + L"SuiteServiceStandIn.scans.txt").c_str(), std::ios::app | std::ios::binary)
         << bytes << " " << Narrow(drives) << "\n";
-    std::thread(PlayScan, pipe).detach();
+    std::thread(PlayScan, PartsOnly() ? std::wstring(suite::kScannerEventPipe) : pipe).detach();
     return std::string("antivirus scan ") + bytes + " of " + Narrow(drives);
 }
 

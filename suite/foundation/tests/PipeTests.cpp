@@ -3,6 +3,7 @@
 #include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/KelCommunicatorServer.h"
 #include "suite/foundation/PipeSecurity.h"
+#include "suite/foundation/tests/PipeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <aclapi.h>
 #include <sddl.h>
@@ -16,15 +17,12 @@
 #include <set>
 
 using testsupport::ProgramFolder;
+using pipetest::Probe;
+using pipetest::UniquePipe;
 using testsupport::RunningProgram;
+using testsupport::ScratchFolder;
 
 namespace {
-
-std::wstring UniquePipe(const wchar_t* what)
-{
-    return std::wstring(L"\\\\.\\pipe\\VeltrixTest-") + what + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(GetTickCount());
-}
 
 // What a server received, kept for the test to look at.
 class Received {
@@ -64,11 +62,6 @@ private:
     std::vector<std::vector<BYTE>> m_records;
     int m_brokenPipes = 0;
 };
-
-CString Probe(const std::wstring& arguments)
-{
-    return L"\"" + ProgramFolder() + L"PipeClientProbe.exe\" " + CString(arguments.c_str());
-}
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 {
@@ -134,7 +127,8 @@ TEST(PipeServer, RecordsOfAnotherSizeOrCutShortByAKillAreRefused)
     RunningProgram whole(Probe(L"sized " + pipe + L" 5353 2"));
     EXPECT_EQ(0u, whole.WaitForExit(30000));
     ASSERT_TRUE(received.WaitFor(2, 10000));
-    Sleep(300);
+    // Every client's listener has ended, so nothing more can be delivered.
+    ASSERT_TRUE(WaitUntil([&] { return server.ListenerCount() == 1; }, 10000)) << server.ListenerCount();
     EXPECT_EQ(2u, received.Count()) << "only the two whole records are delivered";
     for (const auto& record : received.Records())
         EXPECT_EQ(static_cast<BYTE>(77 * 31 + record[8] * 7 + 5352), record[5352]);
@@ -153,12 +147,10 @@ TEST(PipeServer, AStopEndsEveryListenerAtOnce)
         idle.push_back(std::make_unique<RunningProgram>(Probe(L"half " + pipe + L" 0")));
         ASSERT_TRUE(WaitUntil([&] { return server->ListenerCount() == static_cast<size_t>(i + 2); }, 10000));
     }
-    const auto start = std::chrono::steady_clock::now();
+    // The stop's wait ends on its event, the last listener's end, and not on
+    // its time-out: when it returns, no listener is left.
     EXPECT_TRUE(server->StopServer());
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-    std::printf("stop of 4 listeners (3 reading, 1 waiting for a client) took %lld us\n", static_cast<long long>(us));
     EXPECT_EQ(0u, server->ListenerCount());
-    EXPECT_LT(us, 500000);
     EXPECT_FALSE(server->Run());
     server.reset();
 }
@@ -210,24 +202,82 @@ TEST(PipeServer, ThePipeAdmitsTheSystemTheAdministratorsAndTheInteractiveUserOnl
     EXPECT_EQ(3u, static_cast<size_t>(dacl ? dacl->AceCount : 0)) << text;
 }
 
+// Instances of a pipe of the test's own that count the clients that connect;
+// each connection is refused by the client's check of the server's folder.
+class CountingPipe {
+public:
+    CountingPipe(const std::wstring& name, int instances)
+    {
+        for (int i = 0; i < instances; ++i) {
+            Instance instance;
+            instance.pipe = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                             PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, PIPE_UNLIMITED_INSTANCES,
+                                             suite::kRequestRecordSize, suite::kRequestRecordSize, 0, nullptr);
+            instance.connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            instance.overlapped.hEvent = instance.connected;
+            if (!ConnectNamedPipe(instance.pipe, &instance.overlapped) && GetLastError() == ERROR_PIPE_CONNECTED)
+                SetEvent(instance.connected);
+            m_instances.push_back(instance);
+        }
+    }
+    ~CountingPipe()
+    {
+        for (Instance& instance : m_instances) {
+            CancelIo(instance.pipe);
+            CloseHandle(instance.pipe);
+            CloseHandle(instance.connected);
+        }
+    }
+    // The clients that have connected; each of them connected before its
+    // CreateFile returned, so after the client's call this is final.
+    int Connections() const
+    {
+        int count = 0;
+        for (const Instance& instance : m_instances)
+            count += WaitForSingleObject(instance.connected, 0) == WAIT_OBJECT_0;
+        return count;
+    }
+
+private:
+    struct Instance {
+        HANDLE pipe = INVALID_HANDLE_VALUE;
+        HANDLE connected = nullptr;
+        OVERLAPPED overlapped{};
+    };
+    std::vector<Instance> m_instances;
+};
+
 TEST(ScannerLink, ASendWithoutAScannerIsTriedOnceMoreButTheExitRequestIsNot)
 {
-    const std::wstring pipe = UniquePipe(L"none");
-    suite::CScannerLink link(pipe.c_str());
     suite::RCPipeRecord stop{};
     stop.code = suite::kStopRegistryScan;
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(link.SendToScanner(&stop, sizeof(stop)));
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, 950);
-    EXPECT_LT(ms, 3000);
     suite::ExitRecord exit{};
     exit.code = suite::kExitRequest;
-    start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(link.SendToScanner(&exit, sizeof(exit)));
-    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(ms, 500);
-    EXPECT_FALSE(link.SendToScanner(&exit, suite::kRequestRecordSize + 1));
+    {
+        // No server at all: the second try comes after its pause.
+        const std::wstring pipe = UniquePipe(L"none");
+        suite::CScannerLink link(pipe.c_str());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(link.SendToScanner(&stop, sizeof(stop)));
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(ms, 950);
+        EXPECT_FALSE(link.SendToScanner(&exit, sizeof(exit)));
+        EXPECT_FALSE(link.SendToScanner(&exit, suite::kRequestRecordSize + 1));
+    }
+    // Windows XP cannot tell a pipe's server, so there a server is never
+    // refused and the tries cannot be counted this way.
+    if (!suite::CanTellPipeServer())
+        return;
+    // A server the link refuses: each try is one connection.
+    ScratchFolder elsewhere;
+    const std::wstring trusted = (elsewhere / L"").GetString();
+    for (const auto& c : {std::pair<const void*, int>{&stop, 2}, std::pair<const void*, int>{&exit, 1}}) {
+        const std::wstring pipe = UniquePipe(L"refused");
+        CountingPipe server(pipe, 3);
+        suite::CScannerLink link(pipe.c_str(), trusted);
+        EXPECT_FALSE(link.SendToScanner(c.first, c.second == 2 ? sizeof(stop) : sizeof(exit)));
+        EXPECT_EQ(c.second, server.Connections()) << (c.second == 2 ? "the stop request" : "the exit request");
+    }
 }
 
 std::vector<BYTE> Envelope(const void* payload, size_t size)

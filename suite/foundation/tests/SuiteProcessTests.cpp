@@ -2,6 +2,8 @@
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <sddl.h>
+#include <tlhelp32.h>
+#include <cwctype>
 
 namespace {
 
@@ -63,3 +65,68 @@ TEST(SuiteProcess, TheLoggedOnUserIsTheOwnerOfExplorer)
 }
 
 } // namespace
+
+// The object as it is made: mode 0, no names, the table of this Windows
+// version loaded with its version record, the second PSAPI library there;
+// freed and loaded again on request.
+TEST(SuiteProcess, TheProcessFunctionsAreLoadedForThisWindowsAndFreedOnRequest)
+{
+    suite::CEnumProcess processes;
+    EXPECT_EQ(0, processes.m_nMode);
+    EXPECT_EQ(0, processes.m_strProcessNames.GetSize());
+    const ProcessFunctions& table = processes.Functions();
+    EXPECT_EQ(sizeof(OSVERSIONINFOW), table.m_osVersion.dwOSVersionInfoSize);
+    EXPECT_EQ(276u, sizeof(table.m_osVersion));
+    OSVERSIONINFOW version{sizeof(version)};
+    GetVersionExW(&version);
+    EXPECT_EQ(version.dwMajorVersion, table.m_osVersion.dwMajorVersion);
+    EXPECT_EQ(version.dwBuildNumber, table.m_osVersion.dwBuildNumber);
+    auto loaded = [&] {
+        return table.m_hKernel32 && table.m_pCreateToolhelp32Snapshot && table.m_pProcess32FirstW &&
+               table.m_pProcess32NextW && table.m_pModule32FirstW && table.m_pModule32NextW &&
+               processes.m_hPsapiDll && processes.m_pGetModuleFileNameExW;
+    };
+    EXPECT_TRUE(loaded());
+    wchar_t own[MAX_PATH] = {}, read[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    ASSERT_NE(nullptr, processes.m_pGetModuleFileNameExW);
+    EXPECT_GT(processes.m_pGetModuleFileNameExW(GetCurrentProcess(), nullptr, read, MAX_PATH), 0u);
+    EXPECT_EQ(0, _wcsicmp(own, read));
+
+    EXPECT_TRUE(processes.FreeProcessDll());
+    EXPECT_FALSE(table.m_hKernel32 || table.m_pProcess32FirstW || processes.m_hPsapiDll ||
+                 processes.m_pGetModuleFileNameExW);
+    EXPECT_TRUE(processes.FreeProcessDll()) << "freeing twice";
+    EXPECT_TRUE(processes.InitProcessDll());
+    EXPECT_TRUE(loaded());
+    const HMODULE kernel = table.m_hKernel32;
+    EXPECT_TRUE(processes.InitProcessDll());
+    EXPECT_EQ(kernel, table.m_hKernel32) << "loaded once";
+}
+
+// The process search walks a snapshot: the first process of that executable
+// name, case ignored, opened for the caller with an inheritable handle; none
+// for a name that does not run or without the walk's functions.
+TEST(SuiteProcess, TheProcessSearchOpensTheFirstProcessOfThatNameForTheCaller)
+{
+    suite::CEnumProcess processes;
+    wchar_t own[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    std::wstring name = wcsrchr(own, L'\\') + 1;
+    for (wchar_t& ch : name)
+        ch = static_cast<wchar_t>(towupper(ch));
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    ASSERT_NE(INVALID_HANDLE_VALUE, snapshot);
+    PROCESSENTRY32W entry{};
+    HANDLE found = processes._GetProcID(name.c_str(), entry, snapshot);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(GetCurrentProcessId(), GetProcessId(found));
+    EXPECT_EQ(GetCurrentProcessId(), entry.th32ProcessID);
+    DWORD flags = 0;
+    EXPECT_TRUE(GetHandleInformation(found, &flags) && (flags & HANDLE_FLAG_INHERIT));
+    CloseHandle(found);
+    EXPECT_EQ(nullptr, processes._GetProcID(L"no-such-program.exe", entry, snapshot));
+    processes.FreeProcessDll();
+    EXPECT_EQ(nullptr, processes._GetProcID(name.c_str(), entry, snapshot)) << "without the walk";
+    CloseHandle(snapshot);
+}

@@ -1,12 +1,11 @@
 // The frame's rules that need no window: the key filter, the page of each
-// record code, and which scanner records answer an outstanding request.
+// record code.
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ChildView.h"
 #include "suite/frame/FrameIds.h"
 #include "suite/frame/KeyFilter.h"
 #include "suite/frame/ModulePage.h"
 #include "suite/frame/PageDialog.h"
-#include "suite/frame/ScannerRequests.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,55 +84,6 @@ TEST(ModulePages, ALaterRegistrationForACommandWinsAndAnUnknownCommandHasNone)
     RegisterModulePage(60001, second);
     EXPECT_EQ(static_cast<ModulePageFactory>(second), RegisteredModulePage(60001));
     EXPECT_EQ(nullptr, RegisteredModulePage(60002));
-}
-
-TEST(ScannerRequests, ARecordActsOnlyAsTheAnswerOfAnOutstandingRequestFromItsProcess)
-{
-    CScannerRequests requests;
-    const DWORD scanner = 4242, other = 77;
-    // Nothing asked: the scanner's own records are dropped, reboot and exit included.
-    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));
-    EXPECT_FALSE(requests.Accept(kRegistryScanFinished, scanner));
-    requests.Sent(kExitRequest, scanner);   // answered on the request pipe only
-    requests.Sent(kStopRegistryScan, scanner);
-    EXPECT_EQ(0u, requests.Outstanding());
-
-    requests.Sent(kStartRegistryScan, scanner);
-    EXPECT_FALSE(requests.Accept(kRegistryEntryFound, other));   // another process
-    EXPECT_FALSE(requests.Accept(kRegistryEntryFound, 0));       // a sender not told
-    EXPECT_TRUE(requests.Accept(kRegistryEntryFound, scanner));
-    EXPECT_TRUE(requests.Accept(kRegistryEntryFound, scanner));  // progress keeps it open
-    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));   // answers another request
-    EXPECT_TRUE(requests.Accept(kRegistryScanFinished, scanner));
-    EXPECT_FALSE(requests.Accept(kRegistryScanFinished, scanner));  // a second end
-    EXPECT_FALSE(requests.Accept(kRegistryEntryFound, scanner));
-
-    const struct {
-        int32_t request;
-        int32_t answer;
-    } finals[] = {
-        {kOptimizeNetwork, kOptimizeNetworkResult}, {kRollBackNetwork, kRollBackNetworkResult},
-        {kAnalyzeHives, kAnalyzeResult},            {kAnalyzeHives, kDefragmenterFailed},
-        {kDefragmentHives, kDefragmentResult},      {kIgnoreListEntry, kIgnoreListComplete},
-    };
-    for (const auto& f : finals) {
-        requests.Sent(f.request, scanner);
-        EXPECT_TRUE(requests.Accept(f.answer, scanner)) << f.request << " " << f.answer;
-        EXPECT_FALSE(requests.Accept(f.answer, scanner)) << f.request << " " << f.answer;
-    }
-    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));  // analysing is no defragmenting
-    requests.Sent(kAnalyzeHives, scanner);
-    EXPECT_FALSE(requests.Accept(kDefragmentResult, scanner));
-    requests.Clear();
-    EXPECT_EQ(0u, requests.Outstanding());
-}
-
-TEST(ScannerRequests, WhereWindowsTellsNoProcessTheRequestAloneDecides)
-{
-    CScannerRequests requests;
-    requests.Sent(kAnalyzeHives, 0);
-    EXPECT_FALSE(requests.Accept(kDefragmentResult, 0));
-    EXPECT_TRUE(requests.Accept(kAnalyzeResult, 0));
 }
 
 } // namespace

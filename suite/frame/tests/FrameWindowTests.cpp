@@ -162,7 +162,7 @@ protected:
         std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << script;
         m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
         ASSERT_TRUE(m_scanner->Started());
-        ::Sleep(300);  // its request pipe is made
+        ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
     }
 
     // Opens the frame of type and runs driver on a thread of its own while this

@@ -112,7 +112,7 @@ BOOL CRamOptimizerDlg::OnInitDialog()
         m_optimize.SetTextColors(UiContext().Colour(SuiteColour::InnerUiButtonTextAdt), over, over);
 
         ::RegisterHotKey(m_hWnd, kHotKeyId, MOD_CONTROL | MOD_SHIFT, 'Z');
-        m_sampler = ::CreateThread(nullptr, 0, &CRamOptimizerDlg::LiveMemInfo, this, 0, nullptr);
+        m_sampler = AfxBeginOwnedThread(&CRamOptimizerDlg::LiveMemInfo, this);
         RefreshStrings();
         return TRUE;
     });
@@ -265,7 +265,7 @@ void CRamOptimizerDlg::OnDestroy()
     Default();
 }
 
-DWORD WINAPI CRamOptimizerDlg::LiveMemInfo(LPVOID parameter)
+UINT CRamOptimizerDlg::LiveMemInfo(LPVOID parameter)
 {
     auto* page = static_cast<CRamOptimizerDlg*>(parameter);
     while (!page->m_stopSampling) {
@@ -318,7 +318,7 @@ void CRamOptimizerDlg::OnBnClickedOptimize()
         ::SendMessageW(progress, PBM_SETPOS, 0, 0);
         SetTimer(kProgressTimer, 200, nullptr);
         m_optimize.EnableWindow(FALSE);
-        m_worker = ::CreateThread(nullptr, 0, &CRamOptimizerDlg::RunWorker, this, 0, nullptr);
+        m_worker = AfxBeginOwnedThread(&CRamOptimizerDlg::RunWorker, this);
         if (!m_worker)
             PostMessage(WM_RAM_RUN_ENDED), ::SetEvent(m_runDone);
     } catch (...) {
@@ -326,7 +326,7 @@ void CRamOptimizerDlg::OnBnClickedOptimize()
     }
 }
 
-DWORD WINAPI CRamOptimizerDlg::RunWorker(LPVOID parameter)
+UINT CRamOptimizerDlg::RunWorker(LPVOID parameter)
 {
     auto* page = static_cast<CRamOptimizerDlg*>(parameter);
     page->FreeMemory(page->m_runAmount);

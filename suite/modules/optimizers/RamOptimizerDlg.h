@@ -42,8 +42,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static DWORD WINAPI LiveMemInfo(LPVOID page);
-    static DWORD WINAPI RunWorker(LPVOID page);
+    static UINT LiveMemInfo(LPVOID page);
+    static UINT RunWorker(LPVOID page);
     // Calls Memvane with the amount (loaded on the first run, kept loaded).
     void FreeMemory(int megabytes);
     void FitGraph();

@@ -1,11 +1,6 @@
-// The privacy guard page's erase run, on its worker thread: the servers and
-// the event sink are made here, in this thread's apartment, and are unadvised
-// and let go here before the run returns. What the run reports comes from
-// what the servers answered.
-#include "suite/frame/EventHandler.h"
-#include "suite/modules/privacy/PrivacyGuardDlg.h"
+#include "suite/modules/privacy/PrivacyEraseRun.h"
 #include "suite/modules/privacy/PrivacyMaskDecode.h"
-#include "suite/modules/privacy/PrivacyOwnCleaning.h"
+#include <objbase.h>
 
 namespace suite::privacy {
 
@@ -13,78 +8,42 @@ namespace {
 
 void Debug(const wchar_t* text) { ::OutputDebugStringW(text); }
 
-// The sink of the coordinator's events while a run lasts: advised on the
-// coordinator, feeding the page's list, unadvised and let go at its end.
-class CRunSink {
-public:
-    CRunSink(IUnknown* coordinator, CListCtrlStyled* list, std::function<void()> afterLogLine)
-    {
-        coordinator->AddRef();
-        CleaningLogSource() = coordinator;
-        IDispatch* dispatch = nullptr;
-        if (SUCCEEDED(coordinator->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
-            m_sink = CEventHandler::ConnectToServer(dispatch, list);
-            if (m_sink) {
-                // The run says itself how it ended.
-                m_sink->SetFinishNotice(false);
-                m_sink->SetAfterLogLine(std::move(afterLogLine));
-            }
-        }
-    }
-    ~CRunSink()
-    {
-        CEventHandler::DeleteConnector(m_sink);
-        if (IUnknown* source = CleaningLogSource()) {
-            CleaningLogSource() = nullptr;
-            source->Release();
-        }
-    }
-    CRunSink(const CRunSink&) = delete;
-    CRunSink& operator=(const CRunSink&) = delete;
-
-private:
-    CEventHandler* m_sink = nullptr;
-};
-
-// The options a server gets, each set to 1, in order.
+// The options a server gets, each set to value, in order.
 void Select(const CPrivacyCleaningServers& servers, PrivacyServer server, const std::vector<int>& setters, int value)
 {
     for (const int setter : setters)
         servers.Set(server, setter, value);
 }
 
-} // namespace
-
-void CPrivacyGuardDlg::ResetAllOperations(const CPrivacyCleaningServers& servers)
+void SaveCleaners(const CPrivacyCleaningServers& servers)
 {
-    Select(servers, PrivacyServer::Start, kStartOptionSetters, 0);
-    Select(servers, PrivacyServer::Windows, kWindowsOptionSetters, 0);
-    Select(servers, PrivacyServer::InternetExplorer, kExplorerOptionSetters, 0);
     servers.Call(PrivacyServer::Windows, kWindowsSave);
     servers.Call(PrivacyServer::Start, kStartSave);
     servers.Call(PrivacyServer::InternetExplorer, kExplorerSave);
 }
 
-PrivacyRunOutcome CPrivacyGuardDlg::ExecuteErase(DWORD mask)
+} // namespace
+
+PrivacyRunOutcome CPrivacyEraseRun::Run(DWORD mask, const PrivacyEraseRunSetup& setup)
 {
     PrivacyRunOutcome outcome;
-    if (Stopping()) {
+    if (m_stop.IsRequested()) {
         outcome.stopped = true;
         return outcome;
     }
-    if (m_lstBstResult.m_hWnd)
-        m_lstBstResult.DeleteAllItems();
-
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(com))
         Debug(L"******Failed to CoInitialize in ExecuteErase");
     {
         CPrivacyCleaningServers servers;
         PrivacyServer missing = PrivacyServer::Coordinator;
-        if (servers.Create(&missing))
-            outcome = RunServers(mask, servers);
-        else
+        if (servers.Create(&missing)) {
+            outcome = RunServers(mask, servers, setup);
+        } else {
+            outcome.serversMissing = true;
             outcome.failure = std::wstring(NameOf(missing)) + L" Object Creation Failed. Please Reinstall the product!!";
+            m_progress.ShowRunText(RunLine::Status, outcome.failure.c_str());
+        }
         servers.Release();
     }
     if (SUCCEEDED(com))
@@ -92,7 +51,8 @@ PrivacyRunOutcome CPrivacyGuardDlg::ExecuteErase(DWORD mask)
     return outcome;
 }
 
-PrivacyRunOutcome CPrivacyGuardDlg::RunServers(DWORD mask, CPrivacyCleaningServers& servers)
+PrivacyRunOutcome CPrivacyEraseRun::RunServers(DWORD mask, CPrivacyCleaningServers& servers,
+                                               const PrivacyEraseRunSetup& setup)
 {
     PrivacyRunOutcome outcome;
     const auto failed = [&](HRESULT hr, const wchar_t* what) {
@@ -102,15 +62,18 @@ PrivacyRunOutcome CPrivacyGuardDlg::RunServers(DWORD mask, CPrivacyCleaningServe
     Select(servers, PrivacyServer::Start, kStartOptionSetters, 0);
     Select(servers, PrivacyServer::Windows, kWindowsSettersClearedAtStart, 0);
     Select(servers, PrivacyServer::InternetExplorer, kExplorerOptionSetters, 0);
-    ResetAllOperations(servers);
+    if (setup.clearEveryOptionFirst) {
+        Select(servers, PrivacyServer::Start, kStartOptionSetters, 0);
+        Select(servers, PrivacyServer::Windows, kWindowsOptionSetters, 0);
+        Select(servers, PrivacyServer::InternetExplorer, kExplorerOptionSetters, 0);
+        SaveCleaners(servers);
+    }
 
     const PrivacyRunPlan plan = DecodePrivacyMask(mask);
     Select(servers, PrivacyServer::Start, plan.startOptions, 1);
     Select(servers, PrivacyServer::Windows, plan.windowsOptions, 1);
     Select(servers, PrivacyServer::InternetExplorer, plan.explorerOptions, 1);
-    servers.Call(PrivacyServer::Windows, kWindowsSave);
-    servers.Call(PrivacyServer::Start, kStartSave);
-    servers.Call(PrivacyServer::InternetExplorer, kExplorerSave);
+    SaveCleaners(servers);
 
     Debug(L"Before m_pTracewipe->InitializeLog()");
     failed(servers.Call(PrivacyServer::Coordinator, kCoordinatorInitializeLog), L"The cleaning log");
@@ -118,17 +81,11 @@ PrivacyRunOutcome CPrivacyGuardDlg::RunServers(DWORD mask, CPrivacyCleaningServe
     // The servers remove what they find (they only report it otherwise).
     servers.Set(PrivacyServer::Coordinator, kCoordinatorSetDeleteMode, 1);
 
-    m_progress.ShowWindow(SW_SHOW);
-    Progress(0);
-    m_eventProgress = 2;
-    CRunSink sink(servers.Get(PrivacyServer::Coordinator), &m_lstBstResult, [this] {
-        m_progress.SetPos(m_eventProgress);
-        m_eventProgress += 2;
-    });
-
-    CPrivacyOwnCleaning own(*this);
+    const std::shared_ptr<void> events =
+        setup.connectEvents ? setup.connectEvents(servers.Get(PrivacyServer::Coordinator)) : nullptr;
+    CPrivacyOwnCleaning own(m_report);
     const auto stopped = [&] {
-        outcome.stopped = Stopping();
+        outcome.stopped = m_stop.IsRequested();
         return outcome.stopped;
     };
     if (stopped())
@@ -149,30 +106,26 @@ PrivacyRunOutcome CPrivacyGuardDlg::RunServers(DWORD mask, CPrivacyCleaningServe
         return outcome;
     if (plan.ownRecycleBin)
         own.DeleteRecycleFiles();
-    Progress(70);
+    m_report.Progress(70);
+    if (stopped())
+        return outcome;
     Debug(L"Before m_pInternetExplorer->Execute()");
     failed(servers.Call(PrivacyServer::InternetExplorer, kExplorerExecute), L"The Internet Explorer cleaning");
     Debug(L"After m_pInternetExplorer->Execute()");
-    Progress(100);
+    m_report.Progress(100);
     if (plan.shredRecycleBin && !stopped()) {
-        switch (own.ExecuteShredRecycle(servers)) {
-        case ShredOutcome::NothingInTheBins:
-            ShowMessage(L"There is no file or folder in recycle bin !");
-            break;
-        case ShredOutcome::Shredded:
-            ShowMessage(L"Recycle bin shredding completed !");
-            break;
-        case ShredOutcome::SomeItemsStayed:
-            if (outcome.failure.empty())
-                outcome.failure = L"Some items of the recycle bin could not be shredded";
-            break;
-        }
-        Progress(0);
+        const ShredOutcome shred = own.ExecuteShredRecycle(servers);
+        if (shred == ShredOutcome::SomeItemsStayed && outcome.failure.empty())
+            outcome.failure = L"Some items of the recycle bin could not be shredded";
+        if (setup.shredded)
+            setup.shredded(shred);
+        m_report.Progress(0);
     }
-    ::Sleep(20);
     // A stop asked during the last steps still counts: the run did not end by itself.
     stopped();
-    Progress(outcome.stopped ? -1 : 100);
+    m_report.Progress(outcome.stopped ? -1 : 100);
+    if (!outcome.failure.empty())
+        m_progress.ShowRunText(RunLine::Status, outcome.failure.c_str());
     return outcome;
 }
 

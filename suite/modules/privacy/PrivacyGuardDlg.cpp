@@ -1,4 +1,6 @@
 #include "suite/modules/privacy/PrivacyGuardDlg.h"
+#include "classlib/Thread.h"
+#include "suite/frame/EventHandler.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/controls/SuiteBitmapIds.h"
 #include "suite/foundation/SuiteGuard.h"
@@ -56,7 +58,7 @@ CPrivacyGuardDlg::~CPrivacyGuardDlg()
     // A run still going ends at its next check; its calls to the page's
     // windows are served meanwhile.
     if (m_thread) {
-        m_stop = 1;
+        m_stop.Request();
         while (::MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
             MSG sent;
             ::PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -267,17 +269,16 @@ void CPrivacyGuardDlg::OnBnClickedErase()
     if (m_thread)
         ::CloseHandle(m_thread);
     ::ResetEvent(m_doneEvent);
-    m_thread = ::CreateThread(nullptr, 0, &CPrivacyGuardDlg::StartScanThread, this, 0, nullptr);
+    m_thread = AfxBeginOwnedThread(&CPrivacyGuardDlg::StartScanThread, this);
     if (!m_thread) {
         m_running = false;
         ::SetEvent(m_doneEvent);
     }
 }
 
-DWORD WINAPI CPrivacyGuardDlg::StartScanThread(LPVOID parameter)
+UINT CPrivacyGuardDlg::StartScanThread(LPVOID parameter)
 {
     auto* page = static_cast<CPrivacyGuardDlg*>(parameter);
-    ::Sleep(200);
     try {
         page->HandlePrivacyGuard();
     } catch (...) {
@@ -332,6 +333,74 @@ void CPrivacyGuardDlg::HandlePrivacyGuard()
     else
         ShowMessage(Text(L"IDS_PRIVACY_SUCCESS_MSG"));
     ::SetEvent(m_doneEvent);
+}
+
+namespace {
+
+// The page has no status line: how a run ended is its closing box.
+class CNoStatusLine : public IRunProgressSink {
+public:
+    void ShowRunText(RunLine, const CString&) override {}
+};
+
+// The sink of the coordinator's events while a run lasts: advised on the
+// coordinator, feeding the page's list, unadvised and let go at its end.
+class CRunSink {
+public:
+    CRunSink(IUnknown* coordinator, CListCtrlStyled* list, std::function<void()> afterLogLine)
+    {
+        coordinator->AddRef();
+        CleaningLogSource() = coordinator;
+        IDispatch* dispatch = nullptr;
+        if (SUCCEEDED(coordinator->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
+            m_sink = CEventHandler::ConnectToServer(dispatch, list);
+            if (m_sink) {
+                // The run says itself how it ended.
+                m_sink->SetFinishNotice(false);
+                m_sink->SetAfterLogLine(std::move(afterLogLine));
+            }
+        }
+    }
+    ~CRunSink()
+    {
+        CEventHandler::DeleteConnector(m_sink);
+        if (IUnknown* source = CleaningLogSource()) {
+            CleaningLogSource() = nullptr;
+            source->Release();
+        }
+    }
+    CRunSink(const CRunSink&) = delete;
+    CRunSink& operator=(const CRunSink&) = delete;
+
+private:
+    CEventHandler* m_sink = nullptr;
+};
+
+} // namespace
+
+PrivacyRunOutcome CPrivacyGuardDlg::ExecuteErase(DWORD mask)
+{
+    if (!Stopping() && m_lstBstResult.m_hWnd)
+        m_lstBstResult.DeleteAllItems();
+    PrivacyEraseRunSetup setup;
+    setup.clearEveryOptionFirst = true;
+    setup.connectEvents = [this](IUnknown* coordinator) -> std::shared_ptr<void> {
+        m_progress.ShowWindow(SW_SHOW);
+        Progress(0);
+        m_eventProgress = 2;
+        return std::make_shared<CRunSink>(coordinator, &m_lstBstResult, [this] {
+            m_progress.SetPos(m_eventProgress);
+            m_eventProgress += 2;
+        });
+    };
+    setup.shredded = [this](ShredOutcome shred) {
+        if (shred == ShredOutcome::NothingInTheBins)
+            ShowMessage(L"There is no file or folder in recycle bin !");
+        else if (shred == ShredOutcome::Shredded)
+            ShowMessage(L"Recycle bin shredding completed !");
+    };
+    CNoStatusLine status;
+    return CPrivacyEraseRun(m_stop, status, *this).Run(mask, setup);
 }
 
 void CPrivacyGuardDlg::AddRow(const std::wstring& text, const wchar_t* kind, const PrivacyRowLook* look)

@@ -19,17 +19,12 @@
 #include "suite/modules/privacy/PrivacyCategoryTree.h"
 #include "suite/modules/privacy/PrivacyCleaningReport.h"
 #include "suite/modules/privacy/PrivacyCleaningServers.h"
+#include "suite/modules/privacy/PrivacyEraseRun.h"
 #include "suite/modules/privacy/PrivacyFoundItems.h"
 #include <atomic>
 #include <string>
 
 namespace suite::privacy {
-
-// How an erase run ended.
-struct PrivacyRunOutcome {
-    bool stopped = false;
-    std::wstring failure;   // empty when every step did its work
-};
 
 class CPrivacyGuardDlg : public CModulePage, public IPrivacyCleaningReport {
 public:
@@ -39,7 +34,13 @@ public:
     BOOL CreatePage(CWnd* view) override;
     void RefreshStrings() override;
     HANDLE DoneEvent() const override { return m_doneEvent; }
-    void SetStopFlag(bool stop) override { m_stop = stop ? 1 : 0; }
+    void SetStopFlag(bool stop) override
+    {
+        if (stop)
+            m_stop.Request();
+        else
+            m_stop.Clear();
+    }
 
     // IPrivacyCleaningReport: the result list, the progress bar and the store.
     void AddRow(const std::wstring& text, const wchar_t* kind, const PrivacyRowLook* look) override;
@@ -67,16 +68,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static DWORD WINAPI StartScanThread(LPVOID page);
+    static UINT StartScanThread(LPVOID page);
     void HandlePrivacyGuard();
     PrivacyRunOutcome ExecuteErase(DWORD mask);
-    PrivacyRunOutcome RunServers(DWORD mask, CPrivacyCleaningServers& servers);
-    void ResetAllOperations(const CPrivacyCleaningServers& servers);
     void UpdateWormCount();
     void SavePrivacyGuardLogDB();
     void ShowResults(bool shown);
     void ShowMessage(const std::wstring& text);
-    bool Stopping() const { return m_stop != 0; }
+    bool Stopping() const { return m_stop.IsRequested(); }
     static std::wstring Text(const wchar_t* key);
 
     CPrivacyCategoryTree m_PrivacyTree;
@@ -93,7 +92,7 @@ private:
     CPrivacyFoundItems m_store;
     HANDLE m_doneEvent = nullptr;
     HANDLE m_thread = nullptr;
-    std::atomic<LONG> m_stop{0};
+    CStopToken m_stop;
     std::atomic<bool> m_running{false};
     int m_eventProgress = 2;
 };

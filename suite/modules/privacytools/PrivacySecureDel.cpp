@@ -222,7 +222,7 @@ bool CPrivacySecureDel::InitializeBackend()
             CLSID clsid{};
             HRESULT made = ::CLSIDFromProgID(progId, &clsid);
             if (SUCCEEDED(made))
-                made = ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, iid, object);
+                made = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid, object);
             if (made != S_OK) {
                 wchar_t line[400];
                 std::swprintf(line, 400, L"******Failed to create instance in %d : %hs", __LINE__, __FILE__);
@@ -230,13 +230,13 @@ bool CPrivacySecureDel::InitializeBackend()
             }
             return SUCCEEDED(made) && *object;
         };
-        if (!create(kDriveWipeProgId, kDriveWipeInterface, reinterpret_cast<void**>(&m_server))) {
-            m_server = nullptr;
+        if (!create(kDriveWipeProgId, kDriveWipeInterface, m_server.Out())) {
+            m_server.Release();
             ShowSystemBox(kServerMissingText);
             return false;
         }
-        if (!create(kCoordinatorProgId, kCoordinatorInterface, reinterpret_cast<void**>(&m_coordinator))) {
-            m_coordinator = nullptr;
+        if (!create(kCoordinatorProgId, kCoordinatorInterface, m_coordinator.Out())) {
+            m_coordinator.Release();
             ShowSystemBox(kCoordinatorMissingText);
             return false;
         }
@@ -251,15 +251,10 @@ bool CPrivacySecureDel::InitializeBackend()
 void CPrivacySecureDel::DeInitializeBackEnd()
 {
     try {
-        if (m_server) {
+        if (m_server)
             m_server->SetModeFlag(0);
-            m_server->Release();
-            m_server = nullptr;
-        }
-        if (m_coordinator) {
-            m_coordinator->Release();
-            m_coordinator = nullptr;
-        }
+        m_server.Release();
+        m_coordinator.Release();
         // COM is ended only where this run started it.
         if (m_comStarted) {
             ::CoUninitialize();

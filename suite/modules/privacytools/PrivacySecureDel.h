@@ -7,6 +7,7 @@
 // Progress" waits for the wipe's end, what the server says it did is shown,
 // and both objects are released and COM ended, all on that thread.
 #pragma once
+#include "classlib/ComPtr.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/DrivePickerListCtrl.h"
 #include "suite/controls/xSkinButton.h"
@@ -53,8 +54,8 @@ private:
     CDrivePickerListCtrl m_drives;
     CxSkinButton m_start;
     CBrush m_whiteBrush;
-    IDriveWipeServer* m_server = nullptr;
-    IUnknown* m_coordinator = nullptr;
+    CComPtr<IDriveWipeServer> m_server;
+    CComPtr<IUnknown> m_coordinator;
     bool m_comStarted = false;
 };
 

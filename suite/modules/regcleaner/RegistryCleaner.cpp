@@ -29,6 +29,8 @@ constexpr int kProgressRange = 1000;
 constexpr UINT WM_RC_SCAN_NOT_SENT = WM_APP + 0x3A0;
 // The scanner was asked to stop the scan (the close path asks from its own thread).
 constexpr UINT WM_RC_STOP_SENT = WM_APP + 0x3A1;
+// The session's thread ended the scan's start (wParam: how).
+constexpr UINT WM_RC_SCAN_START_ENDED = WM_APP + 0x3A2;
 
 constexpr int kButtonWidth = 90, kButtonHeight = 26;
 constexpr int kBoxSize = 16, kLineHeight = 16;
@@ -61,6 +63,7 @@ BEGIN_MESSAGE_MAP(CRegistryCleaner, CPageDialog)
     ON_WM_HSCROLL()
     ON_MESSAGE(WM_RC_SCAN_NOT_SENT, &CRegistryCleaner::OnScanNotSent)
     ON_MESSAGE(WM_RC_STOP_SENT, &CRegistryCleaner::OnStopSent)
+    ON_MESSAGE(WM_RC_SCAN_START_ENDED, &CRegistryCleaner::OnScanStartEnded)
     ON_BN_CLICKED(IDC_RC_SCAN, &CRegistryCleaner::OnBnClickedBtnScan)
     ON_BN_CLICKED(IDC_RC_STOP, &CRegistryCleaner::OnStopClicked)
     ON_BN_CLICKED(IDC_RC_PREVIOUS, &CRegistryCleaner::OnBnClickedBtnPrev)
@@ -72,6 +75,7 @@ BEGIN_MESSAGE_MAP(CRegistryCleaner, CPageDialog)
 END_MESSAGE_MAP()
 
 CRegistryCleaner::CRegistryCleaner()
+    : m_session([](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); })
 {
     m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
     m_tree = std::make_unique<CRCLoomwatchTreeCtrl>(&m_resultsFrame);
@@ -302,13 +306,27 @@ void CRegistryCleaner::OnBnClickedBtnScan()
     m_currentCategory = -1;
     // Each scan starts with the stop flag clear: a stop of an earlier scan or
     // run must not end this one.
-    m_stop = 0;
+    m_stop = false;
     m_scanning = true;
     ::ResetEvent(m_doneEvent);
     GetParent()->Invalidate();
-    if (HANDLE worker = ::CreateThread(nullptr, 0, &CRegistryCleaner::StartScanThread, this, 0, nullptr))
-        ::CloseHandle(worker);
-    else
+    SetStatus(Text(L"IDS_INITIALIZE_SCANNER_EN"));
+    AddLogEntry(std::wstring(76, L'-').c_str(), nullptr, nullptr, 2, 1);
+    AddLogEntry(L"Scanning Started", nullptr, nullptr, 2, 1);
+    m_progress.SetRange32(0, kProgressRange);
+    m_progress.SetStep(1);
+    m_progress.SetPos(0);
+    uint8_t mask[3] = {};
+    EncodeCategoryMask(m_checkedCategories, mask);
+    m_checkedCategories.clear();
+    for (int row = 0; row < kListedCategoryCount; ++row)
+        m_categoryList.SetCheck(row, FALSE);
+    // The request goes out at once on the session's thread; its outcome comes
+    // back here. A scan the scanner never got would never end: the page ends it.
+    const HWND page = m_hWnd;
+    if (!m_session.BeginScan(mask, [page](CRegistryScanSession::Start outcome) {
+            ::PostMessageW(page, WM_RC_SCAN_START_ENDED, static_cast<WPARAM>(outcome), 0);
+        }))
         PostMessage(WM_RC_SCAN_NOT_SENT);
     SetTimer(kProgressTimer, 10, nullptr);
     SetTimer(kTreeFitTimer, 1000, nullptr);
@@ -316,39 +334,22 @@ void CRegistryCleaner::OnBnClickedBtnScan()
     Show(IDC_RC_OPTIONS_SELECT_ALL, false);
 }
 
-DWORD WINAPI CRegistryCleaner::StartScanThread(void* parameter)
+LRESULT CRegistryCleaner::OnScanStartEnded(WPARAM outcome, LPARAM)
 {
-    SuiteGuarded({L"StartScanThread"}, [&] {
-        ::Sleep(200);
-        static_cast<CRegistryCleaner*>(parameter)->StartScan();
-    });
-    return 0;
-}
-
-void CRegistryCleaner::StartScan()
-{
-    // On the worker: the controls are changed through their messages.
-    ::ResetEvent(m_doneEvent);
-    Show(IDC_RC_SCAN, false);
-    SetStatus(Text(L"IDS_INITIALIZE_SCANNER_EN"));
-    AddLogEntry(std::wstring(76, L'-').c_str(), nullptr, nullptr, 2, 1);
-    AddLogEntry(L"Scanning Started", nullptr, nullptr, 2, 1);
-    ::SendMessageW(m_progress.m_hWnd, PBM_SETRANGE32, 0, kProgressRange);
-    ::SendMessageW(m_progress.m_hWnd, PBM_SETSTEP, 1, 0);
-    ::SendMessageW(m_progress.m_hWnd, PBM_SETPOS, 0, 0);
-    RCPipeRecord scan{};
-    scan.code = kStartRegistryScan;
-    EncodeCategoryMask(m_checkedCategories, scan.categoryMask);
-    m_checkedCategories.clear();
-    for (int row = 0; row < kListedCategoryCount; ++row) {
-        LVITEMW item{};
-        item.stateMask = LVIS_STATEIMAGEMASK;
-        item.state = INDEXTOSTATEIMAGEMASK(1);
-        ::SendMessageW(m_categoryList.m_hWnd, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    switch (static_cast<CRegistryScanSession::Start>(outcome)) {
+    case CRegistryScanSession::Start::Sent:
+        break;
+    case CRegistryScanSession::Start::NotDelivered:
+        OnScanNotSent(0, 0);
+        break;
+    case CRegistryScanSession::Start::StoppedFirst:
+        // Stopped before the scanner was asked: no scan ran.
+        AddLogEntry(L"The scan was stopped before it started", nullptr, nullptr, 2, 1);
+        OnScanFinished();
+        SetStatus(Text(L"IDS_STOPPED_BY_USER_EN"));
+        break;
     }
-    // A scan the scanner never got would never end: the page ends it.
-    if (!TheArdentisApp().SendToScanner(&scan, sizeof(scan)))
-        ::PostMessageW(m_hWnd, WM_RC_SCAN_NOT_SENT, 0, 0);
+    return 0;
 }
 
 LRESULT CRegistryCleaner::OnScanNotSent(WPARAM, LPARAM)
@@ -368,6 +369,8 @@ LRESULT CRegistryCleaner::OnStopSent(WPARAM, LPARAM)
 void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
 {
     SuiteGuarded({L"CRegistryCleaner::OnScannerRecord"}, [&] {
+        if (m_listed.Take(bytes))
+            return;
         RCPipeRecord record;
         std::memcpy(&record, bytes, sizeof(record));
         if (record.code == kRegistryScanFinished) {
@@ -387,7 +390,7 @@ void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
         if (record.code == kRegistryEntryFound)
             AddInvalidEntry(record, texts);
         else
-            OnRunAnswer(record, texts);
+            OnRunAnswer(bytes);
     });
 }
 
@@ -487,19 +490,22 @@ std::wstring CRegistryCleaner::ProductFolder()
 
 BOOL CRegistryCleaner::OnBnClickedBtnStop()
 {
-    m_stop = 1;
-    RCPipeRecord stop{};
-    stop.code = kStopRegistryScan;
-    const BOOL sent = TheArdentisApp().SendToScanner(&stop, sizeof(stop));
-    // Without the scanner no end of the scan comes: the page ends it, at
-    // once or when the scanner leaves the stop unanswered.
-    if (m_scanning && m_hWnd) {
-        if (sent)
-            PostMessage(WM_RC_STOP_SENT);
-        else
-            PostMessage(WM_RC_SCAN_NOT_SENT);
+    m_stop = true;
+    if (!m_scanning) {
+        // A delete or ignore run reads the flag; the scanner hears the stop too.
+        RCPipeRecord stop{};
+        stop.code = kStopRegistryScan;
+        return TheArdentisApp().SendToScanner(&stop, sizeof(stop));
     }
-    return sent;
+    // Without the scanner no end of the scan comes: the page ends it, at
+    // once or when the scanner leaves the stop unanswered. A scan that was
+    // not sent yet never is, and its start ends it.
+    const CRegistryScanSession::Stop stop = m_session.RequestStop();
+    if (m_hWnd && stop == CRegistryScanSession::Stop::Sent)
+        PostMessage(WM_RC_STOP_SENT);
+    else if (m_hWnd && stop == CRegistryScanSession::Stop::NotDelivered)
+        PostMessage(WM_RC_SCAN_NOT_SENT);
+    return stop != CRegistryScanSession::Stop::NotDelivered;
 }
 
 void CRegistryCleaner::OnBnClickedBtnPrev()

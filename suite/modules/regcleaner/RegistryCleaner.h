@@ -6,6 +6,7 @@
 // From the results the page deletes (903) or ignores (905) the checked
 // entries (RegistryCleanerRuns.cpp).
 //
+// The scan's request and its stop go through CRegistryScanSession.
 // The scanner's records reach the page on its window thread (the view posts
 // them there), so the tree-list and the counts are only ever touched there.
 // The done event is reset while a scan or a run is under way; the frame's
@@ -16,8 +17,12 @@
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/xSkinButton.h"
+#include "suite/foundation/ConfirmedRequests.h"
+#include "suite/foundation/ListedEntries.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
+#include "suite/modules/regcleaner/RegistryScanSession.h"
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +41,8 @@ public:
     void OnScannerRecord(const BYTE* record) override;
     BOOL OnBnClickedBtnStop() override;
     HANDLE DoneEvent() const override { return m_doneEvent; }
-    void SetStopFlag(bool stop) override { m_stop = stop ? 1 : 0; }
+    void SetStopFlag(bool stop) override { m_stop = stop; }
+    bool AwaitsIgnoreListing() const override { return m_listed.Active(); }
 
     // How long a delete or ignore run waits for the scanner's next answer, and
     // a stopped scan for its end.
@@ -51,6 +57,7 @@ protected:
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnScanNotSent(WPARAM, LPARAM);
     LRESULT OnStopSent(WPARAM, LPARAM);
+    LRESULT OnScanStartEnded(WPARAM outcome, LPARAM);
 
     void OnBnClickedBtnScan();
     void OnStopClicked() { OnBnClickedBtnStop(); }
@@ -65,8 +72,6 @@ protected:
 private:
     // The scan.
     void GetAllCheckedListItems();
-    static DWORD WINAPI StartScanThread(void* page);
-    void StartScan();
     void AddInvalidEntry(const RCPipeRecord& record, const EntryTexts& texts);
     void OnScanProgress(int code);
     void UpdateScanStatus();
@@ -86,23 +91,19 @@ private:
     void EnableNavigation(bool enable);
 
     // The delete and ignore runs: each checked entry row is sent, and counts
-    // as done only once the scanner confirmed it.
-    struct SentEntry {
-        HTREEITEM row;
-        HTREEITEM group;
-        std::wstring key, value, data, category;
-        int answer = -1;  // -1 none yet, 0 refused, 1 done
-    };
+    // as done once the scanner confirmed it or the page saw it done.
     bool SendEntryRequest(int32_t code, HTREEITEM row, HTREEITEM group);
-    void OnRunAnswer(const RCPipeRecord& record, const EntryTexts& texts);
-    // Serves the window's messages until every sent entry is answered, the
-    // scanner has been silent for kAnswerWaitMs, or the stop flag is set.
+    void OnRunAnswer(const BYTE* record);
+    // Serves the window's messages until every sent entry is answered or
+    // seen, kAnswerWaitMs passed without news, or the stop flag is set.
     void WaitForAnswers();
-    // Removes the confirmed rows (and categories left empty); the count of
-    // confirmed entries, with notDone the sent ones that were not.
+    void AskForIgnoreListing();
+    // Removes the done rows (and categories left empty); the count of
+    // done entries, with notDone the sent ones that were not.
     int RemoveConfirmedRows(bool lowerTotal, int& notDone);
     void BeginRun(int32_t code);
     void EndRun();
+    void EnableRunInputs(bool enable);
     void EnsureBackupFolder();
     int RowCount();
 
@@ -119,13 +120,15 @@ private:
     std::vector<int> m_checkedCategories;
     int m_totalEntries = 0;
     int m_currentCategory = -1;
-    volatile LONG m_stop = 0;
+    // The delete and ignore runs' stop; the scan's is the session's.
+    std::atomic<bool> m_stop{false};
+    CRegistryScanSession m_session;
     HANDLE m_doneEvent = nullptr;
-    bool m_scanning = false;
+    std::atomic<bool> m_scanning{false};
 
     int32_t m_runCode = 0;
-    std::vector<SentEntry> m_sent;
-    DWORD m_lastAnswerTick = 0;
+    CConfirmedRequests m_sent;  // each request's tag is its category row
+    CListedEntries m_listed;    // the listing an ignore run asks for
 };
 
 } // namespace suite::regcleaner

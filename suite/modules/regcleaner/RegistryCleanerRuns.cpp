@@ -1,13 +1,17 @@
 // The scan page's delete and ignore runs over the checked entry rows of its
 // tree-list: one request a row (903 delete, 905 ignore), then the scanner's
 // confirmations, each a record of the request's code whose entryCount is 1
-// when the entry was done. Only confirmed rows leave the tree-list and count
-// as done; a request that was not delivered, was refused or got no answer
-// keeps its row and counts as not done.
+// when the entry was done, or, from a scanner that sends none, the effect
+// the page sees itself (a deleted entry gone from the registry, an ignored
+// one in the ignore listing it asks for after the run's requests). Only rows
+// confirmed or seen done leave the tree-list and count as done; a request
+// that was not delivered, was refused or had neither keeps its row and
+// counts as not done.
 #include "suite/modules/regcleaner/RegistryCleaner.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
+#include "suite/foundation/ConfirmedRequests.h"
 #include "suite/frame/ArdentisApp.h"
 #include "suite/frame/ChildView.h"
 #include "suite/frame/FrameIds.h"
@@ -64,41 +68,41 @@ bool CRegistryCleaner::SendEntryRequest(int32_t code, HTREEITEM row, HTREEITEM g
     WriteField(request.valueName, std::wstring(m_tree->GetItemText(row, 3)));
     WriteField(request.data, std::wstring(m_tree->GetItemText(row, 4)));
     WriteField(request.categoryOrBackup, std::wstring(m_tree->GetItemText(row, 1)));
+    // Without the scanner's answer, a removed entry shows by its absence (an
+    // entry already absent shows nothing), an ignored one in the listing.
+    CConfirmedRequests::EffectCheck effect;
+    const CString key = m_tree->GetItemText(row, 2), value = m_tree->GetItemText(row, 3);
+    const CString data = m_tree->GetItemText(row, 4);
+    if (code == kFixRegistryEntry && NamesRegistryRoot(key) && IsRegistryEntryThere(key, value))
+        effect = [key, value] { return !IsRegistryEntryThere(key, value); };
+    else if (code == kIgnoreRegistryEntry)
+        effect = [this, key, value, data] { return m_listed.Holds(key, value, data); };
     if (!TheArdentisApp().SendToScanner(&request, sizeof(request)))
         return false;
-    // The scanner's answer names the texts as they were sent (cut to their fields).
-    EntryTexts sent;
-    ReadEntryTexts(request, sent);
-    m_sent.push_back({row, group, sent.key, sent.value, sent.data, sent.name});
+    m_sent.Sent(row, reinterpret_cast<size_t>(group), request, std::move(effect));
     return true;
 }
 
-void CRegistryCleaner::OnRunAnswer(const RCPipeRecord& record, const EntryTexts& texts)
+void CRegistryCleaner::OnRunAnswer(const BYTE* record)
 {
-    if (record.code != m_runCode)
+    if (m_runCode == 0)
         return;  // an answer after its run ended
-    for (SentEntry& entry : m_sent)
-        if (entry.answer == -1 && entry.key == texts.key && entry.value == texts.value && entry.data == texts.data &&
-            entry.category == texts.name) {
-            entry.answer = record.entryCount >= 1 ? 1 : 0;
-            m_lastAnswerTick = ::GetTickCount();
-            return;
-        }
+    m_sent.Answer(record);
+}
+
+void CRegistryCleaner::AskForIgnoreListing()
+{
+    // The scanner takes its requests in order: the listing shows the ignores.
+    m_listed.Begin();
+    RCPipeRecord listing{};
+    listing.code = kIgnoreListEntry;
+    if (!TheArdentisApp().SendToScanner(&listing, sizeof listing))
+        m_listed.End();
 }
 
 void CRegistryCleaner::WaitForAnswers()
 {
-    m_lastAnswerTick = ::GetTickCount();
-    auto unanswered = [&] {
-        for (const SentEntry& entry : m_sent)
-            if (entry.answer == -1)
-                return true;
-        return false;
-    };
-    while (unanswered() && !m_stop && ::GetTickCount() - m_lastAnswerTick < kAnswerWaitMs) {
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        PumpWaitingMessages();
-    }
+    m_sent.WaitForAnswers(kAnswerWaitMs, [this] { return m_stop.load(); }, [] { PumpWaitingMessages(); });
 }
 
 int CRegistryCleaner::RemoveConfirmedRows(bool lowerTotal, int& notDone)
@@ -106,22 +110,23 @@ int CRegistryCleaner::RemoveConfirmedRows(bool lowerTotal, int& notDone)
     int done = 0;
     std::set<HTREEITEM> groups;
     CRCNewTreeListCtrl& tree = m_tree->GetTreeCtrl();
-    for (const SentEntry& entry : m_sent) {
-        if (entry.answer != 1 || !m_tree->DeleteItem(entry.row)) {
+    for (const CConfirmedRequests::Request& entry : m_sent.Requests()) {
+        const auto group = reinterpret_cast<HTREEITEM>(entry.tag);
+        if (m_sent.Outcome(entry) != CConfirmedRequests::State::Done || !m_tree->DeleteItem(entry.row)) {
             ++notDone;
             continue;
         }
         ++done;
-        groups.insert(entry.group);
-        const DWORD count = tree.GetItemData(entry.group);
-        tree.SetItemData(entry.group, count ? count - 1 : 0);
+        groups.insert(group);
+        const DWORD count = tree.GetItemData(group);
+        tree.SetItemData(group, count ? count - 1 : 0);
         if (lowerTotal)
             --m_totalEntries;
     }
     for (HTREEITEM group : groups)
         if (!m_tree->ItemHasChildren(group))
             m_tree->DeleteItem(group);
-    m_sent.clear();
+    m_sent.Clear();
     m_runCode = 0;
     return done;
 }
@@ -137,16 +142,28 @@ void CRegistryCleaner::BeginRun(int32_t code)
     Enable(IDC_RC_SCAN, false);
     Show(IDC_RC_SCAN, false);
     Enable(IDC_RC_IGNORE, false);
-    m_stop = 0;
+    EnableRunInputs(false);
+    m_stop = false;
     m_progress.SetRange32(0, static_cast<short>(RowCount()));
     m_progress.SetStep(1);
     m_progress.SetPos(0);
-    m_sent.clear();
+    m_sent.Clear();
     m_runCode = code;
+}
+
+void CRegistryCleaner::EnableRunInputs(bool enable)
+{
+    // While a run walks the rows nothing may change them: Previous (and the
+    // Scan behind it) would empty the tree-list, the ticks choose the rows.
+    Enable(IDC_RC_PREVIOUS, enable);
+    Enable(IDC_RC_RESULTS_SELECT_ALL, enable);
+    if (m_tree->GetTreeCtrl().m_hWnd)
+        m_tree->GetTreeCtrl().EnableWindow(enable);
 }
 
 void CRegistryCleaner::EndRun()
 {
+    EnableRunInputs(true);
     Enable(IDC_RC_STOP, false);
     Show(IDC_RC_STOP, false);
     Enable(IDC_RC_IGNORE, true);
@@ -198,7 +215,7 @@ void CRegistryCleaner::OnBnClickedBtnDelete()
                 AddLogEntry(L"D_CHILD   : %s", line.c_str(), nullptr, 0, 1);
             }
         }
-        const bool sentAny = !m_sent.empty();
+        const bool sentAny = !m_sent.Requests().empty();
         WaitForAnswers();
         int notDone = notDelivered;
         const int deleted = RemoveConfirmedRows(false, notDone);
@@ -237,12 +254,13 @@ void CRegistryCleaner::OnBnClickedBtnDelete()
         return true;
     });
     if (!ended) {
+        EnableRunInputs(true);
         Enable(IDC_RC_SCAN, true);
         Show(IDC_RC_SCAN, true);
         Enable(IDC_RC_STOP, false);
         Show(IDC_RC_STOP, false);
         m_progress.SetPos(RowCount());
-        m_sent.clear();
+        m_sent.Clear();
         m_runCode = 0;
         ::SetEvent(m_doneEvent);
     }
@@ -291,11 +309,13 @@ void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
                 PumpWaitingMessages();
             }
         }
-        const bool sentAny = !m_sent.empty();
+        const bool sentAny = !m_sent.Requests().empty();
+        if (sentAny)
+            AskForIgnoreListing();
         WaitForAnswers();
+        m_listed.End();
         int notDone = notDelivered;
         const int ignored = RemoveConfirmedRows(true, notDone);
-        Enable(IDC_RC_PREVIOUS, true);
         EndRun();
         if (met) {
             m_progress.StepIt();
@@ -314,7 +334,9 @@ void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
         AddLogEntry(Number(L"Total Ignored Entries : %d ", ignored).c_str(), nullptr, nullptr, 0, 1);
         AddLogEntry(Number(L"Total Entries Not Ignored : %d ", notDone).c_str(), nullptr, nullptr, 0, 1);
     });
-    m_sent.clear();
+    EnableRunInputs(true);
+    m_listed.End();
+    m_sent.Clear();
     m_runCode = 0;
     ::SetEvent(m_doneEvent);
 }

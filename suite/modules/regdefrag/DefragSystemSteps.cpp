@@ -10,7 +10,7 @@ class CWindowsSystemSteps : public IDefragSystemSteps {
 public:
     void EndShell() override { CEnumProcess().KillExplorer(); }
     void StartShell() override { ::CEnumProcess().RestoreExplorer(); }
-    bool RestartWindows() override { return CEnumProcess().RebootSystem(false); }
+    bool RestartWindows() override { return CEnumProcess().RestartWindows(false); }
 };
 
 } // namespace

@@ -81,6 +81,8 @@ void CRCIgnoreListDlg::OnPageTimer(UINT_PTR id)
 void CRCIgnoreListDlg::OnScannerRecord(const BYTE* bytes)
 {
     Guarded(L"OnScannerRecord", [&] {
+        if (m_listed.Take(bytes))
+            return;
         RCPipeRecord record;
         std::memcpy(&record, bytes, sizeof record);
         if (record.code == kIgnoreListComplete) {
@@ -143,16 +145,29 @@ void CRCIgnoreListDlg::OnBnClickedBtnRecover()
                 !WriteRecordText(request.categoryOrBackup, m_tree.GetItemText(row, 5)))
                 AddLogEntry(L"Not taken off the ignore list, a text does not fit its request: %s", key.GetString());
             else if (TheArdentisApp().SendToScanner(&request, sizeof request))
-                m_requests.Sent(row, 0, request);
+                // Without the scanner's answer, the entry missing from the
+                // ended listing asked for after the requests says it is off.
+                m_requests.Sent(row, 0, request, [this, key, value = m_tree.GetItemText(row, 3),
+                                                  data = m_tree.GetItemText(row, 4)] {
+                    return m_listed.Complete() && !m_listed.Holds(key, value, data);
+                });
             else
                 AddLogEntry(L"Request to take an entry off the ignore list not delivered: %s", key.GetString());
             PumpWaitingMessages();
         }
-        m_requests.WaitForAnswers(kAnswerWaitMs, [this] { return m_stopFlag; });
+        if (!m_requests.Requests().empty()) {
+            m_listed.Begin();
+            RCPipeRecord listing{};
+            listing.code = kIgnoreListEntry;
+            if (!TheArdentisApp().SendToScanner(&listing, sizeof listing))
+                m_listed.End();
+        }
+        m_requests.WaitForAnswers(kAnswerWaitMs, [this] { return m_stopFlag.load(); }, [] { PumpWaitingMessages(); });
+        m_listed.End();
         stopped = m_stopFlag;
         std::vector<HTREEITEM> done;
         for (const CConfirmedRequests::Request& request : m_requests.Requests())
-            if (request.state == CConfirmedRequests::State::Done)
+            if (m_requests.Outcome(request) == CConfirmedRequests::State::Done)
                 done.push_back(request.row);
         m_requests.Clear();
         DeleteRows(done);

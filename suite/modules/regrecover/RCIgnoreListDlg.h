@@ -5,7 +5,9 @@
 // scanner confirmed its entry taken off. The frame's close path sets the stop
 // flag, which ends a walk and its wait, and waits for the done event.
 #pragma once
-#include "ConfirmedRequests.h"
+#include "suite/foundation/ConfirmedRequests.h"
+#include "suite/foundation/ListedEntries.h"
+#include <atomic>
 #include "RegistryListPage.h"
 
 namespace suite::regrecover {
@@ -37,9 +39,10 @@ private:
     // The list arrived whole, or the wait for it ended.
     void EndFetch();
 
-    volatile bool m_stopFlag = false;
-    volatile bool m_fetching = false;
+    std::atomic<bool> m_stopFlag{false};
+    std::atomic<bool> m_fetching{false};
     CConfirmedRequests m_requests;
+    CListedEntries m_listed;  // the listing a take-off asks for
 };
 
 } // namespace suite::regrecover

@@ -142,16 +142,24 @@ void CRCRecoverDlg::OnBnClickedRecover()
                 AddLogEntry(L"Recover refused, a text does not fit its request: %s", Described(*record).GetString());
                 continue;
             }
+            // Without the scanner's answer, the entry back in the registry
+            // says it was recovered (one that is there already shows nothing).
+            const CString key = record->key, value = record->value;
+            CConfirmedRequests::EffectCheck back;
+            if (NamesRegistryRoot(key) && !IsRegistryEntryThere(key, value))
+                back = [key, value] { return IsRegistryEntryThere(key, value); };
             if (TheArdentisApp().SendToScanner(&request, sizeof request))
-                m_requests.Sent(row, size_t(record - m_records.data()), request);
+                m_requests.Sent(row, size_t(record - m_records.data()), request, std::move(back));
             else
                 AddLogEntry(L"Recover request not delivered: %s", Described(*record).GetString());
+            // The window answers between the requests.
+            PumpWaitingMessages();
         }
-        m_requests.WaitForAnswers(kAnswerWaitMs, [] { return false; });
+        m_requests.WaitForAnswers(kAnswerWaitMs, [] { return false; }, [] { PumpWaitingMessages(); });
         std::vector<HTREEITEM> recoveredRows;
         std::vector<CRecoverRecord> recovered;
         for (const CConfirmedRequests::Request& request : m_requests.Requests()) {
-            if (request.state != CConfirmedRequests::State::Done)
+            if (m_requests.Outcome(request) != CConfirmedRequests::State::Done)
                 continue;
             recoveredRows.push_back(request.row);
             recovered.push_back(m_records[request.tag]);

@@ -7,7 +7,7 @@
 // kept as it was. A restore or a discard acts only on records whose backup
 // lies inside the product's Backup folder (or that have none).
 #pragma once
-#include "ConfirmedRequests.h"
+#include "suite/foundation/ConfirmedRequests.h"
 #include "RegistryListPage.h"
 #include "foundation/backups/RecoverDatabase.h"
 #include <vector>

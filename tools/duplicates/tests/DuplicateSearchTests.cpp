@@ -79,6 +79,31 @@ TEST_F(DuplicateSearch, FindsByteIdenticalFilesOfTheListedExtensions)
     EXPECT_EQ(ticked, 4);
 }
 
+// Copies of every size are found whether the first of them is held in
+// memory (small), read again (larger) or compared chunk by chunk (larger than
+// one read of the digest); a file that differs in its last byte is none.
+TEST_F(DuplicateSearch, CopiesOfEverySizeAreFound)
+{
+    auto content = [](size_t size, char last) {
+        std::string text(size, 'x');
+        for (size_t i = 0; i < size; ++i)
+            text[i] = char('a' + (i * 7) % 26);
+        text[size - 1] = last;
+        return text;
+    };
+    for (size_t size : {size_t(100), size_t(300 * 1024), size_t(1500 * 1024)}) {
+        const CString name = CString(std::to_wstring(size).c_str());
+        for (const auto& [folder, last] : {std::pair{L"a\\", '1'}, std::pair{L"b\\", '1'}, std::pair{L"c\\", '2'}})
+            Plant(tree, (folder + name + L".txt").GetString(), content(size, last).c_str());
+    }
+    CDuplicateFinder finder(program.Path());
+    finder.PrepareSearch({});
+    ASSERT_EQ(finder.FindDublicateFiles(FolderRequest(tree)), DuplicateSearchOutcome::Searched);
+    EXPECT_EQ(Groups(finder, tree), (std::vector<std::vector<CString>>{{L"a\\100.txt", L"b\\100.txt"},
+                                                                        {L"a\\1536000.txt", L"b\\1536000.txt"},
+                                                                        {L"a\\307200.txt", L"b\\307200.txt"}}));
+}
+
 TEST_F(DuplicateSearch, EqualDigestsOfDifferentBytesAreNoCopies)
 {
     Plant(tree, L"a.txt", "first");

@@ -8,23 +8,42 @@
 #include "tools/RamOptimizer.h"
 #include "tools/RamRun.h"
 #include "tools/RamOptimizerApp.h"
+#include "tools/RamPause.h"
 #include <gtest/gtest.h>
-#include <chrono>
+#include <mutex>
+#include <utility>
 #include <thread>
 
 using namespace optimizertests;
 
 namespace {
 
-// Milliseconds since start by the performance counter: under Wine the tick
-// count follows the server's updates, which lag under load.
-DWORD MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return static_cast<DWORD>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-}
-
 constexpr ULONGLONG MB = kBytesPerMegabyte;
+
+// The pauses the RAM optimizer takes while it is in place, none of them
+// slept: their lengths in order.
+class CountedPauses {
+public:
+    CountedPauses() { m_previous = SetRamPause(&Record); Taken().clear(); }
+    ~CountedPauses() { SetRamPause(m_previous); }
+    CountedPauses(const CountedPauses&) = delete;
+    CountedPauses& operator=(const CountedPauses&) = delete;
+    std::vector<DWORD> TakeAll()
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        return std::exchange(Taken(), {});
+    }
+
+private:
+    static std::mutex& Lock() { static std::mutex lock; return lock; }
+    static std::vector<DWORD>& Taken() { static std::vector<DWORD> taken; return taken; }
+    static void Record(DWORD milliseconds)
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        Taken().push_back(milliseconds);
+    }
+    RamPauseFunction m_previous = nullptr;
+};
 }
 
 TEST(RamClaim, TargetIsTheMemoryToFreeOnTopOfTheAvailableCappedAtNinetyPercent)
@@ -62,11 +81,10 @@ TEST(RamClaim, PausesHalfASecondAfterEachBlockClaimedAndGivenBack)
 {
     FakeMemory memory({{160, 16, 320, 100}});
     CRamOptimizerApp::SetBlockPause(CRamOptimizerApp::kBlockPauseMs);
-    const auto start = std::chrono::steady_clock::now();
+    CountedPauses pauses;
     EXPECT_EQ(16, CRamOptimizerApp::OnClean(16));
-    DWORD took = MillisecondsSince(start);
-    EXPECT_GE(took, 15500u);
-    EXPECT_LT(took, 25000u);
+    // Sixteen blocks claimed, sixteen given back, each followed by its pause.
+    EXPECT_EQ(std::vector<DWORD>(32, CRamOptimizerApp::kBlockPauseMs), pauses.TakeAll());
 }
 
 TEST(RamSamples, AreWholeMegabytesOfWhatWindowsReports)
@@ -95,16 +113,15 @@ TEST(RamHistoryReplay, ReplaysEachRecordedSampleASecondApartThenGoesLive)
         ASSERT_EQ(1, ram.RecordRAMStatus());
     ASSERT_EQ(3, ram.HistoryCount());
     ram.StartReplay();
+    CountedPauses pauses;
     for (ULONGLONG expected : {100ull, 110ull, 120ull}) {
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(1, ram.CurrentRAMStatus());
-        EXPECT_GE(MillisecondsSince(start), 900u);
+        EXPECT_EQ(std::vector<DWORD>{CRamRun::kReplayPauseMs}, pauses.TakeAll()) << "a second after each recorded sample";
         EXPECT_EQ(expected, ram.CurrentSample().availPhys);
         EXPECT_EQ(expected + 100, ram.CurrentSample().availPageFile);
     }
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(1, ram.CurrentRAMStatus());
-    EXPECT_LT(MillisecondsSince(start), 500u) << "a live sample does not wait";
+    EXPECT_EQ(std::vector<DWORD>{}, pauses.TakeAll()) << "a live sample does not wait";
     EXPECT_EQ(999u, ram.CurrentSample().availPhys);
     // The history stays for the next opening.
     EXPECT_EQ(3, ram.HistoryCount());
@@ -119,9 +136,9 @@ TEST(RamHistoryReplay, AHistoryClearedDuringTheReplayEndsItWithLiveSamples)
     ram.StartReplay();
     ram.ResetRAMHistory(); // a boost run starts while the window replays
     EXPECT_EQ(0, ram.HistoryCount());
-    const auto start = std::chrono::steady_clock::now();
+    CountedPauses pauses;
     EXPECT_EQ(1, ram.CurrentRAMStatus());
-    EXPECT_LT(MillisecondsSince(start), 500u);
+    EXPECT_EQ(std::vector<DWORD>{}, pauses.TakeAll()) << "a live sample does not wait";
     EXPECT_EQ(500u, ram.CurrentSample().availPhys);
     EXPECT_EQ(1, ram.CurrentRAMStatus());
     EXPECT_EQ(500u, ram.CurrentSample().availPhys);

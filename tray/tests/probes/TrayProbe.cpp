@@ -207,8 +207,13 @@ int wmain(int argc, wchar_t** argv)
         GetWindowRect(tray, &r);
         const bool tool = (GetWindowLongW(tray, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0;
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-        wprintf(L"TRAY\t%lu\t%ls\t%ld\t%ld\t%d\t%ls\t%ls\n", pid, title, r.right - r.left, r.bottom - r.top,
-                tool ? 1 : 0, ImagePath(process).c_str(), CommandLineOf(process).c_str());
+        // Last: where it stands, and where it would stand centred on the work area.
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        wprintf(L"TRAY\t%lu\t%ls\t%ld\t%ld\t%d\t%ls\t%ls\t%ld\t%ld\t%ld\t%ld\n", pid, title, r.right - r.left,
+                r.bottom - r.top, tool ? 1 : 0, ImagePath(process).c_str(), CommandLineOf(process).c_str(), r.left,
+                r.top, area.left + (area.right - area.left - (r.right - r.left)) / 2,
+                area.top + (area.bottom - area.top - (r.bottom - r.top)) / 2);
         CloseHandle(process);
         return 0;
     }

@@ -2,6 +2,7 @@
 //   PipeClientProbe load <pipe> <client id> <records>   whole 3776-byte records
 //   PipeClientProbe half <pipe> <size>                   half a record, then waits to be killed
 //   PipeClientProbe sized <pipe> <bytes> <times>         records of another size
+//   PipeClientProbe silent <pipe> <connections> <ms>     connections that write nothing, held for ms
 // A load record carries its client id and number at offsets 4 and 8 and a
 // pattern made of both in every byte after them. Exit 0 when all was written.
 #include "suite/foundation/KelCommunicator.h"
@@ -47,6 +48,25 @@ int wmain(int argc, wchar_t** argv)
         for (uint32_t number = 0; number < records; ++number)
             if (!link.SendData(PatternRecord(suite::kRequestRecordSize, client, number).data()))
                 return 1;
+        return 0;
+    }
+    if (mode == L"silent" && argc == 5) {
+        // As many connections as the server takes, those refused or dropped
+        // tried again ten times a second, for the whole time.
+        const size_t connections = wcstoul(argv[3], nullptr, 10);
+        const DWORD ms = wcstoul(argv[4], nullptr, 10), start = GetTickCount();
+        std::vector<HANDLE> held(connections, INVALID_HANDLE_VALUE);
+        while (GetTickCount() - start < ms) {
+            for (HANDLE& h : held) {
+                if (h != INVALID_HANDLE_VALUE && !PeekNamedPipe(h, nullptr, 0, nullptr, nullptr, nullptr)) {
+                    CloseHandle(h);
+                    h = INVALID_HANDLE_VALUE;
+                }
+                if (h == INVALID_HANDLE_VALUE)
+                    h = CreateFileW(pipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            }
+            Sleep(100);
+        }
         return 0;
     }
     HANDLE handle = OpenRaw(pipe);

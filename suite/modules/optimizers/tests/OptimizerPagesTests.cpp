@@ -85,6 +85,23 @@ HWND VisiblePage(HWND frame)
     return nullptr;
 }
 
+// The window that has the keyboard focus on window's thread.
+HWND FocusOnThreadOf(HWND window)
+{
+    GUITHREADINFO info{sizeof(info)};
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// The control a click at its centre lands on, shown and enabled.
+bool ReadyForAClick(HWND control)
+{
+    return ::IsWindowVisible(control) && ::IsWindowEnabled(control) && ::WindowFromPoint(CenterOf(control)) == control;
+}
+
+// The window painted now: its thread has handled the paint of all of it when
+// this returns.
+void PaintedNow(HWND window) { ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
 // The suite's message box: its text, once it is up; it is closed by its OK button.
 std::wstring AnswerTheMessageBox(DWORD timeoutMs = 15000)
 {
@@ -115,6 +132,7 @@ protected:
     {
         ::DeleteFileW((Folder() + L"ScannerStandIn.records.txt").c_str());
         ::DeleteFileW((Folder() + L"Memvane.calls.txt").c_str());
+        ::DeleteFileW((Folder() + L"Memvane.returns.txt").c_str());
         ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kRamKey);
         std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
         m_host = std::make_unique<suiteframe::CArdentisHost>();
@@ -133,7 +151,7 @@ protected:
         m_scanner = std::make_unique<testsupport::RunningProgram>(
             (L"\"" + Folder() + L"ScannerStandIn.exe\" " + arguments).c_str());
         ASSERT_TRUE(m_scanner->Started());
-        ::Sleep(300);   // its request pipe is made
+        ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
     }
 
     // Opens the module frame and runs driver on a thread of its own while
@@ -222,6 +240,21 @@ COLORREF PixelOf(HWND window, int x, int y)
     return colour;
 }
 
+// Waits for a tick of the RAM page's graph (the page is laid out and its
+// timer runs): the newest free amount (1024 MB: 85 pixels of 12 MiB) drawn at
+// the right edge, red over green; what it found there and above.
+bool GraphTicked(HWND page, COLORREF& newest, COLORREF& above)
+{
+    RECT client{};
+    ::GetClientRect(page, &client);
+    const int right = client.right - 28, y = 65 + 10 + 85;
+    return WaitFor([&] {
+        newest = PixelOf(page, right - 1, y);
+        above = PixelOf(page, right - 1, y - 5);
+        return newest == RGB(204, 0, 0);
+    });
+}
+
 TEST_F(OptimizerPages, TheRamPageShowsTheMachineAndFreesTheChosenAmountThroughMemvane)
 {
     const struct {
@@ -261,23 +294,14 @@ TEST_F(OptimizerPages, TheRamPageShowsTheMachineAndFreesTheChosenAmountThroughMe
                 figures.push_back(text(id));
             title = text(IDC_RAM_TITLE);
             button = text(IDC_RAM_OPTIMIZE);
-            // Two ticks of the graph: the newest free amount (1024 MB: 85
-            // pixels of 12 MiB) drawn at the right edge, red over green.
-            ::Sleep(2500);
-            RECT client{}, group{};
-            ::GetClientRect(page, &client);
-            ::GetWindowRect(::GetDlgItem(page, IDC_RAM_PHYSICAL_GROUP), &group);
-            ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&group), 2);
-            const int right = client.right - 28, y = 65 + 10 + 85;
-            newest = PixelOf(page, right - 1, y);
-            above = PixelOf(page, right - 1, y - 5);
+            GraphTicked(page, newest, above);
             if (c.toTheMaximum) {
                 HWND slider = ::GetDlgItem(page, IDC_RAM_AMOUNT_SLIDER);
                 RECT thumb{};
                 ::SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
                 windowtests::ClickAtScreen(
                     ScreenPoint(slider, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2));
-                ::Sleep(300);
+                WaitFor([&] { return FocusOnThreadOf(slider) == slider; });
                 PressKey(VK_END);
                 WaitFor([&] { return text(IDC_RAM_AMOUNT) == c.amountShown; }, 3000);
             }
@@ -313,11 +337,12 @@ TEST_F(OptimizerPages, TheRamPageShowsTheMachineAndFreesTheChosenAmountThroughMe
 
 TEST_F(OptimizerPages, ClosingDuringARunWaitsForItsEndAndShowsNoResult)
 {
-    constexpr DWORD kHoldMs = 4000;
+    // Longer than a close that did not wait for the run would take, and within
+    // the frame's wait for its pages (10 s).
+    constexpr DWORD kHoldMs = 8000;
     ::SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", std::to_wstring(kHoldMs).c_str());
     StartScanner(L"");
-    DWORD started = 0, ended = 0;
-    bool closed = false, resultShown = true, disabledWhileRunning = false;
+    bool closed = false, resultShown = true, disabledWhileRunning = false, returnedBeforeTheEnd = false;
     OpenAndDrive([&](HWND frame) {
         HWND page = nullptr;
         WaitFor([&] { return (page = VisiblePage(frame)) != nullptr; });
@@ -325,19 +350,20 @@ TEST_F(OptimizerPages, ClosingDuringARunWaitsForItsEndAndShowsNoResult)
             return;
         // The page is laid out once its figures show.
         WaitFor([&] { return WindowText(::GetDlgItem(page, IDC_RAM_FREE_PAGE_FILE)) == std::to_wstring(kMemoryMb / 2); });
-        ::Sleep(500);
+        COLORREF newest = 0, above = 0;
+        GraphTicked(page, newest, above);
         HWND optimize = ::GetDlgItem(page, IDC_RAM_OPTIMIZE);
+        WaitFor([&] { return ReadyForAClick(optimize); });
         windowtests::ClickAtScreen(CenterOf(optimize));
         WaitFor([&] { return !ReadText(Folder() + L"Memvane.calls.txt").empty(); });
-        started = ::GetTickCount();
         disabledWhileRunning = !::IsWindowEnabled(optimize);
         closed = CloseByTheButton(frame);
-        ended = ::GetTickCount();
+        returnedBeforeTheEnd = !ReadText(Folder() + L"Memvane.returns.txt").empty();
         resultShown = windowtests::WaitForDialog(LanguageText(L"IDS_PRODUCT_NAME").c_str(), 1500) != nullptr;
     });
     EXPECT_TRUE(disabledWhileRunning);
     EXPECT_TRUE(closed);
-    EXPECT_GE(ended - started, kHoldMs - 500) << "the frame ended while OptimizeMemory ran";
+    EXPECT_TRUE(returnedBeforeTheEnd) << "the frame ended while OptimizeMemory ran";
     EXPECT_FALSE(resultShown);
     EXPECT_EQ("OptimizeMemory 10\r\n", ReadText(Folder() + L"Memvane.calls.txt"));
     EXPECT_EQ(0u, m_scanner->WaitForExit(5000));
@@ -379,6 +405,19 @@ std::vector<int> StateImages(HWND list)
     }
     ::ReleaseDC(list, dc);
     return states;
+}
+
+// The first item's check box shows its tick (resources/theme.py's colour).
+bool FirstBoxTicked(HWND list)
+{
+    const COLORREF kTick = RGB(0x1A, 0x7F, 0x2E);
+    HDC dc = ::GetDC(list);
+    int ticked = 0;
+    for (int y = 8; y <= 24; ++y)
+        for (int x = 2; x <= 18; ++x)
+            ticked += ::GetPixel(dc, x, y) == kTick;
+    ::ReleaseDC(list, dc);
+    return ticked > 10;
 }
 
 // The lines of an export (UTF-16) that the other lacks, for the failure's message.
@@ -432,9 +471,10 @@ TEST_F(OptimizerPages, TheInternetPageOptimisesAndRollsBackThroughTheScannerAndT
         noneToOptimise = AnswerTheMessageBox();
         click(IDC_NET_ROLL_BACK);
         noneToRollBack = AnswerTheMessageBox();
-        // The first item's check box, then all of them.
+        // The first item's check box (once it shows its tick, the click has
+        // been handled), then all of them.
         windowtests::ClickAtScreen(ScreenPoint(list, 10, 16));
-        ::Sleep(300);
+        WaitFor([&] { PaintedNow(list); return FirstBoxTicked(list); });
         selectAllAfterOne = selectAllState();
         windowtests::ClickAtScreen(CenterOf(selectAll));
         WaitFor([&] { return selectAllState() == BST_CHECKED; }, 3000);
@@ -442,7 +482,8 @@ TEST_F(OptimizerPages, TheInternetPageOptimisesAndRollsBackThroughTheScannerAndT
         imagesBefore = StateImages(list);
         click(IDC_NET_OPTIMIZE);
         optimised = AnswerTheMessageBox();
-        ::Sleep(300);
+        // The images were set before the message: painted now, they show.
+        PaintedNow(list);
         imagesOptimised = StateImages(list);
         selectAllAfterReply = selectAllState();
         windowSize = StoredNumber(HKEY_LOCAL_MACHINE, kTcpipParameters, L"TcpWindowSize");
@@ -452,14 +493,17 @@ TEST_F(OptimizerPages, TheInternetPageOptimisesAndRollsBackThroughTheScannerAndT
         again = AnswerTheMessageBox();
         click(IDC_NET_ROLL_BACK);
         rolledBack = AnswerTheMessageBox();
-        ::Sleep(300);
+        PaintedNow(list);
         imagesRolledBack = StateImages(list);
         // Shown again, the list is built anew.
         OpenByTheBar(frame, 0, IDC_RAM_TITLE, L"IDS_RAM_OPTIMIZER_TITLE");
-        if (OpenByTheBar(frame, 1, kNetTitle, L"IDS_INTERNET_OPTIMIZER_TITLE")) {
-            ::Sleep(500);
-            imagesShownAgain = StateImages(list);
-        }
+        if (OpenByTheBar(frame, 1, kNetTitle, L"IDS_INTERNET_OPTIMIZER_TITLE"))
+            WaitFor([&] {
+                PaintedNow(list);
+                imagesShownAgain = StateImages(list);
+                return imagesShownAgain.size() >= 8 &&
+                       imagesShownAgain == std::vector<int>(imagesShownAgain.size(), 0);
+            });
         closed = CloseByTheButton(frame);
     });
     const auto after = NetworkSnapshot(L"network-after-");
@@ -515,15 +559,18 @@ TEST_F(OptimizerPages, TheStateImagesComeFromTheFileExactlyAndOnlyAfterASuccess)
         if (!page)
             return;
         HWND list = ::GetDlgItem(page, 32932);
-        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_SELECT_ALL)));
-        ::Sleep(300);
+        HWND selectAll = ::GetDlgItem(page, IDC_NET_SELECT_ALL);
+        windowtests::ClickAtScreen(CenterOf(selectAll));
+        WaitFor([&] { return ::SendMessageW(selectAll, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000);
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_OPTIMIZE)));
         optimised = AnswerTheMessageBox();
-        ::Sleep(300);
+        PaintedNow(list);
         imagesOptimised = StateImages(list);
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_ROLL_BACK)));
         rolledBack = AnswerTheMessageBox();
-        ::Sleep(300);
+        // The answer of nothing to do has been handled (its message came and
+        // went): painted now, the list shows what that left.
+        PaintedNow(list);
         imagesRolledBack = StateImages(list);
         closed = CloseByTheButton(frame);
     });

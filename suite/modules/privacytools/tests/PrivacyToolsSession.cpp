@@ -28,7 +28,7 @@ void PrivacyFrameSession::SetUp()
     std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
     m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
     ASSERT_TRUE(m_scanner->Started());
-    ::Sleep(300);  // its request pipe is made
+    ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
     m_library = ::LoadLibraryW((Folder() + L"ArdentisDLL.dll").c_str());
     ASSERT_NE(nullptr, m_library);
     m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,7 @@ namespace {
 enum : int {
     kScan = 1, kNext = 1052, kStatus = 1066, kPrevious = 1075, kCategoryList = 1124, kDelete = 9070,
     kResultsFrame = 9144, kStop = 9320, kIgnore = 9321, kTreeList = 6001, kMessageText = 1014,
+    kResultsSelectAll = 1117,
 };
 
 using suiteframe::CenterOf;
@@ -254,13 +256,26 @@ std::wstring AnswerMessageBox()
         }
         return shown + L")";
     }
-    const std::wstring message = WindowText(::GetDlgItem(box, kMessageText));
+    std::wstring message = WindowText(::GetDlgItem(box, kMessageText));
+    // The box stands over the middle of the frame it answers for.
+    RECT boxRect{}, frameRect{};
+    ::GetWindowRect(box, &boxRect);
+    ::GetWindowRect(::FindWindowW(nullptr, L"Ardentis"), &frameRect);
+    if (std::abs((boxRect.left + boxRect.right) - (frameRect.left + frameRect.right)) > 2 ||
+        std::abs((boxRect.top + boxRect.bottom) - (frameRect.top + frameRect.bottom)) > 2)
+        message += L" (not centred on the frame)";
     windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
     WaitFor([&] { return !::IsWindow(box); });
     return message;
 }
 
-bool Enabled(HWND page, int id) { return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE; }
+// The tree-list, for Enabled (it lies inside the results frame).
+constexpr int kTreeOf = -1;
+
+bool Enabled(HWND page, int id)
+{
+    return ::IsWindowEnabled(id == kTreeOf ? TreeOf(page) : ::GetDlgItem(page, id)) != FALSE;
+}
 
 std::wstring Status(HWND page) { return WindowText(::GetDlgItem(page, kStatus)); }
 
@@ -290,10 +305,12 @@ protected:
 
     void TearDown() override { m_host.reset(); }
 
-    void StartEngineScanner()
+    // With partsOnly the stand-in confirms no delete or ignore: the page
+    // sees their effects itself.
+    void StartEngineScanner(bool partsOnly = false)
     {
         m_scanner = std::make_unique<testsupport::RunningProgram>(
-            (L"\"" + Folder() + L"ScannerStandIn.exe\" --engine").c_str());
+            (L"\"" + Folder() + L"ScannerStandIn.exe\" --engine" + (partsOnly ? L" --parts-only" : L"")).c_str());
         ASSERT_TRUE(m_scanner->Started());
         ASSERT_TRUE(WaitFor([] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }));
     }
@@ -355,7 +372,16 @@ protected:
     std::vector<std::string> m_failures;
 };
 
-TEST_F(RegistryCleanerPage, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine)
+// The main path against a stand-in that confirms each request and against
+// one that speaks only what the pipe's records give a scanner to say.
+class RegistryCleanerPageBothScanners : public RegistryCleanerPage, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Scanners, RegistryCleanerPageBothScanners, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PartsOnly" : "Confirming";
+                         });
+
+TEST_P(RegistryCleanerPageBothScanners, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine)
 {
     const std::vector<Planted> table = PlantTable();
     for (const Planted& planted : table) {
@@ -367,7 +393,7 @@ TEST_F(RegistryCleanerPage, ScansDeletesAndIgnoresPlantedEntriesThroughTheEngine
     std::map<std::wstring, int> perCategory;
     for (const Planted& planted : table)
         ++perCategory[planted.categoryName];
-    StartEngineScanner();
+    StartEngineScanner(GetParam());
     const Planted &sharedDll = table[3], &help = table[4];
 
     OpenAndDrive([&](HWND, HWND page) {
@@ -499,6 +525,12 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_entryRequests;
     }
+    // The codes of the scan and stop requests, in the order they came.
+    std::vector<int32_t> ScanRequests()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_scanRequests;
+    }
 
 private:
     void OnRequest(const BYTE* bytes)
@@ -507,6 +539,10 @@ private:
             return;
         suite::RCPipeRecord request;
         std::memcpy(&request, bytes, sizeof(request));
+        if (request.code == suite::kStartRegistryScan || request.code == suite::kStopRegistryScan) {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_scanRequests.push_back(request.code);
+        }
         if (request.code == suite::kExitRequest) {
             BYTE reply[suite::kRequestRecordSize] = {};
             std::memcpy(reply, &request.code, 4);
@@ -542,6 +578,7 @@ private:
     bool m_endsOnStop;
     std::mutex m_lock;
     std::vector<std::string> m_entryRequests;
+    std::vector<int32_t> m_scanRequests;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
     bool m_started = false;
 };
@@ -613,6 +650,13 @@ TEST_F(RegistryCleanerPage, RefusesDamagedRecordsAndCountsADeleteOnlyWhenTheScan
         // and the unanswered entry stay and count as not deleted.
         Step("delete");
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kDelete)));
+        // While the run waits for the silent entry's answer nothing that
+        // changes its rows can be pressed: Previous stays where it is.
+        Check(WaitFor([&] { return Enabled(page, kStop); }), "the run is under way");
+        Check(!Enabled(page, kPrevious) && !Enabled(page, kResultsSelectAll) && !Enabled(page, kTreeOf),
+              "Previous, select-all and the rows are disabled during the run");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kPrevious)));
+        Check(::IsWindowVisible(::GetDlgItem(page, kCategoryList)) == FALSE, "a click on Previous changes nothing");
         const std::wstring box = AnswerMessageBox();
         Check(box == LanguageText(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" 2", "the box: " + Narrow(box));
         Check(Status(page) == LanguageText(L"IDS_DELETION_COMPLETED_EN") + L" 2 " +
@@ -664,6 +708,63 @@ TEST_F(RegistryCleanerPage, IgnoreSendsNoEntryOfTheCategoriesThatAreNeverIgnored
         Check(left == std::vector<std::wstring>{L"bin", L"applog"}, "their rows stay");
     });
     EXPECT_EQ(std::vector<std::string>{"905 whole 10"}, scanner.EntryRequests());
+}
+
+// A Stop right after Scan: the scanner never gets the scan after the stop
+// (a scan that then ran unseen); either it gets neither, or both in order.
+TEST_F(RegistryCleanerPage, AStopRightAfterScanIsNotLost)
+{
+    suite::RCPipeRecord end{};
+    end.code = suite::kRegistryScanFinished;
+    OwnScanner scanner({Found(0, 1, L"HKEY_LOCAL_MACHINE\\Whole", L"whole"), end});
+    ASSERT_TRUE(scanner.Started());
+    OpenAndDrive([&](HWND, HWND page) {
+        ClickCategory(page, 0);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return ::IsWindowVisible(::GetDlgItem(page, kStop)) && Enabled(page, kStop); }),
+              "Stop is offered");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        Check(WaitFor([&] { return Enabled(page, kDelete); }), "the stopped scan ends");
+    });
+    // (The frame's close asks for a stop of its own afterwards.)
+    const std::vector<int32_t> codes = scanner.ScanRequests();
+    std::string order;
+    bool stopSeen = false, scanAfterStop = false;
+    for (const int32_t code : codes) {
+        order += std::to_string(code) + " ";
+        scanAfterStop = scanAfterStop || (stopSeen && code == suite::kStartRegistryScan);
+        stopSeen = stopSeen || code == suite::kStopRegistryScan;
+    }
+    EXPECT_FALSE(scanAfterStop) << "the scanner got: " << order;
+}
+
+// A close while a delete run waits for the scanner's answers: the run sees
+// the stop, its box is answered, and then the frame ends, on its own thread.
+TEST_F(RegistryCleanerPage, AClosingFrameLetsTheRunningDeleteEndFirst)
+{
+    suite::RCPipeRecord end{};
+    end.code = suite::kRegistryScanFinished;
+    OwnScanner scanner({Found(0, 1, L"HKEY_LOCAL_MACHINE\\Whole", L"silent"), end});
+    ASSERT_TRUE(scanner.Started());
+    OpenAndDrive([&](HWND frame, HWND page) {
+        ClickCategory(page, 0);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kScan)));
+        Check(WaitFor([&] { return Status(page) == L"Total invalid entries: 1"; }), "the entry came");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kStop)));
+        Check(WaitFor([&] { return Enabled(page, kDelete); }), "the scan ends");
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kDelete)));
+        Check(WaitFor([&] { return Enabled(page, kStop); }), "the run waits for its answer");
+        RECT window{};
+        ::GetWindowRect(frame, &window);
+        windowtests::ClickAtScreen(POINT{window.right - 14, window.top + 13});
+        HWND box = windowtests::WaitForDialog(L"Ardentis Yes/No Message", 10000);
+        Check(box != nullptr, "the close question");
+        if (box)
+            windowtests::ClickAtScreen(CenterOf(::GetDlgItem(box, IDOK)));
+        const std::wstring told = AnswerMessageBox();
+        Check(told == LanguageText(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" 1", "the run's box: " + Narrow(told));
+        Check(WaitFor([&] { return !::IsWindow(frame); }, 30000), "then the frame ends");
+    });
 }
 
 // A scanner that takes the stop and never ends the scan: the page ends it.

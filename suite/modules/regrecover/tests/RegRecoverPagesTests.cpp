@@ -327,13 +327,15 @@ protected:
 
     // The scanner the frame's pages talk to, on the suite's own pipes: with
     // the engine, or answering by the script.
-    void StartPageScanner(bool engine, const std::string& script = "")
+    void StartPageScanner(bool engine, const std::string& script = "", bool partsOnly = false)
     {
         if (!engine)
             WriteFileBytes((Folder() + L"ScannerStandIn.script.txt").c_str(),
                            std::vector<BYTE>(script.begin(), script.end()));
         m_pageScanner = std::make_unique<RunningProgram>(
-            (L"\"" + Folder() + L"ScannerStandIn.exe\"" + (engine ? L" --engine" : L"")).c_str());
+            (L"\"" + Folder() + L"ScannerStandIn.exe\"" + (engine ? L" --engine" : L"") +
+             (partsOnly ? L" --parts-only" : L""))
+                .c_str());
         ASSERT_TRUE(m_pageScanner->Started());
         WaitFor([&] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, 10000);
     }
@@ -382,10 +384,20 @@ protected:
     std::unique_ptr<RunningProgram> m_pageScanner;
 };
 
+// The pages' main paths against a stand-in that confirms each request and
+// against one that speaks only what the pipe's records give a scanner to
+// say (--parts-only): the pages then see the effects themselves.
+class RegRecoverPagesBothScanners : public RegRecoverPages, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Scanners, RegRecoverPagesBothScanners, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PartsOnly" : "Confirming";
+                         });
+
 // Broken entries across categories, of the machine and of the logged-on
 // user's hive under HKEY_USERS\<SID>, removed by the scanner and put back
 // through the recover page: each planted key exports as it did before.
-TEST_F(RegRecoverPages, RemovedEntriesComeBackByteExactThroughThePage)
+TEST_P(RegRecoverPagesBothScanners, RemovedEntriesComeBackByteExactThroughThePage)
 {
     const std::wstring sid = UserSid();
     ASSERT_FALSE(sid.empty());
@@ -446,7 +458,7 @@ TEST_F(RegRecoverPages, RemovedEntriesComeBackByteExactThroughThePage)
     const std::wstring listBefore = FileText16(Folder() + L"NewRecoverDB.db");
     ASSERT_NE(std::wstring::npos, listBefore.find(L"VtrRecoverRunU"));
 
-    StartPageScanner(true);
+    StartPageScanner(true, "", GetParam());
     std::wstring notice;
     int rows = 0;
     bool enabled = false;
@@ -459,7 +471,8 @@ TEST_F(RegRecoverPages, RemovedEntriesComeBackByteExactThroughThePage)
         rows = RowCount(page) ? -RowCount(page) : rows;
     });
     EXPECT_TRUE(enabled);
-    EXPECT_GT(rows, int(std::size(planted))) << "groups and entries shown, all of them recovered";
+    EXPECT_GT(rows, int(std::size(planted))) << "groups and entries shown, all of them recovered:\n"
+                                             << ReadFileText((Folder() + L"Log\\Log.txt").c_str());
     EXPECT_EQ(LanguageText(L"IDS_ENTRIES_RECOVERED_EN"), notice);
     for (size_t i = 0; i < std::size(planted); ++i)
         EXPECT_EQ(before[i], Export(planted[i].exportKey)) << "byte-exact: " << i;
@@ -582,7 +595,7 @@ TEST_F(RegRecoverPages, AKillBeforeTheSwapLeavesTheOldList)
 // An entry ignored through the scanner is listed by the ignore list page and
 // taken off the ignore list by it: a later scan finds it again. One that is
 // taken off already is refused and keeps its row.
-TEST_F(RegRecoverPages, TakesIgnoredEntriesOffTheListThroughThePipes)
+TEST_P(RegRecoverPagesBothScanners, TakesIgnoredEntriesOffTheListThroughThePipes)
 {
     const Planted p{0, HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", L"VtrIgnoreRun",
                     L"C:\\nowhere\\VtrIgnoreRun.exe", REG_SZ, L"VtrIgnoreRun", L""};
@@ -599,7 +612,7 @@ TEST_F(RegRecoverPages, TakesIgnoredEntriesOffTheListThroughThePipes)
         ASSERT_EQ(1, scanner.Ask(ignore, suite::kIgnoreRegistryEntry).back().entryCount);
         EXPECT_TRUE(FoundWith(scanner.Ask(scan, suite::kRegistryScanFinished), p).empty()) << "ignored";
     }
-    StartPageScanner(true);
+    StartPageScanner(true, "", GetParam());
     int rowsBefore = 0, rowsAfter = 0;
     std::wstring notice;
     WithPage(2, [&](HWND page) {

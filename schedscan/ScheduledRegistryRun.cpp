@@ -1,11 +1,5 @@
-// The scheduled registry job: one scan request (900) for the categories of
-// `RCScanOption`, with this run's event pipe named in it; each entry the
-// scanner reports on that pipe becomes a report row, and with auto-fix
-// (`RCScanType`) a removal request (903) for it.
+#include "schedscan/ScheduledRegistryRun.h"
 #include "schedscan/RegistryJob.h"
-#include "schedscan/SchedScanIds.h"
-#include "schedscan/SchedulerApp.h"
-#include "schedscan/SchedulerDlg.h"
 #include "schedscan/SchedulerLog.h"
 #include "suite/foundation/KelCommunicator.h"
 #include <algorithm>
@@ -13,61 +7,88 @@
 
 namespace schedscan {
 
-std::vector<uint8_t> CKelSchScannerDlg::RequestEnvelope(const void* record, size_t size) const
+CScheduledRegistryRun::CScheduledRegistryRun(IScheduledJobHost& host, CScanReports& reports,
+                                             IRunProgressSink& progress, Events events)
+    : m_host(host), m_reports(reports), m_progress(progress), m_events(std::move(events)),
+      m_closing(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_fixRequests([&host](const std::vector<uint8_t>& envelope) {
+          return host.SendToScanner(envelope.data(), envelope.size());
+      }),
+      m_fixToken(m_fixRequests.Token())
+{
+}
+
+CScheduledRegistryRun::~CScheduledRegistryRun()
+{
+    Close();
+    CloseHandle(m_closing);
+}
+
+std::vector<uint8_t> CScheduledRegistryRun::RequestEnvelope(const void* record, size_t size) const
 {
     std::vector<uint8_t> envelope(suite::kRequestRecordSize, 0);
     std::memcpy(envelope.data(), record, std::min(size, suite::kReplyPipeOffset));
-    suite::SetReplyPipe(envelope.data(), m_app.EventPipeName());
+    suite::SetReplyPipe(envelope.data(), m_host.EventPipeName());
     return envelope;
 }
 
-void CKelSchScannerDlg::StartRCScanThread()
+void CScheduledRegistryRun::Run(bool autoFix, DWORD silenceMs)
 {
     SchedulerGuarded(L"Exception caught in StartRCScanThread", [&] {
+        m_autoFix = autoFix;
         suite::RCPipeRecord request{};
         request.code = suite::kStartRegistryScan;
         AddLogEntry(L"\r\n----------------------------------------------------------------------------\r\n",
                     nullptr, nullptr, 2, 0);
         AddLogEntry(L"\r\nScanning Started", nullptr, nullptr, 2, 0);
-        m_chosenCategories = ChosenCategories(m_app.ReadScheduleString(L"RCScanOption"));
+        m_chosenCategories = ChosenCategories(m_host.ReadScheduleString(L"RCScanOption"));
         if (m_chosenCategories.empty()) {
             // Nothing chosen: nothing to scan, and the job has ended.
             AddLogEntry(L"No registry category chosen: nothing scanned", nullptr, nullptr, 2, 1);
-            JobEnded(kRegistry);
+            m_events.ended();
             return;
         }
         suite::EncodeCategoryMask(m_chosenCategories, request.categoryMask);
         m_reports.WriteHTMLPageStartPart(ReportKind::Registry);
-        m_fixRequests = std::make_unique<CRequestQueue>(
-            [this](const std::vector<uint8_t>& envelope) { return m_app.SendToScanner(envelope.data(), envelope.size()); });
-        m_registryScanRunning = true;
+        m_running = true;
+        m_lastAnswer = GetTickCount();
         const std::vector<uint8_t> envelope = RequestEnvelope(&request, sizeof(request));
-        if (m_app.SendToScanner(envelope.data(), envelope.size())) {
-            Animate(m_activityRegistry, true);
-        } else {
+        if (!m_host.SendToScannerAwaitingAnswers(envelope.data(), envelope.size())) {
             // No scanner: the job cannot run, and it has ended.
-            m_registryScanRunning = false;
+            m_running = false;
             AddLogEntry(L"The scan request did not reach the scanner", nullptr, nullptr, 2, 1);
             m_reports.WriteHTMLPageEndPart(ReportKind::Registry);
-            JobEnded(kRegistry);
+            m_events.ended();
+            return;
         }
-        Sleep(1000);
+        m_events.activity(true);
+        if (!WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing, silenceMs))
+            Unanswered();
     });
 }
 
-void CKelSchScannerDlg::SendMessageToUI(const suite::RCPipeRecord& entry)
+void CScheduledRegistryRun::OnRecord(int32_t code, const suite::RCPipeRecord& entry)
+{
+    if (!m_running)
+        return;  // no scan of this run is going on
+    m_lastAnswer = GetTickCount();
+    if (code == suite::kRegistryScanFinished)
+        Finished();
+    else if (code == suite::kRegistryEntryFound)
+        OnEntry(entry);
+}
+
+void CScheduledRegistryRun::OnEntry(const suite::RCPipeRecord& entry)
 {
     SchedulerGuarded(L"Exception In CKelSchScannerDlg::SendMessageToUI", [&] {
-        if (!m_registryScanRunning)
-            return;  // no scan of this run is going on
         if (entry.categoryId == -1) {
-            OnScanProgress(entry.entryKind);
+            OnProgress(entry.entryKind);
             return;
         }
         if (entry.categoryId == 18 || entry.categoryId == 19)
             return;
-        const bool remove = m_app.ReadScheduleDword(L"RCScanType") != 0;
-        const std::wstring label = m_app.GetString(remove ? L"IDS_DELETE_OPTION_EN" : L"IDS_LOG_ONLY_SCAN");
+        const bool remove = m_host.ReadScheduleDword(L"RCScanType") != 0;
+        const std::wstring label = m_host.GetString(remove ? L"IDS_DELETE_OPTION_EN" : L"IDS_LOG_ONLY_SCAN");
         m_reports.WriteHTMLPageRecord(ReportKind::Registry, RegistryReportRow(entry, label));
         ++m_entryCount;
         // Only entries of the categories this run asked for are ever removed.
@@ -83,42 +104,62 @@ void CKelSchScannerDlg::SendMessageToUI(const suite::RCPipeRecord& entry)
         std::memcpy(fix.valueName, entry.valueName, sizeof(fix.valueName));
         std::memcpy(fix.data, entry.data, sizeof(fix.data));
         std::memcpy(fix.categoryOrBackup, entry.categoryOrBackup, 259 * sizeof(wchar_t));
-        m_fixRequests->Post(RequestEnvelope(&fix, sizeof(fix)));
+        CRequestQueue::PostTo(m_fixToken, RequestEnvelope(&fix, sizeof(fix)));
     });
 }
 
-void CKelSchScannerDlg::OnScanProgress(int code)
+void CScheduledRegistryRun::OnProgress(int code)
 {
     m_currentCategory = CategoryAfterProgress(code);
     const std::wstring text = ProgressLogText(code);
     if (!text.empty())
         AddLogEntry(text.c_str(), nullptr, nullptr, 2, 1);
-    UpdateScanStatus();
+    ShowStatus();
 }
 
-void CKelSchScannerDlg::UpdateScanStatus()
+void CScheduledRegistryRun::ShowStatus()
 {
-    ShowText(IDC_STATUS_REGISTRY, RegistryStatusLine(m_currentCategory, m_entryCount));
+    m_progress.ShowRunText(RunLine::Status, RegistryStatusLine(m_currentCategory, m_entryCount).c_str());
 }
 
-void CKelSchScannerDlg::OnRegistryScanFinished()
+void CScheduledRegistryRun::Finished()
 {
-    if (!m_registryScanRunning.exchange(false))
+    if (!m_running.exchange(false))
         return;
     AddLogEntry(L"***RC Scan Finished***", nullptr, nullptr, 2, 0);
     m_reports.WriteHTMLPageEndPart(ReportKind::Registry);
-    Animate(m_activityRegistry, false);
-    JobEnded(kRegistry);
+    m_events.activity(false);
+    m_events.ended();
 }
 
-void CKelSchScannerDlg::SendStopRequest()
+void CScheduledRegistryRun::Unanswered()
 {
+    if (!m_running.exchange(false))
+        return;
+    AddLogEntry(L"The scanner did not answer: the registry scan ended without its result", nullptr, nullptr, 2, 1);
+    m_progress.ShowRunText(RunLine::Status, L"The scanner did not answer. The registry scan ended without a result.");
+    m_reports.WriteHTMLPageEndPart(ReportKind::Registry);
+    m_events.activity(false);
+    m_events.ended();
+}
+
+void CScheduledRegistryRun::Stop()
+{
+    m_fixRequests.Discard();
+    if (!m_running)
+        return;
     suite::RCPipeRecord stop{};
     stop.code = suite::kStopRegistryScan;
     const std::vector<uint8_t> envelope = RequestEnvelope(&stop, sizeof(stop));
     suite::CKelCommunicator link(suite::kScannerRequestPipe);
     link.SendData(envelope.data());
     link.Close();
+}
+
+void CScheduledRegistryRun::Close()
+{
+    m_fixRequests.Discard();
+    SetEvent(m_closing);
 }
 
 } // namespace schedscan

@@ -1,22 +1,20 @@
-// The scheduled RAM job: Memvane.dll of the program folder frees the amount
-// of `RAMOnTimeRelease` (in MB); the window then shows the free memory.
+#include "schedscan/ScheduledRamRun.h"
 #include "foundation/ProgramFolderLibrary.h"
-#include "schedscan/SchedScanIds.h"
-#include "schedscan/SchedulerApp.h"
-#include "schedscan/SchedulerDlg.h"
 #include "schedscan/SchedulerLog.h"
+#include <cwchar>
 
 namespace schedscan {
 
-void CKelSchScannerDlg::StartOptimizingRam()
+CScheduledRamRun::CScheduledRamRun(IScheduledJobHost& host, const CStopToken& stop, IRunProgressSink& progress,
+                                   Events events)
+    : m_host(host), m_stop(stop), m_progress(progress), m_events(std::move(events)),
+      m_closing(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
-    SchedulerGuarded(L"Exception In CKelSchScannerDlg::StartOptimizingRam", [&] {
-        m_ramAmount = m_app.ReadScheduleDword(L"RAMOnTimeRelease");
-        StartWorker(&CKelSchScannerDlg::OptimizeRamWorker);
-    });
 }
 
-void CKelSchScannerDlg::OptimizeRamWorker()
+CScheduledRamRun::~CScheduledRamRun() { CloseHandle(m_closing); }
+
+void CScheduledRamRun::Run()
 {
     try {
         using OptimizeMemoryFn = void(__stdcall*)(unsigned int);
@@ -26,24 +24,26 @@ void CKelSchScannerDlg::OptimizeRamWorker()
             if (!optimize) {
                 const std::wstring code = std::to_wstring(GetLastError());
                 AddLogEntry(L"LoadLibrary Failed GetLastError(%s)", code.c_str(), nullptr, 3, 1);
-                JobEnded(kRam);
+                m_events.ended();
                 return;
             }
-            Animate(m_activityRam, true);
-            optimize(m_ramAmount);
+            m_events.activity(true);
+            optimize(m_amount);
         }
         MEMORYSTATUS status{sizeof(status)};
         GlobalMemoryStatus(&status);
-        for (int waited = 0; waited < 2000 && !m_stopRequested; waited += 100)
-            Sleep(100);
+        // The memory settles before it is shown; a stop or the close cuts the wait short.
+        for (int waited = 0; waited < 2000 && !m_stop.IsRequested(); waited += 100)
+            if (WaitForSingleObject(m_closing, 100) == WAIT_OBJECT_0)
+                break;
         wchar_t text[128] = {};
         swprintf(text, 128, L"Free Physical Memory: %d Free Page File: %d", static_cast<int>(status.dwAvailPhys >> 20),
                  static_cast<int>(status.dwAvailPageFile >> 20));
-        ShowText(IDC_STATUS_RAM, text);
-        Animate(m_activityRam, false);
+        m_progress.ShowRunText(RunLine::Status, text);
+        m_events.activity(false);
     } catch (...) {
     }
-    JobEnded(kRam);
+    m_events.ended();
 }
 
 } // namespace schedscan

@@ -1,4 +1,4 @@
-#include "suite/frame/ScannerRequests.h"
+#include "suite/foundation/ScannerRequests.h"
 #include "suite/foundation/PipeRecords.h"
 #include <algorithm>
 
@@ -10,9 +10,13 @@ struct Answers {
     int32_t request;
     int32_t progress[2];   // answers that keep the request open (0: none)
     int32_t final[2];      // answers that end it
+    int32_t progressBelow = 0;  // codes 0 up to this one (not included) keep it open too
 };
 
 constexpr Answers kAnswers[] = {
+    // The antivirus scan the service runs: status events below 100, threat
+    // events 100-199 and status texts 408 until its end, 230.
+    {kAntivirusScanRequest, {kSchedulerText, 0}, {kAntivirusScanFinished, 0}, 200},
     {kStartRegistryScan, {kRegistryEntryFound, 0}, {kRegistryScanFinished, 0}},
     {kOptimizeNetwork, {0, 0}, {kOptimizeNetworkResult, 0}},
     {kRollBackNetwork, {0, 0}, {kRollBackNetworkResult, 0}},
@@ -54,7 +58,8 @@ bool CScannerRequests::Accept(int32_t eventCode, DWORD sender)
     CAutoCriticalSection hold(&m_lock);
     for (auto request = m_requests.begin(); request != m_requests.end(); ++request) {
         const Answers* answers = AnswersOf(request->code);
-        const bool progress = In(answers->progress, eventCode);
+        const bool progress = In(answers->progress, eventCode) ||
+                              (eventCode >= 0 && eventCode < answers->progressBelow);
         const bool final = In(answers->final, eventCode);
         if (!progress && !final)
             continue;

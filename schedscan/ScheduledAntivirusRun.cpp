@@ -1,14 +1,8 @@
-// The scheduled antivirus job: the privileged service is asked for the scan
-// the schedule chose, with this run's event pipe named in the request; each
-// threat event of the scan becomes a named row of the antivirus report (the
-// names from the threat database server), 230 ends it.
+#include "schedscan/ScheduledAntivirusRun.h"
 #include "schedscan/AntivirusEvents.h"
 #include "schedscan/ProcessEnding.h"
-#include "schedscan/SchedulerApp.h"
-#include "schedscan/SchedulerDlg.h"
 #include "schedscan/SchedulerLog.h"
 #include "schedscan/ThreatDatabaseClient.h"
-#include "suite/foundation/KelCommunicator.h"
 #include "suite/foundation/SuiteRegistry.h"
 #include "suite/foundation/SystemInfo.h"
 #include <cstring>
@@ -29,25 +23,35 @@ std::unique_ptr<CKelDSrvWrapper> OpenThreatDatabase()
 
 } // namespace
 
-void CKelSchScannerDlg::StartAntivirusScan()
+CScheduledAntivirusRun::CScheduledAntivirusRun(IScheduledJobHost& host, CScanReports& reports,
+                                               std::function<void()> ended)
+    : m_host(host), m_reports(reports), m_ended(std::move(ended)), m_closing(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+}
+
+CScheduledAntivirusRun::~CScheduledAntivirusRun() { CloseHandle(m_closing); }
+
+void CScheduledAntivirusRun::Close() { SetEvent(m_closing); }
+
+void CScheduledAntivirusRun::Run(DWORD silenceMs)
 {
     OutputDebugStringW(L"AntiVirusThread");
     SchedulerGuarded(L"Exception caught in CKelSchScannerDlg::StartScan", [&] {
         AntivirusOptions options;
-        options.full = m_app.ReadScheduleDword(L"ScanOption") != 0;
+        options.full = m_host.ReadScheduleDword(L"ScanOption") != 0;
         DWORD quarantine = 0;
         suite::CRegistry().Get(suite::CSystemInfo::m_csProductRegKey, L"ScanQuarantine", quarantine, HKEY_LOCAL_MACHINE);
         options.quarantine = quarantine == 1;
         if (options.full) {
-            options.deep = m_app.ReadScheduleDword(L"DeepScan") != 0;
-            options.rootkit = m_app.ReadScheduleDword(L"RootkitScan") != 0;
-            options.virus = m_app.ReadScheduleDword(L"VirusScan") != 0;
+            options.deep = m_host.ReadScheduleDword(L"DeepScan") != 0;
+            options.rootkit = m_host.ReadScheduleDword(L"RootkitScan") != 0;
+            options.virus = m_host.ReadScheduleDword(L"VirusScan") != 0;
         }
-        std::wstring drives = m_app.ReadScheduleString(L"ScheduleDrives");
+        std::wstring drives = m_host.ReadScheduleString(L"ScheduleDrives");
         const size_t first = drives.find_first_not_of(L" \t\r\n");
         drives = first == std::wstring::npos ? L"" : drives.substr(first, drives.find_last_not_of(L" \t\r\n") - first + 1);
         m_reports.WriteHTMLPageStartPart(ReportKind::Antivirus);
-        m_antivirusRunning = true;
+        m_running = true;
         if (!options.full) {
             AddLogEntry(L">>> Starting Quick Scan...");
             wchar_t windows[MAX_PATH] = {};
@@ -57,18 +61,44 @@ void CKelSchScannerDlg::StartAntivirusScan()
             options.drives = drives;
         }
         EndProcessesNamed(L"FRESHLINE.EXE");
-        const std::vector<uint8_t> request = AntivirusScanRequest(options, m_app.EventPipeName());
-        suite::CKelCommunicator service(suite::kSuiteServicePipe);
-        if (!service.SendData(request.data())) {
+        const std::vector<uint8_t> request = AntivirusScanRequest(options, m_host.EventPipeName());
+        m_lastAnswer = GetTickCount();
+        const bool sent = m_host.SendToServiceAwaitingAnswers(request);
+        if (!sent) {
             // No service: no scan, and the job has ended.
             AddLogEntry(L"The antivirus scan request did not reach the service");
-            OnAntivirusScanFinished();
+            Finished();
+            return;
         }
-        service.Close();
+        if (!WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing, silenceMs) && m_running) {
+            AddLogEntry(L"The antivirus scan sent no events: the job ended without its result");
+            Finished();
+        }
     });
 }
 
-void CKelSchScannerDlg::ShowStatusRecord(suite::ThreatRecord& event)
+void CScheduledAntivirusRun::OnRecord(const BYTE* record)
+{
+    if (!m_running)
+        return;  // no antivirus scan of this run is going on
+    m_lastAnswer = GetTickCount();
+    int32_t code = 0;
+    std::memcpy(&code, record, 4);
+    if (code == suite::kAntivirusScanFinished) {
+        Finished();
+        return;
+    }
+    if (code < 0 || code > 199)
+        return;  // a status text (408): nothing to show
+    suite::ThreatRecord event{};
+    std::memcpy(&event, record, sizeof(event));
+    if (code < 100)
+        ShowStatusRecord(event);
+    else
+        ShowScannedData(event);
+}
+
+void CScheduledAntivirusRun::ShowStatusRecord(suite::ThreatRecord& event)
 {
     SchedulerGuarded(L"Exception in CKelSchScannerDlg::ShowStatusRecord", [&] {
         const auto database = OpenThreatDatabase();
@@ -84,7 +114,7 @@ void CKelSchScannerDlg::ShowStatusRecord(suite::ThreatRecord& event)
     });
 }
 
-void CKelSchScannerDlg::ShowScannedData(suite::ThreatRecord& event)
+void CScheduledAntivirusRun::ShowScannedData(suite::ThreatRecord& event)
 {
     SchedulerGuarded(L"Exception in CKelSchScannerDlg::ShowScannedData", [&] {
         const auto database = OpenThreatDatabase();
@@ -107,12 +137,12 @@ void CKelSchScannerDlg::ShowScannedData(suite::ThreatRecord& event)
     });
 }
 
-void CKelSchScannerDlg::OnAntivirusScanFinished()
+void CScheduledAntivirusRun::Finished()
 {
-    if (!m_antivirusRunning.exchange(false))
+    if (!m_running.exchange(false))
         return;
     m_reports.WriteHTMLPageEndPart(ReportKind::Antivirus);
-    JobEnded(kAntivirus);
+    m_ended();
 }
 
 } // namespace schedscan

@@ -1,0 +1,35 @@
+// The scheduled privacy run's sink of the cleaning coordinator's events. It
+// keeps no owner: nobody is at the screen, so it answers the finish and the
+// log event with 1 and does nothing else; the run waits for no event, since
+// every server call has done its work when it returns.
+#pragma once
+#include "classlib/EventSink.h"
+
+namespace schedscan {
+
+class CEventHandler : public CDispatchEventSink {
+public:
+    // The sink advised on server's events; takes over (releases) the caller's
+    // reference to server. Returns the sink also when the advise failed; null
+    // when it could not be made.
+    static CEventHandler* ConnectToServer(IDispatch* server);
+    // Ends the advise, then lets the sink go; nothing for null.
+    static void DeleteConnector(CEventHandler* sink);
+
+    // What the advise answered (1 before it was made) and its cookie.
+    HRESULT AdviseResult() const { return m_adviseResult; }
+    DWORD Cookie() const { return m_connection.Cookie(); }
+    // The events answered so far.
+    long EventsAnswered() const { return m_events; }
+
+protected:
+    CEventHandler();
+    HRESULT OnEvent(DISPID id, DISPPARAMS* params, VARIANT* result) override;
+
+private:
+    HRESULT m_adviseResult = 1;
+    CSinkConnection m_connection;
+    std::atomic<long> m_events{0};
+};
+
+} // namespace schedscan
