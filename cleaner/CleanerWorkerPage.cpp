@@ -63,3 +63,12 @@ void CCleanerWorkerPage::OnTimer(UINT_PTR id)
         OnWorkerDone();
     });
 }
+
+CString CCleanerWorkerPage::WithReason(const CString& alone, const CString& reason)
+{
+    if (reason.IsEmpty())
+        return alone;
+    CString why = reason;
+    why.SetAt(0, static_cast<wchar_t>(::towupper(why[0])));
+    return (alone.Left(1) == L"\n" ? alone.Mid(1) : alone) + L"\n" + why + L".";
+}

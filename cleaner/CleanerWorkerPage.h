@@ -19,6 +19,11 @@ public:
     // A run under way or not yet finished on the window's thread.
     bool IsBusy() const { return m_bRunning.load() || m_hWorker != nullptr; }
 
+    // A failure's message with its reason, as the user reads it: the message
+    // alone when there is no reason; otherwise one line break less before it,
+    // then the reason as a sentence on a line of its own.
+    static CString WithReason(const CString& alone, const CString& reason);
+
 protected:
     // workerSite names the worker in its guard's log line.
     CCleanerWorkerPage(UINT templateId, CWnd* parent, LPCWSTR workerSite);

@@ -2,6 +2,7 @@
 #include "classlib/DataExchange.h"
 #include "controls/UIFontSet.h"
 #include "engine/defrag/Defragger.h"
+#include "foundation/logs/Log.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/processes/EnumProcess.h"
 #include "foundation/logs/Guard.h"
@@ -52,8 +53,8 @@ CDefragmentDlg::CDefragmentDlg(CWnd* parent) : CCleanerWorkerPage(IDD, parent, L
 CDefragmentDlg::~CDefragmentDlg()
 {
     // The worker reads this page: it is waited for.
-    if (CDefragger* running = m_pRunningDefragger.load())
-        running->SetStopFlag(1);
+    if (IsRunning() && m_mode == kAnalyse && m_pDefragger)
+        m_pDefragger->SetStopFlag(1);
     WaitForWorker();
 }
 
@@ -120,6 +121,8 @@ void CDefragmentDlg::StartRun(Mode mode)
     m_mode = mode;
     m_byResult = 0;
     m_bStopped = false;
+    m_strFailure.Empty();
+    m_pDefragger = std::make_unique<CDefragger>();
     m_progress.SetRange32(0, 1000);
     m_progress.SetPos(0);
     m_progress.SetStep(1);
@@ -130,23 +133,27 @@ void CDefragmentDlg::StartRun(Mode mode)
 void CDefragmentDlg::DoWork()
 {
     Guarded({m_mode == kAnalyse ? L"CDefragmentDlg::Analyze" : L"CDefragmentDlg::Defrag"}, [&] {
-        CDefragger defragger;
+        CDefragger& defragger = *m_pDefragger;
         UINT64 before = 0, after = 0, percent = 0;
-        if (m_mode == kAnalyse)
-            m_pRunningDefragger = &defragger;
         if (ThroughService()) {
             before = 1;
             m_byResult = s_serviceDefrag(&before, &after, &percent, m_mode == kDefragment ? 1 : 0);
+            if (!m_byResult)
+                m_strFailure = L"the service could not do it (its log says why)";
         } else {
             m_byResult = m_mode == kAnalyse ? defragger.Analyze() : defragger.Defrag();
             defragger.GetAnalysisResult(&before, &after, &percent);
+            m_strFailure = defragger.FailureReason();
+            if (!m_byResult && m_strFailure.IsEmpty() && m_mode == kDefragment && !defragger.GetStopFlag())
+                m_strFailure = L"the replacement of the hives at the next start could not be registered";
         }
         m_bStopped = defragger.GetStopFlag() != 0;
         m_nBeforeKB = before;
         m_nAfterKB = after;
-        m_pRunningDefragger = nullptr;
+        if (!m_byResult && !m_bStopped)
+            AddLogEntry(L"%s: %s", m_mode == kAnalyse ? L"CDefragmentDlg::Analyze" : L"CDefragmentDlg::Defrag",
+                        m_strFailure.IsEmpty() ? L"failed" : m_strFailure.GetString());
     });
-    m_pRunningDefragger = nullptr;
 }
 
 void CDefragmentDlg::OnWorkerTick()
@@ -174,9 +181,10 @@ void CDefragmentDlg::OnWorkerDone()
         // Nothing will replace the hives: Windows stays up and the user gets
         // Explorer and the page back.
         s_systemSteps.startExplorer();
-        ShowMessage(L"\n\n\nRegistry defragmentation could not be completed. Windows will not be restarted.");
+        ShowMessage(WithReason(L"\n\n\nRegistry defragmentation could not be completed. Windows will not be restarted.",
+                               m_strFailure));
     } else if (!m_bStopped && !m_byResult) {
-        ShowMessage(L"\n\n\nThe registry could not be analysed.");
+        ShowMessage(WithReason(L"\n\n\nThe registry could not be analysed.", m_strFailure));
     }
     SetIdleButtons();
     EnableWindowClose(TRUE);
@@ -246,8 +254,8 @@ void CDefragmentDlg::OnBnClickedBtnDefrag()
 void CDefragmentDlg::OnBnClickedCancel()
 {
     Guarded({L"CDefragmentDlg::OnBnClickedCancel"}, [&] {
-        if (CDefragger* running = m_pRunningDefragger.load())
-            running->SetStopFlag(1);
+        if (IsRunning() && m_mode == kAnalyse && m_pDefragger)
+            m_pDefragger->SetStopFlag(1);
     });
 }
 

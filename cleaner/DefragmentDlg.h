@@ -8,8 +8,8 @@
 #pragma once
 #include "classlib/CommonControls.h"
 #include "cleaner/CleanerWorkerPage.h"
-#include <atomic>
 #include <functional>
+#include <memory>
 
 class CDefragger;
 
@@ -72,7 +72,11 @@ private:
     CColorStatic m_notesHeading;
     CColorStatic m_notes[4];
     Mode m_mode = kAnalyse;
-    std::atomic<CDefragger*> m_pRunningDefragger{nullptr};
+    // The run's defragger: made on the window's thread before the worker
+    // starts and kept until the next run, so that Cancel always reaches a
+    // live object.
+    std::unique_ptr<CDefragger> m_pDefragger;
+    CString m_strFailure;   // why the last run failed, as the user reads it
     // What the worker leaves for the window's thread.
     BYTE m_byResult = 0;
     bool m_bStopped = false;

@@ -179,6 +179,7 @@ void CRegistryBackup::OnBnClickedStartBackup()
         m_strNewBackupName = BackupFolderName(m_newBackupTime);
         m_strNewBackupPath.Format(L"%s%s%s", m_strBackupFolder.GetString(), L"\\", m_strNewBackupName.GetString());
         m_byResult = 0;
+        m_strFailure.Empty();
         StartWorker();
     });
 }
@@ -203,11 +204,20 @@ BYTE CRegistryBackup::MakeNewBackup()
             made = s_service.startBackup(m_strNewBackupPath);
             if (explorerEnded)
                 s_backupSteps.startExplorer();
+            if (!made)
+                m_strFailure = L"the service could not save the registry hives (its log says why)";
         } else {
+            m_strFailure = L"there is not enough free space on the system drive, or the service did not answer";
             AddLogEntry(L"CRegistryBackup::Backup: the service found no room for a backup or did not answer");
         }
     } else {
-        CBackup backup(s_backupSteps);
+        // The refusal's reason, also for the user.
+        CBackup::Steps steps = s_backupSteps;
+        steps.refuse = [this](CBackup::Operation operation, LPCWSTR reason) {
+            m_strFailure = reason;
+            s_backupSteps.refuse(operation, reason);
+        };
+        CBackup backup(steps);
         backup.GetRegistryFileList();
         made = backup.StartBackup(m_strNewBackupPath);
     }
@@ -257,7 +267,8 @@ void CRegistryBackup::OnWorkerDone()
     // The list as the disk has it now: the new backup in, the deleted ones out.
     m_list.DeleteAllItems();
     GetBackupFile();
-    ShowMessage(m_byResult ? L"\n\n\nBackup is completed successfully." : L"\n\n\n\nBackup is not completed.");
+    ShowMessage(m_byResult ? CString(L"\n\n\nBackup is completed successfully.")
+                           : WithReason(L"\n\n\n\nBackup is not completed.", m_strFailure));
     m_startButton.EnableWindow(TRUE);
     m_okButton.EnableWindow(TRUE);
 }

@@ -93,6 +93,7 @@ private:
     CRect m_pageRect, m_createRect, m_listGroupRect, m_listRect, m_progressRect;
     SYSTEMTIME m_newBackupTime{};
     BYTE m_byResult = 0;
+    CString m_strFailure;   // why the last backup was not made, as the user reads it
     BYTE m_bRestoreChosen = 1;
     BYTE m_bDeleteChosen = 0;
 };

@@ -71,6 +71,13 @@ void CBitmapButtonXP::DrawItem(LPDRAWITEMSTRUCT draw)
         } else {
             CBitmapButton::DrawItem(draw);
         }
+        // The keyboard focus: a dotted frame just inside the picture, once the
+        // window shows keyboard cues.
+        if (m_bShowFocus && (draw->itemState & ODS_FOCUS) && !(draw->itemState & ODS_NOFOCUSRECT)) {
+            CRect focus(draw->rcItem);
+            focus.DeflateRect(1, 1);
+            ::DrawFocusRect(draw->hDC, &focus);
+        }
     });
 }
 

@@ -30,6 +30,9 @@ public:
     void DrawBitmap(CDC* dc, CBitmap& bitmap, const CRect& rect);
 
     BYTE m_bHover = FALSE;
+    // Draws a dotted frame while the button has the keyboard focus (for
+    // windows whose buttons show no focus picture of their own).
+    bool m_bShowFocus = false;
     int m_nHoverTimer = (int)kHoverTimer;
     CBitmap m_bmpHover;
 

@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CSkinButtonBase, CButton)
     ON_WM_SETFOCUS()
     ON_WM_KEYDOWN()
     ON_WM_MOUSELEAVE()
+    ON_MESSAGE(WM_GETDLGCODE, &CSkinButtonBase::OnGetDialogCode)
     ON_MESSAGE(BM_SETCHECK, &CSkinButtonBase::OnBMSetCheck)
     ON_MESSAGE(BM_GETCHECK, &CSkinButtonBase::OnBMGetCheck)
 END_MESSAGE_MAP()
@@ -331,7 +332,7 @@ void CSkinButtonBase::DrawItem(LPDRAWITEMSTRUCT draw)
             DrawBitmap(dc, face, item, m_nDrawMode);
             edge(EDGE_RAISED);
         }
-        if ((draw->itemState & ODS_FOCUS) && m_nFocusRectMargin > 0) {
+        if ((draw->itemState & ODS_FOCUS) && !(draw->itemState & ODS_NOFOCUSRECT) && m_nFocusRectMargin > 0) {
             CRect focus(item);
             focus.DeflateRect(m_nFocusRectMargin, m_nFocusRectMargin);
             dc->DrawFocusRect(&focus);
@@ -451,9 +452,29 @@ void CSkinButtonBase::OnSetFocus(CWnd*)
     Guard(L"OnSetFocus", [&] { Default(); });
 }
 
+// An owner-drawn button is never the dialog's default button, so the dialog
+// manager would turn Enter on it into the default command: it asks for that
+// key and presses itself, as Enter does on a standard push button.
+LRESULT CSkinButtonBase::OnGetDialogCode(WPARAM, LPARAM lParam)
+{
+    return Guard(L"OnGetDialogCode", (LRESULT)0, [&] {
+        LRESULT code = Default();
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (m_nKind == kPush && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    });
+}
+
 void CSkinButtonBase::OnKeyDown(UINT ch, UINT, UINT)
 {
     Guard(L"OnKeyDown", [&] {
+        if (ch == VK_RETURN && m_nKind == kPush) {
+            if (IsWindowEnabled())
+                ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED),
+                               (LPARAM)m_hWnd);
+            return;
+        }
         if (ch == VK_SPACE && m_nKind == kCheckBox)
             SetCheck(!m_bCheck);
         else if (ch == VK_SPACE && m_nKind == kRadio)

@@ -74,6 +74,7 @@ protected:
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
     void OnMouseLeave();
     LRESULT OnRadioInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetDialogCode(WPARAM wParam, LPARAM lParam);
     LRESULT OnBMSetCheck(WPARAM wParam, LPARAM lParam);
     LRESULT OnBMGetCheck(WPARAM wParam, LPARAM lParam);
 

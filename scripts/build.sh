@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VTR_BUILD:-$root/build}
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
+source "$root/scripts/build-folder.sh"
+vtr_forget_foreign_build "$build" "$root"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null

@@ -111,7 +111,7 @@ OptimizerStepOutcome CRamRun::ExecuteRAMOptimization()
             m_ullMemoryToFree = static_cast<ULONGLONG>(CurrentSample().totalPhys * 0.5);
         if (Stopped())
             return OptimizerStepOutcome::Stopped;
-        CRamOptimizerApp::OptimizeMemory(m_ullMemoryToFree);
+        CRamOptimizerApp::OptimizeMemory(m_ullMemoryToFree, &m_stop);
         if (Stopped())
             return OptimizerStepOutcome::Stopped;
         CurrentRAMStatus();

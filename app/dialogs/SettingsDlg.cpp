@@ -89,6 +89,7 @@ BOOL CSettings::OnInitDialog()
             label.SetTextColor(kLabelColor);
         }
         for (int i = 0; i < 6; ++i) {
+            m_switches[i].m_bShowFocus = true;
             m_on[i] = m_record.IsOn(kSettingsSwitches[i]);
             ShowSwitch(i);
         }

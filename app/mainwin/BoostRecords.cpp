@@ -73,7 +73,9 @@ CString CleanSummaryMessage(const BoostCleanResult (&results)[kModuleCount])
     if (results[kModulePC].selected && !results[kModulePC].succeeded)
         message += L"\n Privacy traces could not be deleted.";
     if (results[kModuleIO].selected && !results[kModuleIO].succeeded)
-        message += L"\n The internet settings were not optimized.";
+        message += results[kModuleIO].nothingChosen
+                       ? L"\n No internet setting was chosen in the Internet Optimizer, so none was changed."
+                       : L"\n The internet settings were not optimized.";
     if (results[kModuleRO].selected && !results[kModuleRO].succeeded)
         message += L"\n The memory was not optimized.";
     return message;

@@ -21,6 +21,7 @@ struct BoostCleanResult {
     bool succeeded = false;
     int failures = 0;       // registry entries that could not be removed
     RemovalBlock blockedBy = RemovalBlock::None;   // what kept them, when anything did
+    bool nothingChosen = false;   // an optimizer step that had no option chosen to work on
 };
 
 // The DETAILS a failed optimizer step leaves in LastScanReport.db ("Internet

@@ -107,6 +107,7 @@ void CVantorelDlg::BeginBoostRun(const BoostRunRequest& request, int priority)
     FreePrivacyRecords();
     FreeFoundEntries();
     run.Privacy().SetRecoveredSpace(0);
+    m_btnStop.EnableWindow(TRUE);
     m_btnStop.ShowWindow(SW_SHOW);
     m_btnScan.ShowWindow(SW_HIDE);
     m_btnClean.ShowWindow(SW_HIDE);
@@ -137,6 +138,15 @@ void CVantorelDlg::StopBoostModules()
     m_pBoostRun->Privacy().RequestStop();
     m_pBoostRun->Internet().RequestStop();
     m_pBoostRun->Ram().RequestStop();
+}
+
+void CVantorelDlg::ShowStopping()
+{
+    if (!m_pBoostRun)
+        return;
+    const int module = m_pBoostRun->m_runningStep;
+    if (module >= 0 && module < kModuleCount)
+        SetDlgItemText(kModules[module].moduleResult, L"Stopping...");
 }
 
 void CVantorelDlg::EndBoostScan()

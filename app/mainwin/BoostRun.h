@@ -22,6 +22,7 @@
 #include "privacy/PrivacyRun.h"
 #include "tools/InternetRun.h"
 #include "tools/RamRun.h"
+#include <atomic>
 #include <functional>
 
 class CVantorelApp;
@@ -54,6 +55,7 @@ public:
     CPictureExLogo m_scanAnimation, m_cleanAnimation;
 
     BoostRunRequest m_request;                  // of the running or last scan
+    std::atomic<int> m_runningStep{-1};         // the module whose step runs, -1 between steps
     BoostStepResult m_steps[kModuleCount] = {}; // how its steps ended
     bool m_bRunEndPending = false;              // from a scan's start to timer 999
     BoostCleanResult m_clean[kModuleCount];     // of the running or last clean

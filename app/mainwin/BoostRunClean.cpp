@@ -125,6 +125,7 @@ void CVantorelDlg::PerformClean()
             continue;
         const bool optimized = run.m_steps[module] == BoostStepResult::Done;
         run.m_clean[module].succeeded = optimized;
+        run.m_clean[module].nothingChosen = run.m_steps[module] == BoostStepResult::NothingDone;
         if (optimized)
             report.Write(kModules[module].section, CleanDetails(module, true));
     }

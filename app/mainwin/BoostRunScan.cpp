@@ -17,6 +17,14 @@ namespace {
 
 constexpr LPCWSTR kScanStopped = L"Scan Stopped.";
 constexpr LPCWSTR kUnselected = L"Unselected Option";
+constexpr DWORD kStopLookMs = 50;
+
+// Waits the milliseconds, or less once Stop was pressed.
+void WaitUnlessStopped(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds && !g_bStopScan; waited += kStopLookMs)
+        ::Sleep(kStopLookMs);
+}
 
 BoostStepResult FromOptimizer(OptimizerStepOutcome outcome)
 {
@@ -85,8 +93,10 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
     });
     if (g_bStopScan)
         CLastScanReport().Write(m.section, kScanStopped);
+    run.m_runningStep = module;
     BoostStepResult result = Guarded({L"CVantorelDlg::RunBoostStep ", m.section}, BoostStepResult::Failed,
                                      [&] { return step(run); });
+    run.m_runningStep = -1;
     if (g_bStopScan) {
         result = BoostStepResult::Stopped;
         // Stop may arrive while a step runs, after its own check: the registry
@@ -148,8 +158,7 @@ void CVantorelDlg::RunBoostScan()
     }
     run.m_steps[kModuleRO] = RunBoostStep(kModuleRO, L"Started Optimization Process...", [](CBoostRun& r) {
         // Memory samples before the step, for the RAM optimizer's graph.
-        if (!g_bStopScan)
-            ::Sleep(3000);
+        WaitUnlessStopped(3000);
         return FromOptimizer(r.Ram().ExecuteRAMOptimization());
     });
     EndBoostRunOnWorker();

@@ -57,6 +57,7 @@ void CDuplicatePage::StartSearch()
     m_window.m_btnScan.ShowWindow(SW_HIDE);
     m_window.ShowRunAnimation(IDC_SCAN_ANIMATION, true);
     m_window.EnableControls(false);
+    m_window.m_btnStop.EnableWindow(TRUE);
     m_window.m_btnStop.ShowWindow(SW_SHOW);
     m_window.GotoDlgCtrl(&m_window.m_btnStop);
     EnableDuplicateControls(false);

@@ -58,8 +58,8 @@ void CVantorelDlg::OnBnClickedBtnExport()
         } else {
             const CString mailer = InstallFolderFile(L"Tarnwell.exe");
             if (GetFileAttributesW(mailer) != INVALID_FILE_ATTRIBUTES &&
-                Ask(this, L"\nThese reports will be sent to Kel for research:\n" + systemLog + L"\n" + registryLog +
-                              L"\n" + programLog + L"\nClick on 'OK' to send them..."))
+                Ask(this, L"\n\n\nThese reports will be sent to Kel for research:\nSystemLog.txt, RegistryInfo.txt and "
+                          L"VeltrixLog.Log\nof " + InstallFolderFile(L"Log") + L"\nClick on 'OK' to send them..."))
                 OpenInstalledProgram(mailer, L"-MAil For try");
             ++count;
         }

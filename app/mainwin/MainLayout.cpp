@@ -31,11 +31,13 @@ void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"C
 }
 
 // Each navigation button's own faces: normal (also disabled) and pressed
-// (also hover and focus); one mask for all.
+// (also hover and focus); one mask for all. Once the window shows keyboard
+// cues, the focus also has a dotted frame of its own.
 struct NavigationFaces {
     int id;
     UINT normal, pressed;
 };
+constexpr short kNavigationFocusMargin = 4;
 constexpr NavigationFaces kNavigationFaces[] = {
     {IDC_BTN_SCHEDULER, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
     {IDC_BTN_FRESHLINE, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
@@ -176,7 +178,7 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     for (const NavigationFaces& faces : kNavigationFaces) {
         CxSkinButton& button = *BoundButton(*this, faces.id);
         button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.normal, faces.pressed, IDB_NAV_MASK, 0, 0,
-                       0);
+                       kNavigationFocusMargin);
         button.SetFont(&m_fontNavButton);
         button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     }
@@ -275,7 +277,8 @@ void CVantorelDlg::AdjustControls()
     PlaceRunAnimations(batch);
     batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
     // The hint wraps inside the navigation column, left of its divider.
-    batch.Move(IDC_NOTE, 10, H - 80, CSize(Wn - 16, 4 * h(IDC_NOTE)));
+    // It ends above the window's bottom frame at every DPI.
+    batch.Move(IDC_NOTE, 10, H - 80, CSize(Wn - 16, std::min<int>(4 * h(IDC_NOTE), 80 - CLoomwatchDlgBitmaps::kFrameWidth)));
     batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
     batch.Move(IDC_HEALTH_1, Wn + 85, 120);
     for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
@@ -369,13 +372,13 @@ void CVantorelDlg::OnPaint()
         const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
         m_pDlgBitmaps->DoGradientFill(&dc, 1);
         m_pDlgBitmaps->OnSize();
-        m_pDlgBitmaps->PaintBand(&dc, IDB_MAIN_HEADER, CLoomwatchDlgBitmaps::kFrameWidth, 70);
         CPen pen(PS_SOLID, 1, RGB(143, 143, 143));
         CPen* old = dc.SelectObject(&pen);
         dc.MoveTo(0, 70);
         dc.LineTo(client.Width(), 70);
         dc.MoveTo(Wn + 2, 70);
-        dc.LineTo(Wn + 2, q + 532);
+        // Inside the frame: the line never crosses the bottom edge's blue.
+        dc.LineTo(Wn + 2, std::min<int>(q + 532, client.Height() - CLoomwatchDlgBitmaps::kFrameWidth));
         dc.SelectObject(old);
         if (!m_bPainted) {
             m_bPainted = 1;

@@ -74,19 +74,33 @@ void RunOwnDialog(LPCWSTR site)
 
 } // namespace
 
+void CVantorelDlg::FocusCurrentPageButton()
+{
+    int page = IDC_BTN_HOME;
+    if (m_bBoostMode != 1)
+        page = IDC_BTN_DUPLICATE;
+    else if (CWnd* history = Item(IDC_HISTORY_LIST); history && history->IsWindowVisible())
+        page = IDC_BTN_REPORTS;
+    if (CWnd* button = Item(page); button && button->IsWindowEnabled())
+        GotoDlgCtrl(button);
+}
+
 void CVantorelDlg::OnBnClickedBtnSettings()
 {
     RunOwnDialog<CSettings>(L"CVantorelDlg::OnBnClickedBtnSettings");
+    FocusCurrentPageButton();
 }
 
 void CVantorelDlg::OnBnClickedBtnScheduler()
 {
     RunOwnDialog<CSchedulerDlg>(L"CVantorelDlg::OnBnClickedBtnScheduler");
+    FocusCurrentPageButton();
 }
 
 void CVantorelDlg::OnBnClickedBtnProductInfo()
 {
     RunOwnDialog<CProductInfoDlg>(L"CVantorelDlg::OnBnClickedBtnProductInfo");
+    FocusCurrentPageButton();
 }
 
 void CVantorelDlg::OnBnClickedDetailPrivacy()

@@ -184,11 +184,14 @@ void CVantorelDlg::OnRunMark(BoostModule module)
 void CVantorelDlg::OnBnClickedBtnStop()
 {
     Guarded({L"CVantorelDlg::OnBnClickedBtnStop"}, [&] {
+        // Heard at once: Stop greys until the next run, the running step says it is stopping.
+        m_btnStop.EnableWindow(FALSE);
         if (m_bBoostMode == 1) {
             g_bStopScan = 1;
             StopBoostModules();
             m_btnBoost.SetWindowText(kIdleBoostCaption);
             m_bScanIdle = 1;
+            ShowStopping();
         } else {
             m_bStopDuplicate = 1;
         }

@@ -96,7 +96,7 @@ void CVantorelDlg::InsertToolTips()
                     {IDC_BTN_SETTINGS, IDS_TIP_SETTINGS}, {IDC_BTN_HELP, IDS_TIP_HELP},
                     {IDC_BTN_SCHEDULER, IDS_TIP_SCHEDULER}, {IDC_BTN_FRESHLINE, IDS_TIP_FRESHLINE},
                     {IDC_BTN_EXPORT, IDS_TIP_EXPORT}, {IDC_BTN_PRODUCT_INFO, IDS_TIP_PRODUCT_INFO},
-                    {IDC_BTN_BOOST, IDS_TIP_BOOST}};
+                    {IDC_BTN_BOOST, IDS_TIP_BOOST}, {IDC_BTN_DUPLICATE, IDS_TIP_DUPLICATE}};
         for (const auto& tip : tips)
             AttachToolTip(Item(tip.control), tip.text);
         m_pToolTip->Activate(TRUE);

@@ -17,6 +17,7 @@ void Bind(CVantorelDlg& window, int id, CWnd& control)
 void BindMainWindowControls(CVantorelDlg& window)
 {
     static_assert(std::size(kLabelIds) <= 64 && std::size(kButtonIds) <= 24);
+    Bind(window, IDC_TITLE_PICTURE, window.m_titlePicture);
     Bind(window, IDC_TITLE, window.m_title);
     for (size_t i = 0; i < std::size(kLabelIds); ++i)
         Bind(window, kLabelIds[i], window.m_labels[i]);

@@ -64,6 +64,9 @@
 #define IDB_LINK_DETAIL 614
 #define IDB_LINK_DETAIL_MASK 615
 #define IDB_MAIN_HEADER 233
+// The frame pictures the skin painter places: the caption strip, the close picture.
+#define IDB_MAIN_CAPTION_STRIP 608
+#define IDB_MAIN_FRAME_CLOSE 609
 // The duplicate page's folder buttons (browse, add an exclude folder).
 #define IDB_FOLDER_BUTTON 217
 #define IDB_FOLDER_BUTTON_MASK 1500
@@ -92,6 +95,7 @@
 #define IDS_TIP_FRESHLINE 187
 #define IDS_TIP_EXPORT 188
 #define IDS_TIP_PRODUCT_INFO 189
+#define IDS_TIP_DUPLICATE 190
 
 // Frame and navigation.
 #define IDC_BTN_SCAN 1000
@@ -101,6 +105,10 @@
 #define IDC_BTN_RAM 1004
 #define IDC_BTN_PRIVACY 1005
 #define IDC_BTN_STOP2 1006
+// The title picture (bitmap 233) and the two frame pictures, placed by the skin painter.
+#define IDC_TITLE_PICTURE 1034
+#define IDC_FRAME_CAPTION 1036
+#define IDC_FRAME_CLOSE 1295
 #define IDC_BTN_SCHEDULER 1007
 #define IDC_BTN_FRESHLINE 1008
 #define IDC_BTN_EXPORT 1009

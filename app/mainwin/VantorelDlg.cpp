@@ -92,7 +92,12 @@ BEGIN_MESSAGE_MAP(CVantorelDlg, CSkinnedDialog)
     // The boost run's workers (BoostRun.cpp).
 END_MESSAGE_MAP()
 
-CVantorelDlg::CVantorelDlg(CVantorelApp& app) : CSkinnedDialog(IDD_VELTRIX_DIALOG, nullptr), m_app(app)
+// The skin painter places the title picture, the caption strip and the close picture.
+constexpr CSkinnedDialog::FramePictures kMainFramePictures{IDC_TITLE_PICTURE, IDC_FRAME_CAPTION, 0, 0, 0,
+                                                           IDC_FRAME_CLOSE, 0, 0, -1, -1};
+
+CVantorelDlg::CVantorelDlg(CVantorelApp& app)
+    : CSkinnedDialog(IDD_VELTRIX_DIALOG, nullptr, kMainFramePictures), m_app(app)
 {
     m_hIcon = LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }

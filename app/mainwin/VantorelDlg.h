@@ -114,6 +114,11 @@ public:
     void BeginBoostRun(const BoostRunRequest& request, int priority);
     // Stop's part in the modules: each module run's stop.
     void StopBoostModules();
+    // The running step's result label says that it is stopping.
+    void ShowStopping();
+    // After a tool dialog: the focus (and with it the highlight) back on the
+    // button of the page that shows, not on the tool's button.
+    void FocusCurrentPageButton();
     // The scan picture 1306 or the clean picture 1307 of a run (boost or
     // duplicate search): shown and moving, or stopped and hidden.
     void ShowRunAnimation(int pictureId, bool running);
@@ -205,6 +210,7 @@ public:
     BYTE m_bBoostPageMade = 0, m_bReportsPageMade = 0, m_bDuplicatePageMade = 0;
 
     // Controls the pages use.
+    CStatic m_titlePicture;   // the header band, placed by the skin painter
     CColorStatic m_title;
     CxSkinButton m_buttons[24];
     CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost, m_btnDeleteLog;

@@ -27,6 +27,9 @@ const CleanCase kCleanCases[] = {
     {{{true, false, 2}, {}, {}, {}}, L"\n\n Cleaning is not complete:\n 2 registry entries could not be removed."},
     {{{true, false, 1}, {true, true, 0}, {true, false, 0}, {true, true, 0}},
      L"\n\n Cleaning is not complete:\n 1 registry entries could not be removed.\n The internet settings were not optimized."},
+    // An internet step with no option chosen says so, not that it failed.
+    {{{}, {}, {true, false, 0, RemovalBlock::None, true}, {}},
+     L"\n\n Cleaning is not complete:\n No internet setting was chosen in the Internet Optimizer, so none was changed."},
     {{{}, {true, false, 0}, {}, {true, false, 0}},
      L"\n\n Cleaning is not complete:\n Privacy traces could not be deleted.\n The memory was not optimized."},
     // What kept the registry entries is said with them.

@@ -10,6 +10,7 @@
 # Each group below is a CTest entry of its own (app_boost_run_<group>), with
 # an Xvfb and a prefix of its own:
 #   BoostRun.sh <group>
+# Group stop_steps clicks with the mouse (MouseProbe: real input at the screen).
 # The program sees a machine of VTR_TEST_MEMORY_MB megabytes, half of them
 # available (tools/MemoryStatus.h): its RAM step claims a few hundred
 # megabytes, never the host's available memory, and gains nothing.
@@ -250,6 +251,55 @@ group_stop() {
   eventually 10 no_box
   check "and records nothing" details_are '[0-9]+ Invalid entries found' 'Scan Stopped\.' 'Scan Stopped\.' 'Scan Stopped\.'
   check "the window closes" stop
+}
+
+# Stop clicked with the mouse while one step runs: the run is in its stopped
+# state (its end step has shown Clean in Stop's place) well before the hang
+# guard (the time is printed as a figure line), Stop greyed, the running
+# step's label says it stopped, and the stopped step records it.
+mouse=$(lay "$VTR_FILE_MouseProbe")
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+stop_during() {   # <what> <predicate of the step running...>; the step's section: $section
+  local what=$1; shift
+  check "the window opens ($what)" start
+  run_probe 30 "$mouse" press 'Kel Veltrix' 1000 >/dev/null
+  check "$what runs" eventually 120 "$@"
+  run_probe 30 "$mouse" press 'Kel Veltrix' 1001 >/dev/null
+  local clicked; clicked=$(now_ms)
+  # The time to the stopped state (a probe's round trip included) is a
+  # figure; ten times the second a step may take is the hang guard.
+  check "$what: the run stops" eventually 10 shown_are $'1\t0' 1281 1001
+  local took=$(( $(now_ms) - clicked ))
+  echo "figure: stop during $what: stopped after $took ms"
+  # Stop greyed on the click and stays so until the next run.
+  check "$what: Stop greyed" [ "$(ask enabled 1001)" = 0 ]
+  # The step's label said so; the step's own stop text then took its place.
+  stopping_shown() { [[ "$(ask text "$running_label")" =~ ^(Stopping\.\.\.|.*Stopped by User!)$ ]]; }
+  check "$what: the step says it was stopped" eventually 5 stopping_shown
+  check "$what: the run ends" eventually 60 run_ended
+  [ "$section" = RC ] || check "$what: its record says so" [ "$(section $section DETAILS)" = 'Scan Stopped.' ]
+  check "the window closes" stop
+}
+group_stop_steps() {
+  echo "== Stop clicked during each step of the run"
+  choose 1 1 1 1
+  plant_many
+  set_string "$product\\RC_Scan_Settings" ScanOptions "$every_category"
+  running_label=1075 section=RC stop_during 'the registry step' shown_are $'1\t1' 1123 1131
+  set_string "$product\\RC_Scan_Settings" ScanOptions '11,'
+  # Many traces, so that the privacy step lasts.
+  mkdir -p "$temp_dir/vtr-many"
+  for i in $(seq 4000); do : > "$temp_dir/vtr-many/trace-$i.tmp"; done
+  running_label=1071 section=PC stop_during 'the privacy step' shown_are $'1\t1' 1124 1132
+  rm -rf "$temp_dir/vtr-many"
+  # The internet step writes a few registry values and ends before a probe
+  # sees it running: a Stop in it lands in the RAM step's wait.
+  # The RAM step: its wait for the graph's first samples, then its claim of
+  # a whole machine of memory (MemoryToFree unset: half of it).
+  choose 0 0 0 1
+  vtr_wine 30 reg delete "$product\\RAM_Settings" /v MemoryToFree /f >/dev/null 2>&1
+  running_label=1073 section=RO stop_during "the RAM step's wait" text_is 1073 'Started Optimization Process...'
+  running_label=1073 section=RO stop_during "the RAM step's claim" text_is 1073 'Optimizing Memory...'
 }
 
 group_close_run() {

@@ -98,7 +98,23 @@ centred() {
 }
 # The box is the topmost window titled as the main window.
 check "the box stands centred on the registry cleaner window" centred "$main"
-run_probe 30 "$cleaner_probe" answer cancel >/dev/null
+run_probe 30 "$cleaner_probe" answer ok >/dev/null
+# Wine's hive list is empty: the backup ends at once and says why.
+check "a backup that cannot be made says why" eventually 60 \
+  eval '[ "$(box_of)" = "|||Backup is not completed.|The system'"'"'s hive list names no registry hive files." ]'
+picture mouse-backup-not-completed "$main"
+run_probe 30 "$cleaner_probe" answer ok >/dev/null
+
+echo "== the Defrag tab's Analyze"
+press "$cleaner" 1116 1
+eventually 10 page_is 'Defrag'
+press "$cleaner" 1122
+check "an analysis that cannot run says why" eventually 60 \
+  eval '[ "$(box_of)" = "||The registry could not be analysed.|The system'"'"'s hive list names no registry hive files." ]'
+picture mouse-analysis-failed "$main"
+check "and logs it" grep -q "CDefragmentDlg::Analyze: the system's hive list names no registry hive files" \
+  "$VTR_APP_DIR/Log/VeltrixLog.Log"
+run_probe 30 "$cleaner_probe" answer ok >/dev/null
 
 echo "== modal at every depth"
 press "$cleaner" 3

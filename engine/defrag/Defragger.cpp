@@ -15,15 +15,22 @@ void CDefragger::Reset()
     m_bListBuilt = false;
     m_figures.clear();
     m_nBeforeKB = m_nAfterKB = 0;
+    m_strFailure.Empty();
 }
 
 BYTE CDefragger::MakeCopies()
 {
     Reset();
     GetFragmentedFiles();
-    if (!SearchFiles())
+    if (!SearchFiles()) {
+        m_strFailure = m_nHiveCount == 0 ? L"the system's hive list names no registry hive files"
+                                         : L"none of the hive files the system lists exists";
         return 0;
-    return DefragFiles();
+    }
+    const BYTE made = DefragFiles();
+    if (!made && !m_byStopFlag)
+        m_strFailure = L"not every registry hive could be copied";
+    return made;
 }
 
 // The copies of an analysis are of no further use once they are measured.

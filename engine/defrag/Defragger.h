@@ -47,6 +47,10 @@ public:
     // Deletes every copy of the run that still exists and empties the object.
     void CleanUp();
 
+    // Why the last run made no copies, as a user reads it; empty after a
+    // run that made them or was stopped.
+    const CString& FailureReason() const { return m_strFailure; }
+
     void SetStopFlag(BYTE flag) { m_byStopFlag = flag; }
     BYTE GetStopFlag() const { return m_byStopFlag; }
 
@@ -90,6 +94,7 @@ private:
     std::vector<HIVE_RECORD> m_hives;
     bool m_bListBuilt = false;
     std::vector<HIVE_FIGURES> m_figures;
+    CString m_strFailure;
     UINT64 m_nBeforeKB = 0, m_nAfterKB = 0;
     MoveFileFunction m_moveFile = MoveFileExW;
 };

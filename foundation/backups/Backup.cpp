@@ -125,7 +125,9 @@ BYTE CBackup::StartBackup(LPCWSTR folder)
             return 0;
         }
         if (GetHiveCount() == 0) {
-            m_steps.refuse(Operation::StartBackup, L"no hive list: the room for the backup was not asked for first");
+            m_steps.refuse(Operation::StartBackup,
+                           HiveListRead() ? L"the system's hive list names no registry hive files"
+                                          : L"no hive list: the room for the backup was not asked for first");
             return 0;
         }
         const CString base = BackupBaseFolder();

@@ -88,6 +88,7 @@ void CRegistryManipulation::GetRegistryFileList()
         CreateDriveMapping();
         m_hives = ReadHiveList(m_drives);
         m_nHiveCount = static_cast<INT64>(m_hives.size());
+        m_bHiveListRead = true;
     });
 }
 

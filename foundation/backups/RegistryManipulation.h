@@ -42,6 +42,8 @@ public:
     DWORD GetFileSize(LPCWSTR path);
 
     INT64 GetHiveCount() const { return m_nHiveCount; }
+    // Whether GetRegistryFileList has read the hive list (which may be empty).
+    bool HiveListRead() const { return m_bHiveListRead; }
     // A copy of one record; an empty one for an index out of range.
     HIVE_RECORD GetHiveRecord(INT64 index) const;
 
@@ -62,6 +64,7 @@ protected:
     static void LogFailure(const CString& line, DWORD code);
 
     INT64 m_nHiveCount = 0;
+    bool m_bHiveListRead = false;
     CHiveDriveMap m_drives;
     std::vector<HIVE_RECORD> m_hives;
 };

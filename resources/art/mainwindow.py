@@ -213,6 +213,44 @@ def header_band():
     return canvas
 
 
+FRAME = rgb(0x2B6CC3)    # the painter's frame, RGB(43,108,195)
+FRAME_WIDTH = 2
+
+
+def framed_header():
+    """The title picture: the header band with the window's frame along its
+    top and left edges (the picture lies over the painter's frame there)."""
+    canvas = header_band()
+    width, height = HEADER_SIZE
+    canvas.fill(0, 0, width, FRAME_WIDTH, FRAME)
+    canvas.fill(0, 0, FRAME_WIDTH, height, FRAME)
+    return canvas
+
+
+def caption_strip():
+    """The strip that continues the title picture in a wider window: one
+    column of the band's plain right part, the frame along its top."""
+    band = framed_header()
+    width, height = HEADER_SIZE
+    canvas = Canvas(1, height)
+    for y in range(height):
+        canvas.pixels[y][0] = band.pixels[y][width - 1]
+    return canvas
+
+
+def frame_close():
+    """The band's end at the window's top right: the strip's columns with
+    the frame along the top and the right edge."""
+    strip = caption_strip()
+    width, height = 9, HEADER_SIZE[1]
+    canvas = Canvas(width, height)
+    for y in range(height):
+        for x in range(width):
+            canvas.pixels[y][x] = strip.pixels[y][0]
+    canvas.fill(width - FRAME_WIDTH, 0, width, height, FRAME)
+    return canvas
+
+
 def result_line():
     canvas = Canvas(480, 2)
     canvas.fill(0, 0, 480, 2, mix(theme.DISABLED_FRAME, theme.WHITE, 0.4))
@@ -242,7 +280,9 @@ def files():
         "link-detail.bmp": lambda path: write_bmp(path, link_face((64, 24))),
         "link-mask-show-details.bmp": lambda path: write_bmp(path, Canvas(110, 24, (0, 0, 0))),
         "link-mask-detail.bmp": lambda path: write_bmp(path, Canvas(64, 24, (0, 0, 0))),
-        "main-header.bmp": lambda path: write_bmp(path, header_band()),
+        "main-header.bmp": lambda path: write_bmp(path, framed_header()),
+        "main-caption-strip.bmp": lambda path: write_bmp(path, caption_strip()),
+        "main-frame-close.bmp": lambda path: write_bmp(path, frame_close()),
         "folder-button.bmp": lambda path: write_bmp(path, folder_face()),
         "issues-badge.bmp": lambda path: write_bmp(path, issues_badge()),
         "duplicate-drop-zone.bmp": lambda path: write_bmp(path, drop_zone()),

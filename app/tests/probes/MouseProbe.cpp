@@ -8,6 +8,9 @@
 //   pressat <title> <x> <y>     clicks at that point of the window's client area
 //   hover <title> <id>          moves the mouse onto the control's centre
 //   park                        moves the mouse to the screen's bottom-right corner
+//   key <title> <vk> [shift]    brings the window forward and presses the key (decimal virtual
+//                               key), with Shift held when asked
+//   focus <title>               the id of the control that has the keyboard focus, "NOFOCUS" and 1
 //   enabled <title>             "1" when the window takes input, "0" while disabled
 //   place <title>               "PLACE" TAB left TAB top TAB right TAB bottom of the window, then
 //                               the same of its owner (0s without one)
@@ -73,6 +76,28 @@ void Click(POINT at)
     SendInput(1, &press[0], sizeof(INPUT));
     Sleep(80);
     SendInput(1, &press[1], sizeof(INPUT));
+}
+
+void KeyStroke(WORD key, bool shift)
+{
+    INPUT input[4] = {};
+    int n = 0;
+    auto add = [&](WORD vk, DWORD flags) {
+        input[n].type = INPUT_KEYBOARD;
+        input[n].ki.wVk = vk;
+        input[n].ki.dwFlags = flags;
+        ++n;
+    };
+    if (shift)
+        add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift)
+        add(VK_SHIFT, KEYEVENTF_KEYUP);
+    for (int i = 0; i < n; ++i) {
+        SendInput(1, &input[i], sizeof(INPUT));
+        Sleep(60);
+    }
 }
 
 POINT Centre(HWND control)
@@ -149,7 +174,19 @@ int wmain(int argc, wchar_t** argv)
         wprintf(L"NOWINDOW\n");
         return 1;
     }
-    if (command == L"enabled") {
+    if (command == L"key" && argc > 3) {
+        SetForegroundWindow(window);
+        Sleep(150);
+        KeyStroke(static_cast<WORD>(_wtoi(argv[3])), argc > 4 && std::wstring(argv[4]) == L"shift");
+    } else if (command == L"focus") {
+        GUITHREADINFO thread{sizeof(thread)};
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+        if (!thread.hwndFocus) {
+            wprintf(L"NOFOCUS\n");
+            return 1;
+        }
+        wprintf(L"%d\n", GetDlgCtrlID(thread.hwndFocus));
+    } else if (command == L"enabled") {
         wprintf(L"%d\n", IsWindowEnabled(window) ? 1 : 0);
     } else if (command == L"fits") {
         return CheckTextsFit(window);

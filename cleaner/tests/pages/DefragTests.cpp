@@ -134,7 +134,8 @@ TEST_F(DefragPage, DefragmentationEndsExplorerAndRestartsWindowsOnlyWhenItWorked
     // No hive listed: nothing to replace, so no restart.
     RunBy(1006);
     EXPECT_EQ("end explorer;start explorer;", m_steps);
-    EXPECT_EQ("\n\n\nRegistry defragmentation could not be completed. Windows will not be restarted.",
+    EXPECT_EQ("\n\nRegistry defragmentation could not be completed. Windows will not be restarted.\n"
+              "The system's hive list names no registry hive files.",
               TakeLastMessage());
     EXPECT_TRUE(Enabled(1122) && Enabled(1006));
     EXPECT_TRUE(CloseEnabled());
@@ -145,6 +146,39 @@ TEST_F(DefragPage, DefragmentationEndsExplorerAndRestartsWindowsOnlyWhenItWorked
     RunBy(1006);
     EXPECT_EQ("end explorer;restart windows;", m_steps);
     EXPECT_EQ("256 KB", Text(0));
+}
+
+TEST_F(DefragPage, AnAnalysisThatCannotRunSaysWhy)
+{
+    if (!CCPUInfo().IsAdmin())
+        GTEST_SKIP() << "in process only as an administrator";
+    Open();
+    RunBy(1122);   // no hive of the test's own listed, and Wine lists none
+    EXPECT_EQ("\n\nThe registry could not be analysed.\nThe system's hive list names no registry hive files.",
+              TakeLastMessage());
+    EXPECT_EQ("", Text(0));
+}
+
+TEST_F(DefragPage, CancelStopsTheRunningAnalysisAndLaterOnesRunWhole)
+{
+    if (!CCPUInfo().IsAdmin())
+        GTEST_SKIP() << "in process only as an administrator";
+    TestHives hives;
+    for (int i = 0; i < 6; ++i)
+        SetFileKilobytes(hives.FileOf(hives.AddLoaded(HKEY_LOCAL_MACHINE, L"hive", 4096)), 256);
+    Open();
+    Click(Page(), 1122);
+    Click(Page(), 2);   // at once, while the worker works
+    const DWORD start = ::GetTickCount();
+    while (Page()->IsBusy() && ::GetTickCount() - start < 120000)
+        Pump();
+    Pump();
+    ASSERT_FALSE(Page()->IsBusy());
+    EXPECT_EQ("", Text(0)) << "a stopped analysis shows no sizes";
+    // Cancel with no run under way reaches nothing; the next run is whole.
+    Click(Page(), 2);
+    RunBy(1122);
+    EXPECT_EQ("1536 KB", Text(0));
 }
 
 TEST_F(DefragPage, AStandardUserRunsItThroughTheService)

@@ -22,7 +22,8 @@ using namespace testsupport;
 namespace {
 
 constexpr LPCWSTR kCompleted = L"\n\n\nBackup is completed successfully.";
-constexpr LPCWSTR kNotCompleted = L"\n\n\n\nBackup is not completed.";
+// Not completed, with the reason the user reads.
+CString NotCompleted(LPCWSTR reason) { return CString(L"\n\n\nBackup is not completed.\n") + reason; }
 
 bool Exists(const CString& path) { return ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -315,7 +316,7 @@ TEST_F(RegistryBackupPage, ABackupThatSavesNoWholeSetDeletesNothingAndLeavesNoth
     broken.AddListed(hivefixture::ListName(HKEY_LOCAL_MACHINE, gone), hivefixture::DevicePath(broken.FileOf(gone)));
     Open();
     RunBackup();
-    ExpectFinished(kNotCompleted);
+    ExpectFinished(NotCompleted(L"Not every hive was saved."));
     EXPECT_EQ(kAllPlanted, Folders());
     EXPECT_EQ("end explorer;start explorer;", m_steps);
     EXPECT_NE(std::string::npos, m_log->Added().find("CBackup::StartBackup: not every hive was saved"))
@@ -329,7 +330,7 @@ TEST_F(RegistryBackupPage, NoHiveListedIsNoBackup)
     m_hives.reset();   // unlisted: Wine lists no hive of its own
     Open();
     RunBackup();
-    ExpectFinished(kNotCompleted);
+    ExpectFinished(NotCompleted(L"The system's hive list names no registry hive files."));
     EXPECT_TRUE(Folders().empty());
 }
 
@@ -484,7 +485,7 @@ TEST_F(RegistryBackupPage, AStandardUsersBackupWithoutRoomDeletesNothing)
     linktest::Responder service([&](SERVICE_SHARED_BLOCK& record, size_t) { standIn.Answer(record); });
     Open();
     RunBackup();
-    ExpectFinished(kNotCompleted);
+    ExpectFinished(NotCompleted(L"There is not enough free space on the system drive, or the service did not answer."));
     EXPECT_EQ((std::vector<std::string>{"8 "}), Requests(service));
     EXPECT_EQ(kAllPlanted, Folders());
     EXPECT_EQ("", m_steps);

@@ -87,6 +87,39 @@ TEST(RamClaim, PausesHalfASecondAfterEachBlockClaimedAndGivenBack)
     EXPECT_EQ(std::vector<DWORD>(32, CRamOptimizerApp::kBlockPauseMs), pauses.TakeAll());
 }
 
+namespace {
+// The pauses of a claim, none slept: the stop is asked during the third
+// block's pause (each block's 500 ms are taken in slices of 50 ms).
+CStopToken* g_claimStop = nullptr;
+int g_claimSlices = 0;
+void StopInThirdBlocksPause(DWORD)
+{
+    if (++g_claimSlices == 2 * 10 + 5 && g_claimStop)
+        g_claimStop->Request();
+}
+} // namespace
+
+TEST(RamClaim, AStopEndsTheClaimAtItsNextLookAndGivesBackWhatWasClaimed)
+{
+    FakeMemory memory({{160, 16, 320, 100}});
+    CRamOptimizerApp::SetBlockPause(CRamOptimizerApp::kBlockPauseMs);
+    {
+        CStopToken stop;
+        stop.Request();
+        EXPECT_EQ(0, CRamOptimizerApp::OnClean(16, &stop)) << "a stop asked before the claim";
+    }
+    CStopToken stop;
+    g_claimStop = &stop;
+    g_claimSlices = 0;
+    const RamPauseFunction previous = SetRamPause(&StopInThirdBlocksPause);
+    const int claimed = CRamOptimizerApp::OnClean(16, &stop);
+    SetRamPause(previous);
+    g_claimStop = nullptr;
+    EXPECT_EQ(3, claimed) << "the claim went on after the stop";
+    EXPECT_EQ(25, g_claimSlices) << "the blocks are given back without pauses once stopped";
+    CRamOptimizerApp::SetBlockPause(0);
+}
+
 TEST(RamSamples, AreWholeMegabytesOfWhatWindowsReports)
 {
     MEMORYSTATUS status{};
