@@ -4,8 +4,19 @@
 
 namespace seam {
 
+namespace {
+std::atomic<void (*)(LPCWSTR)> stopPointCall{nullptr};
+}
+
+void SetStopPointCall(void (*call)(LPCWSTR name))
+{
+    stopPointCall = call;
+}
+
 void StopPoint(LPCWSTR name)
 {
+    if (auto call = stopPointCall.load())
+        call(name);
     static const CString asked = [] {
         wchar_t text[64] = {};
         DWORD length = GetEnvironmentVariableW(L"VTR_TEST_STOP_AT", text, 64);

@@ -118,6 +118,29 @@ bool PathHasLink(HKEY root, const CString& subKey, REGSAM view)
     }
 }
 
+RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked)
+{
+    linked = false;
+    const REGSAM view = access & (KEY_WOW64_64KEY | KEY_WOW64_32KEY);
+    RegistryKey key;
+    if (RegOpenKeyExW(root, subKey, REG_OPTION_OPEN_LINK, access | KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
+        return RegistryKey();
+    DWORD type = REG_NONE;
+    const bool isLink = RegQueryValueExW(key.Get(), L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) ==
+                            ERROR_SUCCESS && type == REG_LINK;
+    // The held key's own name: the one the path spells, or (the user's
+    // classes link on the way) the one the path reaches without another link.
+    const CString held = KeyName(key.Get());
+    const CString rootName = ReachedKeyName(root, CString(), view);
+    const CString spelled = subKey.IsEmpty() ? rootName : rootName + L"\\" + subKey;
+    linked = isLink || held.IsEmpty() ||
+             (held.CompareNoCase(spelled) != 0 &&
+              (PathHasLink(root, subKey, view) || ReachedKeyName(root, subKey, view).CompareNoCase(held) != 0));
+    if (linked)
+        return RegistryKey();
+    return key;
+}
+
 bool TreeHasLink(HKEY root, const CString& subKey, REGSAM view)
 {
     if (IsLink(root, subKey, view))

@@ -6,6 +6,7 @@
 // tree that holds one.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/registry/RegistryKey.h"
 
 namespace reglinks {
 
@@ -23,5 +24,12 @@ bool PathHasLink(HKEY root, const CString& subKey, REGSAM view = 0);
 // Wine's SOFTWARE\Wow6432Node\Classes\TypeLib); empty when the key does not
 // open or its name cannot be read.
 CString ReachedKeyName(HKEY root, const CString& subKey, REGSAM view = 0);
+// root\subKey opened once for a check and the removal that follows it, the
+// last key itself when it is a link (never its target): none, with linked
+// set, when it or a key on the way to it is a link; none, linked clear, when
+// it does not open. What is read and removed through the handle is the key
+// the check judged, whatever its name is made to lead to meanwhile. The view
+// is taken from access.
+RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked);
 
 } // namespace reglinks

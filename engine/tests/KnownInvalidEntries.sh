@@ -107,7 +107,8 @@ known_invalid_entries() {
       fi
     fi
 
-    for key in "$machine\\Policies" "$machine\\Registered Applications" \
+    # SOFTWARE\Policies is a key Windows keeps: never offered, even empty.
+    for key in "$machine\\Registered Applications" \
                "$machine\\Microsoft\\"{'Advanced INF Setup',Clients,CTF,DFS,'Driver Signing',EnterpriseCertificates} \
                "$machine\\Microsoft\\"{EventSystem,MSMQ,Multimedia,'Non-Driver Signing',Notepad,RAS,'Shared Tools'} \
                "$machine\\Microsoft\\"{SystemCertificates,TermServLicensing,'Transaction Server'}; do

@@ -5,9 +5,12 @@
 #include "engine/undo/CheckedDelete.h"
 #include "engine/undo/RecoverRestore.h"
 #include "foundation/backups/BackupManifest.h"
+#include "foundation/StopPoint.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <utility>
 
 using enginetest::CRecordingScanner;
 using enginetest::RegistrySnapshot;
@@ -398,4 +401,108 @@ TEST(WormRemoval, ARecoverRestoresOnlyTheBackupItsRecordProves)
     EXPECT_FALSE(key.ValueExists(L"Values", L"undigested"));
     EXPECT_EQ(1, CRecoverRestore::Restore(scanner.GetRegistry(), undigested));
     EXPECT_TRUE(key.ValueExists(L"Values", L"undigested"));
+}
+
+namespace {
+
+// What a standard user does between a backup's writing and its record: every
+// backup file in the folder (which every user may write) rewritten; the
+// digest of the bytes the removal wrote is kept to compare.
+std::vector<CString> writtenDigests;
+
+void RewriteBackupsAtTheBackupPoint(LPCWSTR point)
+{
+    if (CString(point) != L"backup")
+        return;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(CBackupFiles::FolderPath() + L"\\*.dat", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const CString path = CBackupFiles::FolderPath() + L"\\" + found.cFileName;
+        std::vector<BYTE> bytes = ReadFileBytes(path);
+        writtenDigests.push_back(BytesSha256(bytes.data(), bytes.size()));
+        bytes.push_back('!');
+        testsupport::WriteFileBytes(path, bytes);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+} // namespace
+
+TEST(WormRemoval, ABackupRewrittenBeforeItsRecordIsNotProvenByIt)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    ScratchFolder folder;
+    key.SetDword(L"Values", L"number", 7);
+    key.SetString(L"Tree", L"text", L"C:\\missing\\a.exe");
+    const CString path = folder / L"old.tmp";
+    testsupport::WriteFileBytes(path, {'a', 0, 'b'});
+    CTestValueWorm value(FullKey(key, L"Values"), L"number", L"", 0, 0);
+    CTestKeyWorm tree(FullKey(key, L"Tree"), L"", L"", 0, 0);
+    CTestFileWorm file(path, L"", L"", 0, 0);
+    for (CWorm* item : std::initializer_list<CWorm*>{&value, &tree, &file}) {
+        writtenDigests.clear();
+        seam::SetStopPointCall(RewriteBackupsAtTheBackupPoint);
+        const BYTE removed = item->Quarantine();
+        seam::SetStopPointCall(nullptr);
+        ASSERT_EQ(1, removed) << ToUtf8(item->GetKey());
+        std::vector<CRecoverRecord> records = Records(CRecoverDatabase::NewDatabasePath());
+        ASSERT_EQ(1u, records.size());
+        ASSERT_EQ(1u, writtenDigests.size());
+        EXPECT_EQ(writtenDigests[0], records[0].backupHash)
+            << "the digest is of the bytes written, not of the rewritten file: " << ToUtf8(item->GetKey());
+        CRecordingScanner scanner;
+        EXPECT_EQ(0, CRecoverRestore::Restore(scanner.GetRegistry(), records[0])) << ToUtf8(item->GetKey());
+        DeleteFileW(records[0].backupFile);
+        ASSERT_TRUE(DeleteFileW(CRecoverDatabase::NewDatabasePath()));
+    }
+    EXPECT_FALSE(key.ValueExists(L"Values", L"number"));
+    EXPECT_FALSE(key.Exists(L"Tree"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path));
+}
+
+namespace {
+
+std::function<void()> atTheCheckedPoint;
+
+void CallAtTheCheckedPoint(LPCWSTR point)
+{
+    if (CString(point) == L"checked" && atTheCheckedPoint)
+        std::exchange(atTheCheckedPoint, nullptr)();
+}
+
+} // namespace
+
+// The entry's key made a link between the checks and the removal: the
+// removal goes on with the key it checked (gone now, so nothing is removed),
+// never with the link's target; the same for a key whose tree is removed.
+TEST(WormRemoval, AKeyMadeALinkAfterItsChecksDoesNotLeadTheRemovalElsewhere)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    key.SetDword(L"Target", L"kept", 7);
+    key.SetDword(L"Target\\Below", L"kept", 8);
+    CTestValueWorm value(FullKey(key, L"Swapped"), L"kept", L"", 0, 0);
+    CTestKeyWorm tree(FullKey(key, L"Swapped"), L"", L"", 0, 0);
+    for (CWorm* item : std::initializer_list<CWorm*>{&value, &tree}) {
+        key.SetDword(L"Swapped", L"kept", 7);
+        enginetest::Planting plant;   // the link goes at the end of each case
+        atTheCheckedPoint = [&] {
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key.Root(), key.Sub(L"Swapped")));
+            plant.Link(HKEY_CURRENT_USER, key.Sub(L"Swapped"),
+                       L"\\Registry\\User\\" + testsupport::ProcessUserSid() + L"\\" + key.Sub(L"Target"));
+        };
+        seam::SetStopPointCall(CallAtTheCheckedPoint);
+        const BYTE removed = item->Quarantine();
+        seam::SetStopPointCall(nullptr);
+        EXPECT_FALSE(atTheCheckedPoint) << "the removal passed its checks";
+        EXPECT_TRUE(key.ValueExists(L"Target", L"kept")) << "the link's target is untouched";
+        EXPECT_TRUE(key.ValueExists(L"Target\\Below", L"kept"));
+        EXPECT_TRUE(key.ValueExists(L"Swapped", L"kept")) << "the link leads to its target";
+        EXPECT_EQ(0, removed) << "the key checked is gone: nothing of it is left to remove";
+        EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
+        EXPECT_TRUE(store.BackupFiles().empty());
+    }
 }

@@ -3,6 +3,7 @@
 #include "engine/undo/BackupFiles.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/Constants.h"
+#include "foundation/backups/BackupManifest.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/handles/KernelHandle.h"
 #include "foundation/logs/Log.h"
@@ -186,28 +187,61 @@ bool CBackupFiles::IsBackupOf(const CRecoverRecord& record)
     return StateOfBackup(record) == BackupState::Usable;
 }
 
-BYTE CBackupFiles::BackupRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, CString& fileName)
+BYTE CBackupFiles::BackupRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, CString& fileName,
+                                     CString* digest)
 {
     return EngineGuarded({L"CWorm::_BackupRegistryKey: ", subKey}, BYTE(0), [&]() -> BYTE {
+        CString unused;
         fileName.Empty();
         if (!registry.KeyExists(subKey, root))
             return 0;
-        SYSTEMTIME now;
-        GetLocalTime(&now);
-        fileName = ClaimKeyBackupName(FolderPath(), now, subKey);
-        if (fileName.IsEmpty())
-            return 0;
-        // The hive is saved beside the claimed name, then moved onto it: the
-        // save deletes a file of its name first, which would give the name up.
-        CString saving = fileName + L".part";
-        if (registry.SaveRegKeyPath(root, subKey, saving) &&
-            MoveFileExW(saving, fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return 1;
-        DeleteFileW(saving);
-        DeleteFileW(fileName);
-        fileName.Empty();
-        return 0;
+        return SaveKeyBackup(
+            subKey, [&](const CString& file) { return registry.SaveRegKeyPath(root, subKey, file) != FALSE; },
+            fileName, digest ? *digest : unused);
     });
+}
+
+BYTE CBackupFiles::BackupHeldRegistryKey(CRegistry& registry, HKEY key, const CString& subKey, CString& fileName,
+                                         CString& digest)
+{
+    return EngineGuarded({L"CWorm::_BackupRegistryKey: ", subKey}, BYTE(0), [&]() -> BYTE {
+        return SaveKeyBackup(
+            subKey, [&](const CString& file) { return registry.SaveHeldKey(key, file) != FALSE; }, fileName, digest);
+    });
+}
+
+BYTE CBackupFiles::SaveKeyBackup(const CString& subKey, const std::function<bool(const CString& file)>& save,
+                                 CString& fileName, CString& digest)
+{
+    fileName.Empty();
+    digest.Empty();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    fileName = ClaimKeyBackupName(FolderPath(), now, subKey);
+    if (fileName.IsEmpty())
+        return 0;
+    // The hive is saved under a name of its own in the files folder (the
+    // save deletes a file of its name first, which would give the claimed
+    // name up), digested there through a handle that shares no writing,
+    // then moved onto the claimed name.
+    static LONG counter = 0;
+    CString saving;
+    saving.Format(L"%sBacking up %lu-%ld.part", engine::FilesFolder().GetString(), GetCurrentProcessId(),
+                  InterlockedIncrement(&counter));
+    if (save(saving)) {
+        KernelHandle saved(CreateFileW(saving, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (saved)
+            digest = FileSha256(saved.Get());
+        saved.Close();
+        if (!digest.IsEmpty() && MoveFileExW(saving, fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 1;
+    }
+    DeleteFileW(saving);
+    DeleteFileW(fileName);
+    fileName.Empty();
+    digest.Empty();
+    return 0;
 }
 
 BYTE CBackupFiles::RestoreRegistryKey(CRegistry& registry, HKEY root, const CString& subKey,
@@ -228,19 +262,29 @@ bool CBackupFiles::IsTextType(DWORD type)
 }
 
 BYTE CBackupFiles::BackupRegistryValue(CRegistry& registry, HKEY root, const CString& subKey,
-                                       const CString& valueName, CString& fileName)
+                                       const CString& valueName, CString& fileName, CString* digest)
+{
+    fileName.Empty();
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | ViewOf(registry), &key) != ERROR_SUCCESS)
+        return 0;
+    CString unused;
+    const BYTE saved = BackupHeldRegistryValue(key, subKey, valueName, fileName, digest ? *digest : unused);
+    RegCloseKey(key);
+    return saved;
+}
+
+BYTE CBackupFiles::BackupHeldRegistryValue(HKEY key, const CString& subKey, const CString& valueName,
+                                           CString& fileName, CString& digest)
 {
     return EngineGuarded({L"CWorm::_BackupRegistryValue: ", subKey, L" #@# ", valueName}, BYTE(0), [&]() -> BYTE {
         fileName.Empty();
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | ViewOf(registry), &key) != ERROR_SUCCESS)
-            return 0;
+        digest.Empty();
         DWORD type = REG_NONE, size = 0;
         LONG status = RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size);
         std::vector<BYTE> bytes(sizeof(kValueMark) + sizeof(DWORD) + size);
         if (status == ERROR_SUCCESS)
             status = RegQueryValueExW(key, valueName, nullptr, &type, bytes.data() + 8, &size);
-        RegCloseKey(key);
         if (status != ERROR_SUCCESS) {
             engine::AddLogEntry(L"Failed to read the value to back up: %s #@# %s", subKey, valueName);
             return 0;
@@ -257,8 +301,11 @@ BYTE CBackupFiles::BackupRegistryValue(CRegistry& registry, HKEY root, const CSt
                                       nullptr));
         DWORD written = 0;
         if (file && WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-            written == bytes.size() && FlushFileBuffers(file.Get()))
-            return 1;
+            written == bytes.size() && FlushFileBuffers(file.Get())) {
+            digest = BytesSha256(bytes.data(), bytes.size());
+            if (!digest.IsEmpty())
+                return 1;
+        }
         file.Close();
         DeleteFileW(fileName);
         fileName.Empty();

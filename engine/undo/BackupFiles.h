@@ -12,6 +12,7 @@
 #pragma once
 #include "classlib/Afx.h"
 #include "foundation/backups/RecoverDatabase.h"
+#include <functional>
 #include <vector>
 
 class CRegistry;
@@ -45,9 +46,17 @@ public:
     static BackupState StateOfBackup(const CRecoverRecord& record);
 
     // Saves root\subKey into a new backup file, flushed, and hands its name
-    // back; false (no file left, no name) when the key does not exist or
-    // could not be saved.
-    static BYTE BackupRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, CString& fileName);
+    // and the SHA-256 of the bytes saved back; false (no file left, no name)
+    // when the key does not exist or could not be saved. The hive is saved
+    // and digested in the files folder, which only administrators may write,
+    // and only then moved into the backup folder, which every user may: the
+    // digest is of what the registry saved, never of what a user put there.
+    static BYTE BackupRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, CString& fileName,
+                                  CString* digest = nullptr);
+    // The same for a key held open (subKey names the backup): the key the
+    // handle holds, which its removal deletes through the same handle.
+    static BYTE BackupHeldRegistryKey(CRegistry& registry, HKEY key, const CString& subKey, CString& fileName,
+                                      CString& digest);
     // Loads a key backup into root\subKey, replacing what is there; the backup
     // file is deleted after a successful restore unless told to keep it.
     static BYTE RestoreRegistryKey(CRegistry& registry, HKEY root, const CString& subKey, const CString& fileName,
@@ -56,11 +65,16 @@ public:
     // The text types, whose record data gives the value back; every other
     // type is kept in a value file.
     static bool IsTextType(DWORD type);
-    // Saves the value's type and bytes into a new value file, flushed; false
-    // (no file left, no name) when the value cannot be read or the file not
-    // written.
+    // Saves the value's type and bytes into a new value file, flushed, and
+    // hands back the SHA-256 of the bytes written (digested in memory, not
+    // read back from the folder every user may write); false (no file left,
+    // no name) when the value cannot be read or the file not written.
     static BYTE BackupRegistryValue(CRegistry& registry, HKEY root, const CString& subKey, const CString& valueName,
-                                    CString& fileName);
+                                    CString& fileName, CString* digest = nullptr);
+    // The same for the value of a key held open (subKey names the backup):
+    // the value read through the handle that its removal deletes through.
+    static BYTE BackupHeldRegistryValue(HKEY key, const CString& subKey, const CString& valueName,
+                                        CString& fileName, CString& digest);
     // True when the file is a value file (it begins with the value file's mark).
     static bool IsValueBackup(const CString& fileName);
     // Writes the value kept in a value file back with its type and bytes
@@ -78,4 +92,6 @@ private:
     static CString ClaimName(const CString& folder, const SYSTEMTIME& time, const CString& first,
                              const CString& whole);
     static CString NameWith(const CString& folder, const SYSTEMTIME& time, const CString& part);
+    static BYTE SaveKeyBackup(const CString& subKey, const std::function<bool(const CString& file)>& save,
+                              CString& fileName, CString& digest);
 };

@@ -1,5 +1,6 @@
 // CCheckedEntry: open, check and delete one entry through its handle.
 #include "engine/undo/CheckedDelete.h"
+#include "foundation/backups/BackupManifest.h"
 #include "foundation/logs/Log.h"
 #include "foundation/xp/FileByHandle.h"
 #include "foundation/xp/FinalPath.h"
@@ -111,14 +112,16 @@ bool CCheckedEntry::Delete()
     return ok;
 }
 
-bool CCheckedEntry::CopyTo(const CString& target)
+bool CCheckedEntry::CopyTo(const CString& target, CString& digest)
 {
+    digest.Empty();
     if (!IsOpen())
         return false;
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(m_handle.Get(), start, nullptr, FILE_BEGIN))
         return false;
-    KernelHandle copy(CreateFileW(target, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_ARCHIVE, nullptr));
+    KernelHandle copy(CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_ARCHIVE, nullptr));
     if (!copy)
         return false;
     std::vector<BYTE> buffer(64 * 1024);
@@ -137,6 +140,9 @@ bool CCheckedEntry::CopyTo(const CString& target)
         }
     }
     ok = ok && FlushFileBuffers(copy.Get());
+    if (ok)
+        digest = FileSha256(copy.Get());
+    ok = ok && !digest.IsEmpty();
     copy.Close();
     if (!ok)
         DeleteFileW(target);

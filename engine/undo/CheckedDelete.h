@@ -31,8 +31,10 @@ public:
     // Deletes the entry (a folder only when empty) and closes the handle.
     bool Delete();
     // Copies the file's bytes through the handle into a new file at target
-    // (an existing one is replaced); false, with no target left, on failure.
-    bool CopyTo(const CString& target);
+    // (an existing one is replaced) and hands back the SHA-256 of the copy,
+    // read through the copy's own handle, which shares nothing from its
+    // creation to its close; false, with no target left, on failure.
+    bool CopyTo(const CString& target, CString& digest);
     void Close();
     // Calls visit for each entry of the open folder ("." and ".." left out),
     // enumerated through the handle itself.

@@ -53,7 +53,7 @@ BYTE CWorm::__DeleteWinFile(const CString& path, const CString& value, const CSt
             CString name = CBackupFiles::ClaimFileBackupName(_GetBackupFolderPath(), now, path);
             if (name.IsEmpty())
                 return false;
-            if (!file.CopyTo(name)) {
+            if (!file.CopyTo(name, record.backupHash)) {
                 DeleteFileW(name);
                 return false;
             }

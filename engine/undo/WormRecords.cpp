@@ -2,7 +2,6 @@
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/StopPoint.h"
 #include "engine/scan/Worm.h"
-#include "foundation/backups/BackupManifest.h"
 #include "foundation/logs/Log.h"
 
 namespace wormrecords {
@@ -42,11 +41,10 @@ BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& step
     };
     // The record proves the backup: a recover restores only the bytes it
     // names (the backup folder is open to every user, the records are not).
-    if (record.backupFile != L"-") {
-        record.backupHash = FileSha256(record.backupFile);
-        if (record.backupHash.IsEmpty())
-            return refuse(L"Not removed, its backup could not be read back for its digest: %s");
-    }
+    // The backup step digests what it wrote itself: read back from the
+    // backup folder, the bytes could already be a user's.
+    if (record.backupFile != L"-" && record.backupHash.IsEmpty())
+        return refuse(L"Not removed, its backup has no digest of the bytes written: %s");
     CRecoverDatabase::AppendReceipt recoverReceipt, indexReceipt;
     if (!CRecoverDatabase::AppendToRecoverDB(record, &recoverReceipt))
         return refuse(L"Not removed, its recover record could not be written: %s");

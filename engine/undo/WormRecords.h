@@ -2,7 +2,9 @@
 // an entry are written before the entry goes, so that no kill or failure
 // between the steps can leave an entry removed without a way back.
 //   1. the records can be kept at all (no line break or NUL, room on the drive)
-//   2. the backup is taken and flushed, its SHA-256 kept in the record
+//   2. the backup is taken and flushed, the SHA-256 of the bytes the backup
+//      step wrote (never read back from the backup folder, which every user
+//      may write) kept in the record
 //   3. the recover record is appended to NewRecoverDB.db, then the backup
 //      index record to the clean run's index file, each flushed
 //   4. the entry is removed; when that fails, both records are taken back and
@@ -31,8 +33,8 @@ public:
 bool CanKeep(const CRecoverRecord& record);
 
 struct RemovalSteps {
-    // Takes the backup and names it in the record (left "-" when the record
-    // text is the backup); false when none could be taken.
+    // Takes the backup and names it and its digest in the record (left "-"
+    // when the record text is the backup); false when none could be taken.
     std::function<bool(CRecoverRecord& record)> backup;
     // Removes the entry; false when it is still there (anything removed part
     // way has been put back).

@@ -6,9 +6,11 @@
 #include "foundation/backups/RecoverDatabase.h"
 #include "engine/scan/RegistryLinks.h"
 #include "engine/scan/Worm.h"
+#include "engine/undo/StopPoint.h"
 #include "engine/undo/WormRecords.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/logs/Log.h"
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -23,13 +25,10 @@ REGSAM ViewOf(CRegistry& registry)
     return registry.Is64BitView() ? KEY_WOW64_64KEY : 0;
 }
 
-// A value as it is stored: type and bytes; false when it cannot be read.
-bool ReadStoredValue(CRegistry& registry, HKEY root, const CString& subKey, const CString& name, DWORD& type,
-                     std::vector<BYTE>& bytes)
+// A value of the held key as it is stored: type and bytes; false when it
+// cannot be read.
+bool ReadStoredValue(HKEY key, const CString& name, DWORD& type, std::vector<BYTE>& bytes)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | ViewOf(registry), &key) != ERROR_SUCCESS)
-        return false;
     DWORD size = 0;
     LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
     if (status == ERROR_SUCCESS) {
@@ -37,7 +36,6 @@ bool ReadStoredValue(CRegistry& registry, HKEY root, const CString& subKey, cons
         status = RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size);
         bytes.resize(size);
     }
-    RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }
 
@@ -58,15 +56,39 @@ std::vector<BYTE> BytesOfRecordText(const CString& data, DWORD type)
     return std::vector<BYTE>(first, first + units.size() * sizeof(wchar_t));
 }
 
-// Whether the key holds a value of exactly this name (no "(Default)" reading).
-bool HasValueNamedExactly(CRegistry& registry, HKEY root, const CString& subKey, const CString& name)
+// Whether the held key holds a value of exactly this name (no "(Default)"
+// reading).
+bool HasValueNamedExactly(HKEY key, const CString& name)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, subKey, 0, KEY_QUERY_VALUE | ViewOf(registry), &key) != ERROR_SUCCESS)
+    return RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// NtDeleteKey: ntdll's, reached at run time; it deletes the key a handle
+// holds, where a delete by name would follow a link put in its place.
+using DeleteKeyFunction = LONG(WINAPI*)(HANDLE key);
+
+// Deletes the held key and everything below it, each subkey opened through
+// its parent's handle without following a link (a link is deleted, never
+// its target); false at the first key that cannot be deleted.
+bool DeleteHeldTree(HKEY key, REGSAM view)
+{
+    static const auto deleteKey = reinterpret_cast<DeleteKeyFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    if (!deleteKey)
         return false;
-    bool found = RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-    RegCloseKey(key);
-    return found;
+    wchar_t name[256 + 1];
+    for (;;) {
+        DWORD chars = DWORD(std::size(name));
+        const LSTATUS status = RegEnumKeyExW(key, 0, name, &chars, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS)
+            break;
+        RegistryKey child;
+        if (status != ERROR_SUCCESS ||
+            RegOpenKeyExW(key, name, REG_OPTION_OPEN_LINK, KEY_READ | DELETE | view, child.Receive()) != ERROR_SUCCESS ||
+            !DeleteHeldTree(child.Get(), view))
+            return false;
+    }
+    return deleteKey(key) >= 0;
 }
 
 } // namespace
@@ -107,28 +129,32 @@ BYTE CWorm::__QuarantineRegistryKey(const CString& key)
         wormrecords::CRemovalLock lock;
         if (!lock.Held())
             return 0;
-        int slash = subKey.ReverseFind(L'\\');
-        CString parent = slash < 0 ? subKey : subKey.Left(slash), leaf = slash < 0 ? CString() : subKey.Mid(slash + 1);
-        if (!m_objRegistry.KeyExists(parent, root) || !m_objRegistry.KeyExists(subKey, root))
-            return 1;   // gone already: nothing to remove or record
-        // A delete through a link would delete its target, which the backup
-        // does not hold, and a key reached through one is another key than
-        // the finding names.
-        if (reglinks::PathHasLink(root, subKey, ViewOf(m_objRegistry)) ||
-            reglinks::TreeHasLink(root, subKey, ViewOf(m_objRegistry))) {
+        const REGSAM view = ViewOf(m_objRegistry);
+        // The key is held from the checks to the delete: a key of the path
+        // made a link meanwhile never leads the backup or the delete
+        // elsewhere. A delete through a link would delete its target, which
+        // the backup does not hold, and a key reached through one is another
+        // key than the finding names.
+        bool linked = false;
+        const RegistryKey held = reglinks::OpenUnlinkedKey(root, subKey, KEY_READ | DELETE | view, linked);
+        if (!held && !linked)
+            return m_objRegistry.KeyExists(subKey, root) ? 0 : 1;   // gone already: nothing to remove or record
+        if (linked || reglinks::TreeHasLink(held.Get(), CString(), view)) {
             engine::AddLogEntry(L"Not removed, the key holds a registry link: %s", key);
             return 0;
         }
+        engine::StopPoint(L"checked");
         wormrecords::RemovalSteps steps;
         steps.backup = [&](CRecoverRecord& record) {
-            return CBackupFiles::BackupRegistryKey(m_objRegistry, root, subKey, record.backupFile) != 0;
+            return CBackupFiles::BackupHeldRegistryKey(m_objRegistry, held.Get(), subKey, record.backupFile,
+                                                       record.backupHash) != 0;
         };
         steps.dropBackup = [](const CRecoverRecord& record) { DeleteFileW(record.backupFile); };
         steps.remove = [&](const CRecoverRecord& record) {
-            if (m_objRegistry.DeleteKey(parent, leaf, root))
+            if (DeleteHeldTree(held.Get(), view))
                 return true;
             // What was deleted before the failure comes back from the backup.
-            if (m_objRegistry.KeyExists(subKey, root))
+            if (m_objRegistry.KeyExists(subKey, root) && !reglinks::PathHasLink(root, subKey, view))
                 CBackupFiles::RestoreRegistryKey(m_objRegistry, root, subKey, record.backupFile, false);
             return false;
         };
@@ -155,22 +181,30 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         if (!lock.Held())
             return 0;
         CString name = WithoutDefaultName(value);
+        // The key is held from the checks to the delete: a key of the path
+        // made a link meanwhile never leads the delete elsewhere.
+        bool linked = false;
+        const RegistryKey held =
+            reglinks::OpenUnlinkedKey(root, subKey, KEY_QUERY_VALUE | KEY_SET_VALUE | ViewOf(m_objRegistry), linked);
+        // A value reached through a link lies in another key than the one
+        // its record names: refused, as a key tree holding a link is.
+        if (linked) {
+            engine::AddLogEntry(L"Not removed, its key is reached through a registry link: %s #@# %s", key, value);
+            return 0;
+        }
+        if (!held)
+            return m_objRegistry.ValueExists(subKey, name, root) ? 0 : 1;
         // "(Default)" names the unnamed value, unless a value is really named so.
-        if (value == L"(Default)" && HasValueNamedExactly(m_objRegistry, root, subKey, value)) {
+        if (value == L"(Default)" && HasValueNamedExactly(held.Get(), value)) {
             engine::AddLogEntry(L"Not removed, \"(Default)\" names two values of the key: %s", key);
             return 0;
         }
         DWORD type = REG_NONE;
         std::vector<BYTE> stored;
-        if (!m_objRegistry.ValueExists(subKey, name, root))
+        if (!HasValueNamedExactly(held.Get(), name))
             return 1;
-        // A value reached through a link lies in another key than the one
-        // its record names: refused, as a key tree holding a link is.
-        if (reglinks::PathHasLink(root, subKey, ViewOf(m_objRegistry))) {
-            engine::AddLogEntry(L"Not removed, its key is reached through a registry link: %s #@# %s", key, value);
-            return 0;
-        }
-        if (!ReadStoredValue(m_objRegistry, root, subKey, name, type, stored))
+        engine::StopPoint(L"checked");
+        if (!ReadStoredValue(held.Get(), name, type, stored))
             return 0;
         m_nValueType = type ? int(type) : valueType;
         // A value its record does not give back exactly (a number, bytes, a
@@ -180,13 +214,14 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         wormrecords::RemovalSteps steps;
         steps.backup = [&](CRecoverRecord& record) {
             return !needsValueFile ||
-                   CBackupFiles::BackupRegistryValue(m_objRegistry, root, subKey, name, record.backupFile) != 0;
+                   CBackupFiles::BackupHeldRegistryValue(held.Get(), subKey, name, record.backupFile,
+                                                         record.backupHash) != 0;
         };
         steps.dropBackup = [](const CRecoverRecord& record) {
             if (record.backupFile != L"-")
                 DeleteFileW(record.backupFile);
         };
-        steps.remove = [&](const CRecoverRecord&) { return m_objRegistry.DeleteValue(subKey, name, root) != FALSE; };
+        steps.remove = [&](const CRecoverRecord&) { return RegDeleteValueW(held.Get(), name) == ERROR_SUCCESS; };
         return wormrecords::RemoveRecorded(*this, {key, name, data, GetTypeID(), m_nValueType, L"-"}, steps);
     });
 }

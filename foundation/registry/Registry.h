@@ -78,6 +78,9 @@ public:
 
     // Hive files and copies
     BOOL SaveRegKeyPath(HKEY root, LPCWSTR subKey, LPCWSTR file);
+    // The same for a key held open: the key the handle holds, whatever its
+    // name leads to now.
+    BOOL SaveHeldKey(HKEY key, LPCWSTR file);
     BOOL RestoreRegKeyPath(HKEY root, LPCWSTR subKey, LPCWSTR file, BOOL force);
     BOOL LoadKey(HKEY root, LPCWSTR subKey, LPCWSTR file);
     BOOL UnLoadKey(HKEY root, LPCWSTR subKey);

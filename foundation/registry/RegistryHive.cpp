@@ -24,10 +24,15 @@ void LogFailure(const CString& line, LSTATUS status)
 BOOL CRegistry::SaveRegKeyPath(HKEY root, LPCWSTR subKey, LPCWSTR file)
 {
     return Guarded({L"CRegistry::SaveRegKeyPath"}, FALSE, [&]() -> BOOL {
-        EnabledPrivileges privileges(*this, {SE_BACKUP_NAME});
         ScopedKey key(OpenRule::Read, m_b64BitView, root, subKey);
-        if (!key)
-            return FALSE;
+        return key ? SaveHeldKey(key, file) : FALSE;
+    });
+}
+
+BOOL CRegistry::SaveHeldKey(HKEY key, LPCWSTR file)
+{
+    return Guarded({L"CRegistry::SaveRegKeyPath"}, FALSE, [&]() -> BOOL {
+        EnabledPrivileges privileges(*this, {SE_BACKUP_NAME});
         if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES)
             DeleteFileW(file);
         LSTATUS status = RegSaveKeyW(key, file, nullptr);

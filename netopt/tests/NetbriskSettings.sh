@@ -186,8 +186,10 @@ check "the restore runs again" equal 1 "$(netbrisk set 010000001 0)"
 check "... and the keys are back" same_registry "$before"
 
 echo "--- values outside their documented ranges before optimising"
-# The user's own values come back exactly: a TTL of 0, no duplicate acks, an
-# interface's MTU of 0.
+# A TTL of 0, no duplicate acks, an interface's MTU of 0: values outside what
+# the optimiser itself writes come back only from a restore file no standard
+# user could have written. Wine keeps no security descriptor of a file, so
+# here the restore refuses them as damaged and leaves them optimised.
 rm -f "$ini"
 vtr_wine 60 reg add "$params" /v DefaultTTL /t REG_DWORD /d 0 /f >/dev/null
 vtr_wine 60 reg add "$params" /v TcpMaxDupAcks /t REG_DWORD /d 0 /f >/dev/null
@@ -195,8 +197,10 @@ vtr_wine 60 reg add "$params\\Interfaces\\{22222222-BBBB-0000-0000-000000000002}
 unusual=$(snapshot)
 check "TTL, acks and MTUs optimised" equal 1 "$(netbrisk set 011110001 1)"
 check "... the TTL tuned" value_is "$params" DefaultTTL 0x40
-check "restore all of them runs" equal 1 "$(netbrisk set 011110001 0)"
-check "... and gives back the keys exactly" same_registry "$unusual"
+check "restore all of them refuses the values outside their ranges" equal 2 "$(netbrisk set 011110001 0)"
+check "... the TTL stays as optimised" value_is "$params" DefaultTTL 0x40
+check "... the duplicate acks too" value_is "$params" TcpMaxDupAcks 0x2
+check "... and the MTU" value_is "$params\\Interfaces\\{22222222-BBBB-0000-0000-000000000002}" MTU 0x5dc
 
 echo "--- no console user"
 # regedit made a window, and so started Wine's desktop, explorer.exe: a fresh

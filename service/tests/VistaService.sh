@@ -78,7 +78,10 @@ as_standard_user() {
   check "the client is a standard user" equal 0 "$(field ADMIN isadmin)"
 }
 not_answered() { ! grep -q '^RESULT' "$1"; }
-reg_value() { vtr_wine 60 reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | grep -i -- "$2"; }
+# reg_value <key> <value>: the value's line of reg query; false when it is
+# missing (reg then says so). A reg that Wine failed to start, with no word,
+# is tried again.
+reg_value() { run_probe 60 reg query "$1" /v "$2" </dev/null 2>/dev/null | grep -i -- "$2"; }
 
 life() {
   create_service

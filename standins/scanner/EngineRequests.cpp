@@ -19,6 +19,8 @@ struct Engine {
     hivecomb::HiveSizesFn analyze = nullptr, defrag = nullptr;
     hivecomb::StopAnalyzingFn stopAnalyzing = nullptr;
 } g_engine;
+// Where the library keeps the recover list: beside it.
+std::wstring g_engineFolder;
 
 // One library call at a time, the two stops aside.
 std::mutex g_engineLock;
@@ -88,6 +90,15 @@ CString Field(const wchar_t* field, size_t units)
 // say: then no removal, restore or ignore-list change is confirmed.
 bool g_partsOnly = false;
 
+// The recover list's size, -1 when there is none.
+LONGLONG RecoverListSize()
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW((g_engineFolder + L"NewRecoverDB.db").c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (LONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 void Answer(const suite::RCPipeRecord& request, BYTE result)
 {
     if (g_partsOnly)
@@ -116,6 +127,7 @@ void SpeakOnlyTheParts(bool partsOnly) { g_partsOnly = partsOnly; }
 
 bool LoadEngine(const std::wstring& folder)
 {
+    g_engineFolder = folder;
     HMODULE module = LoadLibraryW((folder + L"Hivecomb.dll").c_str());
     Engine& e = g_engine;
     return module && Find(module, "StartScanning", e.startScanning) && Find(module, "StopScanning", e.stopScanning) &&
@@ -174,11 +186,12 @@ bool ServeWithEngine(const BYTE* request, size_t eventSize, const EventSink& sen
                           data = Field(rc.data, std::size(rc.data)),
                           backup = Field(rc.categoryOrBackup, std::size(rc.categoryOrBackup)),
                           name = Field(rc.categoryName, std::size(rc.categoryName));
-            // The library answers nothing: the record is taken as done when its texts were whole.
-            const bool whole = !key.IsEmpty() && !name.IsEmpty();
-            if (whole)
+            // The library answers nothing: the record is done when the list
+            // grew by it.
+            const LONGLONG before = RecoverListSize();
+            if (!key.IsEmpty() && !name.IsEmpty())
                 e.updateRemoveDB(key, value, data, name, backup);
-            Answer(rc, whole ? 1 : 0);
+            Answer(rc, RecoverListSize() > before ? 1 : 0);
         });
         return true;
     case suite::kAnalyzeHives:

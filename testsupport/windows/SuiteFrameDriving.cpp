@@ -39,26 +39,46 @@ HWND VisiblePage(HWND frame)
     return nullptr;
 }
 
-HWND OpenByTheBar(HWND frame, int index, const std::wstring& title, UINT titleId, DWORD timeoutMs)
+namespace {
+
+// The middle of the bar's sub-item at index, at the screen.
+POINT RowOf(HWND bar, int index)
 {
     using suite::COutlook2Ctrl;
-    HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
     RECT client{};
     ::GetClientRect(bar, &client);
     POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
               COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
                   COutlook2Ctrl::kSubItemHeight / 2};
     ::ClientToScreen(bar, &row);
+    return row;
+}
+
+// The bar learns where its rows are as it paints them, and its first paint
+// opens the first page: a click it takes from its queue before then (a busy
+// machine delays a paint behind input) falls on no row.
+bool BarIsReady(HWND frame, HWND bar, POINT row)
+{
+    if (!bar || !::IsWindowVisible(bar) || !VisiblePage(frame) || ::GetUpdateRect(bar, nullptr, FALSE))
+        return false;
+    return ::WindowFromPoint(row) == bar;
+}
+
+} // namespace
+
+HWND OpenByTheBar(HWND frame, int index, const std::wstring& title, UINT titleId, DWORD timeoutMs)
+{
+    HWND bar = ::GetDlgItem(frame, suite::COutlook2Ctrl::kControlId);
+    POINT row{};
+    if (!suiteframe::WaitFor([&] { return BarIsReady(frame, bar, row = RowOf(bar, index)); }, timeoutMs))
+        return nullptr;
     windowtests::ClickAtScreen(row);
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        HWND shown = VisiblePage(frame);
-        if (shown && TextOf(::GetDlgItem(shown, titleId)) == title)
-            return shown;
-        if (::GetTickCount() - start > timeoutMs)
-            return nullptr;
-        ::Sleep(20);
-    }
+    HWND shown = nullptr;
+    suiteframe::WaitFor([&] {
+        shown = VisiblePage(frame);
+        return shown && TextOf(::GetDlgItem(shown, titleId)) == title;
+    }, timeoutMs);
+    return shown && TextOf(::GetDlgItem(shown, titleId)) == title ? shown : nullptr;
 }
 
 } // namespace suitetests

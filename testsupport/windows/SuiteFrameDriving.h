@@ -15,9 +15,12 @@ bool RegisterStandInFirewall(const std::wstring& folder);
 // The visible page of the frame's view, or null.
 HWND VisiblePage(HWND frame);
 // Clicks the navigation bar's sub-item at index (the bar holds one folder
-// whose first item is a separator) at the screen and waits for the visible
-// page whose title control titleId shows title; that page, or null.
-HWND OpenByTheBar(HWND frame, int index, const std::wstring& title, UINT titleId, DWORD timeoutMs = 10000);
+// whose first item is a separator) at the screen, once the bar has laid out
+// its rows and the first page is shown, and waits for the visible page whose
+// title control titleId shows title; that page, or null. Each wait is
+// guarded by timeoutMs, far above the second or two a page takes on a busy
+// machine.
+HWND OpenByTheBar(HWND frame, int index, const std::wstring& title, UINT titleId, DWORD timeoutMs = 60000);
 
 } // namespace suitetests
 

@@ -115,7 +115,7 @@ void FrameSession::SetUp()
     std::ofstream((Folder() + L"ScannerStandIn.script.txt").c_str(), std::ios::binary) << "";
     m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + Folder() + L"ScannerStandIn.exe\"").c_str());
     ASSERT_TRUE(m_scanner->Started());
-    ::Sleep(300);
+    ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
 }
 
 void FrameSession::TearDown()

@@ -1,4 +1,5 @@
 #include "testsupport/windows/WindowTestSupport.h"
+#include <atomic>
 
 namespace windowtests {
 
@@ -64,6 +65,23 @@ void ClickAtScreen(POINT at)
     ::SendInput(2, press, sizeof(INPUT));
 }
 
+void DoubleClickAtScreen(POINT at)
+{
+    MoveMouseTo(at);
+    // Input stamped with no time takes the time it is queued at, which a
+    // loaded machine can spread past the double-click time. Each click carries
+    // the time it is sent at, a millisecond apart, as a quick double click.
+    // (Times before the mouse's last move are not taken as one by Wine.)
+    const DWORD now = ::GetTickCount();
+    INPUT clicks[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        clicks[i].type = INPUT_MOUSE;
+        clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
+        clicks[i].mi.time = now + DWORD(i);
+    }
+    ::SendInput(4, clicks, sizeof(INPUT));
+}
+
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
@@ -117,6 +135,52 @@ BOOL RunOnWindowThread(HWND window, const std::function<void()>& look)
                                             10000, &answer) != 0;
     ::UnhookWindowsHookEx(hook);
     return sent;
+}
+
+namespace {
+
+struct TakenMessage {
+    std::atomic<UINT> message{0};
+    std::atomic<WPARAM> wParam{0};
+    std::atomic<HANDLE> taken{nullptr};
+} g_watched;
+
+LRESULT CALLBACK WatchTakenMessages(int code, WPARAM removal, LPARAM lParam)
+{
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && message->message == g_watched.message &&
+        message->wParam == g_watched.wParam)
+        if (HANDLE taken = g_watched.taken.load())
+            ::SetEvent(taken);
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+} // namespace
+
+TakenMessageWatch::TakenMessageWatch(HWND window, UINT message, WPARAM wParam)
+    : m_window(window), m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+{
+    g_watched.message = message;
+    g_watched.wParam = wParam;
+    g_watched.taken = m_taken;
+    m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &WatchTakenMessages, nullptr,
+                                 ::GetWindowThreadProcessId(window, nullptr));
+}
+
+TakenMessageWatch::~TakenMessageWatch()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
+    g_watched.taken = nullptr;
+    ::CloseHandle(m_taken);
+}
+
+bool TakenMessageWatch::Wait(DWORD timeoutMs)
+{
+    // Once taken, the message is handled before the thread serves a message
+    // sent to it: the look run there comes after it.
+    return m_hook && ::WaitForSingleObject(m_taken, timeoutMs) == WAIT_OBJECT_0 &&
+           RunOnWindowThread(m_window, [] {});
 }
 
 } // namespace windowtests

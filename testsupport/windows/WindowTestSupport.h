@@ -23,6 +23,10 @@ void PumpPending();
 // a left click there. The calling thread's windows get the messages once it pumps.
 void MoveMouseTo(POINT at);
 void ClickAtScreen(POINT at);
+// A left double click there: its clicks carry their own times, so that a
+// busy machine queueing the second one late does not make two single clicks
+// of them.
+void DoubleClickAtScreen(POINT at);
 
 // The top-level dialog window of this process with that caption (class
 // "#32770"), waiting up to timeoutMs for it to be shown (initialised).
@@ -31,6 +35,24 @@ HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
 // Runs look on the thread of window (another thread of this process), between
 // two of its messages, and returns once it ran; FALSE when it could not.
 BOOL RunOnWindowThread(HWND window, const std::function<void()>& look);
+
+// Watches the thread of window, from its making on, for a message taken from
+// its queue (an input message sent at the screen, say): Wait returns once the
+// thread has taken it and come back to its messages, that is, handled it;
+// false when that did not happen within timeoutMs. One watch at a time.
+class TakenMessageWatch {
+public:
+    TakenMessageWatch(HWND window, UINT message, WPARAM wParam);
+    ~TakenMessageWatch();
+    TakenMessageWatch(const TakenMessageWatch&) = delete;
+    TakenMessageWatch& operator=(const TakenMessageWatch&) = delete;
+    bool Wait(DWORD timeoutMs = 60000);
+
+private:
+    HWND m_window;
+    HANDLE m_taken;
+    HHOOK m_hook;
+};
 
 // The test program's one application object.
 class TestApp : public CWinApp {

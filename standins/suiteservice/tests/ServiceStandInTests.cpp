@@ -67,7 +67,10 @@ TEST(ServiceStandIn, DoesTheNetworkBlockRequestAndRefusesEveryOtherForm)
     ::DeleteFileW((Folder() + L"SuiteServiceStandIn.requests.txt").c_str());
     testsupport::RunningProgram service((L"\"" + Folder() + L"SuiteServiceStandIn.exe\"").c_str());
     ASSERT_TRUE(service.Started());
-    ::Sleep(500);
+    // The stand-in serves its pipe once it has started; a busy machine may take seconds.
+    const DWORD served = ::GetTickCount();
+    while (!::WaitNamedPipeW(suite::kSuiteServicePipe, 50) && ::GetTickCount() - served < 30000)
+        ::Sleep(20);
     const RequestCase cases[] = {
         {"another value in the same key", [](auto& r) { wcscpy(r.secondText, L"Start"); },
          "refused 415 value is not the network block's", 0xDEAD},

@@ -463,24 +463,22 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         Check(WaitFor([&] { return !::IsZoomed(frame); }), "and restores, maximised at " +
               std::to_string(window.left) + "," + std::to_string(window.top) + "," + std::to_string(window.right) +
               "," + std::to_string(window.bottom));
+        // The frame is no longer maximised before it has its restored place:
+        // the band is looked for once its thread is done with the click.
+        Check(windowtests::RunOnWindowThread(frame, [] {}) != FALSE, "the frame's thread answers");
         ::GetWindowRect(frame, &window);
         const POINT band{(window.left + window.right) / 2, window.top + 12};
-        windowtests::MoveMouseTo(band);
-        INPUT clicks[4] = {};
-        for (int i = 0; i < 4; ++i) {
-            clicks[i].type = INPUT_MOUSE;
-            clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
-        }
-        ::SendInput(4, clicks, sizeof(INPUT));
+        windowtests::DoubleClickAtScreen(band);
         Check(WaitFor([&] { return ::IsZoomed(frame) != FALSE; }), "a double click on the band maximises");
         Check(::FindWindowW(L"#32770", kCloseQuestion) == nullptr, "and asks nothing");
-        ::SendInput(4, clicks, sizeof(INPUT));
+        windowtests::DoubleClickAtScreen(band);
         Check(WaitFor([&] { return !::IsZoomed(frame); }), "a second one restores");
         // Escape and Enter in the page are swallowed: the page stays.
         WaitFor([&] { return VisiblePage(frame) != nullptr; });
         HWND page = VisiblePage(frame);
         ::SetForegroundWindow(frame);
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PAGE_TITLE)));
+        windowtests::TakenMessageWatch lastKey(frame, WM_KEYUP, VK_RETURN);
         for (WORD key : {VK_ESCAPE, VK_RETURN}) {
             INPUT press[2] = {};
             press[0].type = press[1].type = INPUT_KEYBOARD;
@@ -488,7 +486,7 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
             press[1].ki.dwFlags = KEYEVENTF_KEYUP;
             ::SendInput(2, press, sizeof(INPUT));
         }
-        ::Sleep(500);
+        Check(lastKey.Wait(), "the keys reach the frame's thread");
         Check(::IsWindowVisible(page) != FALSE, "Enter and Escape left the page open");
         // The close question answered No leaves the frame as it was.
         ::GetWindowRect(frame, &window);
@@ -498,7 +496,8 @@ TEST_F(FrameSession, TheButtonsAndACaptionDoubleClickToggleMaximiseAndTheFirewal
         if (question)
             windowtests::ClickAtScreen(CenterOf(::GetDlgItem(question, IDCANCEL)));
         Check(WaitFor([&] { return !::IsWindow(question); }), "No ends the question");
-        ::Sleep(500);
+        // The frame's thread, back at its messages, is done with the answer.
+        Check(windowtests::RunOnWindowThread(frame, [] {}) != FALSE, "the frame's thread answers");
         Check(::IsWindowVisible(frame) && ::IsWindowVisible(page), "No leaves the frame open");
         CloseByTheButton(frame);
     });

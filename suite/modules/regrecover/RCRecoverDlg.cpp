@@ -1,12 +1,18 @@
 #include "RCRecoverDlg.h"
 #include "suite/foundation/RecordText.h"
 #include "RegistryCategories.h"
+#include "RecoverListRewrite.h"
+#include "foundation/StopPoint.h"
 #include "foundation/backups/FilesFolder.h"
+#include "foundation/backups/RecoverFile.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/frame/ArdentisApp.h"
 #include "suite/frame/FrameIds.h"
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace suite::regrecover {
 
@@ -18,6 +24,32 @@ CString Described(const CRecoverRecord& record)
 {
     return record.key + L"\\" + record.value + L" #@# " + record.backupFile;
 }
+
+// The records of the recover list by how the list names them, read again at
+// most every look at the effects.
+class CListSnapshot {
+public:
+    int Count(const std::wstring& identity)
+    {
+        if (!m_read || ::GetTickCount() - m_readAt >= kReadEveryMs) {
+            m_read = true;
+            m_readAt = ::GetTickCount();
+            m_counts.clear();
+            CRecoverFile list(CRecoverDatabase::NewDatabasePath(), CRecoverDatabase::Format::New6Lines, L"\n");
+            list.Load();
+            for (const CRecoverRecord& record : list.Records())
+                ++m_counts[CRecoverListRewrite::Identity(record)];
+        }
+        const auto found = m_counts.find(identity);
+        return found == m_counts.end() ? 0 : found->second;
+    }
+
+private:
+    static constexpr DWORD kReadEveryMs = 50;
+    bool m_read = false;
+    DWORD m_readAt = 0;
+    std::map<std::wstring, int> m_counts;
+};
 
 } // namespace
 
@@ -49,7 +81,7 @@ void CRCRecoverDlg::OnScannerRecord(const BYTE* record)
     Guarded(L"OnScannerRecord", [&] {
         int32_t code = 0;
         std::memcpy(&code, record, sizeof code);
-        if (code == kRecoverRegistryEntry)
+        if (code == kRecoverRegistryEntry || code == kRewriteRecoverEntry)
             m_requests.Answer(record);
     });
 }
@@ -62,6 +94,9 @@ void CRCRecoverDlg::FillRecoverList()
         m_tree.DeleteAllItems();
         m_records.clear();
         ::ResetEvent(m_doneEvent);
+        // A rewrite that was ended before it was finished keeps every
+        // record of the list as it was.
+        CRecoverListRewrite::Finish({});
         // Read under the writers' lock; the records it cannot read are not
         // shown, and stay in the file.
         const bool read = CRecoverDatabase::Read(CRecoverDatabase::NewDatabasePath(),
@@ -165,7 +200,7 @@ void CRCRecoverDlg::OnBnClickedRecover()
             recovered.push_back(m_records[request.tag]);
         }
         m_requests.Clear();
-        if (!recovered.empty() && UpdateRemoveDB(recovered))
+        if (!recovered.empty() && UpdateRemoveDB(recoveredRows, recovered))
             DeleteRows(recoveredRows);
         else
             recoveredRows.clear();
@@ -206,7 +241,7 @@ void CRCRecoverDlg::OnBnClickedBtnDelete()
         }
         // The records go first: a stop before the backups are deleted leaves
         // files no record names, never a record without its backup.
-        if (!discarded.empty() && UpdateRemoveDB(discarded)) {
+        if (!discarded.empty() && UpdateRemoveDB(discardedRows, discarded)) {
             for (const CRecoverRecord& record : discarded)
                 if (!record.backupFile.IsEmpty() && record.backupFile != L"-" && !::DeleteFileW(record.backupFile) &&
                     ::GetLastError() != ERROR_FILE_NOT_FOUND)
@@ -226,7 +261,97 @@ void CRCRecoverDlg::OnBnClickedBtnDelete()
     ::SetEvent(m_doneEvent);
 }
 
-bool CRCRecoverDlg::UpdateRemoveDB(const std::vector<CRecoverRecord>& dropped)
+bool CRCRecoverDlg::UpdateRemoveDB(const std::vector<HTREEITEM>& droppedRows, const std::vector<CRecoverRecord>& dropped)
+{
+    // A rewrite ended earlier is finished first. The scanner's requests carry
+    // records only: a list with lines that are no record, or with the old
+    // database beside it, is rewritten here, keeping those lines.
+    if (!CRecoverListRewrite::Finish({}) ||
+        ::GetFileAttributesW(CRecoverDatabase::OldDatabasePath()) != INVALID_FILE_ATTRIBUTES)
+        return RewriteInPlace(dropped);
+    CRecoverFile list(CRecoverDatabase::NewDatabasePath(), CRecoverDatabase::Format::New6Lines, L"\n");
+    if (list.Load() != CRecoverFile::State::Loaded || !list.IsWhole() || list.IsEmpty())
+        return RewriteInPlace(dropped);
+    std::vector<CRecoverRecord> remaining = list.Records();
+    for (const CRecoverRecord& record : dropped)
+        for (auto it = remaining.begin(); it != remaining.end(); ++it)
+            if (*it == record) {
+                remaining.erase(it);
+                break;
+            }
+    if (!CRecoverListRewrite::SetAside())
+        return RewriteInPlace(dropped);
+    SendRemainingEntries(droppedRows, remaining);
+    const bool rewritten = CRecoverListRewrite::Finish(dropped);
+    if (!rewritten)
+        AddLogEntry(L"The recover list's rewrite was not finished; its entries stay: %s",
+                    CRecoverListRewrite::SetAsidePath().GetString());
+    return rewritten;
+}
+
+void CRCRecoverDlg::SendRemainingEntries(const std::vector<HTREEITEM>& droppedRows,
+                                         const std::vector<CRecoverRecord>& remaining)
+{
+    const std::set<HTREEITEM> leaving(droppedRows.begin(), droppedRows.end());
+    std::vector<bool> sent(remaining.size());
+    auto take = [&](const CRecoverRecord& record) -> const CRecoverRecord* {
+        for (size_t i = 0; i < remaining.size(); ++i)
+            if (!sent[i] && remaining[i] == record) {
+                sent[i] = true;
+                return &remaining[i];
+            }
+        return nullptr;
+    };
+    const auto snapshot = std::make_shared<CListSnapshot>();
+    std::map<std::wstring, int> asked;
+    m_requests.Clear();
+    // One request per entry, the scanner appending it to the new list; the
+    // list seen holding it says it was done where the scanner does not answer.
+    auto send = [&](const CRecoverRecord& record) {
+        const CString name = CategoryOf(record.category).name;
+        RCPipeRecord request{};
+        request.code = kRewriteRecoverEntry;
+        // An entry of no category the scanner knows, or whose texts do not
+        // fit, is kept from the list set aside.
+        if (name.IsEmpty() || !WriteRecordText(request.key, record.key) ||
+            !WriteRecordText(request.valueName, record.value) || !WriteRecordText(request.data, record.data) ||
+            !WriteRecordText(request.categoryOrBackup, CRecoverListRewrite::BackupLine(record)) ||
+            !WriteRecordText(request.categoryName, name))
+            return;
+        const std::wstring identity = CRecoverListRewrite::Identity(record);
+        const int needed = ++asked[identity];
+        if (TheArdentisApp().SendToScanner(&request, sizeof request))
+            m_requests.Sent(nullptr, 0, request, [snapshot, identity, needed] {
+                return snapshot->Count(identity) >= needed;
+            });
+        seam::StopPoint(L"rewrite");
+        PumpWaitingMessages();
+    };
+    // The rows in display order, each group's row first (its request carries
+    // no texts), then the records that have no row, in file order.
+    for (HTREEITEM group = m_tree.GetRootItem(); group; group = m_tree.GetNextItem(group, TVGN_NEXT)) {
+        std::vector<const CRecoverRecord*> entries;
+        for (HTREEITEM row = m_tree.GetChildItem(group); row; row = m_tree.GetNextItem(row, TVGN_NEXT)) {
+            const CRecoverRecord* record = leaving.count(row) ? nullptr : RecordOf(row);
+            if (const CRecoverRecord* staying = record ? take(*record) : nullptr)
+                entries.push_back(staying);
+        }
+        if (entries.empty())
+            continue;
+        RCPipeRecord groupRequest{};
+        groupRequest.code = kRewriteRecoverEntry;
+        TheArdentisApp().SendToScanner(&groupRequest, sizeof groupRequest);
+        for (const CRecoverRecord* record : entries)
+            send(*record);
+    }
+    for (size_t i = 0; i < remaining.size(); ++i)
+        if (!sent[i])
+            send(remaining[i]);
+    m_requests.WaitForAnswers(kAnswerWaitMs, [] { return false; }, [] { PumpWaitingMessages(); });
+    m_requests.Clear();
+}
+
+bool CRCRecoverDlg::RewriteInPlace(const std::vector<CRecoverRecord>& dropped)
 {
     const bool rewritten = CRecoverDatabase::RemoveRecords(dropped) != 0;
     if (!rewritten)

@@ -1,6 +1,5 @@
 #include "suite/modules/privacytools/tests/PrivacyToolsSession.h"
 #include "testsupport/windows/WindowTestSupport.h"
-#include "suite/controls/Outlook2Ctrl.h"
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -55,25 +54,7 @@ void PrivacyFrameSession::Check(bool ok, const std::string& what)
 
 HWND PrivacyFrameSession::OpenByTheBar(HWND frame, int index, const std::wstring& title)
 {
-    using suite::COutlook2Ctrl;
-    HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
-    RECT client{};
-    ::GetClientRect(bar, &client);
-    POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
-              COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
-                  COutlook2Ctrl::kSubItemHeight / 2};
-    ::ClientToScreen(bar, &row);
-    windowtests::ClickAtScreen(row);
-    HWND view = ::GetDlgItem(frame, 0xE900);
-    HWND shown = nullptr;
-    WaitFor([&] {
-        shown = nullptr;
-        for (HWND child = ::GetWindow(view, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-            if (::IsWindowVisible(child) && WindowText(::GetDlgItem(child, 1051)) == title)
-                shown = child;
-        return shown != nullptr;
-    });
-    return shown;
+    return suitetests::OpenByTheBar(frame, index, title, 1051);
 }
 
 void PrivacyFrameSession::OpenAndDrive(const std::function<void(HWND frame)>& driver)

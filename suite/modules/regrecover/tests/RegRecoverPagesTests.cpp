@@ -246,10 +246,29 @@ std::vector<HTREEITEM> Rows(HWND page)
     return rows;
 }
 
-// Clicks the check box of a row at the screen.
+// The rows once the page has read the list, or none (and a failure) when
+// they are not as many as expected.
+std::vector<HTREEITEM> RowsOnceRead(HWND page, size_t expected)
+{
+    WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
+    const std::vector<HTREEITEM> rows = Rows(page);
+    if (rows.size() == expected)
+        return rows;
+    ADD_FAILURE() << "rows: " << rows.size();
+    return {};
+}
+
+UINT CheckStateOf(HWND tree, HTREEITEM row)
+{
+    return UINT(::SendMessageW(tree, TVM_GETITEMSTATE, WPARAM(row), TVIS_STATEIMAGEMASK));
+}
+
+// Clicks the check box of a row at the screen and waits until the row shows
+// its new state.
 void ClickCheckBox(HWND page, HTREEITEM row)
 {
     HWND tree = TreeOf(page);
+    const UINT before = CheckStateOf(tree, row);
     RECT rect{};
     std::memcpy(&rect, &row, sizeof row);
     ::SendMessageW(tree, TVM_GETITEMRECT, TRUE, LPARAM(&rect));
@@ -261,6 +280,7 @@ void ClickCheckBox(HWND page, HTREEITEM row)
             POINT at = hit.pt;
             ::ClientToScreen(tree, &at);
             windowtests::ClickAtScreen(at);
+            EXPECT_TRUE(WaitFor([&] { return CheckStateOf(tree, row) != before; }, 60000)) << "the row's check box turns";
             return;
         }
     }
@@ -337,7 +357,7 @@ protected:
              (partsOnly ? L" --parts-only" : L""))
                 .c_str());
         ASSERT_TRUE(m_pageScanner->Started());
-        WaitFor([&] { return ::WaitNamedPipeW(suite::kScannerRequestPipe, 50) != FALSE; }, 10000);
+        ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
     }
 
     // Opens the registry cleaner's frame and runs driver on a thread of its
@@ -503,20 +523,18 @@ TEST_F(RegRecoverPages, TheListKeepsWhatThePageDidNotShowOrCouldNotActOn)
     std::wstring recoverNotice, discardNotice;
     int rowsAfter = -1;
     WithPage(1, [&](HWND page) {
-        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
         // Two groups: Empty Registry Key (two entries), COM/ActiveX (one).
-        const std::vector<HTREEITEM> rows = Rows(page);
-        if (rows.size() != 5u) {
-            ADD_FAILURE() << "rows: " << rows.size();
+        const std::vector<HTREEITEM> rows = RowsOnceRead(page, 5);
+        if (rows.empty())
             return;
-        }
         // Only the two whose backups lie outside: refused, nothing sent.
         ClickCheckBox(page, rows[4]);
-        ::Sleep(300);
         recoverNotice = PressAndAnswer(page, kRecover);
         // All three checked again; the discard keeps the two it refuses.
+        const UINT selectAll = ::IsDlgButtonChecked(page, kSelectAll);
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kSelectAll)));
-        ::Sleep(300);
+        EXPECT_TRUE(WaitFor([&] { return ::IsDlgButtonChecked(page, kSelectAll) != selectAll; }, 60000))
+            << "Select All turns";
         discardNotice = PressAndAnswer(page, kDelete);
         rowsAfter = RowCount(page);
     });
@@ -551,45 +569,101 @@ TEST_F(RegRecoverPages, AnUndeliveredRecoverKeepsItsRowAndRecord)
     EXPECT_NE(std::string::npos, ReadFileText((Folder() + L"Log\\Log.txt").c_str()).find("Recover request not delivered"));
 }
 
-// A kill between the new list's file and its swap: the old list is whole, and
-// the backups of the discard are all still there.
-TEST_F(RegRecoverPages, AKillBeforeTheSwapLeavesTheOldList)
+// A kill after the old list was set aside and before the scanner wrote the
+// last entry of the new one: nothing is lost. The backups of the discard are
+// all still there, and the next reading of the list keeps every record of
+// the old list.
+TEST_F(RegRecoverPages, AKillDuringTheRewriteLosesNoRecord)
 {
     const std::wstring folder = Folder();
-    const std::wstring list = folder + L"NewRecoverDB.db";
+    const std::wstring list = folder + L"NewRecoverDB.db", setAside = list + L".rewriting";
     if (::GetEnvironmentVariableW(L"VTR_REGRECOVER_CHILD", nullptr, 0)) {
-        // The child: discards the first entry, and is ended at the swap.
+        // The child: discards the first entry, and is ended after the first
+        // request of the rewrite.
         StartPageScanner(false);
         WithPage(1, [&](HWND page) {
             WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
             const std::vector<HTREEITEM> rows = Rows(page);
             if (rows.size() == 4u)
                 ClickCheckBox(page, rows[3]);
-            ::Sleep(300);
             PressAndAnswer(page, kDelete);
         });
         return;
     }
     const std::wstring backup = folder + L"Backup\\VtrKill.reg";
     WriteText16(backup, L"backup");
-    const std::wstring text = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrKill\n-\n-\n11\n-1\n" + backup +
-                              L"\nHKEY_LOCAL_MACHINE\\SOFTWARE\\VtrKillToo\n-\n-\n12\n-1\n-";
+    const std::wstring kill = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrKill\n-\n-\n11\n-1\n" + backup;
+    const std::wstring killToo = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrKillToo\n-\n-\n12\n-1\n-";
+    const std::wstring text = kill + L"\n" + killToo;
     WriteText16(list, text);
-    ::DeleteFileW((list + L".new").c_str());
+    ::DeleteFileW(setAside.c_str());
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     ::SetEnvironmentVariableW(L"VTR_REGRECOVER_CHILD", L"1");
-    ::SetEnvironmentVariableW(L"VTR_TEST_STOP_AT", L"replace");
-    RunningProgram child((L"\"" + std::wstring(self) + L"\" --gtest_filter=RegRecoverPages.AKillBeforeTheSwapLeavesTheOldList")
+    ::SetEnvironmentVariableW(L"VTR_TEST_STOP_AT", L"rewrite");
+    RunningProgram child((L"\"" + std::wstring(self) + L"\" --gtest_filter=RegRecoverPages.AKillDuringTheRewriteLosesNoRecord")
                              .c_str());
     ::SetEnvironmentVariableW(L"VTR_TEST_STOP_AT", nullptr);
     ::SetEnvironmentVariableW(L"VTR_REGRECOVER_CHILD", nullptr);
     ASSERT_NE(STILL_ACTIVE, child.WaitForExit(120000));
-    EXPECT_EQ(text, FileText16(list)) << "the old list, whole";
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((list + L".new").c_str()))
-        << "the kill came between the new file and the swap";
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(backup.c_str())) << "no backup deleted before the swap";
-    ::DeleteFileW((list + L".new").c_str());
+    EXPECT_EQ(text, FileText16(setAside)) << "the old list, whole, set aside";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(backup.c_str())) << "no backup deleted before the rewrite";
+
+    // The page reads the list again: the rewrite is finished from the old list.
+    int rows = 0;
+    WithPage(1, [&](HWND page) {
+        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kDelete)) != FALSE; });
+        rows = RowCount(page);
+    });
+    EXPECT_EQ(4, rows) << "both entries and their groups";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(setAside.c_str())) << "the old list is gone once kept";
+    const std::wstring after = FileText16(list);
+    EXPECT_TRUE(after == killToo + L"\n" + kill || after == text) << "each record once:\n" << std::string(after.begin(), after.end());
+}
+
+// A discard with entries left: the scanner rewrites the list from one
+// request per remaining entry in display order, the records of a category
+// the page does not show kept; the old list set aside is deleted once the new
+// one holds them all.
+TEST_P(RegRecoverPagesBothScanners, TheScannerRewritesTheListFromTheEntriesLeft)
+{
+    const std::wstring folder = Folder();
+    const std::wstring list = folder + L"NewRecoverDB.db";
+    const std::wstring first = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrRewriteFirst\n-\n-\n11\n-1\n-";
+    const std::wstring gone = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrRewriteGone\n-\n-\n12\n-1\n-";
+    const std::wstring hidden = L"C:\\nowhere\\VtrRewriteCookie.txt\n-\n-\n14\n-1\n-";
+    const std::wstring second = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrRewriteSecond\n-\n-\n11\n-1\n-";
+    WriteText16(list, first + L"\n" + gone + L"\n" + hidden + L"\n" + second);
+    StartPageScanner(true, "", GetParam());
+    std::wstring notice;
+    int rowsAfter = -1;
+    WithPage(1, [&](HWND page) {
+        // Empty Registry Key (first, second), COM/ActiveX (gone).
+        const std::vector<HTREEITEM> rows = RowsOnceRead(page, 5);
+        if (rows.empty())
+            return;
+        for (size_t i : {1u, 2u})
+            ClickCheckBox(page, rows[i]);
+        notice = PressAndAnswer(page, kDelete);
+        rowsAfter = RowCount(page);
+    });
+    EXPECT_EQ(LanguageText(L"IDS_DELETED_ENTRIES_EN"), notice);
+    EXPECT_EQ(3, rowsAfter);
+    const std::wstring after = FileText16(list);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((list + L".rewriting").c_str()));
+    for (const wchar_t* kept : {L"VtrRewriteFirst", L"VtrRewriteSecond", L"VtrRewriteCookie"}) {
+        const size_t at = after.find(kept);
+        EXPECT_NE(std::wstring::npos, at) << "kept";
+        EXPECT_EQ(std::wstring::npos, after.find(kept, at + 1)) << "once";
+    }
+    EXPECT_EQ(std::wstring::npos, after.find(L"VtrRewriteGone"));
+    EXPECT_LT(after.find(L"VtrRewriteFirst"), after.find(L"VtrRewriteSecond")) << "display order";
+    EXPECT_LT(after.find(L"VtrRewriteSecond"), after.find(L"VtrRewriteCookie")) << "the rows first";
+    const std::string requests = ReadFileText((folder + L"ScannerStandIn.records.txt").c_str());
+    size_t rewrites = 0;
+    for (size_t at = 0; (at = requests.find("EF030000", at)) != std::string::npos; at += 8)
+        rewrites += at % (2 * suite::kRequestRecordSize + 1) == 0;
+    EXPECT_EQ(4u, rewrites) << "one group row and three entries";
 }
 
 // An entry ignored through the scanner is listed by the ignore list page and

@@ -276,7 +276,7 @@ protected:
     {
         m_scanner = std::make_unique<testsupport::RunningProgram>((L"\"" + TestFolder() + L"ScannerStandIn.exe\"").c_str());
         ASSERT_TRUE(m_scanner->Started());
-        ::Sleep(300);
+        ASSERT_TRUE(suiteframe::WaitForScannerPipe()) << "the stand-in's request pipe";
         m_library = ::LoadLibraryW((TestFolder() + L"ArdentisDLL.dll").c_str());
         ASSERT_NE(nullptr, m_library);
         m_open = reinterpret_cast<int(__cdecl*)(CWnd*, int)>(
