@@ -550,11 +550,9 @@ TEST_F(FrameSession, DuringAFloodOnTheEventPipeEveryRecordOfTheScannerReachesIts
             flood.push_back(std::make_unique<testsupport::RunningProgram>(pipetest::Probe(
                 L"load " + pipe + L" 5 3000")));
         }
-        // The flood is on once the host refused some of it.
-        Check(WaitFor([&] {
-                  most = std::max(most, HostThreads());
-                  return ReadText(Folder() + L"Log\\Log.txt").find("Pipe record refused") != std::string::npos;
-              }, 30000),
+        // The flood is on once the host serves some of it (refusals are
+        // logged at a bounded rate, so the log may not tell).
+        Check(WaitFor([&] { return (most = std::max(most, HostThreads())) > before + 4; }, 30000),
               "the flood reached the host");
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(registry, IDC_PAGE_START)));
         Check(WaitFor([&] {
