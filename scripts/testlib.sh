@@ -44,10 +44,11 @@ vtr_export_registry() {
   local file=$WINEPREFIX/drive_c/vtr-export.reg attempt
   # regedit that wrote no file did not run: under load Wine now and then fails
   # to start a program. It is started once more; a key that is missing
-  # still fails.
+  # still fails. What Wine prints when it cannot start regedit is no part of
+  # the export.
   for attempt in 1 2; do
     rm -f "$file"
-    vtr_wine 120 regedit /e 'C:\vtr-export.reg' "$1" && [ -s "$file" ] && break
+    vtr_wine 120 regedit /e 'C:\vtr-export.reg' "$1" </dev/null >/dev/null 2>&1 && [ -s "$file" ] && break
     echo "regedit /e $1 wrote no export (attempt $attempt)" >&2
   done
   [ -s "$file" ] || return 1
