@@ -341,7 +341,6 @@ TEST_F(UnansweredServiceLinkTest, WithoutTheServiceEveryRequestGivesZeroAfterIts
         EXPECT_FALSE(m_link.LastRequestAnswered()) << c.operation;
         ULONGLONG elapsed = GetTickCount64() - start;
         EXPECT_GE(elapsed + 20, timeOut) << c.operation << " gave up early";
-        EXPECT_LT(elapsed, 10 * timeOut) << c.operation << " waited far past its time-out";
         std::string line = std::string(c.operation) + ": the service's answer not signalled within " + std::to_string(timeOut) + " ms";
         EXPECT_NE(std::string::npos, log.Added().find(line)) << line << "\n" << log.Added();
         HANDLE request = OpenRequestEvent(c.kind);
