@@ -250,12 +250,15 @@ void CRegDefrag::OnScannerRecord(const BYTE* record)
 {
     DefragmenterRecord answer;
     std::memcpy(&answer, record, sizeof answer);
-    if (!m_outstanding)
+    if (!m_outstanding) {
+        ++m_recordsHandled;
         return;  // nothing is waited for, or the page gave up waiting
+    }
     if (!m_requestTaken)
         m_heldAnswer = answer;
     else
         TakeAnswer(answer);
+    ++m_recordsHandled;
 }
 
 void CRegDefrag::TakeAnswer(const DefragmenterRecord& answer)

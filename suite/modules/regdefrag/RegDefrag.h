@@ -43,6 +43,8 @@ public:
 
     // The request whose answer the page waits for (0: none).
     int32_t Outstanding() const { return m_outstanding; }
+    // How many scanner records the page has handled, late ones included.
+    unsigned RecordsHandled() const { return m_recordsHandled; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -91,6 +93,7 @@ private:
     Mode m_mode = Mode::Analyse;
     bool m_busy = false;
     std::atomic<int32_t> m_outstanding{0};
+    std::atomic<unsigned> m_recordsHandled{0};
     // The worker reported that the scanner took the outstanding request; an
     // answer that came before that report waits in m_heldAnswer.
     bool m_requestTaken = false;

@@ -268,10 +268,14 @@ TEST_F(DefragPage, UnansweredRequestsEndInTheFailureTextAndLateAnswersCountForNo
     WriteScript("1001 defrag 1004 900 800 11 1\n");
     StartScanner(false);
     m_page->SetAnswerTimeout(50);
+    const unsigned handledBefore = m_page->RecordsHandled();
     Drive([&] {
         DefragmentAnswering(true);
         ASSERT_TRUE(WaitFor([&] { return ScannerRequestsOf(suite::kDefragmentHives) == 1; }, 20000));
-        ::Sleep(1500);
+        // The late answer has reached the page and been handled: what it could
+        // have shown would be up now.
+        ASSERT_TRUE(WaitFor([&] { return m_page->RecordsHandled() > handledBefore; }, 60000));
+        EXPECT_TRUE(WaitUntilIdle());
         EXPECT_EQ(nullptr, ::FindWindowW(L"#32770", kQuestionCaption)) << "no restart question for a late answer";
         EXPECT_EQ(L" " + Text(L"IDS_DEFRAG_FAILED_EN"), Status());
         EXPECT_EQ(L"0 KB", Value(IDC_DEFRAG_VALUE_BEFORE));
