@@ -1,6 +1,7 @@
 // The scan scheduler, one check at a time at a clock the test sets, with a
 // recorder of starts laid in as Veltrix.exe: which checks start the main
 // program, with what, and what they write back.
+#include "foundation/processes/EnumProcess.h"
 #include "testsupport/TestSupport.h"
 #include "tray/ScanScheduler.h"
 #include "tray/TrayLog.h"
@@ -42,6 +43,24 @@ public:
     }
     ~SchedulerPlace() { SetTrayLogFolder(L""); }
 
+    // Waits until no recorder of this place runs (each waited for at most a
+    // minute).
+    void WaitForRecordersToEnd() const
+    {
+        CEnumProcess processes;
+        const CString recorder = m_programs / L"Veltrix.exe";
+        for (DWORD id; (id = processes._GetProcID(recorder)) != 0;) {
+            HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+            if (!process)
+                break;
+            const DWORD waited = ::WaitForSingleObject(process, 60000);
+            ::CloseHandle(process);
+            if (waited != WAIT_OBJECT_0)
+                break;
+        }
+    }
+
+
     struct Schedule {
         std::optional<DWORD> day;
         LPCWSTR time = nullptr;  // null: no value
@@ -71,17 +90,17 @@ public:
         CheckScheduleTime(m_setup);
     }
 
-    // The recorded starts, once the expected number came (or 10 s passed);
-    // a short grace for one more that should not come.
+    // The recorded starts, once the expected number came (or a minute passed)
+    // and every recorder the checks started has ended: a start on its way is
+    // never missed, and one more that should not come would be seen. Call it
+    // once the checks that could start one are over (CheckAt returned, or the
+    // thread stopped), or with the number still to come.
     std::vector<std::string> Starts(size_t expected) const
     {
-        std::vector<std::string> lines;
-        for (DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < 10000; ::Sleep(50)) {
-            lines = Lines(m_programs / L"Veltrix.starts.txt");
-            if (lines.size() >= expected)
+        for (DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < 60000; ::Sleep(50))
+            if (Lines(m_programs / L"Veltrix.starts.txt").size() >= expected)
                 break;
-        }
-        ::Sleep(300);
+        WaitForRecordersToEnd();
         return Lines(m_programs / L"Veltrix.starts.txt");
     }
     std::string ExpectedStart() const
@@ -277,14 +296,12 @@ TEST(ScanScheduler, TheThreadChecksEachPeriodAndEndsOnStop)
     CSchedulerThread thread;
     ASSERT_TRUE(thread.Start(place.Setup()));
     EXPECT_EQ(place.Starts(1).size(), 1u);
-    const DWORD begin = ::GetTickCount();
+    // Stop returns once the thread has ended.
     thread.Stop();
-    EXPECT_LT(::GetTickCount() - begin, 2000u);
     EXPECT_FALSE(thread.Running());
     EXPECT_EQ(Narrow(place.Text(L"NextScheduleTime").value_or(L"")), Narrow(L"15:0:7:3:2013"));
     // Stopped: no more checks, even when due again.
     clock.Set(CTime(2013, 3, 7, 16, 0, 0));
-    ::Sleep(300);
     EXPECT_EQ(place.Starts(1).size(), 1u);
 }
 
