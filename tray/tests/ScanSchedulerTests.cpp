@@ -1,8 +1,8 @@
 // The scan scheduler, one check at a time at a clock the test sets, with a
 // recorder of starts laid in as Veltrix.exe: which checks start the main
 // program, with what, and what they write back.
-#include "foundation/processes/EnumProcess.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/processes/ProgramsEnded.h"
 #include "tray/ScanScheduler.h"
 #include "tray/TrayLog.h"
 #include <gtest/gtest.h>
@@ -42,23 +42,6 @@ public:
         m_setup.clock = &m_clock;
     }
     ~SchedulerPlace() { SetTrayLogFolder(L""); }
-
-    // Waits until no recorder of this place runs (each waited for at most a
-    // minute).
-    void WaitForRecordersToEnd() const
-    {
-        CEnumProcess processes;
-        const CString recorder = m_programs / L"Veltrix.exe";
-        for (DWORD id; (id = processes._GetProcID(recorder)) != 0;) {
-            HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
-            if (!process)
-                break;
-            const DWORD waited = ::WaitForSingleObject(process, 60000);
-            ::CloseHandle(process);
-            if (waited != WAIT_OBJECT_0)
-                break;
-        }
-    }
 
 
     struct Schedule {
@@ -100,7 +83,7 @@ public:
         for (DWORD begin = ::GetTickCount(); ::GetTickCount() - begin < 60000; ::Sleep(50))
             if (Lines(m_programs / L"Veltrix.starts.txt").size() >= expected)
                 break;
-        WaitForRecordersToEnd();
+        EXPECT_TRUE(testsupport::WaitUntilNoneRuns(m_programs / L"Veltrix.exe")) << "a recorder did not end";
         return Lines(m_programs / L"Veltrix.starts.txt");
     }
     std::string ExpectedStart() const

@@ -6,6 +6,7 @@
 // a port where nothing listens and VTR_UPDATE_IMPOSTOR an unsigned program.
 #include "foundation/registry/Registry.h"
 #include "testsupport/TestSupport.h"
+#include "testsupport/processes/ProgramsEnded.h"
 #include "updater/UpdateRun.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -114,14 +115,12 @@ protected:
     }
 
     // The stand-in installer records each start beside itself.
-    static std::string InstallerStarts(int quarterSeconds = 40)
+    // What the package wrote of its start, once no package of the work folder
+    // runs: the run has returned, so whatever it started has been started.
+    static std::string InstallerStarts()
     {
-        for (int i = 0; i < quarterSeconds; ++i) {
-            const std::string starts = ReadFileText(WorkFolder() + L"VeltrixSetup.starts.txt");
-            if (!starts.empty()) return starts;
-            ::Sleep(250);
-        }
-        return {};
+        EXPECT_TRUE(testsupport::WaitUntilNoneRuns(WorkFolder() + L"VeltrixSetup.exe")) << "the package did not end";
+        return ReadFileText(WorkFolder() + L"VeltrixSetup.starts.txt");
     }
     static bool NothingInWorkFolder(LPCWSTR except = L"ServerVersion.txt")
     {
@@ -239,7 +238,7 @@ TEST_F(UpdateRunNet, ThePackageCheckedIsThePackageStarted)
             EXPECT_NE(std::string::npos, InstallerStarts().find("\t/VERYSILENT\r\n"))
                 << "the run said the installer started, but the checked installer never ran";
         else
-            EXPECT_EQ("", InstallerStarts(4)) << Log();
+            EXPECT_EQ("", InstallerStarts()) << Log();
     }
 }
 
@@ -267,8 +266,7 @@ TEST_F(UpdateRunNet, PackageNotConfirmedStaysUnstarted)
     EXPECT_EQ(RunEnd::NotConfirmed, RunAgainst(Env("VTR_UPDATE_HTTP"), L"newer"));
     EXPECT_EQ(1, view.asked);
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(WorkFolder() + L"VeltrixSetup.exe"));
-    ::Sleep(500);
-    EXPECT_EQ("", ReadFileText(WorkFolder() + L"VeltrixSetup.starts.txt"));
+    EXPECT_EQ("", InstallerStarts());
 }
 
 TEST_F(UpdateRunNet, ServerCredentialsAnswerOneDenial)
