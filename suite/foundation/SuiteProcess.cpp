@@ -53,7 +53,7 @@ bool CEnumProcess::EnablePrivilege(const wchar_t* privilege)
 
 void CEnumProcess::RebootSystem()
 {
-    m_processes.RebootSystem(0);
+    RestartWindows(true);
 }
 
 bool CEnumProcess::RestartWindows(bool force)
