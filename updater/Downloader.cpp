@@ -104,14 +104,6 @@ CString ProgramName()
     return dot > 0 ? name.Left(dot) : name;
 }
 
-// Reads and drops what is left of an answer's body.
-void DrainBody(HINTERNET request)
-{
-    BYTE block[1024];
-    DWORD read = 0;
-    while (::InternetReadFile(request, block, sizeof block, &read) && read > 0) {}
-}
-
 bool SetText(HINTERNET request, DWORD option, const CString& text)
 {
     return ::InternetSetOptionW(request, option, const_cast<LPWSTR>(text.GetString()),
@@ -124,63 +116,6 @@ DownloadFailure FailureOf(DWORD error, const Waits& waits)
     if (error == ERROR_INTERNET_CANNOT_CONNECT || error == ERROR_INTERNET_NAME_NOT_RESOLVED)
         return DownloadFailure::NoServer;
     return DownloadFailure::Other;
-}
-
-// Sends the request until an answer that is neither 401 nor 407, each
-// answered once with its credentials; the final status, or 0 after a failure.
-DWORD SendWithCredentials(HINTERNET request, ProxyCredentials& credentials, const Waits& waits,
-                          DownloadFailure& failure)
-{
-    bool serverTried = false;
-    bool proxyTried = false;
-    for (;;) {
-        waits.Apply(request, false);
-        if (!::HttpSendRequestW(request, nullptr, 0, nullptr, 0)) {
-            const DWORD error = ::GetLastError();
-            LogError(L"Failed in call to HttpSendRequest, Error:%d", error);
-            failure = FailureOf(error, waits);
-            return 0;
-        }
-        DWORD status = 0;
-        DWORD size = sizeof status;
-        if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
-            LogError(L"Failed in call to HttpQueryInfo, Error:%d", ::GetLastError());
-            return 0;
-        }
-        if (status != HTTP_STATUS_DENIED && status != HTTP_STATUS_PROXY_AUTH_REQ) return status;
-        DrainBody(request);
-        if (status == HTTP_STATUS_PROXY_AUTH_REQ) {
-            if (proxyTried) { LogStatus(status); return 0; }
-            if (credentials.proxyUser.IsEmpty()) credentials = ReadProxyCredentials(ProxySettingsPath());
-            if (credentials.proxyUser.IsEmpty()) { LogStatus(status); return 0; }
-            SetText(request, INTERNET_OPTION_PROXY_USERNAME, credentials.proxyUser);
-            SetText(request, INTERNET_OPTION_PROXY_PASSWORD, credentials.proxyPassword);
-            proxyTried = true;
-        } else {
-            if (credentials.serverUser.IsEmpty()) return 0;
-            if (serverTried) { LogStatus(status); return 0; }
-            SetText(request, INTERNET_OPTION_USERNAME, credentials.serverUser);
-            SetText(request, INTERNET_OPTION_PASSWORD, credentials.serverPassword);
-            serverTried = true;
-        }
-    }
-}
-
-bool IsRedirect(DWORD status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// The address a redirect answer points to, resolved against the one asked for.
-CString RedirectTarget(HINTERNET request, const CString& from)
-{
-    std::vector<wchar_t> location(2048, L'\0');
-    DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return CString();
-    std::vector<wchar_t> combined(4096, L'\0');
-    DWORD length = static_cast<DWORD>(combined.size());
-    if (!::InternetCombineUrlW(from, location.data(), combined.data(), &length, ICU_NO_ENCODE)) return CString();
-    return CString(combined.data());
 }
 
 // Fills chunk up to size bytes, or less at the body's end (read 0 there),
@@ -214,6 +149,75 @@ bool ReadChunk(HINTERNET request, BYTE* chunk, DWORD size, DWORD& read, const Wa
         read += piece;
     }
     return true;
+}
+
+// Reads and drops what is left of an answer's body, in blocks of 1024
+// bytes, each wait bounded as ReadChunk's; false when it did not end.
+bool DrainBody(HINTERNET request, const Waits& waits, DownloadFailure& failure)
+{
+    BYTE block[1024];
+    DWORD read = 0;
+    do {
+        if (!ReadChunk(request, block, sizeof block, read, waits, failure)) return false;
+    } while (read > 0);
+    return true;
+}
+
+// Sends the request until an answer that is neither 401 nor 407, each
+// answered once with its credentials; the final status, or 0 after a failure.
+DWORD SendWithCredentials(HINTERNET request, ProxyCredentials& credentials, const Waits& waits,
+                          DownloadFailure& failure)
+{
+    bool serverTried = false;
+    bool proxyTried = false;
+    for (;;) {
+        waits.Apply(request, false);
+        if (!::HttpSendRequestW(request, nullptr, 0, nullptr, 0)) {
+            const DWORD error = ::GetLastError();
+            LogError(L"Failed in call to HttpSendRequest, Error:%d", error);
+            failure = FailureOf(error, waits);
+            return 0;
+        }
+        DWORD status = 0;
+        DWORD size = sizeof status;
+        if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+            LogError(L"Failed in call to HttpQueryInfo, Error:%d", ::GetLastError());
+            return 0;
+        }
+        if (status != HTTP_STATUS_DENIED && status != HTTP_STATUS_PROXY_AUTH_REQ) return status;
+        if (!DrainBody(request, waits, failure)) return 0;
+        if (status == HTTP_STATUS_PROXY_AUTH_REQ) {
+            if (proxyTried) { LogStatus(status); return 0; }
+            if (credentials.proxyUser.IsEmpty()) credentials = ReadProxyCredentials(ProxySettingsPath());
+            if (credentials.proxyUser.IsEmpty()) { LogStatus(status); return 0; }
+            SetText(request, INTERNET_OPTION_PROXY_USERNAME, credentials.proxyUser);
+            SetText(request, INTERNET_OPTION_PROXY_PASSWORD, credentials.proxyPassword);
+            proxyTried = true;
+        } else {
+            if (credentials.serverUser.IsEmpty()) return 0;
+            if (serverTried) { LogStatus(status); return 0; }
+            SetText(request, INTERNET_OPTION_USERNAME, credentials.serverUser);
+            SetText(request, INTERNET_OPTION_PASSWORD, credentials.serverPassword);
+            serverTried = true;
+        }
+    }
+}
+
+bool IsRedirect(DWORD status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a redirect answer points to, resolved against the one asked for.
+CString RedirectTarget(HINTERNET request, const CString& from)
+{
+    std::vector<wchar_t> location(2048, L'\0');
+    DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return CString();
+    std::vector<wchar_t> combined(4096, L'\0');
+    DWORD length = static_cast<DWORD>(combined.size());
+    if (!::InternetCombineUrlW(from, location.data(), combined.data(), &length, ICU_NO_ENCODE)) return CString();
+    return CString(combined.data());
 }
 
 bool Failed(const DownloadRequest& request, HANDLE file, bool removeFile)
@@ -289,7 +293,7 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
                 WriteToLog(L"A redirect to another server, scheme or port was not followed: " + target);
                 return result(false);
             }
-            DrainBody(http);
+            if (!DrainBody(http, waits, failure)) return result(false);
             url = target;
             parts = next;
             continue;
