@@ -1,4 +1,5 @@
 #include "updater/Downloader.h"
+#include "foundation/handles/OwnedHandle.h"
 #include "updater/FreshlineLog.h"
 #include <shlwapi.h>
 #include <wininet.h>
@@ -10,22 +11,14 @@ namespace freshline {
 
 namespace {
 
-// A WinInet handle closed with the object.
-class InternetHandle {
-public:
-    explicit InternetHandle(HINTERNET handle = nullptr) : m_handle(handle) {}
-    ~InternetHandle() { Reset(); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    void Reset(HINTERNET handle = nullptr)
-    {
-        if (m_handle) ::InternetCloseHandle(m_handle);
-        m_handle = handle;
-    }
-    operator HINTERNET() const { return m_handle; }
-private:
-    HINTERNET m_handle;
+// A WinInet handle, closed with InternetCloseHandle when its scope ends.
+struct InternetHandleTraits {
+    using Handle = HINTERNET;
+    static HINTERNET None() { return nullptr; }
+    static bool IsValid(HINTERNET handle) { return handle != nullptr; }
+    static void Close(HINTERNET handle) { ::InternetCloseHandle(handle); }
 };
+using InternetHandle = OwnedHandle<InternetHandleTraits>;
 
 // The waits of one download: each at most the time-out, and none past the
 // deadline.
@@ -265,10 +258,10 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
     InternetHandle connection, http;
     const bool withUser = !credentials.serverUser.IsEmpty();
     for (int hop = 0;; ++hop) {
-        waits.Apply(session, true);
+        waits.Apply(session.Get(), true);
         // The server's credentials belong to the host asked for; a redirect
         // never leads to another one.
-        connection.Reset(::InternetConnectW(session, parts.host, parts.port,
+        connection.Reset(::InternetConnectW(session.Get(), parts.host, parts.port,
                                             withUser ? credentials.serverUser.GetString() : nullptr,
                                             withUser ? credentials.serverPassword.GetString() : nullptr,
                                             INTERNET_SERVICE_HTTP, 0, 0));
@@ -279,21 +272,21 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
         DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_AUTO_REDIRECT;
         if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-        http.Reset(::HttpOpenRequestW(connection, nullptr, parts.path, L"HTTP/1.1", nullptr, nullptr, flags, 0));
+        http.Reset(::HttpOpenRequestW(connection.Get(), nullptr, parts.path, L"HTTP/1.1", nullptr, nullptr, flags, 0));
         if (!http) {
             LogError(L"Failed in call to HttpOpenRequest, Error:%d", ::GetLastError());
             return result(false);
         }
-        const DWORD status = SendWithCredentials(http, credentials, waits, failure);
+        const DWORD status = SendWithCredentials(http.Get(), credentials, waits, failure);
         if (status == 0) return result(false);
         if (IsRedirect(status)) {
-            const CString target = RedirectTarget(http, url);
+            const CString target = RedirectTarget(http.Get(), url);
             UrlParts next;
             if (hop >= kRedirectLimit || target.IsEmpty() || !CrackUrl(target, next) || !next.SameServer(parts)) {
                 WriteToLog(L"A redirect to another server, scheme or port was not followed: " + target);
                 return result(false);
             }
-            if (!DrainBody(http, waits, failure)) return result(false);
+            if (!DrainBody(http.Get(), waits, failure)) return result(false);
             url = target;
             parts = next;
             continue;
@@ -324,7 +317,7 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
         // Never more than one byte past the size that was asked for.
         const ULONGLONG room = limit - received + 1;
         const DWORD want = static_cast<DWORD>(room < buffer.size() ? room : buffer.size());
-        if (!ReadChunk(http, chunk, want, read, waits, failure))
+        if (!ReadChunk(http.Get(), chunk, want, read, waits, failure))
             return result(Failed(request, file, true));
         const ULONGLONG before = received;
         received += read;
