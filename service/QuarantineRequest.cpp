@@ -96,7 +96,17 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     // removal compares through the key it holds for the delete, after its
     // checks: a change between a check here and the removal would go unseen.
     ExpectedEntryState expected{finding.state};
-    BYTE result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag, &expected);
+    // The next request of the same clean run uses what this one opened.
+    if (indexFile.CompareNoCase(m_removalSessionIndexFile) != 0) {
+        m_removalSession.Reset();
+        m_removalSessionIndexFile = indexFile;
+    }
+    BYTE result;
+    {
+        const CScopedRemovalSession session(scanner, m_removalSession);
+        result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag, &expected);
+    }
+    m_removalSession.ReleaseHeldKey();
     CClipboardWormList::SetOwnerWindow(nullptr);
     if (expected.differed)
         return RefuseRequest(kQuarantine, L"the entry is no longer what the scan found");

@@ -43,6 +43,22 @@ HKEY CRemovalSession::HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM a
     return m_held.Get();
 }
 
+void CRemovalSession::ReleaseHeldKey()
+{
+    m_held.Close();
+    m_root = nullptr;
+    m_subKey.Empty();
+    m_access = 0;
+    m_heldName.Empty();
+}
+
+void CRemovalSession::Reset()
+{
+    ReleaseHeldKey();
+    m_mutex.reset();
+    m_hadRoom = false;
+}
+
 bool CRemovalSession::HasRoomForRecords()
 {
     const DWORD now = GetTickCount();

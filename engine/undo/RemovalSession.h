@@ -34,6 +34,12 @@ public:
     // Owned by the session until the next call or its end.
     HKEY HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked);
 
+    // Closes the key held (a service keeps no key of a user's hive open
+    // between two requests).
+    void ReleaseHeldKey();
+    // Forgets everything: the next removal opens and looks afresh.
+    void Reset();
+
     // Whether there is room on the system drive for the records
     // (CBackupFiles::HasRoomForRecords), looked at again when the last look
     // is a moment old or found too little.
