@@ -1,5 +1,6 @@
 #include "engine/scan/RegistryLinks.h"
 #include "foundation/registry/RegistryKey.h"
+#include <mutex>
 #include <vector>
 
 namespace reglinks {
@@ -64,10 +65,8 @@ bool IsPredefinedRoot(HKEY key)
 // predefined root's handle names no key of its own: its name is read through
 // the path's first key, opened as itself (a link there is not followed), less
 // that key's own name. Empty when it cannot be read.
-CString RootName(HKEY root, const CString& subKey, REGSAM view)
+CString RootNameThrough(HKEY root, const CString& subKey, REGSAM view)
 {
-    if (!IsPredefinedRoot(root))
-        return KeyName(root);
     const int slash = subKey.Find(L'\\');
     const CString first = slash < 0 ? subKey : subKey.Left(slash);
     RegistryKey key;
@@ -79,6 +78,29 @@ CString RootName(HKEY root, const CString& subKey, REGSAM view)
     if (cut <= 0 || name[cut] != L'\\' || name.Mid(cut + 1).CompareNoCase(first) != 0)
         return CString();
     return name.Left(cut);
+}
+
+// The machine's and the users' roots are the same keys for the life of the
+// process, whoever the thread acts for: their names are read once.
+CString RootName(HKEY root, const CString& subKey, REGSAM view)
+{
+    if (!IsPredefinedRoot(root))
+        return KeyName(root);
+    if (root != HKEY_LOCAL_MACHINE && root != HKEY_USERS)
+        return RootNameThrough(root, subKey, view);
+    static std::mutex lock;
+    static CString names[2];
+    CString& known = names[root == HKEY_USERS ? 1 : 0];
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!known.IsEmpty())
+            return known;
+    }
+    const CString name = RootNameThrough(root, subKey, view);
+    std::lock_guard<std::mutex> hold(lock);
+    if (known.IsEmpty())
+        known = name;
+    return name;
 }
 
 } // namespace
