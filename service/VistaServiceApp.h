@@ -76,7 +76,7 @@ private:
     CScanFindings m_findings;
     CConsoleUserScope m_consoleUser;
     // What the removals of one clean run share, by the run's backup index
-    // file; it holds no registry key between two requests.
+    // file; the key it holds is closed when the requests stop coming.
     CRemovalSession m_removalSession;
     CString m_removalSessionIndexFile;
 };
