@@ -1,4 +1,5 @@
 #include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/ScreenDoubleClick.h"
 #include <atomic>
 
 namespace windowtests {
@@ -68,18 +69,7 @@ void ClickAtScreen(POINT at)
 void DoubleClickAtScreen(POINT at)
 {
     MoveMouseTo(at);
-    // Input stamped with no time takes the time it is queued at, which a
-    // loaded machine can spread past the double-click time. Each click carries
-    // the time it is sent at, a millisecond apart, as a quick double click.
-    // (Times before the mouse's last move are not taken as one by Wine.)
-    const DWORD now = ::GetTickCount();
-    INPUT clicks[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        clicks[i].type = INPUT_MOUSE;
-        clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
-        clicks[i].mi.time = now + DWORD(i);
-    }
-    ::SendInput(4, clicks, sizeof(INPUT));
+    SendDoubleClickHere();
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
