@@ -6,6 +6,7 @@
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -108,6 +109,22 @@ struct Job {
                 return false;
         return true;
     }
+    // The job run on worker, with auto-fix, the removals held at the gate:
+    // the entries of keys found, the first one's removal being sent (the
+    // others queued behind it), and then the scan's end record.
+    bool EndedWithRemovalsHeld(std::thread& worker, std::initializer_list<const wchar_t*> keys)
+    {
+        host.gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        worker = std::thread([this] { run.Run(true, 60000); });
+        if (!WaitForRequest(suite::kStartRegistryScan, 1))
+            return false;
+        for (const wchar_t* key : keys)
+            run.OnRecord(suite::kRegistryEntryFound, Entry(0, key));
+        if (!WaitForRequest(suite::kFixRegistryEntry, 1))
+            return false;
+        run.OnRecord(suite::kRegistryScanFinished, suite::RCPipeRecord{});
+        return true;
+    }
 };
 
 } // namespace
@@ -182,15 +199,10 @@ TEST(ScheduledRegistryRun, AfterTheCloseNoEntryAsksForARemoval)
 TEST(ScheduledRegistryRun, TheJobEndsOnceItsRemovalsAreSent)
 {
     Job job;
-    job.host.gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread worker([&] { job.run.Run(true, 60000); });
-    ASSERT_TRUE(job.WaitForRequest(suite::kStartRegistryScan, 1));
-    for (const wchar_t* key : {L"HKEY_LOCAL_MACHINE\\Software\\VtrFirst", L"HKEY_LOCAL_MACHINE\\Software\\VtrRefused",
-                               L"HKEY_LOCAL_MACHINE\\Software\\VtrThird"})
-        job.run.OnRecord(suite::kRegistryEntryFound, Entry(0, key));
-    // The first removal is being sent, the others wait behind it.
-    ASSERT_TRUE(job.WaitForRequest(suite::kFixRegistryEntry, 1));
-    job.run.OnRecord(suite::kRegistryScanFinished, suite::RCPipeRecord{});
+    std::thread worker;
+    ASSERT_TRUE(job.EndedWithRemovalsHeld(worker, {L"HKEY_LOCAL_MACHINE\\Software\\VtrFirst",
+                                                   L"HKEY_LOCAL_MACHINE\\Software\\VtrRefused",
+                                                   L"HKEY_LOCAL_MACHINE\\Software\\VtrThird"}));
     // Nothing ends the job while its first removal is held at the gate.
     EXPECT_EQ(0, job.ended.load());
     EXPECT_EQ("<x>", job.Report());
@@ -215,14 +227,10 @@ TEST(ScheduledRegistryRun, RemovalsDroppedByAStopOrTheCloseAreReportedAsNotRemov
     for (const bool close : {false, true}) {
         SCOPED_TRACE(close ? "close" : "stop");
         Job job;
-        job.host.gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        std::thread worker([&] { job.run.Run(true, 60000); });
-        ASSERT_TRUE(job.WaitForRequest(suite::kStartRegistryScan, 1));
-        for (const wchar_t* key : {L"HKEY_LOCAL_MACHINE\\Software\\VtrSent", L"HKEY_LOCAL_MACHINE\\Software\\VtrSecond",
-                                   L"HKEY_LOCAL_MACHINE\\Software\\VtrThird"})
-            job.run.OnRecord(suite::kRegistryEntryFound, Entry(0, key));
-        ASSERT_TRUE(job.WaitForRequest(suite::kFixRegistryEntry, 1));
-        job.run.OnRecord(suite::kRegistryScanFinished, suite::RCPipeRecord{});
+        std::thread worker;
+        ASSERT_TRUE(job.EndedWithRemovalsHeld(worker, {L"HKEY_LOCAL_MACHINE\\Software\\VtrSent",
+                                                       L"HKEY_LOCAL_MACHINE\\Software\\VtrSecond",
+                                                       L"HKEY_LOCAL_MACHINE\\Software\\VtrThird"}));
         if (close)
             job.run.Close();
         else
