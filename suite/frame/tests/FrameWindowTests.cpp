@@ -92,17 +92,7 @@ POINT CenterOf(HWND window)
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
+using windowtests::WaitFor;
 
 HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
 
