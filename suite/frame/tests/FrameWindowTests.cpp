@@ -321,7 +321,12 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
                     Check(!opened || FitsTheView(frame, opened), "page " + std::to_string(index) + " fits the view");
                 }
             } else {
-                Check(!WaitFor([&] { return VisiblePage(frame) != nullptr; }, 800), "no page");
+                // A page would open at the bar's first paint: once the bar
+                // has painted and the frame served what came after, none did.
+                Check(WaitFor([&] { return ::IsWindowVisible(bar) && !::GetUpdateRect(bar, nullptr, FALSE); }, 60000) &&
+                          windowtests::WaitUntilServed(frame),
+                      "the navigation bar painted");
+                Check(VisiblePage(frame) == nullptr, "no page");
             }
             CloseByTheButton(frame);
         });
