@@ -84,6 +84,17 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
     return true;
 }
 
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        ::Sleep(20);
+    }
+    return true;
+}
+
 HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs)
 {
     DWORD start = ::GetTickCount();
@@ -171,6 +182,48 @@ bool TakenMessageWatch::Wait(DWORD timeoutMs)
     // sent to it: the look run there comes after it.
     return m_hook && ::WaitForSingleObject(m_taken, timeoutMs) == WAIT_OBJECT_0 &&
            RunOnWindowThread(m_window, [] {});
+}
+
+namespace {
+
+// The window and the windows it lies in, up to its top-level one, are shown
+// and none waits for a paint.
+bool ShownAndPainted(HWND window)
+{
+    for (HWND at = window; at; at = ::GetParent(at)) {
+        if (!::IsWindowVisible(at) || ::GetUpdateRect(at, nullptr, FALSE))
+            return false;
+        if (!(::GetWindowLongW(at, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return true;
+}
+
+// The marker posted behind a window's queue by WaitUntilServed.
+constexpr WPARAM kServedMarker = 0x5E77ED;
+
+} // namespace
+
+bool WaitUntilReachable(HWND control, DWORD timeoutMs)
+{
+    HWND parent = ::GetParent(control);
+    auto reachable = [&] {
+        RECT rect{};
+        if (!::IsWindowVisible(control) || !ShownAndPainted(parent) || !::GetWindowRect(control, &rect))
+            return false;
+        HWND there = ::WindowFromPoint(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        return there == control || ::IsChild(control, there);
+    };
+    // The paint that laid the controls out has ended once the thread serves a
+    // message sent to it: the control is looked at again after that.
+    return parent && WaitFor([&] { return reachable() && RunOnWindowThread(control, [] {}) && reachable(); },
+                             timeoutMs);
+}
+
+bool WaitUntilServed(HWND window, DWORD timeoutMs)
+{
+    TakenMessageWatch marker(window, WM_NULL, kServedMarker);
+    return ::PostMessageW(window, WM_NULL, kServedMarker, 0) && marker.Wait(timeoutMs);
 }
 
 } // namespace windowtests
