@@ -36,7 +36,9 @@ finish() {
   rm -rf "$WINEPREFIX"
 }
 trap finish EXIT
-"$scripts/install-suite.sh" >/dev/null 2>&1
+# The suite, for every test that runs here: what the installer stand-in says
+# when it fails is shown, and nothing runs on a half-made install.
+"$scripts/install-suite.sh" >/dev/null || { echo "with-display.sh: the suite could not be installed" >&2; exit 1; }
 vtr_warm_wineserver
 vtr_start_desktop
 if [ -n "$host_command" ]; then

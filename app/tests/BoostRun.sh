@@ -16,11 +16,8 @@
 # megabytes, never the host's available memory, and gains nothing.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 export VTR_TEST_MEMORY_MB=512
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 report=$VTR_APP_DIR/LastScanReport.db
 reports=$VTR_APP_DIR/VeltrixScanReportDB

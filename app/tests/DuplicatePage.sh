@@ -10,9 +10,7 @@
 # nothing, and Stop ends a search early. Pictures of the page, empty and with
 # results, at 96 and 120 DPI into build/screenshots/main-duplicates-*.png.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
 export XDG_DATA_HOME=$WINEPREFIX/xdg-data
 mkdir -p "$XDG_DATA_HOME"

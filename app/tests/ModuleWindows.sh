@@ -14,9 +14,7 @@
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 mouse=$(lay "$VTR_FILE_MouseProbe")
 lay "$VTR_FILE_TextFitHook" >/dev/null

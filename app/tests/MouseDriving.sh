@@ -6,13 +6,10 @@
 # stay modal at every depth, the navigation buttons' highlight, the place of
 # message boxes and module windows, and Stop during a boost run.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 # A machine of 512 MB for the program (tools/MemoryStatus.h): its boost runs'
 # RAM step claims a few hundred megabytes, never the host's available memory.
 export VTR_TEST_MEMORY_MB=512
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 mouse=$(lay "$VTR_FILE_MouseProbe")
 lay "$VTR_FILE_TextFitHook" >/dev/null

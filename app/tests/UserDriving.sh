@@ -11,11 +11,8 @@
 #   duplicate_tip what the duplicate finder compares, in its button's tool tip
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 export VTR_TEST_MEMORY_MB=512
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 mouse=$(lay "$VTR_FILE_MouseProbe")
 main='Kel Veltrix'
