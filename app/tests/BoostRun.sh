@@ -19,6 +19,7 @@ group=${1:?group}
 in_display "$@"
 export VTR_TEST_MEMORY_MB=512
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 report=$VTR_APP_DIR/LastScanReport.db
 reports=$VTR_APP_DIR/VeltrixScanReportDB
 program_log=$VTR_APP_DIR/Log/VeltrixLog.Log
@@ -254,14 +255,13 @@ group_stop() {
 # state (its end step has shown Clean in Stop's place) well before the hang
 # guard (the time is printed as a figure line), Stop greyed, the running
 # step's label says it stopped, and the stopped step records it.
-mouse=$(lay "$VTR_FILE_MouseProbe")
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 stop_during() {   # <what> <predicate of the step running...>; the step's section: $section
   local what=$1; shift
   check "the window opens ($what)" start
-  run_probe 30 "$mouse" press 'Kel Veltrix' 1000 >/dev/null
+  press "$main" 1000
   check "$what runs" eventually 120 "$@"
-  run_probe 30 "$mouse" press 'Kel Veltrix' 1001 >/dev/null
+  press "$main" 1001
   local clicked; clicked=$(now_ms)
   # The time to the stopped state (a probe's round trip included) is a
   # figure; ten times the second a step may take is the hang guard.

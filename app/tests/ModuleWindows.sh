@@ -16,11 +16,11 @@ group=${1:?group}
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
 in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
-mouse=$(lay "$VTR_FILE_MouseProbe")
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 lay "$VTR_FILE_TextFitHook" >/dev/null
 # fits <title>: no static text or button of the window needs more room than
 # its control (measured in Veltrix.exe, in the control's own font).
-fits() { run_probe 30 "$mouse" fits "$1"; }
+fits() { m fits "$1"; }
 # Predicates for eventually, which runs its command anew at every try.
 owned() { ask owned | awk -F'\t' '$1 == "OWNED" { print $2 }'; }
 is_open() { owned | grep -qxF "$1"; }
@@ -78,8 +78,8 @@ open_and_close() {
   if [ -n "$name" ]; then
     check "$title: no text is cut" fits "$title"
     for page in $pages; do
-      run_probe 30 "$mouse" press "$title" ${page/:/ } >/dev/null
-      run_probe 30 "$mouse" park >/dev/null   # no tool tip over the picture
+      press "$title" ${page/:/ }
+      m park >/dev/null   # no tool tip over the picture
       sleep 1
       check "$title, page $page: no text is cut" fits "$title"
       check "$title, page $page: picture" picture "$title" "module-$name-page-${page/:/-}"

@@ -11,18 +11,11 @@ in_display "$@"
 # RAM step claims a few hundred megabytes, never the host's available memory.
 export VTR_TEST_MEMORY_MB=512
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
-mouse=$(lay "$VTR_FILE_MouseProbe")
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 lay "$VTR_FILE_TextFitHook" >/dev/null
 cleaner_probe=$(lay "$VTR_FILE_CleanerWindowProbe")
-main='Kel Veltrix'
-settings='Settings - Kel Veltrix'
 cleaner='Registry Cleaner - Kel Veltrix'
 
-m() { run_probe 30 "$mouse" "$@"; }
-press() { m press "$@" >/dev/null; }
-open_window() { m enabled "$1" >/dev/null; }
-closed_window() { [ "$(m enabled "$1")" = NOWINDOW ]; }
-enabled_is() { [ "$(m enabled "$1")" = "$2" ]; }
 setting_is() {
   local got; got=$(value "$product\\Settings" "$1")
   [ "$got" = "$2" ] || { echo "$1 is $got, not $2"; return 1; }
@@ -70,12 +63,10 @@ choice_picture() {
   read -r wl wt <<< "$window"; read -r cl ct cr cb <<< "$choice"
   convert "$WINEPREFIX/drive_c/choice.bmp" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$1.png"
 }
-same_picture() { [ "$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)" = 0 ]; }
 choice_picture mouse-choice-first
 press "$cleaner" 1080
 sleep 1
 choice_picture mouse-choice-delete
-differ() { ! same_picture "$@"; }
 check "a click on Delete changes the choice" differ mouse-choice-first mouse-choice-delete
 press "$cleaner" 1143
 sleep 1
@@ -134,13 +125,6 @@ check "the Settings dialog closes on a click" eventually 30 closed_window "$sett
 check "the main window takes input again" eventually 10 enabled_is "$main" 1
 
 echo "== the navigation buttons' highlight"
-# button_picture <picture> <id> <name>: the button's part of a picture of the main window.
-button_picture() {
-  local wl wt cl ct cr cb
-  read -r _ wl wt _ <<< "$(m place "$main")"
-  read -r _ cl ct cr cb <<< "$(m rect "$main" "$2")"
-  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$3.png"
-}
 navigation=(1263 1011 1007)
 m park
 sleep 2   # the windows closed before are gone from the screen
