@@ -311,7 +311,9 @@ group_close_run() {
   ask close >/dev/null
   check "closing asks first" eventually 30 box_is "||Do you want to abort the boosting?|Click on 'OK' to continue..."
   ask answer cancel >/dev/null
-  sleep 2
+  check "Cancel closes the question" eventually 30 no_box
+  # Answered by the window's thread: the close's handler has returned.
+  ask text 1131 >/dev/null
   check "Cancel: the run goes on" [ "$(shown 1001)" = 1 -a "$(ask find | cut -f2)" = 1 ]
   ask close >/dev/null
   eventually 30 has_box
