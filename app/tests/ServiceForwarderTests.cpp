@@ -77,29 +77,27 @@ std::vector<Forwarder> AllForwarders()
     };
 }
 
-// A request the service never answers waits a minute; a forwarder that
-// fails at once comes back long before half of it, on any machine.
-constexpr ULONGLONG kWellShortOfARequestsWait = 30000;
-
 // Each forwarder answers 0 at once, though the link is open and a request
-// would wait a minute for an answer.
+// would wait a minute for an answer: nothing is asked of the link (a responder
+// on it sees no request), and each says in the log that it sent nothing.
 void ExpectEveryForwarderFailsAtOnce(const char* situation)
 {
     CVantorelApp app(nullptr);
     app.m_ipcMgr.Init();
+    linktest::Responder responder;
+    ASSERT_EQ("", responder.OpenFailures());
     for (const Forwarder& forwarder : AllForwarders()) {
-        ULONGLONG started = GetTickCount64();
+        ProgramLogWatch log;
         EXPECT_EQ(0, forwarder.send(app)) << forwarder.name << " " << situation;
-        EXPECT_LT(GetTickCount64() - started, kWellShortOfARequestsWait) << forwarder.name << " waited " << situation;
+        EXPECT_NE(std::string::npos, log.Added().find(" is not running: ")) << forwarder.name << " " << log.Added();
     }
     // The registry module's remover gives no word on the entry, so the clean
     // neither counts it removed nor hides it on an ignore list.
     CAppServiceRemover remover(app);
-    ULONGLONG started = GetTickCount64();
     EXPECT_EQ(RemovalAnswer::NoService,
               remover.Quarantine(L"HKEY_USERS\\S\\Software\\X", L"V", L"D", 0, L"Shared DLL", 0, L"C:\\B.db"))
         << situation;
-    EXPECT_LT(GetTickCount64() - started, kWellShortOfARequestsWait) << "the remover waited " << situation;
+    EXPECT_TRUE(responder.Seen().empty()) << "a request went to the link " << situation;
 }
 
 } // namespace
@@ -136,11 +134,11 @@ TEST(ServiceForwarders, TheCleanerPagesGoThroughTheForwarders)
              return CRestorePoint::s_serviceCreate(L"Before cleaning", sequence, result);
          }},
     };
-    for (const auto& [name, send] : pageRequests) {
-        ULONGLONG started = GetTickCount64();
+    linktest::Responder responder;
+    ASSERT_EQ("", responder.OpenFailures());
+    for (const auto& [name, send] : pageRequests)
         EXPECT_EQ(0, send()) << name;
-        EXPECT_LT(GetTickCount64() - started, kWellShortOfARequestsWait) << name << " waited";
-    }
+    EXPECT_TRUE(responder.Seen().empty()) << "a page's request went to the link";
 }
 
 TEST(ServiceForwarders, FailAtOnceWhenTheServiceIsStoppedAndGoThroughWhenItRuns)
