@@ -218,8 +218,10 @@ void CRegDefrag::StartRun(DefragRequest request)
     WaitForWorker();
     m_stop.Clear();
     m_request = request;
-    if (!m_run->Begin(request))
+    if (!m_run->Begin(request)) {
+        EndWaiting();
         return;
+    }
     m_worker.Reset(AfxBeginOwnedThread(&CRegDefrag::RunThread, this));
     if (!m_worker) {
         AddLogEntry(L"The defragmenter's thread could not be started");
