@@ -179,6 +179,34 @@ ScannerRunLinks Counting(ScannerRunLinks links, int32_t code, int& delivered, st
     return links;
 }
 
+// A run of the test's over the scanner's links, the records the scanner sent
+// handed to it by the pump (answers counts those it took); adjust may change
+// the links first (count what they deliver, stop the run).
+template <class Run>
+struct DrivenRun {
+    using Adjust = std::function<ScannerRunLinks(ScannerRunLinks, CStopToken& stop)>;
+    DrivenRun(StandInScanner& scanner, DWORD quietMs, const Adjust& adjust = nullptr)
+        : run(Adjusted(scanner.Links([this](const BYTE* record) { return Taken(record); }, quietMs), adjust), stop,
+              notes)
+    {
+    }
+    bool Taken(const BYTE* record)
+    {
+        const bool taken = run.OnScannerRecord(record);
+        answers += taken;
+        return taken;
+    }
+    ScannerRunLinks Adjusted(ScannerRunLinks links, const Adjust& adjust)
+    {
+        return adjust ? adjust(std::move(links), stop) : links;
+    }
+
+    CStopToken stop;
+    Notes notes;
+    int answers = 0;
+    Run run;
+};
+
 // Startup entries of the machine's Run key that point nowhere, each found by
 // a scan of category 0 and removed through a confirming scanner (each gets
 // its record and backup in the recover list) or ignored through it.
@@ -321,28 +349,21 @@ TEST_P(RecoverRunsBothScanners, RestoresTheChosenEntryAndTheListKeepsTheOther)
     ASSERT_EQ(1u, chosen.size());
 
     StandInScanner scanner(ModeOf(GetParam()));
-    CStopToken stop;
-    Notes notes;
-    int answers = 0;
-    CRecoverRun* running = nullptr;
-    CRecoverRun run(scanner.Links([&](const BYTE* record) { return running->OnScannerRecord(record) && ++answers; },
-                                  8000),
-                    stop, notes);
-    running = &run;
-    const RecoverRunOutcome outcome = run.Restore({list.records, list.shown, chosen});
+    DrivenRun<CRecoverRun> driven(scanner, 8000);
+    const RecoverRunOutcome outcome = driven.run.Restore({list.records, list.shown, chosen});
 
     EXPECT_EQ(chosen, outcome.left);
     EXPECT_FALSE(outcome.stopped);
     EXPECT_TRUE(planted.There(0)) << "restored";
     EXPECT_FALSE(planted.There(1)) << "not chosen";
     if (GetParam())
-        EXPECT_EQ(0, answers) << "a scanner of the suite's records confirms nothing";
+        EXPECT_EQ(0, driven.answers) << "a scanner of the suite's records confirms nothing";
     else
-        EXPECT_GE(answers, 2) << "the restore and the rewrite's record confirmed";
+        EXPECT_GE(driven.answers, 2) << "the restore and the rewrite's record confirmed";
     const std::wstring text = ListText();
     EXPECT_EQ(std::wstring::npos, text.find(GetParam() ? L"VtrRunRecoverP0" : L"VtrRunRecoverC0"));
     EXPECT_NE(std::wstring::npos, text.find(GetParam() ? L"VtrRunRecoverP1" : L"VtrRunRecoverC1"));
-    EXPECT_EQ(std::vector<std::wstring>{L"1"}, notes.counts);
+    EXPECT_EQ(std::vector<std::wstring>{L"1"}, driven.notes.counts);
 }
 
 // Records whose entries are nowhere in the registry (so no effect can show),
@@ -362,13 +383,8 @@ TEST_F(RecoverRuns, OnlyTheConfirmedRecordLeavesAndALateAnswerChangesNothing)
     ReadList list;
     ASSERT_EQ(3u, list.records.size());
     StandInScanner scanner(L"", kRecoverScript);
-    CStopToken stop;
-    Notes notes;
-    CRecoverRun* running = nullptr;
-    CRecoverRun run(scanner.Links([&](const BYTE* record) { return running->OnScannerRecord(record); }, 2000), stop,
-                    notes);
-    running = &run;
-    const RecoverRunOutcome outcome = run.Restore({list.records, list.shown, {0, 1, 2}});
+    DrivenRun<CRecoverRun> driven(scanner, 2000);
+    const RecoverRunOutcome outcome = driven.run.Restore({list.records, list.shown, {0, 1, 2}});
     EXPECT_EQ(std::vector<size_t>{0}, outcome.left);
     const std::wstring text = ListText();
     EXPECT_EQ(std::wstring::npos, text.find(L"VtrRunGoneA"));
@@ -382,7 +398,7 @@ TEST_F(RecoverRuns, OnlyTheConfirmedRecordLeavesAndALateAnswerChangesNothing)
     wcscpy(late.valueName, L"-");
     wcscpy(late.data, L"-");
     wcscpy(late.categoryOrBackup, L"-");
-    EXPECT_FALSE(run.OnScannerRecord(reinterpret_cast<const BYTE*>(&late)));
+    EXPECT_FALSE(driven.run.OnScannerRecord(reinterpret_cast<const BYTE*>(&late)));
     EXPECT_EQ(text, ListText());
 }
 
@@ -396,13 +412,11 @@ TEST_F(RecoverRuns, AStopEndsTheRequestsAndTheWait)
     ReadList list;
     {
         StandInScanner scanner(L"", "");
-        CStopToken stop;
-        Notes notes;
         int delivered = 0;
-        CRecoverRun run(Counting(scanner.Links([](const BYTE*) { return false; }, 600000),
-                                 suite::kRecoverRegistryEntry, delivered, [&](int) { stop.Request(); }),
-                        stop, notes);
-        const RecoverRunOutcome outcome = run.Restore({list.records, list.shown, {0, 1, 2}});
+        DrivenRun<CRecoverRun> driven(scanner, 600000, [&](ScannerRunLinks links, CStopToken& stop) {
+            return Counting(links, suite::kRecoverRegistryEntry, delivered, [&stop](int) { stop.Request(); });
+        });
+        const RecoverRunOutcome outcome = driven.run.Restore({list.records, list.shown, {0, 1, 2}});
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(1, delivered);
         EXPECT_TRUE(outcome.left.empty());
@@ -410,17 +424,16 @@ TEST_F(RecoverRuns, AStopEndsTheRequestsAndTheWait)
     }
     {
         StandInScanner scanner(L"", "");
-        CStopToken stop;
-        Notes notes;
         int delivered = 0, pumped = 0;
-        ScannerRunLinks links = Counting(scanner.Links([](const BYTE*) { return false; }, 600000),
-                                         suite::kRecoverRegistryEntry, delivered, nullptr);
-        links.pump = [&] {
-            if (delivered == 3 && ++pumped == 5)
-                stop.Request();
-        };
-        CRecoverRun run(links, stop, notes);
-        const RecoverRunOutcome outcome = run.Restore({list.records, list.shown, {0, 1, 2}});
+        DrivenRun<CRecoverRun> driven(scanner, 600000, [&](ScannerRunLinks links, CStopToken& stop) {
+            links = Counting(links, suite::kRecoverRegistryEntry, delivered, nullptr);
+            links.pump = [&delivered, &pumped, &stop] {
+                if (delivered == 3 && ++pumped == 5)
+                    stop.Request();
+            };
+            return links;
+        });
+        const RecoverRunOutcome outcome = driven.run.Restore({list.records, list.shown, {0, 1, 2}});
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(3, delivered);
         EXPECT_TRUE(outcome.left.empty());
@@ -511,16 +524,11 @@ TEST_P(IgnoreRunsBothScanners, TakesTheChosenEntryOffTheIgnoreList)
     StandInScanner scanner(ModeOf(GetParam()));
     std::vector<IgnoredEntry> listed = Listed(scanner, planted);
     ASSERT_EQ(2u, listed.size()) << "both values are on the ignore list";
-    CStopToken stop;
-    Notes notes;
-    CIgnoreListRun* running = nullptr;
-    CIgnoreListRun run(scanner.Links([&](const BYTE* record) { return running->OnScannerRecord(record); }, 8000),
-                       stop, notes);
-    running = &run;
-    const IgnoreRunOutcome outcome = run.TakeOff({listed[0]});
+    DrivenRun<CIgnoreListRun> driven(scanner, 8000);
+    const IgnoreRunOutcome outcome = driven.run.TakeOff({listed[0]});
     EXPECT_EQ(std::vector<size_t>{0}, outcome.takenOff);
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_EQ(std::vector<std::wstring>{L"1"}, notes.counts);
+    EXPECT_EQ(std::vector<std::wstring>{L"1"}, driven.notes.counts);
 
     suite::RCPipeRecord listing{};
     listing.code = suite::kIgnoreListEntry;
@@ -531,7 +539,7 @@ TEST_P(IgnoreRunsBothScanners, TakesTheChosenEntryOffTheIgnoreList)
     }
     EXPECT_FALSE(first) << "taken off";
     EXPECT_TRUE(second) << "still ignored";
-    run.TakeOff({listed[1]});
+    driven.run.TakeOff({listed[1]});
 }
 
 IgnoredEntry Scripted(const wchar_t* name)
@@ -549,28 +557,18 @@ TEST(IgnoreRuns, OnlyConfirmedEntriesCountAndAStopSendsNoMore)
     const std::vector<IgnoredEntry> entries{Scripted(L"VtrRunIgnA"), Scripted(L"VtrRunIgnB"), Scripted(L"VtrRunIgnC")};
     {
         StandInScanner scanner(L"", script);
-        CStopToken stop;
-        Notes notes;
-        CIgnoreListRun* running = nullptr;
-        CIgnoreListRun run(scanner.Links([&](const BYTE* record) { return running->OnScannerRecord(record); }, 2000),
-                           stop, notes);
-        running = &run;
-        const IgnoreRunOutcome outcome = run.TakeOff(entries);
+        DrivenRun<CIgnoreListRun> driven(scanner, 2000);
+        const IgnoreRunOutcome outcome = driven.run.TakeOff(entries);
         EXPECT_EQ(std::vector<size_t>{0}, outcome.takenOff);
         EXPECT_FALSE(outcome.stopped);
     }
     {
         StandInScanner scanner(L"", script);
-        CStopToken stop;
-        Notes notes;
         int delivered = 0;
-        CIgnoreListRun* running = nullptr;
-        CIgnoreListRun run(Counting(scanner.Links([&](const BYTE* record) { return running->OnScannerRecord(record); },
-                                                  600000),
-                                    suite::kUnignoreRegistryEntry, delivered, [&](int) { stop.Request(); }),
-                           stop, notes);
-        running = &run;
-        const IgnoreRunOutcome outcome = run.TakeOff(entries);
+        DrivenRun<CIgnoreListRun> driven(scanner, 600000, [&](ScannerRunLinks links, CStopToken& stop) {
+            return Counting(links, suite::kUnignoreRegistryEntry, delivered, [&stop](int) { stop.Request(); });
+        });
+        const IgnoreRunOutcome outcome = driven.run.TakeOff(entries);
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(1, delivered);
     }
