@@ -138,7 +138,6 @@ ScannerRunLinks CRegistryListPage::PageRunLinks()
     ScannerRunLinks links;
     links.send = [](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof request); };
     links.pump = [] { PumpWaitingMessages(); };
-    links.quietMs = kAnswerWaitMs;
     return links;
 }
 

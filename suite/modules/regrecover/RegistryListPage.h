@@ -28,10 +28,6 @@ public:
 
     static constexpr UINT_PTR kReadTimer = 999;
     static constexpr UINT_PTR kLayoutTimer = 998;
-    // The longest a walk waits for the scanner's next answer or the next
-    // effect it sees: below the frame's bound on its wait for the page at
-    // closing.
-    static constexpr DWORD kAnswerWaitMs = 8000;
 
 protected:
     // className names the page in its log lines ("CRCRecoverDlg").

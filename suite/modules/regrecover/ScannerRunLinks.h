@@ -18,8 +18,11 @@ struct ScannerRunLinks {
     std::function<bool(const RCPipeRecord&)> send;
     // Serves the run's thread: after each request and while a run waits.
     std::function<void()> pump;
-    // The longest a run waits without an answer or a newly seen effect.
-    DWORD quietMs = 8000;
+    // The longest a run waits without an answer or a newly seen effect: the
+    // pages' bound is below the frame's bound on its wait for a page at
+    // closing.
+    static constexpr DWORD kPageQuietMs = 8000;
+    DWORD quietMs = kPageQuietMs;
 };
 
 // A page's sink of its runs' texts: the notes (status lines) go to the

@@ -349,7 +349,7 @@ TEST_P(RecoverRunsBothScanners, RestoresTheChosenEntryAndTheListKeepsTheOther)
     ASSERT_EQ(1u, chosen.size());
 
     StandInScanner scanner(ModeOf(GetParam()));
-    DrivenRun<CRecoverRun> driven(scanner, 8000);
+    DrivenRun<CRecoverRun> driven(scanner, ScannerRunLinks::kPageQuietMs);
     const RecoverRunOutcome outcome = driven.run.Restore({list.records, list.shown, chosen});
 
     EXPECT_EQ(chosen, outcome.left);
@@ -524,7 +524,7 @@ TEST_P(IgnoreRunsBothScanners, TakesTheChosenEntryOffTheIgnoreList)
     StandInScanner scanner(ModeOf(GetParam()));
     std::vector<IgnoredEntry> listed = Listed(scanner, planted);
     ASSERT_EQ(2u, listed.size()) << "both values are on the ignore list";
-    DrivenRun<CIgnoreListRun> driven(scanner, 8000);
+    DrivenRun<CIgnoreListRun> driven(scanner, ScannerRunLinks::kPageQuietMs);
     const IgnoreRunOutcome outcome = driven.run.TakeOff({listed[0]});
     EXPECT_EQ(std::vector<size_t>{0}, outcome.takenOff);
     EXPECT_FALSE(outcome.stopped);
