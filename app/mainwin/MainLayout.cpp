@@ -124,6 +124,8 @@ void CVantorelDlg::SetUpSkinsAndFonts()
 
     for (int id : kLabelIds)
         BoundLabel(*this, id)->SetBkColor(kWhite);
+    for (CColorStatic* label : m_reportsPage.Labels())
+        label->SetBkColor(kWhite);
     // The title in the painter's title font, black on the header band.
     m_title.SetFont(&m_pDlgBitmaps->m_fontTitle);
     m_title.SetTextColor(RGB(0, 0, 0));
@@ -223,18 +225,19 @@ void CVantorelDlg::DressBoostPage()
 
 void CVantorelDlg::DressReportsPage()
 {
-    m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                           IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                           IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
-    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
-    m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
-    m_reportHistory.ClearSelectAll();
-    LoadCheckBox(m_reportHistory.m_selectAll, false);
-    BoundLabel(*this, IDC_HISTORY_TITLE)->SetFont(theApp.m_pSize12BoldFont);
-    BoundLabel(*this, IDC_HISTORY_TITLE)->SetTextColor(kNearBlack);
-    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetFont(theApp.m_pSize15Font);
-    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetTextColor(kNearBlack);
-    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetWindowText(L"Select All");
+    CReportsPage& page = m_reportsPage;
+    page.m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                                IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
+                                IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
+    page.m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
+    page.m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
+    page.m_history.ClearSelectAll();
+    LoadCheckBox(page.m_history.m_selectAll, false);
+    page.m_title.SetFont(theApp.m_pSize12BoldFont);
+    page.m_title.SetTextColor(kNearBlack);
+    page.m_selectAllLabel.SetFont(theApp.m_pSize15Font);
+    page.m_selectAllLabel.SetTextColor(kNearBlack);
+    page.m_selectAllLabel.SetWindowText(L"Select All");
 }
 
 void CVantorelDlg::LoadCheckBox(CBitmapButtonXP& box, bool set)

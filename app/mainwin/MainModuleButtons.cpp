@@ -79,7 +79,7 @@ void CVantorelDlg::FocusCurrentPageButton()
     int page = IDC_BTN_HOME;
     if (m_bBoostMode != 1)
         page = IDC_BTN_DUPLICATE;
-    else if (CWnd* history = Item(IDC_HISTORY_LIST); history && history->IsWindowVisible())
+    else if (m_reportsPage.IsShown())
         page = IDC_BTN_REPORTS;
     if (CWnd* button = Item(page); button && button->IsWindowEnabled())
         GotoDlgCtrl(button);

@@ -40,7 +40,7 @@ void CVantorelDlg::EnsureReportsPage()
     MakePageOnce(*this, m_bReportsPageMade, IDD_MAIN_REPORTS_PAGE, L"CVantorelDlg::EnsureReportsPage", [&] {
         DressReportsPage();
         PlaceReportsPage();
-        m_reportHistory.AddColumns();
+        m_reportsPage.m_history.AddColumns();
     });
 }
 

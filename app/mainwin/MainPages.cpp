@@ -55,9 +55,7 @@ void CVantorelDlg::ShowReportsControls(bool show)
         EnsureReportsPage();
     else if (!m_bReportsPageMade)
         return; // not made yet: nothing to hide
-    ShowIds({IDC_HISTORY_LIST, IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL, IDC_BTN_DELETE_LOG,
-             IDC_HISTORY_SELECT_ALL_LABEL},
-            show ? SW_SHOW : SW_HIDE);
+    m_reportsPage.Show(show);
 }
 
 void CVantorelDlg::ShowBoostControls()
@@ -147,7 +145,7 @@ void CVantorelDlg::OnBnClickedBtnHome()
 {
     Guarded({L"CVantorelDlg::OnBnClickedBtnHome"}, [&] {
         if (!m_bHomeShown)
-            ShowIds({IDC_HISTORY_LIST}, SW_HIDE);
+            ShowControls({&m_reportsPage.m_history.m_list}, SW_HIDE);
         ShowHomePageControls();
         HideBoostControls();
         if (m_pDuplicatePage)

@@ -1,15 +1,33 @@
 #include "app/mainwin/MainWindowControls.h"
 #include <iterator>
 
-namespace {
-
-// The control with that id to its member, when it exists and is not bound yet.
-void Bind(CVantorelDlg& window, int id, CWnd& control)
+void BindControl(CWnd& window, int id, CWnd& control)
 {
     if (control.m_hWnd)
         return;
     if (HWND made = ::GetDlgItem(window.m_hWnd, id))
         control.SubclassWindow(made);
+}
+
+void ShowControls(std::initializer_list<CWnd*> controls, int command)
+{
+    for (CWnd* control : controls)
+        if (control->m_hWnd)
+            control->ShowWindow(command);
+}
+
+void EnableMadeControls(std::initializer_list<CWnd*> controls, bool enable)
+{
+    for (CWnd* control : controls)
+        if (control->m_hWnd)
+            control->EnableWindow(enable);
+}
+
+namespace {
+
+void Bind(CVantorelDlg& window, int id, CWnd& control)
+{
+    BindControl(window, id, control);
 }
 
 } // namespace
@@ -29,14 +47,12 @@ void BindMainWindowControls(CVantorelDlg& window)
     Bind(window, IDC_BTN_CLEAN, window.m_btnClean);
     Bind(window, IDC_BTN_CLEAN2, window.m_btnClean2);
     Bind(window, IDC_BTN_BOOST, window.m_btnBoost);
-    Bind(window, IDC_BTN_DELETE_LOG, window.m_btnDeleteLog);
     Bind(window, IDC_BTN_HELP, window.m_btnHelp);
     Bind(window, IDC_BTN_MINIMIZE, window.m_btnMinimize);
     Bind(window, IDC_BTN_CLOSE, window.m_btnClose);
     for (int m = 0; m < kModuleCount; ++m)
         Bind(window, kModules[m].runMark, window.m_runMarkBoxes[m]);
-    Bind(window, IDC_HISTORY_SELECT_ALL, window.m_reportHistory.m_selectAll);
-    Bind(window, IDC_HISTORY_LIST, window.m_reportHistory.m_list);
+    window.m_reportsPage.Bind(window);
 }
 
 CColorStatic* BoundLabel(CVantorelDlg& window, int id)

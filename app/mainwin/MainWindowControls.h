@@ -4,6 +4,7 @@
 #pragma once
 #include "app/mainwin/MainWindowIds.h"
 #include "app/mainwin/VantorelDlg.h"
+#include <initializer_list>
 
 inline constexpr UINT kAboutCommand = 0x10;
 inline constexpr UINT_PTR kMemoryTimer = 13;
@@ -25,7 +26,6 @@ inline constexpr int kLabelIds[] = {
     IDC_MODULE_NAME_RC, IDC_MODULE_NAME_PC, IDC_MODULE_NAME_IO, IDC_MODULE_NAME_RO,
     IDC_MODULE_RESULT_RC, IDC_MODULE_RESULT_PC, IDC_MODULE_RESULT_IO, IDC_MODULE_RESULT_RO,
     IDC_SCANNING_RC, IDC_SCANNING_PC, IDC_SCANNING_IO, IDC_SCANNING_RO,
-    IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL_LABEL,
     IDC_HELP_LABEL, IDC_ROW_HEADING_1, IDC_ROW_HEADING_2, IDC_ROW_HEADING_3,
 };
 inline constexpr int kNavigationIds[] = {IDC_BTN_HOME,    IDC_BTN_SETTINGS, IDC_BTN_DUPLICATE, IDC_BTN_SCHEDULER,
@@ -61,6 +61,12 @@ inline constexpr ModuleControls kModules[kModuleCount] = {
 };
 
 inline constexpr int kHealthPictureIds[] = {IDC_HEALTH_1, IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5};
+
+// The control with that id to its member, when it is made and not bound yet.
+void BindControl(CWnd& window, int id, CWnd& control);
+// Shows or hides the controls that are made.
+void ShowControls(std::initializer_list<CWnd*> controls, int command);
+void EnableMadeControls(std::initializer_list<CWnd*> controls, bool enable);
 
 // Binds the window's controls to its members: those made since the last call
 // (template 102's at the start, a page's when it is made).

@@ -23,7 +23,7 @@
 #include "controls/xSkinButtonNew.h"
 #include "app/mainwin/BoostRequest.h"
 #include "app/mainwin/MainModuleWindows.h"
-#include "app/mainwin/ReportHistoryList.h"
+#include "app/mainwin/ReportsPage.h"
 #include <memory>
 #include <atomic> // the duplicate finder page
 
@@ -213,12 +213,12 @@ public:
     CStatic m_titlePicture;   // the header band, placed by the skin painter
     CColorStatic m_title;
     CxSkinButton m_buttons[24];
-    CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost, m_btnDeleteLog;
+    CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost;
     CxSkinButtonNew m_btnStop2, m_btnClean2;
     CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
     CColorStatic m_labels[64];
     CBitmapButtonXP m_runMarkBoxes[kModuleCount];
-    CReportHistoryList m_reportHistory; // the Reports page's list
+    CReportsPage m_reportsPage;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
