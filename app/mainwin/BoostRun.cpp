@@ -146,7 +146,7 @@ void CVantorelDlg::ShowStopping()
         return;
     const int module = m_pBoostRun->m_runningStep;
     if (module >= 0 && module < kModuleCount)
-        SetDlgItemText(kModules[module].moduleResult, L"Stopping...");
+        m_boostPage.m_rows[module].result.SetWindowText(L"Stopping...");
 }
 
 void CVantorelDlg::EndBoostScan()

@@ -86,10 +86,10 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
         return BoostStepResult::NotRun;
     }
     run.OnWindowThread([this, &run, module, startText] {
-        const ModuleControls& m = kModules[module];
-        SetDlgItemText(m.moduleResult, startText);
+        CBoostPage::Row& row = m_boostPage.m_rows[module];
+        row.result.SetWindowText(startText);
         run.m_progress[module].Draw();
-        ShowIds({m.progress, m.scanning}, SW_SHOW);
+        ShowControls({&run.m_progress[module], &row.scanning}, SW_SHOW);
     });
     if (g_bStopScan)
         CLastScanReport().Write(m.section, kScanStopped);
@@ -110,8 +110,7 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
             CLastScanReport().Write(m.section, details);
     // A step that did not do its work shows the stopped mark, never the done one.
     run.OnWindowThread([this, &run, module, done = result == BoostStepResult::Done] {
-        const ModuleControls& m = kModules[module];
-        ShowIds({m.progress, m.scanning}, SW_HIDE);
+        ShowControls({&run.m_progress[module], &m_boostPage.m_rows[module].scanning}, SW_HIDE);
         run.m_progress[module].Stop();
         CPictureExLogo& mark = done ? run.m_done[module] : run.m_stopped[module];
         mark.Draw();
@@ -128,9 +127,9 @@ void CVantorelDlg::RunBoostScan()
     const BoostRunRequest& request = run.m_request;
     run.OnWindowThread([this, request] {
         for (int m = 0; m < kModuleCount; ++m) {
-            ShowIds({kModules[m].done, kModules[m].stopped}, SW_HIDE);
-            SetDlgItemText(kModules[m].moduleResult,
-                           request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+            ShowControls({&m_pBoostRun->m_done[m], &m_pBoostRun->m_stopped[m]}, SW_HIDE);
+            m_boostPage.m_rows[m].result.SetWindowText(request.modules[m] ? kModules[m].chosenText
+                                                                           : L"This option is not selected.");
         }
     });
     GetBackupDBFile(L"VeltrixScanReportDB");

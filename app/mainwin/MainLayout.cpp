@@ -124,6 +124,8 @@ void CVantorelDlg::SetUpSkinsAndFonts()
 
     for (int id : kLabelIds)
         BoundLabel(*this, id)->SetBkColor(kWhite);
+    for (CColorStatic* label : m_boostPage.Labels())
+        label->SetBkColor(kWhite);
     for (CColorStatic* label : m_reportsPage.Labels())
         label->SetBkColor(kWhite);
     // The title in the painter's title font, black on the header band.
@@ -208,19 +210,19 @@ void CVantorelDlg::SetUpSkinsAndFonts()
 
 void CVantorelDlg::DressBoostPage()
 {
-    for (const ModuleControls& module : kModules) {
-        DetailLinkSkin(*BoundButton(*this, module.moduleDetail), IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK,
-                       &m_fontDetailLink);
-        BoundLabel(*this, module.moduleName)->SetFont(&m_fontModuleName);
-        BoundLabel(*this, module.moduleResult)->SetFont(&m_fontModuleResult);
-        for (int id : {module.moduleName, module.moduleResult})
-            BoundLabel(*this, id)->SetTextColor(kModuleGrey);
-        BoundLabel(*this, module.scanning)->SetTextColor(RGB(204, 0, 0));
+    CBoostPage& page = m_boostPage;
+    for (CBoostPage::Row& row : page.m_rows) {
+        DetailLinkSkin(row.detail, IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK, &m_fontDetailLink);
+        row.name.SetFont(&m_fontModuleName);
+        row.result.SetFont(&m_fontModuleResult);
+        for (CColorStatic* label : {&row.name, &row.result})
+            label->SetTextColor(kModuleGrey);
+        row.scanning.SetTextColor(RGB(204, 0, 0));
     }
-    BoundLabel(*this, IDC_BOOST_HEADING)->SetFont(&m_fontScanResult);
-    BoundLabel(*this, IDC_BOOST_HEADING)->SetTextColor(kLabelGrey);
-    BoundLabel(*this, IDC_ISSUE_COUNT)->SetFont(&m_fontIssueCount);
-    BoundLabel(*this, IDC_ISSUE_COUNT)->SetTextColor(RGB(165, 8, 1));
+    page.m_heading.SetFont(&m_fontScanResult);
+    page.m_heading.SetTextColor(kLabelGrey);
+    page.m_issueCount.SetFont(&m_fontIssueCount);
+    page.m_issueCount.SetTextColor(RGB(165, 8, 1));
 }
 
 void CVantorelDlg::DressReportsPage()

@@ -2,6 +2,7 @@
 // home page with its health level and last results, Stop, and the entry of
 // a run the schedule started.
 #include "app/VantorelApp.h"
+#include "app/mainwin/BoostRun.h"
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/HealthLevel.h"
 #include "app/mainwin/MainWindowControls.h"
@@ -62,14 +63,11 @@ void CVantorelDlg::ShowBoostControls()
 {
     EnsureBoostPage();
     ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
-    ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_SHOW);
-    for (const ModuleControls& m : kModules) {
-        ShowIds({m.moduleName, m.moduleResult, m.moduleDetail}, SW_SHOW);
-        ShowIds({m.done}, SW_HIDE);
-    }
+    m_boostPage.Show(true);
+    if (m_pBoostRun)
+        for (CPictureExLogo& done : m_pBoostRun->m_done)
+            ShowControls({&done}, SW_HIDE);
     ShowReportsControls(false);
-    for (int i = 0; i < 5; ++i)
-        ShowIds({IDC_LINE_1 + i}, SW_SHOW);
     m_bBoostShown = 1;
 }
 
@@ -78,11 +76,10 @@ void CVantorelDlg::HideBoostControls()
     ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
     if (!m_bBoostPageMade)
         return; // not made yet: nothing more to hide
-    ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_HIDE);
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.moduleName, m.moduleResult, m.moduleDetail, m.done, m.stopped}, SW_HIDE);
-    for (int i = 0; i < 5; ++i)
-        ShowIds({IDC_LINE_1 + i}, SW_HIDE);
+    m_boostPage.Show(false);
+    if (m_pBoostRun)
+        for (int m = 0; m < kModuleCount; ++m)
+            ShowControls({&m_pBoostRun->m_done[m], &m_pBoostRun->m_stopped[m]}, SW_HIDE);
 }
 
 void CVantorelDlg::HideHomePageControls()
@@ -134,9 +131,10 @@ void CVantorelDlg::EnableControls(bool enable)
     Guarded({L"CVantorelDlg::EnableControls"}, [&] {
         EnableIds({IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY, IDC_BTN_SCHEDULER,
                    IDC_BTN_FRESHLINE, IDC_BTN_EXPORT, IDC_BTN_SETTINGS, IDC_BTN_HOME, IDC_BTN_PRODUCT_INFO,
-                   IDC_BTN_DUPLICATE, IDC_MODULE_DETAIL_RC, IDC_MODULE_DETAIL_PC, IDC_BTN_REPORTS,
-                   IDC_MODULE_DETAIL_IO, IDC_MODULE_DETAIL_RO},
+                   IDC_BTN_DUPLICATE, IDC_BTN_REPORTS},
                   enable);
+        for (CBoostPage::Row& row : m_boostPage.m_rows)
+            EnableMadeControls({&row.detail}, enable);
         m_btnBoost.SetWindowText(enable ? kIdleBoostCaption : kRunningBoostCaption);
     });
 }
@@ -208,8 +206,8 @@ void CVantorelDlg::DoScheduleScan()
         registry.Set64BitView(TRUE);
         registry.Set(product, L"SystemTrayFlag", DWORD(0));
         for (int m = 0; m < kModuleCount; ++m)
-            SetDlgItemText(kModules[m].moduleResult,
-                           request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+            m_boostPage.m_rows[m].result.SetWindowText(request.modules[m] ? kModules[m].chosenText
+                                                                           : L"This option is not selected.");
         AddLogEntry(origin == BoostRunOrigin::Scheduled ? L"Scheduled boost run started from the schedule"
                                                         : L"Scheduled boost run started from the settings");
         BeginBoostRun(request, THREAD_PRIORITY_NORMAL);

@@ -52,6 +52,7 @@ void BindMainWindowControls(CVantorelDlg& window)
     Bind(window, IDC_BTN_CLOSE, window.m_btnClose);
     for (int m = 0; m < kModuleCount; ++m)
         Bind(window, kModules[m].runMark, window.m_runMarkBoxes[m]);
+    window.m_boostPage.Bind(window);
     window.m_reportsPage.Bind(window);
 }
 

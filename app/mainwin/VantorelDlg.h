@@ -21,6 +21,7 @@
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "controls/xSkinButtonNew.h"
+#include "app/mainwin/BoostPage.h"
 #include "app/mainwin/BoostRequest.h"
 #include "app/mainwin/MainModuleWindows.h"
 #include "app/mainwin/ReportsPage.h"
@@ -218,6 +219,7 @@ public:
     CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
     CColorStatic m_labels[64];
     CBitmapButtonXP m_runMarkBoxes[kModuleCount];
+    CBoostPage m_boostPage;
     CReportsPage m_reportsPage;
 
 protected:
