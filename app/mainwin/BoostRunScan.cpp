@@ -56,7 +56,7 @@ UINT CVantorelDlg::BoostScanThread(LPVOID window)
 void CVantorelDlg::SetRunMark(BoostModule module, bool set)
 {
     m_bRunMarks[module] = set ? 1 : 0;
-    LoadCheckBox(m_runMarkBoxes[module], set);
+    LoadCheckBox(m_homePage.m_rows[module].runMark, set);
     EnableHomeRow(module, set);
 }
 
@@ -66,11 +66,12 @@ void CVantorelDlg::CopyReportToHomeRow(BoostModule module)
     // A result the program folder did not take is not shown as an earlier
     // run's record: the row says it was not recorded.
     const bool recorded = report.CanWrite();
-    SetDlgItemText(kModules[module].date, recorded ? report.ReadDate(kModules[module].section) : CLastScanReport::Today());
-    SetDlgItemText(kModules[module].result,
-                   recorded ? report.ReadDetails(kModules[module].section) : CString(kLastScanNotRecordedShort));
-    if (CWnd* details = Item(kModules[module].result))
-        details->Invalidate();
+    CHomePage::Row& row = m_homePage.m_rows[module];
+    const LPCWSTR section = kModules[module].section;
+    row.date.SetWindowText(recorded ? report.ReadDate(section) : CLastScanReport::Today());
+    row.result.SetWindowText(recorded ? report.ReadDetails(section) : CString(kLastScanNotRecordedShort));
+    if (row.result.m_hWnd)
+        row.result.Invalidate();
 }
 
 BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText, BoostStepResult (*step)(CBoostRun&))
@@ -173,11 +174,11 @@ void CVantorelDlg::EndBoostRunOnWorker()
         m_bBoostShown = 0;
         ShowHomePageControls();
         m_btnStop.ShowWindow(SW_HIDE);
-        ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+        m_btnStop2.ShowWindow(SW_HIDE);
         ShowRunAnimation(IDC_SCAN_ANIMATION, false);
         m_btnScan.ShowWindow(SW_HIDE);
         m_btnClean.ShowWindow(SW_SHOW);
         if (nothingFound)
-            EnableIds({IDC_DETAIL_RC}, false);
+            EnableMadeControls({&m_homePage.m_rows[kModuleRC].detail}, false);
     });
 }

@@ -34,32 +34,32 @@ void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"C
 // (also hover and focus); one mask for all. Once the window shows keyboard
 // cues, the focus also has a dotted frame of its own.
 struct NavigationFaces {
-    int id;
+    CxSkinButton CVantorelDlg::*button;
     UINT normal, pressed;
 };
 constexpr short kNavigationFocusMargin = 4;
 constexpr NavigationFaces kNavigationFaces[] = {
-    {IDC_BTN_SCHEDULER, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
-    {IDC_BTN_FRESHLINE, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
-    {IDC_BTN_EXPORT, IDB_NAV_EXPORT, IDB_NAV_EXPORT_PRESSED},
-    {IDC_BTN_DUPLICATE, IDB_NAV_DUPLICATE, IDB_NAV_DUPLICATE_PRESSED},
-    {IDC_BTN_SETTINGS, IDB_NAV_SETTINGS, IDB_NAV_SETTINGS_PRESSED},
-    {IDC_BTN_HOME, IDB_NAV_HOME, IDB_NAV_HOME_PRESSED},
-    {IDC_BTN_REPORTS, IDB_NAV_REPORTS, IDB_NAV_REPORTS_PRESSED},
-    {IDC_BTN_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO_PRESSED},
+    {&CVantorelDlg::m_btnScheduler, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
+    {&CVantorelDlg::m_btnFreshline, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
+    {&CVantorelDlg::m_btnExport, IDB_NAV_EXPORT, IDB_NAV_EXPORT_PRESSED},
+    {&CVantorelDlg::m_btnDuplicate, IDB_NAV_DUPLICATE, IDB_NAV_DUPLICATE_PRESSED},
+    {&CVantorelDlg::m_btnSettings, IDB_NAV_SETTINGS, IDB_NAV_SETTINGS_PRESSED},
+    {&CVantorelDlg::m_btnHome, IDB_NAV_HOME, IDB_NAV_HOME_PRESSED},
+    {&CVantorelDlg::m_btnReports, IDB_NAV_REPORTS, IDB_NAV_REPORTS_PRESSED},
+    {&CVantorelDlg::m_btnProductInfo, IDB_NAV_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO_PRESSED},
 };
 
 // The module buttons' faces (hidden buttons; the settings dialog opens the modules).
 struct ModuleButtonFaces {
-    int id;
+    CxSkinButton CVantorelDlg::*button;
     UINT normal, pressed;
     COLORREF caption;
 };
 constexpr ModuleButtonFaces kModuleButtonFaces[] = {
-    {IDC_BTN_REGISTRY, IDB_MODULE_REGISTRY, IDB_MODULE_REGISTRY_PRESSED, RGB(204, 0, 0)},
-    {IDC_BTN_INTERNET, IDB_MODULE_INTERNET, IDB_MODULE_INTERNET_PRESSED, RGB(255, 255, 255)},
-    {IDC_BTN_RAM, IDB_MODULE_RAM, IDB_MODULE_RAM_PRESSED, RGB(255, 255, 255)},
-    {IDC_BTN_PRIVACY, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
+    {&CVantorelDlg::m_btnRegistry, IDB_MODULE_REGISTRY, IDB_MODULE_REGISTRY_PRESSED, RGB(204, 0, 0)},
+    {&CVantorelDlg::m_btnInternet, IDB_MODULE_INTERNET, IDB_MODULE_INTERNET_PRESSED, RGB(255, 255, 255)},
+    {&CVantorelDlg::m_btnRam, IDB_MODULE_RAM, IDB_MODULE_RAM_PRESSED, RGB(255, 255, 255)},
+    {&CVantorelDlg::m_btnPrivacy, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
 };
 
 // The same face for every state.
@@ -122,8 +122,12 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     MakeFont(m_fontHelpLabel, 15, 6, 900);
     MakeFont(m_fontNavButton, 18, 8, 700);
 
-    for (int id : kLabelIds)
-        BoundLabel(*this, id)->SetBkColor(kWhite);
+    // Every label on white, those of the pages made later too.
+    for (CColorStatic* label : {&m_runLabel, &m_note, &m_description, &m_description2, &m_helpLabel,
+                                &m_rowHeadings[0], &m_rowHeadings[1], &m_rowHeadings[2]})
+        label->SetBkColor(kWhite);
+    for (CColorStatic* label : m_homePage.Labels())
+        label->SetBkColor(kWhite);
     for (CColorStatic* label : m_boostPage.Labels())
         label->SetBkColor(kWhite);
     for (CColorStatic* label : m_reportsPage.Labels())
@@ -156,15 +160,15 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     m_btnStop2.m_bDrawText = FALSE;
 
     for (const ModuleButtonFaces& faces : kModuleButtonFaces) {
-        CxSkinButton& button = *BoundButton(*this, faces.id);
+        CxSkinButton& button = this->*faces.button;
         button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.pressed, faces.pressed, IDB_MODULE_MASK, 0,
                        0, 0);
         button.SetFont(&m_fontModuleButton);
         button.SetTextColorA(faces.caption, faces.caption, faces.caption);
         button.SetCaptionBelow(TRUE);
     }
-    BoundButton(*this, IDC_BTN_REGISTRY)->SetTextFormat(DT_RIGHT | DT_VCENTER | DT_WORDBREAK);
-    BoundButton(*this, IDC_BTN_PRIVACY)->SetTextFormat(DT_LEFT | DT_TOP);
+    m_btnRegistry.SetTextFormat(DT_RIGHT | DT_VCENTER | DT_WORDBREAK);
+    m_btnPrivacy.SetTextFormat(DT_LEFT | DT_TOP);
     m_btnBoost.SetSkin(IDB_BOOST_BUTTON, IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_PRESSED,
                        IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_MASK, 0, 0, 0);
     m_btnBoost.SetWindowText(L"Click To Scan And Speed UP Your PC!");
@@ -172,40 +176,41 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     m_btnBoost.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     m_btnBoost.SetTextFormat(DT_BOTTOM);
     m_btnBoost.SetRaiseText(TRUE);
-    for (int id : {IDC_ROW_HEADING_1, IDC_ROW_HEADING_2, IDC_ROW_HEADING_3}) {
-        BoundLabel(*this, id)->SetFont(&m_fontRowHeading);
-        BoundLabel(*this, id)->SetTextColor(kModuleGrey);
+    for (CColorStatic& heading : m_rowHeadings) {
+        heading.SetFont(&m_fontRowHeading);
+        heading.SetTextColor(kModuleGrey);
     }
-    BoundLabel(*this, IDC_DESCRIPTION)->SetFont(&m_fontDescription);
-    BoundLabel(*this, IDC_HELP_LABEL)->SetFont(&m_fontHelpLabel);
+    m_description.SetFont(&m_fontDescription);
+    m_helpLabel.SetFont(&m_fontHelpLabel);
 
     for (const NavigationFaces& faces : kNavigationFaces) {
-        CxSkinButton& button = *BoundButton(*this, faces.id);
+        CxSkinButton& button = this->*faces.button;
         button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.normal, faces.pressed, IDB_NAV_MASK, 0, 0,
                        kNavigationFocusMargin);
         button.SetFont(&m_fontNavButton);
         button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     }
-    for (const ModuleControls& module : kModules) {
-        DetailLinkSkin(*BoundButton(*this, module.detail), IDB_LINK_DETAIL, IDB_LINK_DETAIL_MASK, &m_fontDetailLink);
-        for (int id : {module.name, module.date, module.result}) {
-            BoundLabel(*this, id)->SetFont(theApp.m_pSize17Font);
-            BoundLabel(*this, id)->SetTextColor(kLabelGrey);
-            BoundLabel(*this, id)->SetBkColor(kWhite);
+    CHomePage& home = m_homePage;
+    for (CHomePage::Row& row : home.m_rows) {
+        DetailLinkSkin(row.detail, IDB_LINK_DETAIL, IDB_LINK_DETAIL_MASK, &m_fontDetailLink);
+        for (CColorStatic* label : {&row.name, &row.date, &row.result}) {
+            label->SetFont(theApp.m_pSize17Font);
+            label->SetTextColor(kLabelGrey);
+            label->SetBkColor(kWhite);
         }
     }
     for (int m = 0; m < kModuleCount; ++m) {
         m_bRunMarks[m] = 0;
-        LoadCheckBox(m_runMarkBoxes[m], false);
+        LoadCheckBox(home.m_rows[m].runMark, false);
     }
-    for (int id : {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}) {
-        BoundLabel(*this, id)->SetFont(theApp.m_pSize15Font);
-        BoundLabel(*this, id)->SetTextColor(kLabelGrey);
+    for (CColorStatic* heading : {&home.m_headActivity, &home.m_headLast, &home.m_headDetails}) {
+        heading->SetFont(theApp.m_pSize15Font);
+        heading->SetTextColor(kLabelGrey);
     }
-    BoundLabel(*this, IDC_HOME_HEADING)->SetFont(theApp.m_pSize11Font);
-    BoundLabel(*this, IDC_HOME_HEADING)->SetTextColor(kLabelGrey);
-    BoundLabel(*this, IDC_NOTE)->SetFont(theApp.m_pSize15Font);
-    BoundLabel(*this, IDC_NOTE)->SetTextColor(kNearBlack);
+    home.m_heading.SetFont(theApp.m_pSize11Font);
+    home.m_heading.SetTextColor(kLabelGrey);
+    m_note.SetFont(theApp.m_pSize15Font);
+    m_note.SetTextColor(kNearBlack);
 }
 
 void CVantorelDlg::DressBoostPage()

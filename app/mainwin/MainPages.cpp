@@ -36,20 +36,6 @@ DWORD ReadDword(LPCWSTR subKey, LPCWSTR name, DWORD fallback)
 
 } // namespace
 
-void CVantorelDlg::ShowIds(std::initializer_list<int> ids, int command)
-{
-    for (int id : ids)
-        if (CWnd* control = Item(id))
-            control->ShowWindow(command);
-}
-
-void CVantorelDlg::EnableIds(std::initializer_list<int> ids, bool enable)
-{
-    for (int id : ids)
-        if (CWnd* control = Item(id))
-            control->EnableWindow(enable);
-}
-
 void CVantorelDlg::ShowReportsControls(bool show)
 {
     if (show)
@@ -62,7 +48,7 @@ void CVantorelDlg::ShowReportsControls(bool show)
 void CVantorelDlg::ShowBoostControls()
 {
     EnsureBoostPage();
-    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
+    ShowControls({&m_description, &m_description2}, SW_HIDE);
     m_boostPage.Show(true);
     if (m_pBoostRun)
         for (CPictureExLogo& done : m_pBoostRun->m_done)
@@ -73,7 +59,7 @@ void CVantorelDlg::ShowBoostControls()
 
 void CVantorelDlg::HideBoostControls()
 {
-    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
+    ShowControls({&m_description, &m_description2}, SW_HIDE);
     if (!m_bBoostPageMade)
         return; // not made yet: nothing more to hide
     m_boostPage.Show(false);
@@ -84,18 +70,13 @@ void CVantorelDlg::HideBoostControls()
 
 void CVantorelDlg::HideHomePageControls()
 {
-    ShowIds({IDC_HOME_HEADING, IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}, SW_HIDE);
-    for (int id : kHealthPictureIds)
-        ShowIds({id}, SW_HIDE);
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.runMark, m.name, m.date, m.result, m.detail}, SW_HIDE);
+    m_homePage.Show(false);
+    m_homePage.ShowHealth(-1);
 }
 
 void CVantorelDlg::ShowHomePageControls()
 {
-    ShowIds({IDC_HOME_HEADING, IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}, SW_SHOW);
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.runMark, m.name, m.date, m.result, m.detail}, SW_SHOW);
+    m_homePage.Show(true);
     ShowReportsControls(false);
     ShowHealthLevel();
 }
@@ -107,32 +88,30 @@ void CVantorelDlg::ShowHealthLevel()
     CString remaining;
     if (!registry.Get(kHomeSettingsKey, L"Home_RC_Details", remaining))
         remaining.Empty();
-    const int level = HealthLevelOf(remaining);
-    for (int i = 0; i < 5; ++i)
-        ShowIds({kHealthPictureIds[i]}, i == level ? SW_SHOW : SW_HIDE);
+    m_homePage.ShowHealth(HealthLevelOf(remaining));
 }
 
 void CVantorelDlg::EnableHomeRow(BoostModule module, bool enable)
 {
     const ModuleControls& m = kModules[module];
     Guarded({L"CVantorelDlg::EnableHome", m.section}, [&] {
-        EnableIds({m.runMark, m.name, m.date, m.result, m.detail}, enable);
+        m_homePage.EnableRow(module, enable);
     });
 }
 
 void CVantorelDlg::DisableHomeRowButtons()
 {
-    for (const ModuleControls& m : kModules)
-        EnableIds({m.detail, m.runMark}, false);
+    for (CHomePage::Row& row : m_homePage.m_rows)
+        EnableMadeControls({&row.detail, &row.runMark}, false);
 }
 
 void CVantorelDlg::EnableControls(bool enable)
 {
     Guarded({L"CVantorelDlg::EnableControls"}, [&] {
-        EnableIds({IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY, IDC_BTN_SCHEDULER,
-                   IDC_BTN_FRESHLINE, IDC_BTN_EXPORT, IDC_BTN_SETTINGS, IDC_BTN_HOME, IDC_BTN_PRODUCT_INFO,
-                   IDC_BTN_DUPLICATE, IDC_BTN_REPORTS},
-                  enable);
+        EnableMadeControls({&m_btnRegistry, &m_btnInternet, &m_btnRam, &m_btnPrivacy, &m_btnScheduler,
+                            &m_btnFreshline, &m_btnExport, &m_btnSettings, &m_btnHome, &m_btnProductInfo,
+                            &m_btnDuplicate, &m_btnReports},
+                           enable);
         for (CBoostPage::Row& row : m_boostPage.m_rows)
             EnableMadeControls({&row.detail}, enable);
         m_btnBoost.SetWindowText(enable ? kIdleBoostCaption : kRunningBoostCaption);
@@ -159,14 +138,14 @@ void CVantorelDlg::OnBnClickedBtnHome()
                               report.Path().Right(17) == L"LastScanReport.db";
         for (int m = 0; m < kModuleCount; ++m) {
             if (m_bNoScanYet)
-                SetDlgItemText(kModules[m].result, L"Scan not done.");
+                m_homePage.m_rows[m].result.SetWindowText(L"Scan not done.");
             else if (haveFile || !report.CanWrite())
                 CopyReportToHomeRow(BoostModule(m));
             else
-                SetDlgItemText(kModules[m].result, L"Scan not done.");
+                m_homePage.m_rows[m].result.SetWindowText(L"Scan not done.");
         }
         m_btnScan.Invalidate();
-        GotoDlgCtrl(Item(IDC_BTN_HOME));
+        GotoDlgCtrl(&m_btnHome);
         m_bBoostMode = 1;
     });
 }
@@ -174,7 +153,7 @@ void CVantorelDlg::OnBnClickedBtnHome()
 void CVantorelDlg::OnRunMark(BoostModule module)
 {
     m_bRunMarks[module] = !m_bRunMarks[module];
-    LoadCheckBox(m_runMarkBoxes[module], m_bRunMarks[module] != 0);
+    LoadCheckBox(m_homePage.m_rows[module].runMark, m_bRunMarks[module] != 0);
 }
 
 void CVantorelDlg::OnBnClickedBtnStop()

@@ -1,5 +1,5 @@
 #include "app/mainwin/MainWindowControls.h"
-#include <iterator>
+#include <utility>
 
 void BindControl(CWnd& window, int id, CWnd& control)
 {
@@ -23,51 +23,45 @@ void EnableMadeControls(std::initializer_list<CWnd*> controls, bool enable)
             control->EnableWindow(enable);
 }
 
-namespace {
-
-void Bind(CVantorelDlg& window, int id, CWnd& control)
-{
-    BindControl(window, id, control);
-}
-
-} // namespace
 
 void BindMainWindowControls(CVantorelDlg& window)
 {
-    static_assert(std::size(kLabelIds) <= 64 && std::size(kButtonIds) <= 24);
-    Bind(window, IDC_TITLE_PICTURE, window.m_titlePicture);
-    Bind(window, IDC_TITLE, window.m_title);
-    for (size_t i = 0; i < std::size(kLabelIds); ++i)
-        Bind(window, kLabelIds[i], window.m_labels[i]);
-    for (size_t i = 0; i < std::size(kButtonIds); ++i)
-        Bind(window, kButtonIds[i], window.m_buttons[i]);
-    Bind(window, IDC_BTN_SCAN, window.m_btnScan);
-    Bind(window, IDC_BTN_STOP, window.m_btnStop);
-    Bind(window, IDC_BTN_STOP2, window.m_btnStop2);
-    Bind(window, IDC_BTN_CLEAN, window.m_btnClean);
-    Bind(window, IDC_BTN_CLEAN2, window.m_btnClean2);
-    Bind(window, IDC_BTN_BOOST, window.m_btnBoost);
-    Bind(window, IDC_BTN_HELP, window.m_btnHelp);
-    Bind(window, IDC_BTN_MINIMIZE, window.m_btnMinimize);
-    Bind(window, IDC_BTN_CLOSE, window.m_btnClose);
-    for (int m = 0; m < kModuleCount; ++m)
-        Bind(window, kModules[m].runMark, window.m_runMarkBoxes[m]);
+    const std::pair<int, CWnd*> controls[] = {
+        {IDC_TITLE_PICTURE, &window.m_titlePicture},
+        {IDC_TITLE, &window.m_title},
+        {IDC_RUN_LABEL, &window.m_runLabel},
+        {IDC_NOTE, &window.m_note},
+        {IDC_DESCRIPTION, &window.m_description},
+        {IDC_DESCRIPTION_2, &window.m_description2},
+        {IDC_HELP_LABEL, &window.m_helpLabel},
+        {IDC_ROW_HEADING_1, &window.m_rowHeadings[0]},
+        {IDC_ROW_HEADING_2, &window.m_rowHeadings[1]},
+        {IDC_ROW_HEADING_3, &window.m_rowHeadings[2]},
+        {IDC_BTN_HOME, &window.m_btnHome},
+        {IDC_BTN_SETTINGS, &window.m_btnSettings},
+        {IDC_BTN_DUPLICATE, &window.m_btnDuplicate},
+        {IDC_BTN_SCHEDULER, &window.m_btnScheduler},
+        {IDC_BTN_FRESHLINE, &window.m_btnFreshline},
+        {IDC_BTN_REPORTS, &window.m_btnReports},
+        {IDC_BTN_EXPORT, &window.m_btnExport},
+        {IDC_BTN_PRODUCT_INFO, &window.m_btnProductInfo},
+        {IDC_BTN_REGISTRY, &window.m_btnRegistry},
+        {IDC_BTN_INTERNET, &window.m_btnInternet},
+        {IDC_BTN_RAM, &window.m_btnRam},
+        {IDC_BTN_PRIVACY, &window.m_btnPrivacy},
+        {IDC_BTN_SCAN, &window.m_btnScan},
+        {IDC_BTN_STOP, &window.m_btnStop},
+        {IDC_BTN_STOP2, &window.m_btnStop2},
+        {IDC_BTN_CLEAN, &window.m_btnClean},
+        {IDC_BTN_CLEAN2, &window.m_btnClean2},
+        {IDC_BTN_BOOST, &window.m_btnBoost},
+        {IDC_BTN_HELP, &window.m_btnHelp},
+        {IDC_BTN_MINIMIZE, &window.m_btnMinimize},
+        {IDC_BTN_CLOSE, &window.m_btnClose},
+    };
+    for (const auto& [id, control] : controls)
+        BindControl(window, id, *control);
+    window.m_homePage.Bind(window);
     window.m_boostPage.Bind(window);
     window.m_reportsPage.Bind(window);
-}
-
-CColorStatic* BoundLabel(CVantorelDlg& window, int id)
-{
-    for (size_t i = 0; i < std::size(kLabelIds); ++i)
-        if (kLabelIds[i] == id)
-            return &window.m_labels[i];
-    return id == IDC_TITLE ? &window.m_title : nullptr;
-}
-
-CxSkinButton* BoundButton(CVantorelDlg& window, int id)
-{
-    for (size_t i = 0; i < std::size(kButtonIds); ++i)
-        if (kButtonIds[i] == id)
-            return &window.m_buttons[i];
-    return nullptr;
 }
