@@ -148,7 +148,7 @@ void CDuplicatePage::OnRecoverExcludeFolders()
 void CDuplicatePage::OnSelectAllExcludes()
 {
     m_bExcludeAllChecked = !m_bExcludeAllChecked;
-    m_window.LoadCheckBox(m_excludeSelectAll, m_bExcludeAllChecked != 0);
+    LoadCheckBox(m_excludeSelectAll, m_bExcludeAllChecked != 0);
     for (int row = 0; row < m_excludeList.GetItemCount(); ++row)
         m_excludeList.SetCheck(row, m_bExcludeAllChecked);
 }
@@ -157,7 +157,7 @@ void CDuplicatePage::OnSelectAllDuplicates()
 {
     TakeTicksFromList();
     m_bResultAllChecked = !m_bResultAllChecked;
-    m_window.LoadCheckBox(m_resultSelectAll, m_bResultAllChecked != 0);
+    LoadCheckBox(m_resultSelectAll, m_bResultAllChecked != 0);
     // The first row of each group keeps its tick.
     m_finder.SetCopiesTicked(m_bResultAllChecked != 0);
     PutTicksIntoList();

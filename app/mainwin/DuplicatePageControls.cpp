@@ -107,9 +107,9 @@ void CDuplicatePage::Init()
     m_excludeList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
     HideDuplicateControls();
     m_bResultAllChecked = 1;
-    m_window.LoadCheckBox(m_resultSelectAll, true);
+    LoadCheckBox(m_resultSelectAll, true);
     m_bExcludeAllChecked = 0;
-    m_window.LoadCheckBox(m_excludeSelectAll, false);
+    LoadCheckBox(m_excludeSelectAll, false);
     m_hintSelected.SetFont(theApp.m_pSize17Font);
     m_hintSelected.SetWindowText(L"Duplicate Files are Shown as selected.");
     m_hintClean.SetFont(theApp.m_pSize17Font);

@@ -247,14 +247,6 @@ void CVantorelDlg::DressReportsPage()
     page.m_selectAllLabel.SetWindowText(L"Select All");
 }
 
-void CVantorelDlg::LoadCheckBox(CBitmapButtonXP& box, bool set)
-{
-    const UINT bitmap = set ? IDB_CHECK_SET : IDB_CHECK_CLEAR;
-    box.LoadBitmaps(AfxGetResourceHandle(), bitmap, bitmap, bitmap, 0);
-    box.SizeToContent();
-    box.Invalidate();
-}
-
 CVantorelDlg::Layout CVantorelDlg::LayoutMeasures()
 {
     CRect client;

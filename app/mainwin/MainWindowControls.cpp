@@ -24,6 +24,14 @@ void EnableMadeControls(std::initializer_list<CWnd*> controls, bool enable)
 }
 
 
+void LoadCheckBox(CBitmapButtonXP& box, bool set)
+{
+    const UINT bitmap = set ? IDB_CHECK_SET : IDB_CHECK_CLEAR;
+    box.LoadBitmaps(AfxGetResourceHandle(), bitmap, bitmap, bitmap, 0);
+    box.SizeToContent();
+    box.Invalidate();
+}
+
 void BindMainWindowControls(CVantorelDlg& window)
 {
     const std::pair<int, CWnd*> controls[] = {

@@ -49,6 +49,8 @@ void BindControl(CWnd& window, int id, CWnd& control);
 // Shows or hides the controls that are made.
 void ShowControls(std::initializer_list<CWnd*> controls, int command);
 void EnableMadeControls(std::initializer_list<CWnd*> controls, bool enable);
+// A check box of the window's pages shown set or clear.
+void LoadCheckBox(CBitmapButtonXP& box, bool set);
 
 // Binds the window's controls to its members: those made since the last call
 // (template 102's at the start, a page's when it is made).

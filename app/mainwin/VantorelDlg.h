@@ -261,8 +261,6 @@ protected:
     void OnBnClickedBtnClose();
 
 private:
-    // The duplicate finder's page shows, enables and dresses the window's controls.
-    friend class CDuplicatePage;
     void SizeAndCentre();
     // The skins, fonts and places of template 102's controls, then of each
     // page's when it is made (MainLayout.cpp).
@@ -284,7 +282,6 @@ private:
     Layout LayoutMeasures();
     void InsertToolTips();
     void RegisterRecycleHotKey();
-    void LoadCheckBox(CBitmapButtonXP& box, bool set);
     // Ends the window after the worker (if any) has ended.
     void EndAfterWorker();
     CWnd* Item(int id) { return GetDlgItem(id); }
