@@ -26,6 +26,14 @@ public:
     // Binds the page's controls once they are made in the window.
     void Bind(CWnd& window);
     std::vector<CColorStatic*> Labels();
+    // The window's fonts the page's texts take.
+    struct Fonts {
+        CFont *moduleName, *moduleResult, *heading, *issueCount, *detailLink;
+    };
+    // Once made: the skins and fonts, then the places in the window (the
+    // run's pictures on the page too).
+    void Dress(const Fonts& fonts);
+    void Place(CWnd& window);
     // The page's own controls shown or hidden (the run's pictures are the run's).
     void Show(bool show);
 };

@@ -5,6 +5,7 @@
 #include "app/mainwin/DuplicatePageProgress.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
+#include "app/mainwin/MainWindowLook.h"
 #include "controls/MessageBox.h"
 #include "controls/PageLook.h"
 #include "resources/DialogButtonIds.h"
@@ -12,8 +13,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr COLORREF kNearBlack = RGB(9, 8, 8);
 
 struct ColumnSpec {
     LPCWSTR heading;

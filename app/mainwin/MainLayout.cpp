@@ -1,6 +1,7 @@
 // The main window's skins, fonts, control positions, painting and colours.
 #include "app/VantorelApp.h"
 #include "app/mainwin/MainWindowControls.h"
+#include "app/mainwin/MainWindowLook.h"
 #include "controls/KelFont.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/logs/Guard.h"
@@ -11,11 +12,6 @@
 
 namespace {
 
-constexpr COLORREF kCaptionGrey = RGB(95, 95, 95);
-constexpr COLORREF kLabelGrey = RGB(116, 116, 116);
-constexpr COLORREF kModuleGrey = RGB(143, 143, 143);
-constexpr COLORREF kNearBlack = RGB(9, 8, 8);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kHeaderFace = RGB(0xEE, 0xF3, 0xFB); // the header band behind the title
 
 void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"Calibri (Body)",
@@ -62,52 +58,7 @@ constexpr ModuleButtonFaces kModuleButtonFaces[] = {
     {&CVantorelDlg::m_btnPrivacy, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
 };
 
-// The same face for every state.
-void OneFaceSkin(CxSkinButton& button, UINT face, UINT mask)
-{
-    button.SetSkin(face, face, face, face, face, mask, 0, 0, 0);
-}
-
-void DetailLinkSkin(CxSkinButton& button, UINT face, UINT mask, CFont* font)
-{
-    OneFaceSkin(button, face, mask);
-    button.SetFont(font);
-    button.SetTextColorA(RGB(159, 183, 250), RGB(159, 183, 250), RGB(204, 0, 0));
-    button.m_bOffsetWhenPressed = FALSE;
-}
-
-CSize SizeOf(CWnd* control)
-{
-    CRect rect;
-    control->GetWindowRect(&rect);
-    return rect.Size();
-}
-
-
 } // namespace
-
-// One deferred batch of moves, applied together.
-class CVantorelDlg::MoveBatch {
-public:
-    explicit MoveBatch(CWnd& parent) : m_parent(parent), m_batch(BeginDeferWindowPos(100)) {}
-    ~MoveBatch()
-    {
-        if (m_batch)
-            EndDeferWindowPos(m_batch);
-    }
-    void Move(int id, int x, int y, CSize size = CSize(-1, -1))
-    {
-        HWND control = ::GetDlgItem(m_parent.m_hWnd, id);
-        if (!control || !m_batch)
-            return;
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (size.cx < 0 ? SWP_NOSIZE : 0);
-        m_batch = DeferWindowPos(m_batch, control, nullptr, x, y, size.cx, size.cy, flags);
-    }
-
-private:
-    CWnd& m_parent;
-    HDWP m_batch;
-};
 
 void CVantorelDlg::SetUpSkinsAndFonts()
 {
@@ -213,61 +164,14 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     m_note.SetTextColor(kNearBlack);
 }
 
-void CVantorelDlg::DressBoostPage()
-{
-    CBoostPage& page = m_boostPage;
-    for (CBoostPage::Row& row : page.m_rows) {
-        DetailLinkSkin(row.detail, IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK, &m_fontDetailLink);
-        row.name.SetFont(&m_fontModuleName);
-        row.result.SetFont(&m_fontModuleResult);
-        for (CColorStatic* label : {&row.name, &row.result})
-            label->SetTextColor(kModuleGrey);
-        row.scanning.SetTextColor(RGB(204, 0, 0));
-    }
-    page.m_heading.SetFont(&m_fontScanResult);
-    page.m_heading.SetTextColor(kLabelGrey);
-    page.m_issueCount.SetFont(&m_fontIssueCount);
-    page.m_issueCount.SetTextColor(RGB(165, 8, 1));
-}
-
-void CVantorelDlg::DressReportsPage()
-{
-    CReportsPage& page = m_reportsPage;
-    page.m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                                IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                                IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
-    page.m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
-    page.m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
-    page.m_history.ClearSelectAll();
-    LoadCheckBox(page.m_history.m_selectAll, false);
-    page.m_title.SetFont(theApp.m_pSize12BoldFont);
-    page.m_title.SetTextColor(kNearBlack);
-    page.m_selectAllLabel.SetFont(theApp.m_pSize15Font);
-    page.m_selectAllLabel.SetTextColor(kNearBlack);
-    page.m_selectAllLabel.SetWindowText(L"Select All");
-}
-
-CVantorelDlg::Layout CVantorelDlg::LayoutMeasures()
-{
-    CRect client;
-    GetClientRect(&client);
-    Layout layout;
-    layout.W = client.Width();
-    layout.H = client.Height();
-    layout.Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
-    layout.q = (layout.H - 272) / 4;
-    layout.dpi120 = CCPUInfo().GetDpiValue() == 120;
-    return layout;
-}
-
 void CVantorelDlg::AdjustControls()
 {
-    const auto [W, H, Wn, q, dpi120] = LayoutMeasures();
-    auto w = [&](int id) { return SizeOf(Item(id)).cx; };
-    auto h = [&](int id) { return SizeOf(Item(id)).cy; };
+    const auto [W, H, Wn, q, dpi120] = MeasureMainLayout(*this);
+    auto w = [&](int id) { return ControlSize(*this, id).cx; };
+    auto h = [&](int id) { return ControlSize(*this, id).cy; };
     auto grown = [&](int id) { return CSize(w(id) + 30, h(id) + 5); };
 
-    MoveBatch batch(*this);
+    CControlMoves batch(*this);
     batch.Move(IDC_BTN_CLOSE, W - w(IDC_BTN_CLOSE) - 15, 5);
     batch.Move(IDC_BTN_MINIMIZE, W - w(IDC_BTN_CLOSE) - w(IDC_BTN_MINIMIZE) - 18, 5);
     batch.Move(IDC_BTN_HELP, W - w(IDC_BTN_CLOSE) - w(IDC_BTN_MINIMIZE) - 40, 5);
@@ -275,7 +179,7 @@ void CVantorelDlg::AdjustControls()
     for (size_t k = 0; k < std::size(kNavigationIds); ++k)
         batch.Move(kNavigationIds[k], 2, 71 + 53 * int(k));
     for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2})
-        batch.Move(id, 365, 450, SizeOf(Item(IDC_BTN_SCAN)));
+        batch.Move(id, 365, 450, ControlSize(*this, IDC_BTN_SCAN));
     PlaceRunAnimations(batch);
     batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
     // The hint wraps inside the navigation column, left of its divider.
@@ -284,7 +188,7 @@ void CVantorelDlg::AdjustControls()
     batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
     batch.Move(IDC_HEALTH_1, Wn + 85, 120);
     for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
-        batch.Move(id, Wn + 85, 110, SizeOf(Item(IDC_HEALTH_1)));
+        batch.Move(id, Wn + 85, 110, ControlSize(*this, IDC_HEALTH_1));
     const int headX[] = {210, 340, 415};
     const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
     for (int i = 0; i < 3; ++i)
@@ -306,62 +210,10 @@ void CVantorelDlg::AdjustControls()
 
 // The run's animations stand beside Stop, never over it: Stop shows and
 // takes clicks while any run goes.
-void CVantorelDlg::PlaceRunAnimations(MoveBatch& batch)
+void CVantorelDlg::PlaceRunAnimations(CControlMoves& batch)
 {
     for (int id : {IDC_SCAN_ANIMATION, IDC_CLEAN_ANIMATION})
-        batch.Move(id, 365 - SizeOf(Item(IDC_BTN_SCAN)).cx - 10, 450, SizeOf(Item(IDC_BTN_SCAN)));
-}
-
-void CVantorelDlg::PlaceBoostPage()
-{
-    const auto [W, H, Wn, q, dpi120] = LayoutMeasures();
-    auto w = [&](int id) { return SizeOf(Item(id)).cx; };
-    auto h = [&](int id) { return SizeOf(Item(id)).cy; };
-
-    MoveBatch batch(*this);
-    // The boost run's pictures take their own size when they are loaded: the
-    // animations beside Stop get the place and size of the start again.
-    PlaceRunAnimations(batch);
-    batch.Move(IDC_BOOST_HEADING, Wn + 32, 90);
-    batch.Move(IDC_ISSUE_COUNT, W - w(IDC_ISSUE_COUNT) - 67, 90);
-    batch.Move(IDC_BOOST_PICTURE, W - w(IDC_BOOST_PICTURE) - 27, 90);
-    const int nameY[] = {135, q + 125, 2 * q + 120, 3 * q + 110};
-    const int resultY[] = {160, q + h(IDC_MODULE_NAME_PC) + 130, h(IDC_MODULE_NAME_RC) + 2 * q + 125,
-                           h(IDC_MODULE_NAME_RC) + 3 * q + 120};
-    const int detailY[] = {135, q + 130, 2 * q + 125, 3 * q + 120};
-    const int progressY[] = {135, q + 130, 2 * q + 125, 3 * q + 125};
-    const int doneY[] = {135, q + 145, 2 * q + 135, 3 * q + 110};
-    const int stoppedY[] = {135, q + 110, 2 * q + 120, 3 * q + 120};
-    const int scanningY[] = {170, q + 165, 2 * q + 277, 3 * q + 155};
-    const int lineY[] = {120, 194, 266, 331, 403}, lineY120[] = {120, 200, 269, 337, 419};
-    const int* lines = dpi120 ? lineY120 : lineY;
-    for (int r = 0; r < kModuleCount; ++r) {
-        const ModuleControls& m = kModules[r];
-        const int pictureWidth = w(r < 2 ? IDC_PROGRESS_RC : IDC_PROGRESS_IO);
-        batch.Move(m.moduleName, Wn + 27, nameY[r]);
-        // The result line ends before "Scanning...", which its background would cover.
-        const int scanningX = W - w(IDC_SCANNING_RC) - 40;
-        batch.Move(m.moduleResult, Wn + 27, resultY[r], CSize(scanningX - 4 - (Wn + 27), h(m.moduleResult)));
-        batch.Move(m.moduleDetail, W - w(IDC_MODULE_DETAIL_RC) - 75, detailY[r]);
-        batch.Move(m.progress, W - pictureWidth - 30, progressY[r]);
-        batch.Move(m.done, W - pictureWidth - 30, doneY[r]);
-        batch.Move(m.stopped, W - pictureWidth - 30, stoppedY[r]);
-        // "Scanning..." stays above the line under its module's row.
-        batch.Move(m.scanning, scanningX,
-                   std::min<int>(scanningY[r], lines[r + 1] - h(IDC_SCANNING_RC) - 2));
-    }
-    for (int i = 0; i < 5; ++i)
-        batch.Move(IDC_LINE_1 + i, 182, lines[i]);
-}
-
-void CVantorelDlg::PlaceReportsPage()
-{
-    MoveBatch batch(*this);
-    batch.Move(IDC_HISTORY_TITLE, 190, 110);
-    batch.Move(IDC_HISTORY_LIST, 190, 145, CSize(491, 281));
-    batch.Move(IDC_HISTORY_SELECT_ALL, 190, 435);
-    batch.Move(IDC_HISTORY_SELECT_ALL_LABEL, 210, 435);
-    batch.Move(IDC_BTN_DELETE_LOG, 565, 435);
+        batch.Move(id, 365 - ControlSize(*this, IDC_BTN_SCAN).cx - 10, 450, ControlSize(*this, IDC_BTN_SCAN));
 }
 
 void CVantorelDlg::OnPaint()
@@ -371,7 +223,7 @@ void CVantorelDlg::OnPaint()
         CRect client;
         GetClientRect(&client);
         const int q = (client.Height() - 272) / 4;
-        const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
+        const int Wn = ControlSize(*this, IDC_BTN_DUPLICATE).cx;
         m_pDlgBitmaps->DoGradientFill(&dc, 1);
         m_pDlgBitmaps->OnSize();
         CPen pen(PS_SOLID, 1, RGB(143, 143, 143));

@@ -19,6 +19,9 @@ public:
     // Binds the page's controls once they are made in the window.
     void Bind(CWnd& window);
     std::array<CColorStatic*, 2> Labels() { return {&m_title, &m_selectAllLabel}; }
+    // Once made: the skins, fonts and texts, then the places in the window.
+    void Dress();
+    void Place(CWnd& window);
     void Show(bool show);
     // The page shows (its list does).
     bool IsShown() const;

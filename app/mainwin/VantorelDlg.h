@@ -33,6 +33,7 @@
 class CVantorelApp;
 class CDuplicatePage;
 class CBoostRun;
+class CControlMoves;
 enum class BoostStepResult;
 
 // Posted by the initialisation when the command line is "SCHEDULAR": the
@@ -262,29 +263,16 @@ protected:
 
 private:
     void SizeAndCentre();
-    // The skins, fonts and places of template 102's controls, then of each
-    // page's when it is made (MainLayout.cpp).
+    // The skins, fonts and places of template 102's controls (MainLayout.cpp);
+    // a page made later dresses and places its own.
     void SetUpSkinsAndFonts();
     void AdjustControls();
-    void DressBoostPage();
-    void DressReportsPage();
-    void PlaceBoostPage();
-    void PlaceReportsPage();
-    class MoveBatch;
-    void PlaceRunAnimations(MoveBatch& batch);
-    // The client area's measures the places follow.
-    struct Layout {
-        int W = 0, H = 0; // the client area
-        int Wn = 0;       // the navigation column
-        int q = 0;        // a quarter of the boost page's rows' height
-        bool dpi120 = false;
-    };
-    Layout LayoutMeasures();
+    // The run's animations beside Stop.
+    void PlaceRunAnimations(CControlMoves& batch);
     void InsertToolTips();
     void RegisterRecycleHotKey();
     // Ends the window after the worker (if any) has ended.
     void EndAfterWorker();
-    CWnd* Item(int id) { return GetDlgItem(id); }
 
     CVantorelApp& m_app;
     HICON m_hIcon = nullptr;
