@@ -10,6 +10,8 @@
 #include "controls/xSkinButton.h"
 #include <vector>
 
+class CControlMoves;
+
 class CHomePage {
 public:
     struct Row {
@@ -25,6 +27,11 @@ public:
 
     void Bind(CWnd& window);
     std::vector<CColorStatic*> Labels();
+    // The fonts and colours of its texts, the Detail links' skin (in the
+    // window's link font) and the run marks cleared.
+    void Dress(CFont* detailLinkFont);
+    // Its places, in the window's batch of moves.
+    void Place(CWnd& window, CControlMoves& moves);
     // The headings and rows shown or hidden; the health pictures go with ShowHealth.
     void Show(bool show);
     // The picture of that level alone; -1: none.

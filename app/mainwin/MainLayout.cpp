@@ -141,25 +141,9 @@ void CVantorelDlg::SetUpSkinsAndFonts()
         button.SetFont(&m_fontNavButton);
         button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     }
-    CHomePage& home = m_homePage;
-    for (CHomePage::Row& row : home.m_rows) {
-        DetailLinkSkin(row.detail, IDB_LINK_DETAIL, IDB_LINK_DETAIL_MASK, &m_fontDetailLink);
-        for (CColorStatic* label : {&row.name, &row.date, &row.result}) {
-            label->SetFont(theApp.m_pSize17Font);
-            label->SetTextColor(kLabelGrey);
-            label->SetBkColor(kWhite);
-        }
-    }
-    for (int m = 0; m < kModuleCount; ++m) {
-        m_bRunMarks[m] = 0;
-        LoadCheckBox(home.m_rows[m].runMark, false);
-    }
-    for (CColorStatic* heading : {&home.m_headActivity, &home.m_headLast, &home.m_headDetails}) {
-        heading->SetFont(theApp.m_pSize15Font);
-        heading->SetTextColor(kLabelGrey);
-    }
-    home.m_heading.SetFont(theApp.m_pSize11Font);
-    home.m_heading.SetTextColor(kLabelGrey);
+    for (BYTE& mark : m_bRunMarks)
+        mark = 0;
+    m_homePage.Dress(&m_fontDetailLink);
     m_note.SetFont(theApp.m_pSize15Font);
     m_note.SetTextColor(kNearBlack);
 }
@@ -169,7 +153,6 @@ void CVantorelDlg::AdjustControls()
     const auto [W, H, Wn, q, dpi120] = MeasureMainLayout(*this);
     auto w = [&](int id) { return ControlSize(*this, id).cx; };
     auto h = [&](int id) { return ControlSize(*this, id).cy; };
-    auto grown = [&](int id) { return CSize(w(id) + 30, h(id) + 5); };
 
     CControlMoves batch(*this);
     batch.Move(IDC_BTN_CLOSE, W - w(IDC_BTN_CLOSE) - 15, 5);
@@ -185,27 +168,7 @@ void CVantorelDlg::AdjustControls()
     // The hint wraps inside the navigation column, left of its divider.
     // It ends above the window's bottom frame at every DPI.
     batch.Move(IDC_NOTE, 10, H - 80, CSize(Wn - 16, std::min<int>(4 * h(IDC_NOTE), 80 - CLoomwatchDlgBitmaps::kFrameWidth)));
-    batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
-    batch.Move(IDC_HEALTH_1, Wn + 85, 120);
-    for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
-        batch.Move(id, Wn + 85, 110, ControlSize(*this, IDC_HEALTH_1));
-    const int headX[] = {210, 340, 415};
-    const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
-    for (int i = 0; i < 3; ++i)
-        batch.Move(heads[i], headX[i], 310, CSize(w(heads[i]), h(heads[i]) + 5));
-    // The Detail links in one column at the right; each result has the room
-    // up to them, on one line (" 24000 MB Memory Recovered." at 120 DPI).
-    const int detailX = W - w(IDC_DETAIL_RC) - 22;
-    const int resultX = 410;
-    for (int r = 0; r < kModuleCount; ++r) {
-        const ModuleControls& m = kModules[r];
-        const int y = 340 + 25 * r;
-        batch.Move(m.runMark, 180, y);
-        batch.Move(m.name, 210, y, grown(m.name));
-        batch.Move(m.date, 340, y, CSize(resultX - 340 - 4, h(m.name) + 5));
-        batch.Move(m.result, resultX, y, CSize(detailX - resultX - 6, h(m.name) + 5));
-        batch.Move(m.detail, detailX, y - 9);
-    }
+    m_homePage.Place(*this, batch);
 }
 
 // The run's animations stand beside Stop, never over it: Stop shows and

@@ -4,11 +4,12 @@
 // module's last result), the boost page (CBoostPage: a boost run's results),
 // the Reports page (CReportsPage: the run reports of the folder
 // "VeltrixScanReportDB", opened in the run report viewer), the duplicate
-// finder's page (CDuplicatePage). The controls of the last three are made when the page is
-// first needed (their templates 6102 to 6104), not while the window opens. It
-// places its controls itself, in pixels, and paints its own background; it
-// has no caption bar and is dragged by any point of its surface. The tool
-// tips and the tray program's start wait until it has painted itself.
+// finder's page (CDuplicatePage). The controls of the last three are made
+// when the page is first needed (their templates 6102 to 6104), not while
+// the window opens. It places its controls itself, in pixels, and paints its
+// own background; it has no caption bar and is dragged by any point of its
+// surface. The tool tips and the tray program's start wait until it has
+// painted itself.
 //
 // A worker thread started by the window (the boost run and its clean) is
 // registered with SetWorker; closing the window while one runs asks, stops it
@@ -213,7 +214,8 @@ public:
     BYTE m_bPainted = 0;
     BYTE m_bBoostPageMade = 0, m_bReportsPageMade = 0, m_bDuplicatePageMade = 0;
 
-    // The window's own controls, the same on every page.
+    // The window's own controls, the same on every page (MainWindowControls.cpp
+    // binds them and the pages' controls).
     CStatic m_titlePicture;   // the header band, placed by the skin painter
     CColorStatic m_title;
     CxSkinButton m_btnHome, m_btnSettings, m_btnDuplicate, m_btnScheduler, m_btnFreshline, m_btnReports, m_btnExport,
