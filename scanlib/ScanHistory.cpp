@@ -35,24 +35,14 @@ void MergeIntoHistory(suite::CU2Info& found, int64_t now)
     days.Detach();
     run.Balance();
 
+    // The history passes from the old file to the new one entry by entry, the
+    // run merged in at its place, so the save holds no more of it than an
+    // entry. A file that is there but could not be read (in use) holds a
+    // history this run must not replace: it stays, and the run's items are
+    // not written.
     const std::wstring path = HistoryFilePath();
-    suite::CSUUU2Info history;
-    // A file that is there but could not be read (in use, no memory for it)
-    // holds a history this run must not replace: it stays, and the run's
-    // items are not written.
-    if (history.LoadFrom(path.c_str(), true) == suite::TreeLoad::Unreadable) {
+    if (run.MergeIntoFile(path.c_str(), true, true) == suite::TreeLoad::Unreadable)
         suite::AddLogEntry(L"The scan history was not read; this run is not added to it: %s", path.c_str());
-        return;
-    }
-    // Nothing to merge with (no file, or one moved aside): the run, balanced
-    // as the merged tree would be, is the whole history.
-    if (!history.Root()) {
-        run.Save(path.c_str(), true);
-        return;
-    }
-    history.AppendTree(run);
-    history.Balance();
-    history.Save(path.c_str(), true);
 }
 
 } // namespace hivecomb
