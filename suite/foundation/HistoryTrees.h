@@ -217,13 +217,16 @@ public:
     // Merges this tree into the file as AppendTree into its loaded tree and a
     // Save would, without loading it: the file's entries pass through one at a
     // time. A missing or damaged file (moved aside) gets this tree alone; one
-    // that cannot be read is left as it is (Unreadable).
-    TreeLoad MergeIntoFile(const wchar_t* name, bool checkVersion, bool scramble)
+    // that cannot be read is left as it is (Unreadable). saved, when given,
+    // tells whether the new file was written.
+    TreeLoad MergeIntoFile(const wchar_t* name, bool checkVersion, bool scramble, bool* saved = nullptr)
     {
-        return MergeIntoTreeFile(name, {kFoundItemTreeVersion, checkVersion, true}, scramble,
-                                 [&](TreeBodyReader* old, TreeBodyWriter& writer, uint64_t& count, uint64_t& read) {
-                                     return MergeList(old, writer, m_root, count, read);
-                                 });
+        return MergeIntoTreeFile(
+            name, {kFoundItemTreeVersion, checkVersion, true}, scramble,
+            [&](TreeBodyReader* old, TreeBodyWriter& writer, uint64_t& count, uint64_t& read) {
+                return MergeList(old, writer, m_root, count, read);
+            },
+            saved);
     }
 
     // The nested tree of a key as a view (empty when the key is missing).

@@ -434,46 +434,45 @@ bool SaveTreeFile(const wchar_t* name, const char* version, bool scramble, const
 }
 
 TreeLoad MergeIntoTreeFile(const wchar_t* name, const TreeFileChecks& checks, bool scramble,
-                           const TreeBodyMerge& merge)
+                           const TreeBodyMerge& merge, bool* saved)
 {
+    bool written = false, mergedWithOld = false;
     std::wstring path;
     TreeLoad outcome = TreeLoad::Missing;
     if (ResolveTreeFilePath(name, path)) {
         OpenTreeFile open;
         outcome = OpenAndCheck(path, checks, open);
-        if (outcome == TreeLoad::Unreadable)
-            return outcome;
         if (outcome == TreeLoad::Loaded && open.header.nodeCount) {
-            bool damaged = false;
-            bool unreadable = false;
-            const bool written = WriteTreeFile(name, checks.version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
+            written = WriteTreeFile(name, checks.version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
                 TreeBodyReader reader(open.file.Get(), open.bodySize, true);
                 uint64_t read = 0;
                 const bool merged = merge(&reader, writer, count, read);
-                unreadable = reader.ReadFailed();
-                damaged = !unreadable && (!merged || !reader.AtEnd() || read != open.header.nodeCount);
+                if (reader.ReadFailed()) {
+                    AddLogEntry(L"Error in loading: %s.Read failed, kept", path.c_str());
+                    outcome = TreeLoad::Unreadable;
+                } else if (!merged || !reader.AtEnd() || read != open.header.nodeCount) {
+                    outcome = TreeLoad::Refused;
+                }
                 // The old file goes before the new one can take its place.
                 open.file.Reset();
-                return !damaged && !unreadable;
+                return outcome == TreeLoad::Loaded;
             });
-            if (written)
-                return TreeLoad::Loaded;
-            if (unreadable) {
-                AddLogEntry(L"Error in loading: %s.Read failed, kept", path.c_str());
-                return TreeLoad::Unreadable;
-            }
-            if (!damaged)
-                return TreeLoad::Loaded;
-            outcome = TreeLoad::Refused;
+            mergedWithOld = outcome == TreeLoad::Loaded;
         }
         open.file.Reset();
         if (outcome == TreeLoad::Refused)
             SetAside(path);
     }
-    WriteTreeFile(name, checks.version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
-        uint64_t none = 0;
-        return merge(nullptr, writer, count, none);
-    });
+    // No history to keep (none, an empty one, or one set aside): the entries
+    // alone.
+    if (outcome != TreeLoad::Unreadable && !mergedWithOld) {
+        written = WriteTreeFile(name, checks.version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
+            uint64_t none = 0;
+            return merge(nullptr, writer, count, none);
+        });
+    }
+    if (saved)
+        *saved = written;
     return outcome;
 }
 

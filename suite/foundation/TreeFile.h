@@ -182,10 +182,11 @@ bool SaveTreeFile(const wchar_t* name, const char* version, bool scramble, const
 // A missing file, or one refused (logged and moved aside as a load does it,
 // also when its body turns out damaged part way), is replaced by the entries
 // alone. A file that is there but cannot be read is left as it is, and
-// nothing is written (Unreadable). A failed write keeps the old file.
+// nothing is written (Unreadable). A failed write keeps the old file; saved,
+// when given, tells whether the new one was written.
 using TreeBodyMerge = std::function<bool(TreeBodyReader* old, TreeBodyWriter&, uint64_t& nodeCount,
                                          uint64_t& oldNodes)>;
 TreeLoad MergeIntoTreeFile(const wchar_t* name, const TreeFileChecks& checks, bool scramble,
-                           const TreeBodyMerge& merge);
+                           const TreeBodyMerge& merge, bool* saved = nullptr);
 
 } // namespace suite
