@@ -1,7 +1,6 @@
 // Scans in a row through Hivecomb.dll, as the suite's scanner process runs
 // them: the library loaded once, each scan on a worker thread of its own with
-// a callback that turns every entry into an event record and drops it (the
-// scanner sends it on and keeps nothing). After each scan it prints
+// a callback that keeps nothing of the entries. After each scan it prints
 //
 //   SCAN <n> found <entries> peak_private_mb <MB> peak_working_set_mb <MB> history_mb <MB>
 //
@@ -12,14 +11,15 @@
 //   heap and every VirtualAlloc commit count whether they were touched or not
 //   (Wine's PagefileUsage leaves VirtualAlloc commits out);
 // - working set: GetProcessMemoryInfo's WorkingSetSize, what is resident.
-//   HivecombScans <scans> <history file> <category id>...
+//   HivecombScans [--no-history] <scans> <history file> <category id>...
+// --no-history deletes the history file before each scan: the figures of the
+// scans without the history, for reference.
 #include "scanlib/HivecombExports.h"
 #include "suite/foundation/PipeRecords.h"
 #include <windows.h>
 #include <psapi.h>
 #include <atomic>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,20 +28,10 @@ namespace {
 
 std::atomic<long> g_entries{0};
 
-void Relay(int32_t message, CString* key, CString* value, CString* data, BYTE child, int32_t category, int32_t kind,
-           CString* name, BYTE admin, int32_t count)
+// The scanner turns each entry into an event record and sends it on; it
+// keeps nothing, and neither does this count.
+void Relay(int32_t message, CString*, CString*, CString*, BYTE, int32_t category, int32_t, CString*, BYTE, int32_t)
 {
-    suite::RCPipeRecord rc{};
-    rc.code = message;
-    rc.categoryId = category;
-    rc.entryCount = count;
-    rc.entryKind = kind;
-    rc.firstFlag = child;
-    rc.secondFlag = admin;
-    wcsncpy(rc.key, *key, std::size(rc.key) - 1);
-    wcsncpy(rc.valueName, *value, std::size(rc.valueName) - 1);
-    wcsncpy(rc.data, *data, std::size(rc.data) - 1);
-    wcsncpy(rc.categoryOrBackup, *name, std::size(rc.categoryOrBackup) - 1);
     if (message == hivecomb::kEntryOrProgress && category >= 0)
         ++g_entries;
 }
@@ -93,6 +83,11 @@ double Megabytes(uint64_t bytes) { return bytes / 1048576.0; }
 
 int wmain(int argc, wchar_t** argv)
 {
+    const bool noHistory = argc > 1 && std::wstring(argv[1]) == L"--no-history";
+    if (noHistory) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4)
         return 2;
     const int scans = _wtoi(argv[1]);
@@ -100,11 +95,8 @@ int wmain(int argc, wchar_t** argv)
     std::vector<int> ids;
     for (int i = 3; i < argc; ++i)
         ids.push_back(_wtoi(argv[i]));
-    wchar_t self[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring folder = self;
-    folder.erase(folder.rfind(L'\\') + 1);
-    HMODULE library = LoadLibraryW((folder + L"Hivecomb.dll").c_str());
+    // The library beside this program, where the loader looks first.
+    HMODULE library = LoadLibraryW(L"Hivecomb.dll");
     if (!library)
         return 2;
     auto scan = reinterpret_cast<hivecomb::StartScanningFn>(
@@ -122,6 +114,8 @@ int wmain(int argc, wchar_t** argv)
     });
     for (int n = 1; n <= scans; ++n) {
         g_entries = 0;
+        if (noHistory)
+            DeleteFileW(history.c_str());
         peaks.Restart();
         suite::RCPipeRecord request{};
         request.code = suite::kStartRegistryScan;

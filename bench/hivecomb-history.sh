@@ -6,30 +6,12 @@
 # file RegFound.DB grows, and the ratio of the last scan's peak to the first's
 # (target: at most 1.2).
 #   bench/hivecomb-history.sh [scans]     (default 5)
-# Settings: VTR_BUILD, VTR_BENCH_CATEGORIES (default 7 12),
-# VTR_BENCH_EXTENSIONS, VTR_BENCH_CLASSES (default 20000 each),
-# VTR_BENCH_KEEP=1 keeps the prefix.
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" >/dev/null || exit 1
-source "$root/scripts/testlib.sh"
+# Settings as scan-speed.sh (bench/planted-prefix.sh).
+source "$(dirname "$0")/planted-prefix.sh"
 scans=${1:-5}
-categories=${VTR_BENCH_CATEGORIES:-7 12}
-extensions=${VTR_BENCH_EXTENSIONS:-20000}
-classes=${VTR_BENCH_CLASSES:-20000}
-
-own_prefix bench-hivecomb-history
-if [ "${VTR_BENCH_KEEP:-0}" = 1 ]; then
-  trap '"$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; echo "kept: $WINEPREFIX"' EXIT
-fi
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
-app=$WINEPREFIX/drive_c/Program\ Files/Kel\ Veltrix
-work=$WINEPREFIX/drive_c/bench
-mkdir -p "$work"
+planted_prefix bench-hivecomb-history
 cp "$VTR_BUILD/bench/HivecombScans.exe" "$app/"
 rm -f "$app/RegFound.DB"
-
-python3 "$VTR_ROOT/bench/plant-registry.py" "$WINEPREFIX/drive_c" "$work/planted.reg" "$extensions" "$classes"
-vtr_wine 1200 regedit /s 'C:\bench\planted.reg' || { echo "regedit could not import the planted keys"; exit 1; }
 
 # shellcheck disable=SC2086 # the category ids are separate words
 (cd "$app" && vtr_wine 7200 "${VTR_APP_DIR_WIN}HivecombScans.exe" "$scans" "${VTR_APP_DIR_WIN}RegFound.DB" \

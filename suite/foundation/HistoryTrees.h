@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
-#include <vector>
 
 namespace suite {
 
@@ -260,42 +259,23 @@ public:
             WriteList(writer, root, count);
             return true;
         }
-        uint32_t listed = 0;
-        if (!reader->ReadCount(listed))
-            return false;
-        std::vector<TreeNode*> theirs;
-        ForEachInOrder(root, [&](TreeNode* node) { theirs.push_back(node); });
-        size_t next = 0;
-        const uint64_t place = writer.BeginList();
-        uint32_t entries = 0;
-        auto writeTheirs = [&] {
-            Key::Write(writer, theirs[next]->key);
-            Inner::WriteList(writer, static_cast<TreeNode*>(theirs[next]->data), count);
-            ++next;
-            ++entries;
-            ++count;
-        };
-        for (uint32_t i = 0; i < listed; ++i) {
-            uint64_t parsed = 0;
-            if (!Key::Parse(*reader, parsed))
-                return false;
-            const typename Key::Held key(parsed);
-            ++read;
-            while (next < theirs.size() && Key::Compare(theirs[next]->key, key.Key()) == 1)
-                writeTheirs();
-            TreeNode* nested = nullptr;
-            if (next < theirs.size() && Key::Compare(theirs[next]->key, key.Key()) == 0)
-                nested = static_cast<TreeNode*>(theirs[next++]->data);
-            Key::Write(writer, key.Key());
-            if (!Inner::MergeList(reader, writer, nested, count, read))
-                return false;
-            ++entries;
-            ++count;
-        }
-        while (next < theirs.size())
-            writeTheirs();
-        writer.EndList(place, entries);
-        return true;
+        return MergeNodeList(
+            *reader, writer, root, count, Key::Compare,
+            [&](auto place) {
+                uint64_t parsed = 0;
+                if (!Key::Parse(*reader, parsed))
+                    return false;
+                const typename Key::Held key(parsed);
+                ++read;
+                TreeNode* same = place(key.Key());
+                Key::Write(writer, key.Key());
+                return Inner::MergeList(reader, writer, same ? static_cast<TreeNode*>(same->data) : nullptr, count,
+                                        read);
+            },
+            [&](TreeNode* node) {
+                Key::Write(writer, node->key);
+                Inner::WriteList(writer, static_cast<TreeNode*>(node->data), count);
+            });
     }
 
     static void WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count)

@@ -171,6 +171,47 @@ bool ParseNodeList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root,
     return true;
 }
 
+// A list of the body at reader written with the nodes of the tree at root
+// merged in at their places, both in ascending order (compare as the tree's
+// Compare). For each of the reader's entries takeEntry reads it and writes
+// it; it calls place(its key) first, which writes the nodes ordering before
+// that key and hands back the node of an equal key (null when there is none)
+// to merge in. writeNode writes a node alone. count receives the entries
+// written (writeNode and takeEntry count those below a list of their own).
+template <class Compare, class TakeEntry, class WriteNode>
+bool MergeNodeList(TreeBodyReader& reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count, Compare compare,
+                   TakeEntry takeEntry, WriteNode writeNode)
+{
+    uint32_t listed = 0;
+    if (!reader.ReadCount(listed))
+        return false;
+    std::vector<TreeNode*> theirs;
+    ForEachInOrder(root, [&](TreeNode* node) { theirs.push_back(node); });
+    size_t next = 0;
+    const uint64_t place = writer.BeginList();
+    uint32_t entries = 0;
+    auto write = [&](TreeNode* node) {
+        writeNode(node);
+        ++entries;
+        ++count;
+    };
+    auto placeKey = [&](uint64_t key) -> TreeNode* {
+        while (next < theirs.size() && compare(theirs[next]->key, key) == 1)
+            write(theirs[next++]);
+        return next < theirs.size() && compare(theirs[next]->key, key) == 0 ? theirs[next++] : nullptr;
+    };
+    for (uint32_t i = 0; i < listed; ++i) {
+        if (!takeEntry(placeKey))
+            return false;
+        ++entries;
+        ++count;
+    }
+    while (next < theirs.size())
+        write(theirs[next++]);
+    writer.EndList(place, entries);
+    return true;
+}
+
 // Writes a tree file through a new file swapped in for the old one, so a
 // failed save keeps the old file; write puts the body and counts its entries.
 using TreeBodyWrite = std::function<void(TreeBodyWriter&, uint64_t& nodeCount)>;

@@ -1,6 +1,5 @@
 #include "suite/foundation/U2Info.h"
 #include <cstring>
-#include <vector>
 
 namespace suite {
 
@@ -176,37 +175,23 @@ bool CU2Info::MergeList(TreeBodyReader* reader, TreeBodyWriter& writer, TreeNode
         WriteList(writer, root, count);
         return true;
     }
-    uint32_t listed = 0;
-    if (!reader->ReadCount(listed))
-        return false;
-    std::vector<TreeNode*> theirs;
-    ForEachInOrder(root, [&](TreeNode* node) { theirs.push_back(node); });
-    size_t next = 0;
-    const uint64_t place = writer.BeginList();
-    uint32_t entries = 0;
-    auto write = [&](uint32_t key, const FoundItemRecord* record) {
-        WriteItem(writer, key, record);
-        ++entries;
-        ++count;
-    };
-    for (uint32_t i = 0; i < listed; ++i) {
-        uint32_t key = 0;
-        FoundItemRecord* record = nullptr;
-        if (!ParseItem(*reader, key, record))
-            return false;
-        ++read;
-        for (; next < theirs.size() && theirs[next]->key < key; ++next)
-            write(static_cast<uint32_t>(theirs[next]->key), static_cast<FoundItemRecord*>(theirs[next]->data));
-        // Where both hold a key, the item the file has stays.
-        if (next < theirs.size() && theirs[next]->key == key)
-            ++next;
-        write(key, record);
-        reader->Release();
-    }
-    for (; next < theirs.size(); ++next)
-        write(static_cast<uint32_t>(theirs[next]->key), static_cast<FoundItemRecord*>(theirs[next]->data));
-    writer.EndList(place, entries);
-    return true;
+    return MergeNodeList(
+        *reader, writer, root, count, [](uint64_t a, uint64_t b) { return a == b ? 0 : a < b ? 1 : 2; },
+        [&](auto place) {
+            uint32_t key = 0;
+            FoundItemRecord* record = nullptr;
+            if (!ParseItem(*reader, key, record))
+                return false;
+            ++read;
+            // Where both hold a key, the item the file has stays.
+            place(key);
+            WriteItem(writer, key, record);
+            reader->Release();
+            return true;
+        },
+        [&](TreeNode* node) {
+            WriteItem(writer, static_cast<uint32_t>(node->key), static_cast<FoundItemRecord*>(node->data));
+        });
 }
 
 bool CU2Info::Load(const wchar_t* name, bool checkVersion)

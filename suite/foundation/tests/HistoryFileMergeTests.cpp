@@ -32,17 +32,12 @@ std::vector<treetest::Item> LongItems(uint32_t first, uint32_t count, size_t byt
     return items;
 }
 
+// A run merged into a history in memory.
 void AddRun(suite::CSUUU2Info& history, const wchar_t* text, uint64_t day, uint32_t second,
             const std::vector<treetest::Item>& items)
 {
-    suite::CU2Info found(false);
-    treetest::Fill(found, items);
-    suite::CUU2Info numbers(false);
-    numbers.AddNode(second, found.Detach());
-    suite::CUUU2Info times(false);
-    times.AddNode(suite::TimeKey::Make(day), numbers.Detach());
     suite::CSUUU2Info run(false);
-    run.AddNode(suite::TextKey::Make(text), times.Detach());
+    treetest::FillRun(run, day, second, items, text);
     history.AppendTree(run);
     history.Balance();
 }
