@@ -228,9 +228,7 @@ void TreeBodyWriter::EndList(uint64_t place, uint32_t count)
     uint8_t bytes[4];
     std::memcpy(bytes, &count, 4);
     // The count's bytes may lie partly written out and partly in the buffer.
-    size_t out = 0;
-    for (; out < 4 && place + out < m_bufferStart; ++out) {
-    }
+    const size_t out = place < m_bufferStart ? static_cast<size_t>(std::min<uint64_t>(4, m_bufferStart - place)) : 0;
     for (size_t i = out; i < 4; ++i)
         m_buffer[static_cast<size_t>(place + i - m_bufferStart)] = bytes[i];
     if (!out)
@@ -353,10 +351,9 @@ TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const T
         if (opened == TreeLoad::Missing || opened == TreeLoad::Unreadable)
             return opened;
         const uint64_t bodySize = open.bodySize, nodeCount = open.header.nodeCount;
-        if (opened == TreeLoad::Refused) {
-        } else if (nodeCount == 0) {
+        if (opened == TreeLoad::Loaded && nodeCount == 0) {
             refused = false;
-        } else if (bodySize < 0x7FFF0000ull) {
+        } else if (opened == TreeLoad::Loaded && bodySize < 0x7FFF0000ull) {
             const size_t nodeArea = (static_cast<size_t>(bodySize) + 7) & ~size_t(7);
             const size_t length = nodeArea + 32 * static_cast<size_t>(nodeCount);
             auto memory = static_cast<uint8_t*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
