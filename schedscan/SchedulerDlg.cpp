@@ -54,7 +54,6 @@ void CKelSchScannerDlg::CloseRuns()
 {
     m_registryRun->Close();
     m_antivirusRun->Close();
-    m_ramRun->Close();
 }
 
 void CKelSchScannerDlg::DoDataExchange(CDataExchange* dx)
