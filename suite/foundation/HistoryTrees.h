@@ -255,12 +255,8 @@ public:
     static bool MergeList(TreeBodyReader* reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count,
                           uint64_t& read)
     {
-        if (!reader) {
-            WriteList(writer, root, count);
-            return true;
-        }
         return MergeNodeList(
-            *reader, writer, root, count, Key::Compare,
+            reader, writer, root, count, Key::Compare,
             [&](auto place) {
                 uint64_t parsed = 0;
                 if (!Key::Parse(*reader, parsed))

@@ -171,19 +171,19 @@ bool ParseNodeList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root,
     return true;
 }
 
-// A list of the body at reader written with the nodes of the tree at root
-// merged in at their places, both in ascending order (compare as the tree's
-// Compare). For each of the reader's entries takeEntry reads it and writes
+// A list of the body at reader (none: an empty one) written with the nodes
+// of the tree at root merged in at their places, both in ascending order
+// (compare as the tree's Compare). For each of the reader's entries takeEntry reads it and writes
 // it; it calls place(its key) first, which writes the nodes ordering before
 // that key and hands back the node of an equal key (null when there is none)
 // to merge in. writeNode writes a node alone. count receives the entries
 // written (writeNode and takeEntry count those below a list of their own).
 template <class Compare, class TakeEntry, class WriteNode>
-bool MergeNodeList(TreeBodyReader& reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count, Compare compare,
+bool MergeNodeList(TreeBodyReader* reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count, Compare compare,
                    TakeEntry takeEntry, WriteNode writeNode)
 {
     uint32_t listed = 0;
-    if (!reader.ReadCount(listed))
+    if (reader && !reader->ReadCount(listed))
         return false;
     std::vector<TreeNode*> theirs;
     ForEachInOrder(root, [&](TreeNode* node) { theirs.push_back(node); });

@@ -171,12 +171,8 @@ void CU2Info::WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count)
 bool CU2Info::MergeList(TreeBodyReader* reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count,
                         uint64_t& read)
 {
-    if (!reader) {
-        WriteList(writer, root, count);
-        return true;
-    }
     return MergeNodeList(
-        *reader, writer, root, count, [](uint64_t a, uint64_t b) { return a == b ? 0 : a < b ? 1 : 2; },
+        reader, writer, root, count, [](uint64_t a, uint64_t b) { return a == b ? 0 : a < b ? 1 : 2; },
         [&](auto place) {
             uint32_t key = 0;
             FoundItemRecord* record = nullptr;
