@@ -78,6 +78,11 @@ CRegistryCleaner::CRegistryCleaner()
     : m_session([](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); })
 {
     m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
+    CRegistryEntriesRun::Events events;
+    events.entryHandled = [this](size_t) { m_calls.Post([this] { m_progress.StepIt(); }); };
+    m_entriesRun = std::make_unique<CRegistryEntriesRun>(
+        [](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); },
+        [](const wchar_t* key) { return TheArdentisApp().GetString(key); }, m_runStop, m_statusLine, events);
     m_tree = std::make_unique<CRCLoomwatchTreeCtrl>(&m_resultsFrame);
     m_whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255));
     TheArdentisApp().CreateFonts();
@@ -85,6 +90,8 @@ CRegistryCleaner::CRegistryCleaner()
 
 CRegistryCleaner::~CRegistryCleaner()
 {
+    m_runStop.Request();
+    WaitForRunWorker();
     if (m_hWnd)
         DestroyWindow();
     m_tree.reset();
@@ -306,7 +313,7 @@ void CRegistryCleaner::OnBnClickedBtnScan()
     m_currentCategory = -1;
     // Each scan starts with the stop flag clear: a stop of an earlier scan or
     // run must not end this one.
-    m_stop = false;
+    m_runStop.Clear();
     m_scanning = true;
     ::ResetEvent(m_doneEvent);
     GetParent()->Invalidate();
@@ -369,10 +376,12 @@ LRESULT CRegistryCleaner::OnStopSent(WPARAM, LPARAM)
 void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
 {
     SuiteGuarded({L"CRegistryCleaner::OnScannerRecord"}, [&] {
-        if (m_listed.Take(bytes))
-            return;
         RCPipeRecord record;
         std::memcpy(&record, bytes, sizeof(record));
+        if (record.code == kIgnoreListEntry || record.code == kIgnoreListComplete) {
+            m_entriesRun->TakeRecord(bytes);
+            return;
+        }
         if (record.code == kRegistryScanFinished) {
             OnScanFinished();
             return;
@@ -390,7 +399,7 @@ void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
         if (record.code == kRegistryEntryFound)
             AddInvalidEntry(record, texts);
         else
-            OnRunAnswer(bytes);
+            m_entriesRun->TakeRecord(bytes);  // an answer after its run ended is dropped
     });
 }
 
@@ -490,7 +499,7 @@ std::wstring CRegistryCleaner::ProductFolder()
 
 BOOL CRegistryCleaner::OnBnClickedBtnStop()
 {
-    m_stop = true;
+    m_runStop.Request();
     if (!m_scanning) {
         // A delete or ignore run reads the flag; the scanner hears the stop too.
         RCPipeRecord stop{};
