@@ -107,6 +107,7 @@ private:
     };
     // The checked entry rows of the categories the action takes, with their rows.
     void CollectCheckedEntries(EntryAction action);
+    // Begins the action's run over the checked rows, on the page's worker.
     void StartRun(EntryAction action);
     static UINT RunThread(LPVOID page);
     void WaitForRunWorker();

@@ -14,21 +14,12 @@
 #include "suite/frame/FrameIds.h"
 #include "suite/modules/regcleaner/RegistryCategories.h"
 #include "suite/modules/regcleaner/RegistryCleanerIds.h"
-#include <cwchar>
+#include <string>
 #include <set>
 
 namespace suite::regcleaner {
 
 namespace {
-
-const std::wstring kRunLine(72, L'=');
-
-std::wstring Number(const wchar_t* format, int number)
-{
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), format, number);
-    return text;
-}
 
 void ShowMessage(const std::wstring& text)
 {
@@ -157,6 +148,17 @@ void CRegistryCleaner::StartRun(EntryAction action)
 {
     WaitForRunWorker();
     m_runAction = action;
+    const bool begun = SuiteGuarded({GuardNameOf(action)}, false, [&] {
+        BeginRun();
+        if (action == EntryAction::Delete)
+            EnsureBackupFolder();
+        CollectCheckedEntries(action);
+        return true;
+    });
+    if (!begun) {
+        RunFailed();
+        return;
+    }
     m_runWorker.Reset(AfxBeginOwnedThread(&CRegistryCleaner::RunThread, this));
     if (!m_runWorker.Get())
         RunEnded(m_entriesRun->NotStarted(action, m_runEntries));
@@ -235,7 +237,7 @@ void CRegistryCleaner::DeleteRunEnded(const EntriesRunEnd& end)
         if (end.anySent)
             if (CModulePage* recover = static_cast<CChildView*>(GetParent())->Page(ID_PAGE_RECOVER))
                 recover->ReloadList(10);
-        ShowMessage(end.notDone ? Text(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + Number(L" %d", end.notDone)
+        ShowMessage(end.notDone ? Text(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" " + std::to_wstring(end.notDone)
                                 : Text(L"IDS_DELETED_ENTRIES_EN"));
     } else {
         ShowMessage(Text(L"IDS_SELECT_ENTRIES_TODELETE_EN"));
@@ -254,7 +256,7 @@ void CRegistryCleaner::IgnoreRunEnded(const EntriesRunEnd& end)
         if (end.anySent)
             if (CModulePage* ignoreList = static_cast<CChildView*>(GetParent())->Page(ID_PAGE_IGNORE_LIST))
                 ignoreList->ReloadList(0);
-        ShowMessage(end.notDone ? Text(L"IDS_RC_ENTRIES_NOT_IGNORED_EN") + Number(L" %d", end.notDone)
+        ShowMessage(end.notDone ? Text(L"IDS_RC_ENTRIES_NOT_IGNORED_EN") + L" " + std::to_wstring(end.notDone)
                                 : Text(L"IDS_IGNORE_ENTRIES_SUCCESSFUL_EN"));
     } else {
         ShowMessage(Text(L"IDS_SELECT_IGNORE_EN"));
@@ -281,27 +283,17 @@ void CRegistryCleaner::RunFailed()
 void CRegistryCleaner::OnBnClickedBtnDelete()
 {
     AddLogEntry(L" Deleting", nullptr, nullptr, 0, 1);
-    AddLogEntry((kRunLine + L"\r\n").c_str(), nullptr, nullptr, 2, 1);
+    AddLogEntry((RunLogLine() + L"\r\n").c_str(), nullptr, nullptr, 2, 1);
     if (RowCount() == 0) {
         ShowMessage(Text(L"IDS_NOENTRIES_TO_DELETE_EN"));
         SetStatus(Text(L"IDS_NO_ENTRY"));
         AddLogEntry(L" No Entries to delete", nullptr, nullptr, 0, 1);
-        AddLogEntry(kRunLine.c_str(), nullptr, nullptr, 2, 1);
+        AddLogEntry(RunLogLine().c_str(), nullptr, nullptr, 2, 1);
         Enable(IDC_RC_STOP, false);
         Show(IDC_RC_STOP, false);
         return;
     }
-    m_runAction = EntryAction::Delete;
-    const bool begun = SuiteGuarded({GuardNameOf(EntryAction::Delete)}, false, [&] {
-        BeginRun();
-        EnsureBackupFolder();
-        CollectCheckedEntries(EntryAction::Delete);
-        return true;
-    });
-    if (begun)
-        StartRun(EntryAction::Delete);
-    else
-        RunFailed();
+    StartRun(EntryAction::Delete);
 }
 
 void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
@@ -310,16 +302,7 @@ void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
         ShowMessage(Text(L"IDS_NO_IGNORE_ENTRIES_EN"));
         return;
     }
-    m_runAction = EntryAction::Ignore;
-    const bool begun = SuiteGuarded({GuardNameOf(EntryAction::Ignore)}, false, [&] {
-        BeginRun();
-        CollectCheckedEntries(EntryAction::Ignore);
-        return true;
-    });
-    if (begun)
-        StartRun(EntryAction::Ignore);
-    else
-        RunFailed();
+    StartRun(EntryAction::Ignore);
 }
 
 } // namespace suite::regcleaner

@@ -8,8 +8,6 @@ namespace suite::regcleaner {
 
 namespace {
 
-const std::wstring kRunLine(72, L'=');
-
 std::wstring Number(const wchar_t* format, int number)
 {
     wchar_t text[64];
@@ -32,6 +30,12 @@ EntryOutcome OutcomeOf(CConfirmedRequests::State state)
 }
 
 } // namespace
+
+const std::wstring& RunLogLine()
+{
+    static const std::wstring line(72, L'=');
+    return line;
+}
 
 CRegistryEntriesRun::CRegistryEntriesRun(Sender send, Texts texts, const CStopToken& stop, IRunProgressSink& progress,
                                          Events events)
@@ -178,7 +182,7 @@ EntriesRunEnd CRegistryEntriesRun::Ended(EntryAction action, EntriesRunEnd end, 
         if (end.stopped) {
             ShowStatus(Text(L"IDS_DELETION_STOPPED_EN") + Number(L" %d", end.done));
             AddLogEntry(L" Deletion Stopped By User ", nullptr, nullptr, 0, 1);
-            AddLogEntry(kRunLine.c_str(), nullptr, nullptr, 2, 0);
+            AddLogEntry(RunLogLine().c_str(), nullptr, nullptr, 2, 0);
             return end;
         }
         std::wstring status;
@@ -191,7 +195,7 @@ EntriesRunEnd CRegistryEntriesRun::Ended(EntryAction action, EntriesRunEnd end, 
         AddLogEntry(Number(L"Total Deleted Entries : %d ", end.done).c_str(), nullptr, nullptr, 0, 1);
         AddLogEntry(Number(L"Total Entries Not Deleted : %d ", end.notDone).c_str(), nullptr, nullptr, 0, 1);
         AddLogEntry(L" Deletion Completed ", nullptr, nullptr, 0, 1);
-        AddLogEntry(kRunLine.c_str(), nullptr, nullptr, 2, 0);
+        AddLogEntry(RunLogLine().c_str(), nullptr, nullptr, 2, 0);
         return end;
     }
     if (count && end.notDone)

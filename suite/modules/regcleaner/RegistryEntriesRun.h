@@ -57,6 +57,9 @@ struct EntriesRunEnd {
     std::vector<EntryOutcome> outcomes;  // one per entry, in their order
 };
 
+// The line of 72 '=' that closes a run's part of the logs.
+const std::wstring& RunLogLine();
+
 class CRegistryEntriesRun {
 public:
     // Hands one request to the scanner; true when it was delivered.
