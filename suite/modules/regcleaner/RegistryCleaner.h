@@ -76,9 +76,8 @@ protected:
 private:
     // The scan.
     void GetAllCheckedListItems();
+    // A 902 record: the session takes it, the page shows the entry found.
     void AddInvalidEntry(const RCPipeRecord& record, const EntryTexts& texts);
-    void OnScanProgress(int code);
-    void UpdateScanStatus();
     void OnScanFinished();
     void ShowOptionsView(bool options);
     void InitResultTree();
@@ -96,6 +95,8 @@ private:
 
     // The delete and ignore runs: the checked entry rows go to the run, which
     // works on the page's worker; its texts and its end come back here.
+    // The status line of the runs and the scan: a text from another thread
+    // is set on the page's thread.
     class CStatusLine : public IRunProgressSink {
     public:
         CStatusLine(CWindowThreadCalls& calls, CRegistryCleaner& page) : m_calls(calls), m_page(page) {}
@@ -135,8 +136,6 @@ private:
     HBRUSH m_statusBrush = nullptr;
 
     std::vector<int> m_checkedCategories;
-    int m_totalEntries = 0;
-    int m_currentCategory = -1;
     CRegistryScanSession m_session;
     HANDLE m_doneEvent = nullptr;
     std::atomic<bool> m_scanning{false};

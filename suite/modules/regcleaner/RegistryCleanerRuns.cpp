@@ -41,7 +41,10 @@ void CRegistryCleaner::CStatusLine::ShowRunText(RunLine line, const CString& tex
         return;
     CRegistryCleaner& page = m_page;
     const std::wstring shown = text.GetString();
-    m_calls.Post([&page, shown] { page.SetStatus(shown); });
+    if (::GetCurrentThreadId() == m_calls.ThreadId())
+        page.SetStatus(shown);
+    else
+        m_calls.Post([&page, shown] { page.SetStatus(shown); });
 }
 
 void CRegistryCleaner::SetStopFlag(bool stop)
@@ -199,7 +202,7 @@ void CRegistryCleaner::RemoveDoneRows(const EntriesRunEnd& end, bool lowerTotal)
         const DWORD count = tree.GetItemData(group);
         tree.SetItemData(group, count ? count - 1 : 0);
         if (lowerTotal)
-            --m_totalEntries;
+            m_session.ForgetFound(1);
     }
     for (HTREEITEM group : groups)
         if (!m_tree->ItemHasChildren(group))
