@@ -9,6 +9,7 @@
 #include "suite/modules/regcleaner/RegistryCategories.h"
 #include "suite/modules/regcleaner/RegistryScanSession.h"
 #include "suite/modules/regcleaner/ScannerRecordText.h"
+#include "suite/modules/regcleaner/tests/KeptStatusLines.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 #include <condition_variable>
@@ -77,26 +78,6 @@ std::vector<Planted> PlantSome(int count)
         planted.push_back({tag + std::to_wstring(i), L"C:\\nowhere\\" + tag + L"\\program" + std::to_wstring(i) + L".exe"});
     return planted;
 }
-
-// The run's status lines, as a page's sink would show them.
-class KeptTexts : public IRunProgressSink {
-public:
-    void ShowRunText(RunLine line, const CString& text) override
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        if (line == RunLine::Status)
-            m_status.push_back(text.GetString());
-    }
-    std::vector<std::wstring> Status()
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_status;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<std::wstring> m_status;
-};
 
 // The language's texts, each its key marked: the run's texts name their keys.
 std::wstring MarkedText(const wchar_t* key) { return kLanguageMark + std::wstring(key) + L">"; }
@@ -264,7 +245,7 @@ protected:
     std::unique_ptr<EngineScanner> m_scanner;
     std::vector<Planted> m_planted;
     CStopToken m_stop;
-    KeptTexts m_texts;
+    KeptStatusLines m_texts;
 };
 
 INSTANTIATE_TEST_SUITE_P(Scanners, RegistryEntriesRunTest, ::testing::Values(false, true),
@@ -302,7 +283,7 @@ TEST_P(RegistryEntriesRunTest, DeletesWhatTheScannerDidAndKeepsWhatItRefused)
     EXPECT_TRUE(unfound.Exists());
     EXPECT_EQ((std::vector<std::wstring>{L"Deleting...", MarkedText(L"IDS_DELETION_COMPLETED_EN") + L" 2 " +
                                                              MarkedText(L"IDS_RC_NOT_DELETED_EN") + L" 1"}),
-              m_texts.Status());
+              m_texts.Lines());
     EXPECT_EQ((std::vector<int32_t>{900, 903, 903, 903}), m_scanner->RequestCodes());
     const std::string log = testsupport::ReadFileText((Folder() + L"Log\\Log.txt").c_str());
     EXPECT_NE(std::string::npos, log.find("Total Deleted Entries : 2 ")) << log;
@@ -320,7 +301,7 @@ TEST_P(RegistryEntriesRunTest, IgnoresWhatTheScannerPutOnItsList)
     EXPECT_EQ(std::vector<EntryOutcome>{EntryOutcome::Done}, end.outcomes);
     EXPECT_EQ(1, end.done);
     EXPECT_EQ(0, end.notDone);
-    EXPECT_TRUE(m_texts.Status().empty()) << "an ignore run that did all says nothing on the status line";
+    EXPECT_TRUE(m_texts.Lines().empty()) << "an ignore run that did all says nothing on the status line";
     EXPECT_TRUE(m_planted[0].Exists());
     // The listing is asked for whether or not the scanner confirms.
     EXPECT_EQ((std::vector<int32_t>{900, 905, 2001}), m_scanner->RequestCodes());
@@ -352,7 +333,7 @@ TEST_P(RegistryEntriesRunTest, AStopMidRunKeepsTheRestUntouched)
         EXPECT_TRUE(m_planted[i].Exists()) << i;
     }
     EXPECT_EQ((std::vector<int32_t>{900, 903}), m_scanner->RequestCodes());
-    const std::vector<std::wstring> status = m_texts.Status();
+    const std::vector<std::wstring> status = m_texts.Lines();
     ASSERT_FALSE(status.empty());
     EXPECT_EQ(MarkedText(L"IDS_DELETION_STOPPED_EN") + L" " + std::to_wstring(end.done), status.back());
     EXPECT_EQ(end.outcomes[0] == EntryOutcome::Done ? 1 : 0, end.done);
@@ -376,7 +357,7 @@ TEST_P(RegistryEntriesRunTest, RequestsThatAreNotDeliveredLeaveEveryEntry)
     EXPECT_EQ((std::vector<std::wstring>{L"Deleting...", MarkedText(L"IDS_DELETION_COMPLETED_EN") + L" 0 " +
                                                              MarkedText(L"IDS_RC_NOT_DELETED_EN") + L" 2",
                                          MarkedText(L"IDS_RC_NOT_IGNORED_EN") + L" 2"}),
-              m_texts.Status());
+              m_texts.Lines());
 }
 
 } // namespace
@@ -387,16 +368,16 @@ TEST(RegistryEntriesRun, NothingToDoAndNotStarted)
 {
     int sent = 0;
     CStopToken stop;
-    KeptTexts texts;
+    KeptStatusLines texts;
     CRegistryEntriesRun run([&](const suite::RCPipeRecord&) { return ++sent, true; }, &MarkedText, stop, texts);
     const EntriesRunEnd none = run.Run(EntryAction::Delete, {});
     EXPECT_EQ(0, sent);
     EXPECT_TRUE(none.outcomes.empty());
-    EXPECT_EQ((std::vector<std::wstring>{L"Deleting...", L""}), texts.Status());
+    EXPECT_EQ((std::vector<std::wstring>{L"Deleting...", L""}), texts.Lines());
     const EntriesRunEnd notStarted = run.NotStarted(EntryAction::Ignore, {RegistryEntry{}, RegistryEntry{}});
     EXPECT_EQ(0, sent);
     EXPECT_EQ(2, notStarted.notDone);
-    EXPECT_EQ(MarkedText(L"IDS_RC_NOT_IGNORED_EN") + L" 2", texts.Status().back());
+    EXPECT_EQ(MarkedText(L"IDS_RC_NOT_IGNORED_EN") + L" 2", texts.Lines().back());
 }
 
 // The request of an entry: its texts in their fields, cut to the field's

@@ -3,6 +3,7 @@
 // scanner can act on, whatever the timing of the Stop.
 #include "suite/modules/regcleaner/RegistryScanSession.h"
 #include "suite/modules/regcleaner/RegistryCategories.h"
+#include "suite/modules/regcleaner/tests/KeptStatusLines.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <condition_variable>
@@ -161,16 +162,6 @@ TEST(RegistryScanSession, AScanThatCannotBeDeliveredSaysSoAndItsStopSendsNothing
 
 namespace {
 
-class KeptStatus : public IRunProgressSink {
-public:
-    void ShowRunText(RunLine line, const CString& text) override
-    {
-        if (line == RunLine::Status)
-            lines.push_back(text.GetString());
-    }
-    std::vector<std::wstring> lines;
-};
-
 suite::RCPipeRecord ScanRecord(int32_t code, int category, int kind = 0)
 {
     suite::RCPipeRecord record{};
@@ -186,7 +177,7 @@ suite::RCPipeRecord ScanRecord(int32_t code, int category, int kind = 0)
 TEST(RegistryScanSession, TellsTheScansProgressFromItsRecords)
 {
     RecordingScanner scanner;
-    KeptStatus status;
+    KeptStatusLines status;
     CRegistryScanSession session([&](const suite::RCPipeRecord& r) { return scanner.Deliver(r); }, &status);
     Outcome outcome;
     ASSERT_TRUE(session.BeginScan(kMask, outcome.Listener()));
@@ -210,19 +201,19 @@ TEST(RegistryScanSession, TellsTheScansProgressFromItsRecords)
         {ScanRecord(906, -1), Record::Finished, 2, 38, nullptr},
     };
     for (const auto& step : steps) {
-        const size_t shown = status.lines.size();
+        const size_t shown = status.Lines().size();
         EXPECT_EQ(step.taken, session.TakeRecord(step.record, texts)) << step.record.code;
         EXPECT_EQ(step.found, session.FoundCount());
         EXPECT_EQ(step.current, session.CurrentCategory());
         if (step.status) {
-            ASSERT_EQ(shown + 1, status.lines.size());
-            EXPECT_EQ(step.status, status.lines.back());
+            ASSERT_EQ(shown + 1, status.Lines().size());
+            EXPECT_EQ(step.status, status.Lines().back());
         } else if (step.record.entryKind != 38) {
-            EXPECT_EQ(shown, status.lines.size());
+            EXPECT_EQ(shown, status.Lines().size());
         }
     }
     // The end of a temporary-file category shows its end text.
-    EXPECT_EQ(std::wstring(suite::regcleaner::CategoryOf(18)->endText), status.lines.back());
+    EXPECT_EQ(std::wstring(suite::regcleaner::CategoryOf(18)->endText), status.Lines().back());
     // An ignored entry leaves the count; the next scan counts from 0.
     session.ForgetFound(1);
     EXPECT_EQ(1, session.FoundCount());
