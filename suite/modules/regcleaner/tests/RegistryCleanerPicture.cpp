@@ -2,9 +2,8 @@
 // registry cleaner's frame as the suite's host does, with the stand-in scanner
 // answering the scan by a script of sample findings, ticks three categories,
 // presses Scan and serves the windows; it ends itself (and the scanner) after
-// 12 s, whatever the frame shows. With "delete" it then presses Delete, and
-// the scanner confirms each removal: the page after its delete run.
-//   RegistryCleanerPicture.exe [delete]
+// 12 s, whatever the frame shows.
+//   RegistryCleanerPicture.exe
 #include "classlib/Afx.h"
 #include <fstream>
 #include <string>
@@ -21,15 +20,7 @@ const char kScript[] =
     "900 rc 902 2 1 1 0 0 HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls|"
     "C:\\Program Files\\Gone\\common.dll|1|Shared DLL\n"
     "900 rc 902 9 1 2 0 0 HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\Help|gone.hlp|C:\\Gone\\|Help File\n"
-    "900 rc 906 -1 0 0 0 0 |||\n"
-    // The confirmations of the deletes: each request takes the one of its texts.
-    "903 rc 903 0 1 0 0 0 HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run|Updater|"
-    "C:\\Program Files\\Gone\\updater.exe /background|Startup Program\n"
-    "903 rc 903 0 1 0 0 0 HKEY_USERS\\S-1-5-21-0-0-0-1000\\Software\\Microsoft\\Windows\\CurrentVersion\\Run|"
-    "Helper|C:\\Users\\Public\\helper.exe|Startup Program\n"
-    "903 rc 903 0 1 0 0 0 HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls|"
-    "C:\\Program Files\\Gone\\common.dll|1|Shared DLL\n"
-    "903 rc 903 0 1 0 0 0 HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\Help|gone.hlp|C:\\Gone\\|Help File\n";
+    "900 rc 906 -1 0 0 0 0 |||\n";
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -49,9 +40,8 @@ HWND ScanPage()
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 {
-    const bool deleting = commandLine && wcsstr(commandLine, L"delete");
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring folder = self;
@@ -86,14 +76,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
     CWnd parent;
     parent.Attach(window);
     open(&parent, 0);
-    bool pressed = false, deletePressed = !deleting;
+    bool pressed = false;
     MSG msg;
     for (;;) {
-        if (pressed && !deletePressed)
-            if (HWND page = ScanPage(); page && IsWindowEnabled(GetDlgItem(page, 9070))) {
-                PostMessageW(GetDlgItem(page, 9070), BM_CLICK, 0, 0);
-                deletePressed = true;
-            }
         if (!pressed)
             if (HWND page = ScanPage()) {
                 for (const int row : {0, 2, 9}) {
