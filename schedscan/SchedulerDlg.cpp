@@ -226,10 +226,7 @@ void CKelSchScannerDlg::StartShceduleScan()
         m_done[kRegistry] = !registry;
         m_done[kRam] = !ram;
         if (antivirus)
-            StartWorker([this] {
-                OutputDebugStringW(L"AntiVirusThread");
-                m_antivirusRun->Run(PeerSilenceMs());
-            });
+            StartWorker([this] { m_antivirusRun->Run(PeerSilenceMs()); });
         if (privacy)
             StartWorker([this] { m_privacyRun->Run(); });
         if (registry) {
