@@ -24,6 +24,8 @@
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
+#include "suite/frame/PageStatusLine.h"
+#include "suite/modules/regcleaner/RegistryCleanerIds.h"
 #include "suite/modules/regcleaner/RegistryEntriesRun.h"
 #include "suite/modules/regcleaner/RegistryScanSession.h"
 #include <atomic>
@@ -95,17 +97,6 @@ private:
 
     // The delete and ignore runs: the checked entry rows go to the run, which
     // works on the page's worker; its texts and its end come back here.
-    // The status line of the runs and the scan: a text from another thread
-    // is set on the page's thread.
-    class CStatusLine : public IRunProgressSink {
-    public:
-        CStatusLine(CWindowThreadCalls& calls, CRegistryCleaner& page) : m_calls(calls), m_page(page) {}
-        void ShowRunText(RunLine line, const CString& text) override;
-
-    private:
-        CWindowThreadCalls& m_calls;
-        CRegistryCleaner& m_page;
-    };
     // The checked entry rows of the categories the action takes, with their rows.
     void CollectCheckedEntries(EntryAction action);
     // Begins the action's run over the checked rows, on the page's worker.
@@ -143,7 +134,8 @@ private:
     // The delete and ignore runs' stop; the scan's is the session's.
     CStopToken m_runStop;
     CWindowThreadCalls m_calls;
-    CStatusLine m_statusLine{m_calls, *this};
+    // The status line of the runs and the scan.
+    CPageStatusLine m_statusLine{m_calls, *this, IDC_RC_STATUS};
     std::unique_ptr<CRegistryEntriesRun> m_entriesRun;
     KernelHandle m_runWorker;
     EntryAction m_runAction = EntryAction::Delete;

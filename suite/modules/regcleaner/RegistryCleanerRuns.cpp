@@ -35,18 +35,6 @@ const wchar_t* GuardNameOf(EntryAction action)
 
 } // namespace
 
-void CRegistryCleaner::CStatusLine::ShowRunText(RunLine line, const CString& text)
-{
-    if (line != RunLine::Status)
-        return;
-    CRegistryCleaner& page = m_page;
-    const std::wstring shown = text.GetString();
-    if (::GetCurrentThreadId() == m_calls.ThreadId())
-        page.SetStatus(shown);
-    else
-        m_calls.Post([&page, shown] { page.SetStatus(shown); });
-}
-
 void CRegistryCleaner::SetStopFlag(bool stop)
 {
     if (stop)

@@ -75,20 +75,6 @@ void CRegDefrag::SetSystemSteps(std::unique_ptr<IDefragSystemSteps> steps)
     m_run->SetAnswerTimeout(timeout);
 }
 
-void CRegDefrag::CStatusLine::ShowRunText(RunLine line, const CString& text)
-{
-    if (line != RunLine::Status)
-        return;
-    auto show = [&page = m_page, shown = std::wstring(text.GetString())] {
-        page.SetDlgItemText(IDC_DEFRAG_STATUS, shown.c_str());
-    };
-    // A text of the page's own thread is shown at once, in the handler that made it.
-    if (::GetCurrentThreadId() == m_calls.ThreadId())
-        show();
-    else
-        m_calls.Post(show);
-}
-
 BOOL CRegDefrag::CreatePage(CWnd* view) { return Create(IDD_REG_DEFRAG, view); }
 
 void CRegDefrag::DoDataExchange(CDataExchange* dx)

@@ -10,10 +10,12 @@
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
+#include "suite/frame/PageStatusLine.h"
 #include "classlib/WindowThreadCalls.h"
 #include "foundation/handles/KernelHandle.h"
 #include "foundation/state/StopToken.h"
 #include "suite/modules/regdefrag/DefragSystemSteps.h"
+#include "suite/modules/regdefrag/RegDefragIds.h"
 #include "suite/modules/regdefrag/RegDefragRun.h"
 #include <atomic>
 #include <memory>
@@ -57,17 +59,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The run's status line, set on the page's thread.
-    class CStatusLine : public IRunProgressSink {
-    public:
-        CStatusLine(CWindowThreadCalls& calls, CRegDefrag& page) : m_calls(calls), m_page(page) {}
-        void ShowRunText(RunLine line, const CString& text) override;
-
-    private:
-        CWindowThreadCalls& m_calls;
-        CRegDefrag& m_page;
-    };
-
     // Starts the run of the request on the page's worker.
     void StartRun(DefragRequest request);
     static UINT RunThread(LPVOID page);
@@ -87,7 +78,7 @@ private:
     CBrush m_whiteBrush, m_statusBrush;
 
     CWindowThreadCalls m_calls;
-    CStatusLine m_statusLine{m_calls, *this};
+    CPageStatusLine m_statusLine{m_calls, *this, IDC_DEFRAG_STATUS};
     CStopToken m_stop;
     std::unique_ptr<IDefragSystemSteps> m_systemSteps;
     std::unique_ptr<CRegDefragRun> m_run;
