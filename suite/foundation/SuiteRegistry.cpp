@@ -28,7 +28,7 @@ bool CRegistry::Get(std::wstring subKey, std::wstring valueName, std::wstring& v
 {
     CString text;
     const bool read = Registry().Get(subKey.c_str(), valueName.c_str(), text, root) != FALSE;
-    value.assign(text.GetString(), text.GetLength());
+    value = text.str();
     return read;
 }
 
@@ -75,11 +75,11 @@ bool CRegistry::EnumValues(std::wstring subKey, std::vector<std::wstring>& names
     // The names held before count for the result, as the names appended do.
     CStringArray list;
     for (const std::wstring& name : names)
-        list.Add(CString(name.c_str()));
+        list.Add(CString(name));
     const INT_PTR before = list.GetSize();
     const bool any = Registry().EnumValues(subKey.c_str(), list, HKEY_LOCAL_MACHINE) != FALSE;
     for (INT_PTR index = before; index < list.GetSize(); ++index)
-        names.emplace_back(list[index].GetString(), list[index].GetLength());
+        names.push_back(list[index].str());
     return any;
 }
 
