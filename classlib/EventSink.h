@@ -65,5 +65,76 @@ private:
     DWORD m_cookie = 0;
 };
 
+// Hands answer back to the server as an event's result (a VT_I4), when it asked for one.
+inline void SetEventAnswer(VARIANT* result, long answer)
+{
+    if (!result)
+        return;
+    ::VariantInit(result);
+    result->vt = VT_I4;
+    result->lVal = answer;
+}
+
+// A sink that holds its own connection: a maker makes it with new and
+// connects it on a server (ConnectNewSink), and later disconnects it
+// (DisconnectSink), which ends the advise before the maker's reference goes.
+class CConnectedEventSink : public CDispatchEventSink {
+public:
+    // What the advise answered (1 before it was made), its cookie, whether it holds.
+    HRESULT AdviseResult() const { return m_adviseResult; }
+    DWORD Cookie() const { return m_connection.Cookie(); }
+    bool Advised() const { return m_connection.Advised(); }
+
+    // Advises this sink on server's connection point and keeps the answer.
+    void AdviseOn(IUnknown* server) { m_adviseResult = m_connection.Advise(server, this); }
+    // Ends the advise (the server lets its pointer go first), then lets the maker's reference go.
+    void Disconnect()
+    {
+        m_connection.Unadvise();
+        Release();
+    }
+
+protected:
+    using CDispatchEventSink::CDispatchEventSink;
+
+private:
+    HRESULT m_adviseResult = 1;
+    CSinkConnection m_connection;
+};
+
+// The sink make() returns, advised on server; takes over (releases) the
+// caller's reference to server. The sink also when the advise failed (it hears
+// nothing then); null, after caught() was called, when making or advising threw.
+template <class Make, class Caught>
+auto ConnectNewSink(IUnknown* server, Make&& make, Caught&& caught) -> decltype(make())
+{
+    decltype(make()) sink = nullptr;
+    try {
+        sink = make();
+        sink->AdviseOn(server);
+    } catch (...) {
+        caught();
+        if (sink)
+            sink->Release();
+        sink = nullptr;
+    }
+    if (server)
+        server->Release();
+    return sink;
+}
+
+// Disconnects sink when there is one; caught() is called when that threw.
+template <class Caught>
+void DisconnectSink(CConnectedEventSink* sink, Caught&& caught)
+{
+    if (!sink)
+        return;
+    try {
+        sink->Disconnect();
+    } catch (...) {
+        caught();
+    }
+}
+
 // The connection point of source for events; S_OK with *point held, or the failure.
 HRESULT AfxFindConnectionPoint(IUnknown* source, REFIID events, IConnectionPoint** point);

@@ -151,10 +151,6 @@ STDMETHODIMP CEventHandler::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, V
         answer = OnLog();
     else
         return DISP_E_MEMBERNOTFOUND;
-    if (result) {
-        ::VariantInit(result);
-        result->vt = VT_I4;
-        result->lVal = answer;
-    }
+    SetEventAnswer(result, answer);
     return S_OK;
 }

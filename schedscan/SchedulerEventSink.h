@@ -7,7 +7,7 @@
 
 namespace schedscan {
 
-class CEventHandler : public CDispatchEventSink {
+class CEventHandler : public CConnectedEventSink {
 public:
     // The sink advised on server's events; takes over (releases) the caller's
     // reference to server. Returns the sink also when the advise failed; null
@@ -16,9 +16,6 @@ public:
     // Ends the advise, then lets the sink go; nothing for null.
     static void DeleteConnector(CEventHandler* sink);
 
-    // What the advise answered (1 before it was made) and its cookie.
-    HRESULT AdviseResult() const { return m_adviseResult; }
-    DWORD Cookie() const { return m_connection.Cookie(); }
     // The events answered so far.
     long EventsAnswered() const { return m_events; }
 
@@ -27,8 +24,6 @@ protected:
     HRESULT OnEvent(DISPID id, DISPPARAMS* params, VARIANT* result) override;
 
 private:
-    HRESULT m_adviseResult = 1;
-    CSinkConnection m_connection;
     std::atomic<long> m_events{0};
 };
 

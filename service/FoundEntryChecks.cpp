@@ -1,7 +1,8 @@
 #include "service/FoundEntryChecks.h"
+#include "engine/undo/EntryState.h"
 #include "foundation/registry/Registry.h"
+#include "foundation/registry/RegistryKey.h"
 #include "service/RequestChecks.h"
-#include <algorithm>
 
 namespace {
 
@@ -20,55 +21,6 @@ bool IsMissingPath(CPathExpander& expander, const CString& text)
     return !expander.CheckPath(text) && expander.WasPathRecognised();
 }
 
-void AppendBytes(std::wstring& text, const BYTE* bytes, DWORD size)
-{
-    static const wchar_t kDigits[] = L"0123456789abcdef";
-    for (DWORD i = 0; i < size; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 15];
-    }
-}
-
-// The value's type and bytes; false when it is not there.
-bool AppendValueState(std::wstring& text, HKEY key, LPCWSTR name)
-{
-    DWORD type = REG_NONE, size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return false;
-    std::vector<BYTE> bytes(size + 2);
-    if (RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS)
-        return false;
-    text += std::to_wstring(type) + L':';
-    AppendBytes(text, bytes.data(), size);
-    return true;
-}
-
-std::wstring KeyState(HKEY key)
-{
-    std::wstring text;
-    DWORD values = 0, subKeys = 0, longestName = 0, longestData = 0, longestKey = 0;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &values, &longestName,
-                         &longestData, nullptr, nullptr) != ERROR_SUCCESS)
-        return L"unreadable";
-    std::vector<wchar_t> name(std::max(longestName, longestKey) + 2);
-    std::vector<BYTE> data(longestData + 2);
-    for (DWORD i = 0; i < values; ++i) {
-        DWORD nameLength = DWORD(name.size()), size = DWORD(data.size()), type = REG_NONE;
-        if (RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
-            return L"unreadable";
-        text += L"v" + std::wstring(name.data(), nameLength) + L'\n' + std::to_wstring(type) + L':';
-        AppendBytes(text, data.data(), size);
-        text += L'\n';
-    }
-    for (DWORD i = 0; i < subKeys; ++i) {
-        DWORD nameLength = DWORD(name.size());
-        if (RegEnumKeyExW(key, i, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            return L"unreadable";
-        text += L"k" + std::wstring(name.data(), nameLength) + L'\n';
-    }
-    return text;
-}
-
 } // namespace
 
 std::wstring RegistryEntryState(const CString& key, const CString& value)
@@ -80,18 +32,9 @@ std::wstring RegistryEntryState(const CString& key, const CString& value)
     const HKEY root = registry.GetHiveByName(slash < 0 ? key : key.Left(slash));
     if (!root)
         return std::wstring();
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(root, slash < 0 ? CString() : key.Mid(slash + 1), 0, KEY_READ | KEY_WOW64_64KEY, &opened) !=
-        ERROR_SUCCESS)
-        return L"missing";
-    std::wstring text;
-    if (value.IsEmpty() || value == L"-")
-        text = L"key\n" + KeyState(opened);
-    else if (!AppendValueState(text, opened, value) &&
-             !(value == L"(Default)" && AppendValueState(text, opened, nullptr)))
-        text = L"missing";
-    RegCloseKey(opened);
-    return text;
+    const RegistryKey opened =
+        OpenRegistryKey(root, slash < 0 ? CString() : key.Mid(slash + 1), KEY_READ | KEY_WOW64_64KEY);
+    return opened ? RegistryEntryState(opened.Get(), value) : L"missing";
 }
 
 std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& entry)

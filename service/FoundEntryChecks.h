@@ -15,12 +15,10 @@ std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& ent
 // counts as there.
 bool IsStillThere(const CString& key, const CString& value);
 
-// What a registry entry holds now, as one text to compare: a value's type
-// and bytes; a key's values (name, type, bytes, in the registry's order) and
-// its subkeys' names. A value named "-" or no value stands for the key;
-// "(Default)" names the unnamed value unless a value is really named so.
-// "missing" when the entry is not there, empty for a name of no registry root
-// (a file, an address, a message).
+// What the named registry entry holds now (RegistryEntryState of
+// engine/undo/EntryState.h, read through the key the name opens): "missing"
+// when the entry is not there, empty for a name of no registry root (a file,
+// an address, a message).
 std::wstring RegistryEntryState(const CString& key, const CString& value);
 
 // Whether the finding is still invalid: one of the paths it named missing is

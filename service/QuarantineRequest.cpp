@@ -5,6 +5,7 @@
 #include "service/VistaServiceApp.h"
 #include "engine/categories/traces/SystemTraceLists.h"
 #include "engine/scan/CategoryTable.h"
+#include "engine/undo/EntryState.h"
 #include "foundation/sysinfo/ProductInfo.h"
 #include "service/ConsoleUserScope.h"
 #include "service/ConsoleWindow.h"
@@ -78,10 +79,6 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
         return RefuseRequest(kQuarantine, L"the category does not find this entry now");
     if (!IsStillThere(finding.key, finding.value))
         return RefuseRequest(kQuarantine, L"the entry is no longer there");
-    // What the category judged is what is removed: a value of another type
-    // or data, a key that holds other values or subkeys now is not it.
-    if (RegistryEntryState(finding.key, finding.value) != finding.state)
-        return RefuseRequest(kQuarantine, L"the entry is no longer what the scan found");
     CSystemScannerServiceWrapper& scanner = m_findings.Remover();
     scanner.SetShowAdminIgnoreDb(showAdmin);
     if (!IsStillInvalid(scanner.GetPathExpander(), finding))
@@ -94,8 +91,15 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     }
     CClipboardWormList::SetOwnerWindow(window);
     scanner.m_strBackupDBFile = indexFile;
-    BYTE result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag);
+    // What the category judged is what is removed: a value of another type
+    // or data, a key that holds other values or subkeys now is not it. The
+    // removal compares through the key it holds for the delete, after its
+    // checks: a change between a check here and the removal would go unseen.
+    ExpectedEntryState expected{finding.state};
+    BYTE result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag, &expected);
     CClipboardWormList::SetOwnerWindow(nullptr);
+    if (expected.differed)
+        return RefuseRequest(kQuarantine, L"the entry is no longer what the scan found");
     if (result)
         m_findings.Forget(id, finding);
     return result;

@@ -6,8 +6,6 @@
 // a recover ended before its rewrite put back (its backup spent, the entry
 // there) counts as recovered, and its record goes.
 #include "service/VistaServiceApp.h"
-#include "engine/undo/BackupFiles.h"
-#include "engine/undo/BackupProof.h"
 #include "engine/undo/RecoverRestore.h"
 #include "service/options/RegistryKeyLinks.h"
 #include "foundation/backups/RecoverDatabase.h"
@@ -69,30 +67,17 @@ BYTE CVTRVistaServiceApp::ServeRecover(const SERVICE_SHARED_BLOCK& request)
     CRecoverRecord recorded;
     if (!FindRecorded(record, recorded))
         return RefuseRequest(kRecover, L"no such record in the service's recover database");
-    const bool hasBackup = recorded.backupFile != L"-";
-    const CBackupFiles::BackupState backup =
-        hasBackup ? CBackupFiles::StateOfBackup(recorded) : CBackupFiles::BackupState::Usable;
-    if (backup == CBackupFiles::BackupState::Refused)
-        return RefuseRequest(kRecover, L"the backup file is not the record's backup in the service's Backup folder");
-    // Put back only from the bytes the record proves, the file held from the
-    // check to the end of the restore (a spent backup puts nothing back).
-    CBackupProof proof;
-    const bool fromBackup = hasBackup && backup == CBackupFiles::BackupState::Usable;
-    if (fromBackup) {
-        const CBackupProof::Result proven = proof.Open(recorded);
-        if (proven == CBackupProof::Result::Changed)
-            return RefuseRequest(kRecover, CBackupProof::kChanged);
-        if (proven == CBackupProof::Result::Unhashed)
-            return RefuseRequest(kRecover, CBackupProof::kUnhashed);
-    }
+    // Put back only from a backup of the service's Backup folder whose
+    // bytes the record proves, the file held from the check to the end of
+    // the restore (a spent backup puts nothing back).
     CSystemScannerServiceWrapper scanner;
-    const BYTE back = CRecoverRestore::Restore(scanner.GetRegistry(), recorded, CRecoverRestore::Unhashed::Refuse);
-    proof.Release();
+    CString refusal;
+    const BYTE back =
+        CRecoverRestore::Restore(scanner.GetRegistry(), recorded, CRecoverRestore::Unhashed::Refuse, &refusal);
+    if (!refusal.IsEmpty())
+        return RefuseRequest(kRecover, refusal);
     if (!back)
         return 0;
-    // Spent once its entry is back (the restore could not delete it while held).
-    if (fromBackup)
-        DeleteFileW(recorded.backupFile);
     // What is back leaves the databases: the console user's programs may not
     // write the program folder that holds them.
     if (!CRecoverDatabase::RemoveRecords({recorded}))

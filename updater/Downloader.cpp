@@ -1,4 +1,5 @@
 #include "updater/Downloader.h"
+#include "foundation/handles/OwnedHandle.h"
 #include "updater/FreshlineLog.h"
 #include <shlwapi.h>
 #include <wininet.h>
@@ -10,22 +11,14 @@ namespace freshline {
 
 namespace {
 
-// A WinInet handle closed with the object.
-class InternetHandle {
-public:
-    explicit InternetHandle(HINTERNET handle = nullptr) : m_handle(handle) {}
-    ~InternetHandle() { Reset(); }
-    InternetHandle(const InternetHandle&) = delete;
-    InternetHandle& operator=(const InternetHandle&) = delete;
-    void Reset(HINTERNET handle = nullptr)
-    {
-        if (m_handle) ::InternetCloseHandle(m_handle);
-        m_handle = handle;
-    }
-    operator HINTERNET() const { return m_handle; }
-private:
-    HINTERNET m_handle;
+// A WinInet handle, closed with InternetCloseHandle when its scope ends.
+struct InternetHandleTraits {
+    using Handle = HINTERNET;
+    static HINTERNET None() { return nullptr; }
+    static bool IsValid(HINTERNET handle) { return handle != nullptr; }
+    static void Close(HINTERNET handle) { ::InternetCloseHandle(handle); }
 };
+using InternetHandle = OwnedHandle<InternetHandleTraits>;
 
 // The waits of one download: each at most the time-out, and none past the
 // deadline.
@@ -104,14 +97,6 @@ CString ProgramName()
     return dot > 0 ? name.Left(dot) : name;
 }
 
-// Reads and drops what is left of an answer's body.
-void DrainBody(HINTERNET request)
-{
-    BYTE block[1024];
-    DWORD read = 0;
-    while (::InternetReadFile(request, block, sizeof block, &read) && read > 0) {}
-}
-
 bool SetText(HINTERNET request, DWORD option, const CString& text)
 {
     return ::InternetSetOptionW(request, option, const_cast<LPWSTR>(text.GetString()),
@@ -124,63 +109,6 @@ DownloadFailure FailureOf(DWORD error, const Waits& waits)
     if (error == ERROR_INTERNET_CANNOT_CONNECT || error == ERROR_INTERNET_NAME_NOT_RESOLVED)
         return DownloadFailure::NoServer;
     return DownloadFailure::Other;
-}
-
-// Sends the request until an answer that is neither 401 nor 407, each
-// answered once with its credentials; the final status, or 0 after a failure.
-DWORD SendWithCredentials(HINTERNET request, ProxyCredentials& credentials, const Waits& waits,
-                          DownloadFailure& failure)
-{
-    bool serverTried = false;
-    bool proxyTried = false;
-    for (;;) {
-        waits.Apply(request, false);
-        if (!::HttpSendRequestW(request, nullptr, 0, nullptr, 0)) {
-            const DWORD error = ::GetLastError();
-            LogError(L"Failed in call to HttpSendRequest, Error:%d", error);
-            failure = FailureOf(error, waits);
-            return 0;
-        }
-        DWORD status = 0;
-        DWORD size = sizeof status;
-        if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
-            LogError(L"Failed in call to HttpQueryInfo, Error:%d", ::GetLastError());
-            return 0;
-        }
-        if (status != HTTP_STATUS_DENIED && status != HTTP_STATUS_PROXY_AUTH_REQ) return status;
-        DrainBody(request);
-        if (status == HTTP_STATUS_PROXY_AUTH_REQ) {
-            if (proxyTried) { LogStatus(status); return 0; }
-            if (credentials.proxyUser.IsEmpty()) credentials = ReadProxyCredentials(ProxySettingsPath());
-            if (credentials.proxyUser.IsEmpty()) { LogStatus(status); return 0; }
-            SetText(request, INTERNET_OPTION_PROXY_USERNAME, credentials.proxyUser);
-            SetText(request, INTERNET_OPTION_PROXY_PASSWORD, credentials.proxyPassword);
-            proxyTried = true;
-        } else {
-            if (credentials.serverUser.IsEmpty()) return 0;
-            if (serverTried) { LogStatus(status); return 0; }
-            SetText(request, INTERNET_OPTION_USERNAME, credentials.serverUser);
-            SetText(request, INTERNET_OPTION_PASSWORD, credentials.serverPassword);
-            serverTried = true;
-        }
-    }
-}
-
-bool IsRedirect(DWORD status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// The address a redirect answer points to, resolved against the one asked for.
-CString RedirectTarget(HINTERNET request, const CString& from)
-{
-    std::vector<wchar_t> location(2048, L'\0');
-    DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return CString();
-    std::vector<wchar_t> combined(4096, L'\0');
-    DWORD length = static_cast<DWORD>(combined.size());
-    if (!::InternetCombineUrlW(from, location.data(), combined.data(), &length, ICU_NO_ENCODE)) return CString();
-    return CString(combined.data());
 }
 
 // Fills chunk up to size bytes, or less at the body's end (read 0 there),
@@ -214,6 +142,75 @@ bool ReadChunk(HINTERNET request, BYTE* chunk, DWORD size, DWORD& read, const Wa
         read += piece;
     }
     return true;
+}
+
+// Reads and drops what is left of an answer's body, in blocks of 1024
+// bytes, each wait bounded as ReadChunk's; false when it did not end.
+bool DrainBody(HINTERNET request, const Waits& waits, DownloadFailure& failure)
+{
+    BYTE block[1024];
+    DWORD read = 0;
+    do {
+        if (!ReadChunk(request, block, sizeof block, read, waits, failure)) return false;
+    } while (read > 0);
+    return true;
+}
+
+// Sends the request until an answer that is neither 401 nor 407, each
+// answered once with its credentials; the final status, or 0 after a failure.
+DWORD SendWithCredentials(HINTERNET request, ProxyCredentials& credentials, const Waits& waits,
+                          DownloadFailure& failure)
+{
+    bool serverTried = false;
+    bool proxyTried = false;
+    for (;;) {
+        waits.Apply(request, false);
+        if (!::HttpSendRequestW(request, nullptr, 0, nullptr, 0)) {
+            const DWORD error = ::GetLastError();
+            LogError(L"Failed in call to HttpSendRequest, Error:%d", error);
+            failure = FailureOf(error, waits);
+            return 0;
+        }
+        DWORD status = 0;
+        DWORD size = sizeof status;
+        if (!::HttpQueryInfoW(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)) {
+            LogError(L"Failed in call to HttpQueryInfo, Error:%d", ::GetLastError());
+            return 0;
+        }
+        if (status != HTTP_STATUS_DENIED && status != HTTP_STATUS_PROXY_AUTH_REQ) return status;
+        if (!DrainBody(request, waits, failure)) return 0;
+        if (status == HTTP_STATUS_PROXY_AUTH_REQ) {
+            if (proxyTried) { LogStatus(status); return 0; }
+            if (credentials.proxyUser.IsEmpty()) credentials = ReadProxyCredentials(ProxySettingsPath());
+            if (credentials.proxyUser.IsEmpty()) { LogStatus(status); return 0; }
+            SetText(request, INTERNET_OPTION_PROXY_USERNAME, credentials.proxyUser);
+            SetText(request, INTERNET_OPTION_PROXY_PASSWORD, credentials.proxyPassword);
+            proxyTried = true;
+        } else {
+            if (credentials.serverUser.IsEmpty()) return 0;
+            if (serverTried) { LogStatus(status); return 0; }
+            SetText(request, INTERNET_OPTION_USERNAME, credentials.serverUser);
+            SetText(request, INTERNET_OPTION_PASSWORD, credentials.serverPassword);
+            serverTried = true;
+        }
+    }
+}
+
+bool IsRedirect(DWORD status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a redirect answer points to, resolved against the one asked for.
+CString RedirectTarget(HINTERNET request, const CString& from)
+{
+    std::vector<wchar_t> location(2048, L'\0');
+    DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+    if (!::HttpQueryInfoW(request, HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) return CString();
+    std::vector<wchar_t> combined(4096, L'\0');
+    DWORD length = static_cast<DWORD>(combined.size());
+    if (!::InternetCombineUrlW(from, location.data(), combined.data(), &length, ICU_NO_ENCODE)) return CString();
+    return CString(combined.data());
 }
 
 bool Failed(const DownloadRequest& request, HANDLE file, bool removeFile)
@@ -261,10 +258,10 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
     InternetHandle connection, http;
     const bool withUser = !credentials.serverUser.IsEmpty();
     for (int hop = 0;; ++hop) {
-        waits.Apply(session, true);
+        waits.Apply(session.Get(), true);
         // The server's credentials belong to the host asked for; a redirect
         // never leads to another one.
-        connection.Reset(::InternetConnectW(session, parts.host, parts.port,
+        connection.Reset(::InternetConnectW(session.Get(), parts.host, parts.port,
                                             withUser ? credentials.serverUser.GetString() : nullptr,
                                             withUser ? credentials.serverPassword.GetString() : nullptr,
                                             INTERNET_SERVICE_HTTP, 0, 0));
@@ -275,21 +272,21 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
         DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_AUTO_REDIRECT;
         if (parts.scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-        http.Reset(::HttpOpenRequestW(connection, nullptr, parts.path, L"HTTP/1.1", nullptr, nullptr, flags, 0));
+        http.Reset(::HttpOpenRequestW(connection.Get(), nullptr, parts.path, L"HTTP/1.1", nullptr, nullptr, flags, 0));
         if (!http) {
             LogError(L"Failed in call to HttpOpenRequest, Error:%d", ::GetLastError());
             return result(false);
         }
-        const DWORD status = SendWithCredentials(http, credentials, waits, failure);
+        const DWORD status = SendWithCredentials(http.Get(), credentials, waits, failure);
         if (status == 0) return result(false);
         if (IsRedirect(status)) {
-            const CString target = RedirectTarget(http, url);
+            const CString target = RedirectTarget(http.Get(), url);
             UrlParts next;
             if (hop >= kRedirectLimit || target.IsEmpty() || !CrackUrl(target, next) || !next.SameServer(parts)) {
                 WriteToLog(L"A redirect to another server, scheme or port was not followed: " + target);
                 return result(false);
             }
-            DrainBody(http);
+            if (!DrainBody(http.Get(), waits, failure)) return result(false);
             url = target;
             parts = next;
             continue;
@@ -320,7 +317,7 @@ int DownloadFile(const DownloadRequest& request, const ProxyCredentials& given, 
         // Never more than one byte past the size that was asked for.
         const ULONGLONG room = limit - received + 1;
         const DWORD want = static_cast<DWORD>(room < buffer.size() ? room : buffer.size());
-        if (!ReadChunk(http, chunk, want, read, waits, failure))
+        if (!ReadChunk(http.Get(), chunk, want, read, waits, failure))
             return result(Failed(request, file, true));
         const ULONGLONG before = received;
         received += read;

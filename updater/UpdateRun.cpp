@@ -1,4 +1,5 @@
 #include "updater/UpdateRun.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/registry/Registry.h"
 #include "updater/FreshlineLog.h"
@@ -51,24 +52,6 @@ LPCWSTR FailureLine(DownloadFailure failure)
     default: return kDownloadError;
     }
 }
-
-// A file handle closed with the object.
-class HeldFile {
-public:
-    explicit HeldFile(HANDLE handle) : m_handle(handle) {}
-    ~HeldFile() { Close(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    void Close()
-    {
-        if (IsOpen()) ::CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-    }
-private:
-    HANDLE m_handle;
-};
 
 }  // namespace
 
@@ -197,9 +180,9 @@ bool CUpdateRun::UpdateFilesWithLastDownload(const CString& workFolder)
     // Held from its check until the installer has started: while it is
     // open without write or delete sharing, no one can change, replace or
     // rename it, so what starts is what was checked.
-    HeldFile held(::CreateFileW(package, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    KernelHandle held(::CreateFileW(package, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size{};
-    if (!held.IsOpen() || !::GetFileSizeEx(held.Get(), &size) ||
+    if (!held || !::GetFileSizeEx(held.Get(), &size) ||
         (index.updateSize > 0 && size.QuadPart != index.updateSize)) {
         WriteToLog(L"The package could not be held for its check: " + package);
         held.Close();

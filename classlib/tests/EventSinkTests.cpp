@@ -4,6 +4,7 @@
 #include <olectl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
 #include <vector>
 
 namespace {
@@ -157,6 +158,67 @@ TEST(EventSink, ASourceWithoutThePointIsRefusedAndTheSinkAnswersOnlyItsInterface
     EXPECT_EQ(S_OK, sink->QueryInterface(IID_IUnknown, &object));
     EXPECT_EQ(1u, sink->Release());
     EXPECT_EQ(0u, sink->Release());
+}
+
+// A sink that holds its own connection, as the cleaning servers' sinks do.
+class SelfConnectedSink : public CConnectedEventSink {
+public:
+    explicit SelfConnectedSink(bool* freed) : CConnectedEventSink(kTestEvents), m_freed(freed) {}
+    int events = 0;
+
+protected:
+    ~SelfConnectedSink() override { *m_freed = true; }
+    HRESULT OnEvent(DISPID, DISPPARAMS*, VARIANT* result) override
+    {
+        SetEventAnswer(result, ++events);
+        return S_OK;
+    }
+
+private:
+    bool* m_freed;
+};
+
+TEST(EventSink, AConnectedSinkHearsItsServerUntilDisconnectedAndThenGoes)
+{
+    TestSource source;
+    bool freed = false;
+    int caught = 0;
+    auto* sink = ConnectNewSink(
+        static_cast<IConnectionPointContainer*>(&source), [&] { return new SelfConnectedSink(&freed); },
+        [&] { ++caught; });
+    ASSERT_NE(nullptr, sink);
+    EXPECT_EQ(S_OK, sink->AdviseResult());
+    EXPECT_TRUE(sink->Advised());
+    EXPECT_EQ(1u, sink->Cookie());
+    source.Raise(3, 0);
+    EXPECT_EQ(1, sink->events);
+    DisconnectSink(sink, [&] { ++caught; });
+    EXPECT_TRUE(source.sinks.empty()) << "unadvised";
+    EXPECT_TRUE(freed) << "the maker's reference and the connection's went";
+    DisconnectSink(nullptr, [&] { ++caught; });
+    EXPECT_EQ(0, caught);
+}
+
+TEST(EventSink, ASinkThatCannotBeMadeIsNullAndLogged)
+{
+    TestSource source;
+    int caught = 0;
+    SelfConnectedSink* sink = ConnectNewSink(
+        static_cast<IConnectionPointContainer*>(&source),
+        []() -> SelfConnectedSink* { throw std::bad_alloc(); }, [&] { ++caught; });
+    EXPECT_EQ(nullptr, sink);
+    EXPECT_EQ(1, caught);
+    EXPECT_TRUE(source.sinks.empty());
+}
+
+TEST(EventSink, AnEventsAnswerGoesBackOnlyWhenTheServerAskedForOne)
+{
+    VARIANT result;
+    result.vt = VT_BSTR;
+    SetEventAnswer(&result, 5);
+    EXPECT_EQ(VT_I4, result.vt);
+    EXPECT_EQ(5, result.lVal);
+    SetEventAnswer(nullptr, 5);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 class CWormList;
 struct CRecoverRecord;
+struct ExpectedEntryState;
 
 class CSystemScanner {
 public:
@@ -110,9 +111,10 @@ public:
     // backup index file m_strBackupDBFile: 1 when it is gone (a child entry,
     // flag1 set, goes with its key: 1 at once), 0 otherwise; 0 without
     // touching it when the last scan could not read the category's ignore
-    // file (IsIgnoreListUnreadable).
+    // file (IsIgnoreListUnreadable). With expected, a registry entry is
+    // removed only while it holds what expected names (CWorm::SetExpectedState).
     BYTE Quarantine(const CString& key, const CString& value, const CString& data, BYTE flag1,
-                    const CString& name, BYTE flag2);
+                    const CString& name, BYTE flag2, ExpectedEntryState* expected = nullptr);
     // Appends a record of an entry of the named category to NewRecoverDB.db.
     void UpdateRemoveDB(const CString& key, const CString& value, const CString& data, const CString& name,
                         const CString& backupFile);

@@ -4,6 +4,8 @@
 #pragma once
 #include "foundation/registry/Registry.h"
 
+struct ExpectedEntryState;
+
 class CWorm {
 public:
     // key: the full registry key with its root's name, or a file path; value:
@@ -35,6 +37,11 @@ public:
     BYTE GetAdminFlag() const { return m_byAdminFlag; }
     const CString& GetBackupDBFile() const { return m_strBackupDBFile; }
     void SetBackupDBFile(const CString& path) { m_strBackupDBFile = path; }
+    // What the registry removals must find the entry holding (its key and
+    // value as this item names them, engine/undo/EntryState.h), compared
+    // through the key they hold just before the backup; nullptr (the
+    // default): no comparison. The caller keeps it until the removal ends.
+    void SetExpectedState(ExpectedEntryState* expected) { m_expectedState = expected; }
 
     // 1 when key, value and data equal the other item's, each whole (a NUL
     // inside a value name counts) and without regard to case; the flags do
@@ -79,6 +86,7 @@ protected:
     CRegistry m_objRegistry;      // the item's own, 32-bit view, for removals
     CString m_strBackupDBFile;    // the clean run's backup index file
     int m_nValueType = -1;
+    ExpectedEntryState* m_expectedState = nullptr;
 };
 
 // The whole texts are equal without regard to case, as CompareNoCase compares

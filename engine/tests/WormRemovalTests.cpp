@@ -3,8 +3,10 @@
 // backup or records cannot be kept.
 #include "engine/undo/BackupFiles.h"
 #include "engine/undo/CheckedDelete.h"
+#include "engine/undo/EntryState.h"
 #include "engine/undo/RecoverRestore.h"
 #include "foundation/backups/BackupManifest.h"
+#include "foundation/registry/RegistryKey.h"
 #include "foundation/StopPoint.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "testsupport/TestSupport.h"
@@ -504,5 +506,85 @@ TEST(WormRemoval, AKeyMadeALinkAfterItsChecksDoesNotLeadTheRemovalElsewhere)
         EXPECT_EQ(0, removed) << "the key checked is gone: nothing of it is left to remove";
         EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
         EXPECT_TRUE(store.BackupFiles().empty());
+    }
+}
+
+namespace {
+
+// The entry's state as a scan of it would keep it (engine/undo/EntryState.h).
+std::wstring StateOf(const ScratchRegKey& key, LPCWSTR sub, LPCWSTR value)
+{
+    const RegistryKey opened = OpenRegistryKey(key.Root(), key.Sub(sub), KEY_READ);
+    return opened ? RegistryEntryState(opened.Get(), value) : std::wstring(L"missing");
+}
+
+} // namespace
+
+// A removal asked for the entry as its scan found it compares, through the
+// key it holds for the delete and after its checks, what the entry holds
+// then: a value given other data or another type, a key given a value or a
+// subkey, a key found by a value that changed, is neither removed nor
+// recorded and stays as it is now; the entry unchanged is removed.
+TEST(WormRemoval, AnEntryChangedAfterItsChecksIsNotRemovedForItsScansState)
+{
+    ScratchRegKey key;
+    struct Case {
+        const char* what;
+        bool wholeKey;   // removed as a key, else as a value
+        LPCWSTR value;   // the finding's value
+        std::function<void(LPCWSTR entry)> change;
+    } cases[] = {
+        {"a value as found", false, L"found", nullptr},
+        {"a value given other data", false, L"found",
+         [&](LPCWSTR entry) { key.SetString(entry, L"found", L"C:\\Windows\\notepad.exe"); }},
+        {"a value given another type", false, L"found", [&](LPCWSTR entry) { key.SetDword(entry, L"found", 5); }},
+        {"the unnamed value given other data", false, L"(Default)",
+         [&](LPCWSTR entry) { key.SetString(entry, L"", L"C:\\Windows\\notepad.exe"); }},
+        {"a key as found", true, L"", nullptr},
+        {"a key given a value", true, L"", [&](LPCWSTR entry) { key.SetString(entry, L"added", L"x"); }},
+        {"a key given a subkey", true, L"",
+         [&](LPCWSTR entry) { key.SetDword(CString(entry) + L"\\Below", L"kept", 1); }},
+        {"a key whose value found changed", true, L"found", [&](LPCWSTR entry) { key.SetDword(entry, L"found", 5); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        UndoStore store;
+        CString entry;
+        entry.Format(L"Entry%d", ++n);
+        key.SetString(entry, L"found", L"C:\\missing\\a.exe");
+        key.SetString(entry, L"", L"C:\\missing\\b.exe");
+        ExpectedEntryState expected{StateOf(key, entry, c.value)};
+        ASSERT_NE(L"missing", expected.state) << c.what;
+        CTestValueWorm value(FullKey(key, entry), c.value, L"C:\\missing\\a.exe", 0, 0);
+        CTestKeyWorm tree(FullKey(key, entry), c.value, L"", 0, 0);
+        CWorm& item = c.wholeKey ? static_cast<CWorm&>(tree) : value;
+        item.SetExpectedState(&expected);
+        bool passed = false;
+        std::wstring changed;
+        atTheCheckedPoint = [&] {
+            passed = true;
+            if (c.change) {
+                c.change(entry);
+                changed = StateOf(key, entry, c.value);
+            }
+        };
+        seam::SetStopPointCall(CallAtTheCheckedPoint);
+        const BYTE removed = item.Quarantine();
+        seam::SetStopPointCall(nullptr);
+        ASSERT_TRUE(passed) << c.what << ": the removal passed its checks";
+        if (!c.change) {
+            EXPECT_EQ(1, removed) << c.what;
+            EXPECT_FALSE(expected.differed) << c.what;
+            EXPECT_FALSE(c.wholeKey ? key.Exists(entry) : key.ValueExists(entry, c.value)) << c.what;
+            EXPECT_EQ(1u, Records(CRecoverDatabase::NewDatabasePath()).size()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(0, removed) << c.what;
+        EXPECT_TRUE(expected.differed) << c.what;
+        EXPECT_NE(expected.state, changed) << c.what;
+        EXPECT_EQ(changed, StateOf(key, entry, c.value)) << c.what << ": the entry stays as it is now";
+        EXPECT_TRUE(key.ValueExists(entry, L"found")) << c.what;
+        EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty()) << c.what;
+        EXPECT_TRUE(store.BackupFiles().empty()) << c.what;
     }
 }

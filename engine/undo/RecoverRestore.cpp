@@ -16,10 +16,14 @@ CString ValueNameOf(const CRecoverRecord& record)
 
 } // namespace
 
-BYTE CRecoverRestore::Restore(CRegistry& registry, const CRecoverRecord& record, Unhashed unhashed)
+BYTE CRecoverRestore::Restore(CRegistry& registry, const CRecoverRecord& record, Unhashed unhashed,
+                              CString* refusal)
 {
     CRecoverRestore one(registry, unhashed);
-    return one.Put(record);
+    const BYTE back = one.Put(record);
+    if (refusal)
+        *refusal = one.Refusal();
+    return back;
 }
 
 CRecoverRecord CRecoverRestore::WithRecordedDigest(const CRecoverRecord& record)
@@ -42,7 +46,11 @@ CRecoverRecord CRecoverRestore::WithRecordedDigest(const CRecoverRecord& record)
 BYTE CRecoverRestore::Put(const CRecoverRecord& given)
 {
     return EngineGuarded({L"CSystemScanner::Recover"}, BYTE(0), [&]() -> BYTE {
-        const CRecoverRecord record = WithRecordedDigest(given);
+        m_refusal.Empty();
+        // A record refused without its digest (the service's, as its database
+        // holds it) is judged by the digest it carries; one from a list's
+        // fields gets the one the databases keep for its backup.
+        const CRecoverRecord record = m_unhashed == Unhashed::Refuse ? given : WithRecordedDigest(given);
         // A record restores only from a backup the engine made for its entry,
         // in the backup folder: never from a file elsewhere, and never a key
         // from another key's backup; and only from the bytes its record's
@@ -53,6 +61,7 @@ BYTE CRecoverRestore::Put(const CRecoverRecord& given)
             case CBackupFiles::BackupState::Spent:
                 return IsBack(record);
             case CBackupFiles::BackupState::Refused:
+                m_refusal = L"the backup file is not the record's backup in the Backup folder";
                 return 0;
             case CBackupFiles::BackupState::Usable:
                 break;
@@ -60,9 +69,9 @@ BYTE CRecoverRestore::Put(const CRecoverRecord& given)
             const CBackupProof::Result proven = proof.Open(record);
             if (proven == CBackupProof::Result::Changed ||
                 (proven == CBackupProof::Result::Unhashed && m_unhashed == Unhashed::Refuse)) {
-                const CString why = proven == CBackupProof::Result::Changed ? CBackupProof::kChanged
-                                                                            : CBackupProof::kUnhashed;
-                engine::AddLogEntry(L"Not recovered, " + why + L": %s #@# %s", record.key, record.value);
+                m_refusal = proven == CBackupProof::Result::Changed ? CBackupProof::kChanged
+                                                                    : CBackupProof::kUnhashed;
+                engine::AddLogEntry(L"Not recovered, " + m_refusal + L": %s #@# %s", record.key, record.value);
                 return 0;
             }
             CloseKeptKey();

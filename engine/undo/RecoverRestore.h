@@ -20,8 +20,10 @@ public:
     // What a record without its backup's digest (written before records
     // carried one) gets: restored as it stands (an administrator's recover in
     // the program), or refused (the service, acting for a user who could have
-    // written the backup folder). A record with a digest is restored only
-    // from the bytes it names, and a value only with the record's type.
+    // written the backup folder; its record is judged by the digest it
+    // carries, never one looked up elsewhere). A record with a digest is
+    // restored only from the bytes it names, and a value only with the
+    // record's type.
     enum class Unhashed { Restore, Refuse };
     explicit CRecoverRestore(CRegistry& registry, Unhashed unhashed = Unhashed::Restore)
         : m_registry(registry), m_unhashed(unhashed)
@@ -32,8 +34,13 @@ public:
 
     // 1 when the record's entry is back.
     BYTE Put(const CRecoverRecord& record);
-    // One record, with no key left open.
-    static BYTE Restore(CRegistry& registry, const CRecoverRecord& record, Unhashed unhashed = Unhashed::Restore);
+    // Why the last Put refused the record's backup (not the engine's backup
+    // of its entry, changed since it was made, or without a digest where
+    // that is refused), in words for a log; empty when it did not.
+    const CString& Refusal() const { return m_refusal; }
+    // One record, with no key left open; the refusal in *refusal when given.
+    static BYTE Restore(CRegistry& registry, const CRecoverRecord& record, Unhashed unhashed = Unhashed::Restore,
+                        CString* refusal = nullptr);
 
 private:
     // From the proven copy of its backup.
@@ -58,6 +65,7 @@ private:
 
     CRegistry& m_registry;
     Unhashed m_unhashed;
+    CString m_refusal;
     bool m_digestsRead = false;
     std::unordered_map<std::wstring, CString> m_digests;
     registry_access::ScopedKey m_kept;

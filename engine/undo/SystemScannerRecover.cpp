@@ -18,7 +18,7 @@
 
 
 BYTE CSystemScanner::Quarantine(const CString& key, const CString& value, const CString& data, BYTE flag1,
-                                const CString& name, BYTE flag2)
+                                const CString& name, BYTE flag2, ExpectedEntryState* expected)
 {
     return EngineGuarded({L"CSystemScanner::Quarantine"}, BYTE(0), [&]() -> BYTE {
         int id = _GetCategoryId(name);
@@ -31,6 +31,7 @@ BYTE CSystemScanner::Quarantine(const CString& key, const CString& value, const 
         if (!item)
             return 0;
         item->SetBackupDBFile(m_strBackupDBFile);
+        item->SetExpectedState(expected);
         return item->Quarantine();
     });
 }

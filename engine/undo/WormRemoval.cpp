@@ -3,6 +3,7 @@
 // Every removal runs in the order of WormRecords.h: records first, removal
 // last, so that nothing is ever removed without a way back.
 #include "engine/undo/BackupFiles.h"
+#include "engine/undo/EntryState.h"
 #include "foundation/backups/RecoverDatabase.h"
 #include "engine/scan/RegistryLinks.h"
 #include "engine/scan/Worm.h"
@@ -91,6 +92,18 @@ bool DeleteHeldTree(HKEY key, REGSAM view)
     return deleteKey(key) >= 0;
 }
 
+// Whether the entry, read through the held key, holds what the removal was
+// asked to find (always, when it was asked for nothing): false, logged and
+// noted in expected, when it holds something else now.
+bool HoldsExpected(HKEY held, const CString& key, const CString& value, ExpectedEntryState* expected)
+{
+    if (!expected || RegistryEntryState(held, value) == expected->state)
+        return true;
+    expected->differed = true;
+    engine::AddLogEntry(L"Not removed, the entry is no longer what its scan found: %s #@# %s", key, value);
+    return false;
+}
+
 } // namespace
 
 BYTE CWorm::__SplitKeyAndHive(const CString& key, CString& subKey, HKEY& root)
@@ -144,6 +157,8 @@ BYTE CWorm::__QuarantineRegistryKey(const CString& key)
             return 0;
         }
         engine::StopPoint(L"checked");
+        if (!HoldsExpected(held.Get(), key, m_strValue, m_expectedState))
+            return 0;
         wormrecords::RemovalSteps steps;
         steps.backup = [&](CRecoverRecord& record) {
             return CBackupFiles::BackupHeldRegistryKey(m_objRegistry, held.Get(), subKey, record.backupFile,
@@ -182,10 +197,12 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
             return 0;
         CString name = WithoutDefaultName(value);
         // The key is held from the checks to the delete: a key of the path
-        // made a link meanwhile never leads the delete elsewhere.
+        // made a link meanwhile never leads the delete elsewhere. An
+        // expected state of the whole key lists its subkeys too.
         bool linked = false;
-        const RegistryKey held =
-            reglinks::OpenUnlinkedKey(root, subKey, KEY_QUERY_VALUE | KEY_SET_VALUE | ViewOf(m_objRegistry), linked);
+        const REGSAM access =
+            KEY_QUERY_VALUE | KEY_SET_VALUE | (m_expectedState ? KEY_ENUMERATE_SUB_KEYS : 0) | ViewOf(m_objRegistry);
+        const RegistryKey held = reglinks::OpenUnlinkedKey(root, subKey, access, linked);
         // A value reached through a link lies in another key than the one
         // its record names: refused, as a key tree holding a link is.
         if (linked) {
@@ -204,7 +221,8 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         if (!HasValueNamedExactly(held.Get(), name))
             return 1;
         engine::StopPoint(L"checked");
-        if (!ReadStoredValue(held.Get(), name, type, stored))
+        if (!HoldsExpected(held.Get(), key, value, m_expectedState) ||
+            !ReadStoredValue(held.Get(), name, type, stored))
             return 0;
         m_nValueType = type ? int(type) : valueType;
         // A value its record does not give back exactly (a number, bytes, a

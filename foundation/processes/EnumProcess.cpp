@@ -3,19 +3,11 @@
 #include "foundation/handles/KernelHandle.h"
 #include "foundation/logs/Log.h"
 #include "foundation/processes/ProcessAccess.h"
+#include "foundation/xp/LaterFunction.h"
 #include <algorithm>
 #include <iterator>
 #include <mutex>
 #include <vector>
-
-HMODULE LoadSystemLibrary(LPCWSTR name)
-{
-    wchar_t folder[MAX_PATH] = {};
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    return LoadLibraryW(CString(folder) + L"\\" + name);
-}
 
 namespace {
 
@@ -128,7 +120,7 @@ bool CEnumProcess::InitProcessDll()
         // module's path on every version of Windows NT; the process walk of
         // NT 4.0 and 2000 needs all of them.
         if (m_osVersion.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-            m_hPsapi = LoadSystemLibrary(L"PSAPI.DLL");
+            m_hPsapi = xp::LoadSystemLibrary(L"PSAPI.DLL");
             m_pEnumProcesses = ProcAddress<EnumProcessesFn>(m_hPsapi, "EnumProcesses");
             m_pEnumProcessModules = ProcAddress<EnumProcessModulesFn>(m_hPsapi, "EnumProcessModules");
             m_pGetModuleFileNameExW = ProcAddress<ModuleTextFn>(m_hPsapi, "GetModuleFileNameExW");
@@ -142,7 +134,7 @@ bool CEnumProcess::InitProcessDll()
             }
         } else if (IsWindows9x() || (m_osVersion.dwPlatformId == VER_PLATFORM_WIN32_NT &&
                                      m_osVersion.dwMajorVersion >= 5)) {
-            m_hKernel32 = LoadSystemLibrary(L"KERNEL32.DLL");
+            m_hKernel32 = xp::LoadSystemLibrary(L"KERNEL32.DLL");
             m_pCreateToolhelp32Snapshot = ProcAddress<CreateSnapshotFn>(m_hKernel32, "CreateToolhelp32Snapshot");
             m_pProcess32FirstW = ProcAddress<ProcessWalkFn>(m_hKernel32, "Process32FirstW");
             m_pProcess32NextW = ProcAddress<ProcessWalkFn>(m_hKernel32, "Process32NextW");

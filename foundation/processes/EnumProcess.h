@@ -35,10 +35,6 @@ typedef BOOL (CALLBACK* MODULECALLBACK)(DWORD processId, HANDLE process, LPCWSTR
 typedef BOOL (CALLBACK* THREADCALLBACK)(DWORD processId, DWORD threadId, LPCWSTR ownerPath, LPVOID context,
                                         int* stop);
 
-// A library of the system folder, never one that lies beside the program;
-// null when it does not load.
-HMODULE LoadSystemLibrary(LPCWSTR name);
-
 // The table of process functions: the process status library (PSAPI) and
 // its functions, the tool help functions of Kernel32, and the version record
 // of the Windows they were chosen for. A library or function that is not

@@ -215,8 +215,7 @@ int wmain(int argc, wchar_t** argv)
             g_engineMode = true;
         else if (!wcscmp(argv[i], L"--network"))
             g_networkMode = true;
-        else if (!wcscmp(argv[i], L"--parts-only"))
-        {
+        else if (!wcscmp(argv[i], L"--parts-only")) {
             g_partsOnly = true;
             standin::SpeakOnlyTheParts(true);
         }

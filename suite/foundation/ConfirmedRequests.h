@@ -61,8 +61,8 @@ private:
 
 // Whether a registry entry as the scanner names it ("HKEY_LOCAL_MACHINE\..."
 // or another root's full name; an empty value name or the mark "-": the key
-// itself) is there
-// now, in the 64-bit view. False also for a key text without a known root.
+// itself) is there now, in the 64-bit view. False also for a key text without
+// a known root.
 bool IsRegistryEntryThere(const CString& key, const CString& value);
 // Whether the key text names a registry root the check above knows.
 bool NamesRegistryRoot(const CString& key);

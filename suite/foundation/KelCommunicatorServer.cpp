@@ -139,7 +139,7 @@ bool CKelCommunicatorServer::Complete(ListenerRecord& listener, OVERLAPPED& over
         return false;
     if (error == ERROR_IO_PENDING) {
         HANDLE waits[3] = {overlapped.hEvent, listener.stopEvent, listener.dropEvent};
-        const DWORD waited = WaitForMultipleObjects(listener.dropEvent ? 3 : 2, waits, FALSE, timeoutMs);
+        const DWORD waited = WaitForMultipleObjects(3, waits, FALSE, timeoutMs);
         if (waited != WAIT_OBJECT_0) {
             // Stopped, dropped or timed out: the operation is cancelled, and
             // waited for, before the OVERLAPPED it writes to goes away.

@@ -1,6 +1,7 @@
 // The server end of a suite pipe: a listener thread waits for the next client
-// at all times (kWaitingListeners of them while clients are being dropped), and each connected client has a listener of its own
-// that hands every whole record to the callback on its thread.
+// at all times (kWaitingListeners of them while clients are being dropped),
+// and each connected client has a listener of its own that hands every whole
+// record to the callback on its thread.
 //
 // Every wait of a listener, for a client or for bytes, also waits on the stop
 // event, so StopServer ends every listener at once. A record is delivered only

@@ -1,6 +1,7 @@
 #include "suite/foundation/SuiteProcess.h"
 #include "suite/foundation/SuiteLog.h"
 #include "foundation/handles/KernelHandle.h"
+#include "foundation/xp/LaterFunction.h"
 #include <tlhelp32.h>
 #include <cwchar>
 #include <vector>
@@ -21,7 +22,7 @@ CEnumProcess::~CEnumProcess()
 bool CEnumProcess::InitProcessDll()
 {
     if (!m_hPsapiDll) {
-        m_hPsapiDll = LoadSystemLibrary(L"PSAPI.DLL");
+        m_hPsapiDll = xp::LoadSystemLibrary(L"PSAPI.DLL");
         m_pGetModuleFileNameExW = m_hPsapiDll ? reinterpret_cast<ProcessFunctions::ModuleTextFn>(reinterpret_cast<void*>(
                                                     GetProcAddress(m_hPsapiDll, "GetModuleFileNameExW")))
                                               : nullptr;
@@ -53,7 +54,7 @@ bool CEnumProcess::EnablePrivilege(const wchar_t* privilege)
 
 void CEnumProcess::RebootSystem()
 {
-    m_processes.RebootSystem(0);
+    RestartWindows(true);
 }
 
 bool CEnumProcess::RestartWindows(bool force)

@@ -79,34 +79,18 @@ std::vector<CleaningLogRow> RowsOfLogLine(const std::wstring& line)
     return {{L" : " + total, L"TOTAL", Look::Detail, true}};
 }
 
-CEventHandler::CEventHandler(CListCtrlStyled* owner) : CDispatchEventSink(DIID_CleaningServerEvents), m_owner(owner) {}
+CEventHandler::CEventHandler(CListCtrlStyled* owner) : CConnectedEventSink(DIID_CleaningServerEvents), m_owner(owner) {}
 
 CEventHandler* CEventHandler::ConnectToServer(IUnknown* server, CListCtrlStyled* owner)
 {
-    CEventHandler* sink = nullptr;
-    try {
-        sink = new CEventHandler(owner);
-        sink->m_adviseResult = sink->m_connection.Advise(server, sink);
-    } catch (...) {
-        SuiteGuardLine(L"Exception caught in CEventHandler::ConnectToServer fuction");
-        if (sink)
-            sink->Release();
-        sink = nullptr;
-    }
-    if (server)
-        server->Release();
-    return sink;
+    return ConnectNewSink(
+        server, [&] { return new CEventHandler(owner); },
+        [] { SuiteGuardLine(L"Exception caught in CEventHandler::ConnectToServer fuction"); });
 }
 
 void CEventHandler::DeleteConnector(CEventHandler* sink)
 {
-    if (!sink)
-        return;
-    SuiteGuarded({L"CEventHandler::DeleteConnector fuction"}, [&] {
-        // The server lets its pointer go before the sink is freed.
-        sink->m_connection.Unadvise();
-        sink->Release();
-    });
+    DisconnectSink(sink, [] { SuiteGuardLine(L"Exception caught in CEventHandler::DeleteConnector fuction"); });
 }
 
 HRESULT CEventHandler::OnEvent(DISPID id, DISPPARAMS*, VARIANT* result)
@@ -118,11 +102,7 @@ HRESULT CEventHandler::OnEvent(DISPID id, DISPPARAMS*, VARIANT* result)
         answer = OnFinishPlay();
     else
         return DISP_E_MEMBERNOTFOUND;
-    if (result) {
-        ::VariantInit(result);
-        result->vt = VT_I4;
-        result->lVal = answer;
-    }
+    SetEventAnswer(result, answer);
     return S_OK;
 }
 

@@ -35,7 +35,7 @@ struct CleaningLogRow {
 // "Finished" line without them gives none.
 std::vector<CleaningLogRow> RowsOfLogLine(const std::wstring& line);
 
-class CEventHandler : public CDispatchEventSink {
+class CEventHandler : public CConnectedEventSink {
 public:
     // The sink for owner's rows, advised on server's event connection point;
     // takes over (releases) the caller's reference to server. Returns the sink
@@ -53,11 +53,6 @@ public:
     // Whether the finish event shows its "Done!" box (on unless switched off).
     void SetFinishNotice(bool shown) { m_finishNotice = shown; }
 
-    // What the connection answered (1 before it was made) and its cookie.
-    HRESULT AdviseResult() const { return m_adviseResult; }
-    DWORD Cookie() const { return m_connection.Cookie(); }
-    bool Advised() const { return m_connection.Advised(); }
-
 protected:
     explicit CEventHandler(CListCtrlStyled* owner);
     HRESULT OnEvent(DISPID id, DISPPARAMS* params, VARIANT* result) override;
@@ -66,8 +61,6 @@ private:
     void AppendRow(const CleaningLogRow& row);
 
     CListCtrlStyled* m_owner;
-    HRESULT m_adviseResult = 1;
-    CSinkConnection m_connection;
     std::function<void()> m_afterLogLine;
     bool m_finishNotice = true;
 };

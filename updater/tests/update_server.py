@@ -54,6 +54,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         expected = "Basic " + base64.b64encode(("%s:%s" % (USER, PASSWORD)).encode()).decode()
         return self.headers.get("Authorization") == expected
 
+    def trickle(self, body, status=200, headers=()):
+        """Headers at once, then one byte a second: each wait is short, the
+        whole answer is not."""
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            pass
+
     def redirect(self, location):
         self.send_body(b"moved", 302, headers=[("Location", location)])
 
@@ -95,20 +111,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if scenario == "longversion":
                 return self.send_body(index("VeltrixSetup.exe", len(good), "99" + ".0" * 20))
             if scenario == "trickle":
-                # Headers at once, then one byte a second: each wait is short,
-                # the whole answer is not.
-                body = index("VeltrixSetup.exe", len(good))
-                self.send_response(200)
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                try:
-                    for i in range(len(body)):
-                        self.wfile.write(body[i:i + 1])
-                        self.wfile.flush()
-                        time.sleep(1)
-                except OSError:
-                    pass
-                return
+                return self.trickle(index("VeltrixSetup.exe", len(good)))
+            # The body of an answer that is read only to be dropped, trickled.
+            if scenario == "trickleredirect":
+                return self.trickle(b"moved, " * 3, 302, [("Location", "/newer/VTRFreshlinex64/ServerVersion.txt")])
             if scenario == "slow":
                 time.sleep(4)
             if scenario == "errorpage":

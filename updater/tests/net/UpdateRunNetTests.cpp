@@ -184,15 +184,23 @@ TEST_F(UpdateRunNet, RedirectsStayOnTheServerAskedFor)
 
 // A server that sends a byte a second never lets one wait run out; the
 // run's deadline ends it, and the lines say so with the network's advice.
+// So it does for the index, and for the body of a redirect, which is read
+// only to be dropped: the redirect is not followed.
 TEST_F(UpdateRunNet, TheRunEndsByItsDeadline)
 {
-    EXPECT_EQ(RunEnd::IndexFailed, RunAgainst(Env("VTR_UPDATE_HTTP"), L"trickle", 5000, 3000));
-    EXPECT_NE(std::string::npos, Log().find("did not end by the update run's deadline")) << Log();
-    // After the first line, "Checking for updates! Please wait...".
-    ASSERT_LE(2u, view.rows.size());
-    EXPECT_STREQ(kRunTooLong, view.rows[1][0]);
-    EXPECT_TRUE(view.HasLine(L"2. Please ensure the firewall, if active, is not blocking KelVeltrixUpdate.exe from "
-                             L"accessing the internet."));
+    for (LPCWSTR scenario : {L"trickle", L"trickleredirect"}) {
+        SCOPED_TRACE(ToUtf8(scenario));
+        SetUp();
+        view = RecordingView();
+        EXPECT_EQ(RunEnd::IndexFailed, RunAgainst(Env("VTR_UPDATE_HTTP"), scenario, 5000, 3000));
+        EXPECT_NE(std::string::npos, Log().find("did not end by the update run's deadline")) << Log();
+        EXPECT_EQ(std::string::npos, Requests().find("/newer/")) << Requests();
+        // After the first line, "Checking for updates! Please wait...".
+        ASSERT_LE(2u, view.rows.size());
+        EXPECT_STREQ(kRunTooLong, view.rows[1][0]);
+        EXPECT_TRUE(view.HasLine(L"2. Please ensure the firewall, if active, is not blocking KelVeltrixUpdate.exe "
+                                 L"from accessing the internet."));
+    }
 }
 
 // No server listens: the lines say that none was reached, not that a

@@ -1,0 +1,66 @@
+#include "engine/undo/EntryState.h"
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void AppendBytes(std::wstring& text, const BYTE* bytes, DWORD size)
+{
+    static const wchar_t kDigits[] = L"0123456789abcdef";
+    for (DWORD i = 0; i < size; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+}
+
+// The value's type and bytes; false when it is not there.
+bool AppendValueState(std::wstring& text, HKEY key, LPCWSTR name)
+{
+    DWORD type = REG_NONE, size = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::vector<BYTE> bytes(size + 2);
+    if (RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS)
+        return false;
+    text += std::to_wstring(type) + L':';
+    AppendBytes(text, bytes.data(), size);
+    return true;
+}
+
+std::wstring KeyState(HKEY key)
+{
+    std::wstring text;
+    DWORD values = 0, subKeys = 0, longestName = 0, longestData = 0, longestKey = 0;
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &values, &longestName,
+                         &longestData, nullptr, nullptr) != ERROR_SUCCESS)
+        return L"unreadable";
+    std::vector<wchar_t> name(std::max(longestName, longestKey) + 2);
+    std::vector<BYTE> data(longestData + 2);
+    for (DWORD i = 0; i < values; ++i) {
+        DWORD nameLength = DWORD(name.size()), size = DWORD(data.size()), type = REG_NONE;
+        if (RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+            return L"unreadable";
+        text += L"v" + std::wstring(name.data(), nameLength) + L'\n' + std::to_wstring(type) + L':';
+        AppendBytes(text, data.data(), size);
+        text += L'\n';
+    }
+    for (DWORD i = 0; i < subKeys; ++i) {
+        DWORD nameLength = DWORD(name.size());
+        if (RegEnumKeyExW(key, i, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return L"unreadable";
+        text += L"k" + std::wstring(name.data(), nameLength) + L'\n';
+    }
+    return text;
+}
+
+} // namespace
+
+std::wstring RegistryEntryState(HKEY key, const CString& value)
+{
+    if (value.IsEmpty() || value == L"-")
+        return L"key\n" + KeyState(key);
+    std::wstring text;
+    if (!AppendValueState(text, key, value) && !(value == L"(Default)" && AppendValueState(text, key, nullptr)))
+        return L"missing";
+    return text;
+}

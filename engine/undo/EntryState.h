@@ -1,0 +1,23 @@
+// What a registry entry holds, as one text to compare. The service keeps it
+// for each entry its scan finds, and the removal it asks for compares it,
+// through the key the removal holds from its checks to the delete, with what
+// the entry holds then (ExpectedEntryState): an entry changed after the scan
+// is no longer what was judged, and is not removed.
+#pragma once
+#include "classlib/Afx.h"
+#include <string>
+
+// The entry of the open key: a value's type and bytes; for a value named "-"
+// or no value, the key's values (name, type, bytes, in the registry's order)
+// and its subkeys' names. "(Default)" names the unnamed value unless a value
+// is really named so. "missing" when the value is not there, "unreadable"
+// when the key cannot be listed.
+std::wstring RegistryEntryState(HKEY key, const CString& value);
+
+// What a removal is asked to find: the entry's state when its scan found it.
+// A removal that finds the entry holding something else removes nothing and
+// sets differed.
+struct ExpectedEntryState {
+    std::wstring state;
+    bool differed = false;
+};
