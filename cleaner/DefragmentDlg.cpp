@@ -4,7 +4,6 @@
 #include "engine/defrag/Defragger.h"
 #include "foundation/logs/Log.h"
 #include "foundation/sysinfo/CPUInfo.h"
-#include "foundation/processes/EnumProcess.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/servicelink/RCIPCMgr.h"
 #include "resources/RegistryCleanerIds.h"
@@ -41,11 +40,11 @@ bool ThroughService()
 
 }
 
-CDefragmentDlg::SystemSteps CDefragmentDlg::s_systemSteps = {
-    [] { CEnumProcess().KillExplorer(); },
-    [] { CEnumProcess().RestoreExplorer(); },
-    [] { CEnumProcess().RebootSystem(0); },
-};
+namespace {
+CExplorerSystemSteps g_explorerSteps;
+}
+
+IDefragSystemSteps* CDefragmentDlg::s_systemSteps = &g_explorerSteps;
 CDefragmentDlg::ServiceDefrag CDefragmentDlg::s_serviceDefrag = DefragThroughOwnLink;
 
 CDefragmentDlg::CDefragmentDlg(CWnd* parent) : CCleanerWorkerPage(IDD, parent, L"StartDefragThread") {}
@@ -175,12 +174,12 @@ void CDefragmentDlg::OnWorkerDone()
     if (m_mode == kDefragment) {
         if (m_byResult) {
             ::Sleep(1000);
-            s_systemSteps.restartWindows();
+            s_systemSteps->RestartWindows();
             return;
         }
         // Nothing will replace the hives: Windows stays up and the user gets
         // Explorer and the page back.
-        s_systemSteps.startExplorer();
+        s_systemSteps->StartShell();
         ShowMessage(WithReason(L"\n\n\nRegistry defragmentation could not be completed. Windows will not be restarted.",
                                m_strFailure));
     } else if (!m_bStopped && !m_byResult) {
@@ -243,7 +242,7 @@ void CDefragmentDlg::OnBnClickedBtnDefrag()
                         L"now?",
                         true) == IDCANCEL)
             return;
-        s_systemSteps.endExplorer();
+        s_systemSteps->EndShell();
         m_analyzeButton.EnableWindow(FALSE);
         m_cancelButton.EnableWindow(FALSE);
         m_defragButton.EnableWindow(FALSE);

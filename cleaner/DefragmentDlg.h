@@ -8,6 +8,7 @@
 #pragma once
 #include "classlib/CommonControls.h"
 #include "cleaner/CleanerWorkerPage.h"
+#include "foundation/processes/DefragSystemSteps.h"
 #include <functional>
 #include <memory>
 
@@ -21,13 +22,9 @@ public:
     enum Mode { kDefragment = 0, kAnalyse = 1 };
 
     // The steps around a defragmentation that end or restart things; the
-    // program's are Explorer's and Windows' own (CEnumProcess), a test's record.
-    struct SystemSteps {
-        std::function<void()> endExplorer;
-        std::function<void()> startExplorer;
-        std::function<void()> restartWindows;
-    };
-    static SystemSteps s_systemSteps;
+    // program's are Explorer's and Windows' own (CExplorerSystemSteps), a
+    // test's record. Not owned.
+    static IDefragSystemSteps* s_systemSteps;
     // The service's defragmenter request (mode 1 defragments, 0 analyses): its
     // result byte, the sizes written only when it is nonzero. By default a
     // link of its own, with the link's time-outs.

@@ -28,35 +28,64 @@ CRequestQueue::~CRequestQueue()
     }
 }
 
-void CRequestQueue::Post(std::vector<uint8_t> envelope)
+void CRequestQueue::Post(std::vector<uint8_t> envelope, Settled settled)
 {
-    if (!m_thread) {
-        m_send(envelope);
-        return;
-    }
+    Request request{std::move(envelope), std::move(settled)};
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_pending.push_back(std::move(envelope));
+        ++m_unsettled;
+        if (m_thread) {
+            m_pending.push_back(std::move(request));
+            m_wake.notify_all();
+            return;
+        }
     }
-    m_wake.notify_all();
+    Send(request);
 }
 
 void CRequestQueue::Discard()
 {
     m_token.Revoke();
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_pending.clear();
+    std::deque<Request> dropped;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        dropped.swap(m_pending);
+    }
+    for (Request& request : dropped)
+        Settle(request, RequestOutcome::Dropped);
 }
 
-bool CRequestQueue::PostTo(const COwnerToken<CRequestQueue>& token, std::vector<uint8_t> envelope)
+void CRequestQueue::WaitUntilSettled()
 {
-    return token.Use([&](CRequestQueue& queue) { queue.Post(std::move(envelope)); });
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_settledWake.wait(hold, [this] { return m_unsettled == 0; });
+}
+
+void CRequestQueue::PostTo(const COwnerToken<CRequestQueue>& token, std::vector<uint8_t> envelope, Settled settled)
+{
+    if (!token.Use([&](CRequestQueue& queue) { queue.Post(std::move(envelope), std::move(settled)); }))
+        settled(RequestOutcome::Dropped);
+}
+
+void CRequestQueue::Send(Request& request)
+{
+    Settle(request, m_send(request.envelope) ? RequestOutcome::Sent : RequestOutcome::NotDelivered);
+}
+
+void CRequestQueue::Settle(Request& request, RequestOutcome outcome)
+{
+    request.settled(outcome);
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        --m_unsettled;
+    }
+    m_settledWake.notify_all();
 }
 
 void CRequestQueue::Run()
 {
     for (;;) {
-        std::vector<uint8_t> next;
+        Request next;
         {
             std::unique_lock<std::mutex> hold(m_lock);
             m_wake.wait(hold, [this] { return m_ending || !m_pending.empty(); });
@@ -65,7 +94,7 @@ void CRequestQueue::Run()
             next = std::move(m_pending.front());
             m_pending.pop_front();
         }
-        m_send(next);
+        Send(next);
     }
 }
 

@@ -102,6 +102,7 @@ std::wstring CScanReports::TemplatePath(ReportKind kind) const
 bool CScanReports::WriteHTMLPageStartPart(ReportKind kind)
 {
     return SchedulerGuarded(L"Eception In CKelSchScannerDlg::WriteHTMLPageStartPart", false, [&] {
+        const std::lock_guard<std::mutex> hold(m_writing);
         const FileHandle source(OpenTemplate(TemplatePath(kind)));
         if (!source.Valid())
             return false;
@@ -133,6 +134,7 @@ bool CScanReports::WriteHTMLPageStartPart(ReportKind kind)
 bool CScanReports::WriteHTMLPageRecord(ReportKind kind, const std::wstring& row)
 {
     return SchedulerGuarded(L"Exception In CKelSchScannerDlg::WriteHTMLPageRecord", false, [&] {
+        const std::lock_guard<std::mutex> hold(m_writing);
         if (row.empty())
             return false;
         const FileHandle report(OpenReport(ReportPath(kind), OPEN_EXISTING));
@@ -147,6 +149,7 @@ bool CScanReports::WriteHTMLPageRecord(ReportKind kind, const std::wstring& row)
 bool CScanReports::WriteHTMLPageEndPart(ReportKind kind)
 {
     return SchedulerGuarded(L"Exception In CKelSchScannerDlg::WriteHTMLPageEndPart", false, [&] {
+        const std::lock_guard<std::mutex> hold(m_writing);
         const FileHandle source(OpenTemplate(EndTemplatePath()));
         if (!source.Valid())
             return false;

@@ -6,7 +6,12 @@
 // paths, threat names): it goes in through HtmlEscaped, so a name that holds
 // markup shows as text. Rows and the date are stored as UTF-8; the templates
 // carry the charset line that says so.
+//
+// Jobs write from several threads (a job's worker, the event listener, the
+// queue that sends its requests): one write at a time, so that two appends
+// never land at the same end of a report.
 #pragma once
+#include <mutex>
 #include <string>
 
 namespace schedscan {
@@ -41,6 +46,7 @@ public:
 
 private:
     std::wstring m_installFolder;
+    std::mutex m_writing;
 };
 
 } // namespace schedscan

@@ -1,7 +1,8 @@
-// CScheduledRamRun: the scheduled RAM job, windowless. Memvane.dll of the
-// program folder frees the amount of `RAMOnTimeRelease` (in MB); after the
-// memory has settled the job's status line shows the free memory. A stop or
-// the close cuts the settling short.
+// CScheduledRamRun: the scheduled RAM job, windowless, over the RAM run the
+// RAM optimizer page makes too (CRamFreeRun): Memvane.dll of the program
+// folder frees the amount of `RAMOnTimeRelease` (in MB); after the memory has
+// settled the job's status line shows the free memory. A stop (the close asks
+// one too) cuts the settling short.
 #pragma once
 #include "foundation/state/RunProgressSink.h"
 #include "foundation/state/StopToken.h"
@@ -17,7 +18,6 @@ public:
         std::function<void()> ended;
     };
     CScheduledRamRun(IScheduledJobHost& host, const CStopToken& stop, IRunProgressSink& progress, Events events);
-    ~CScheduledRamRun();
     CScheduledRamRun(const CScheduledRamRun&) = delete;
     CScheduledRamRun& operator=(const CScheduledRamRun&) = delete;
 
@@ -25,7 +25,6 @@ public:
     void ReadAmount() { m_amount = m_host.ReadScheduleDword(L"RAMOnTimeRelease"); }
     // The job, on its worker.
     void Run();
-    void Close() { SetEvent(m_closing); }
 
 private:
     IScheduledJobHost& m_host;
@@ -33,7 +32,6 @@ private:
     IRunProgressSink& m_progress;
     Events m_events;
     DWORD m_amount = 0;
-    HANDLE m_closing;
 };
 
 } // namespace schedscan

@@ -62,7 +62,13 @@ void CScheduledRegistryRun::Run(bool autoFix, DWORD silenceMs)
             return;
         }
         m_events.activity(true);
-        if (!WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing, silenceMs))
+        const bool silent = !WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing, silenceMs) &&
+                            m_running.exchange(false);
+        // The report is closed, and the job ends, once no removal is on its way.
+        m_fixRequests.WaitUntilSettled();
+        if (m_scanEnded)
+            Finished();
+        else if (silent)
             Unanswered();
     });
 }
@@ -72,9 +78,10 @@ void CScheduledRegistryRun::OnRecord(int32_t code, const suite::RCPipeRecord& en
     if (!m_running)
         return;  // no scan of this run is going on
     m_lastAnswer = GetTickCount();
-    if (code == suite::kRegistryScanFinished)
-        Finished();
-    else if (code == suite::kRegistryEntryFound)
+    if (code == suite::kRegistryScanFinished) {
+        m_scanEnded = true;
+        m_running = false;
+    } else if (code == suite::kRegistryEntryFound)
         OnEntry(entry);
 }
 
@@ -87,25 +94,41 @@ void CScheduledRegistryRun::OnEntry(const suite::RCPipeRecord& entry)
         }
         if (entry.categoryId == 18 || entry.categoryId == 19)
             return;
-        const bool remove = m_host.ReadScheduleDword(L"RCScanType") != 0;
-        const std::wstring label = m_host.GetString(remove ? L"IDS_DELETE_OPTION_EN" : L"IDS_LOG_ONLY_SCAN");
-        m_reports.WriteHTMLPageRecord(ReportKind::Registry, RegistryReportRow(entry, label));
         ++m_entryCount;
         // Only entries of the categories this run asked for are ever removed.
         const bool chosen = std::find(m_chosenCategories.begin(), m_chosenCategories.end(), entry.categoryId) !=
                             m_chosenCategories.end();
-        if (!m_autoFix || !chosen)
-            return;
-        suite::RCPipeRecord fix{};
-        fix.code = suite::kFixRegistryEntry;
-        fix.firstFlag = entry.firstFlag;
-        fix.secondFlag = entry.secondFlag;
-        std::memcpy(fix.key, entry.key, sizeof(fix.key));
-        std::memcpy(fix.valueName, entry.valueName, sizeof(fix.valueName));
-        std::memcpy(fix.data, entry.data, sizeof(fix.data));
-        std::memcpy(fix.categoryOrBackup, entry.categoryOrBackup, 259 * sizeof(wchar_t));
-        CRequestQueue::PostTo(m_fixToken, RequestEnvelope(&fix, sizeof(fix)));
+        if (m_autoFix && chosen)
+            AskForRemoval(entry);
+        else
+            m_reports.WriteHTMLPageRecord(ReportKind::Registry,
+                                          RegistryReportRow(entry, m_host.GetString(L"IDS_LOG_ONLY_SCAN")));
     });
+}
+
+void CScheduledRegistryRun::AskForRemoval(const suite::RCPipeRecord& entry)
+{
+    suite::RCPipeRecord fix{};
+    fix.code = suite::kFixRegistryEntry;
+    fix.firstFlag = entry.firstFlag;
+    fix.secondFlag = entry.secondFlag;
+    std::memcpy(fix.key, entry.key, sizeof(fix.key));
+    std::memcpy(fix.valueName, entry.valueName, sizeof(fix.valueName));
+    std::memcpy(fix.data, entry.data, sizeof(fix.data));
+    std::memcpy(fix.categoryOrBackup, entry.categoryOrBackup, 259 * sizeof(wchar_t));
+    // The entry's row is written once its removal is settled, and says how.
+    CRequestQueue::PostTo(m_fixToken, RequestEnvelope(&fix, sizeof(fix)), [this, entry](RequestOutcome outcome) {
+        m_reports.WriteHTMLPageRecord(ReportKind::Registry, RegistryReportRow(entry, RemovalLabel(outcome)));
+    });
+}
+
+std::wstring CScheduledRegistryRun::RemovalLabel(RequestOutcome outcome) const
+{
+    if (outcome == RequestOutcome::Sent)
+        return m_host.GetString(L"IDS_DELETE_OPTION_EN");
+    if (outcome == RequestOutcome::NotDelivered)
+        return L"Not removed: the removal request did not reach the scanner";
+    return L"Not removed: the scan was stopped before the removal request was sent";
 }
 
 void CScheduledRegistryRun::OnProgress(int code)
@@ -124,8 +147,6 @@ void CScheduledRegistryRun::ShowStatus()
 
 void CScheduledRegistryRun::Finished()
 {
-    if (!m_running.exchange(false))
-        return;
     AddLogEntry(L"***RC Scan Finished***", nullptr, nullptr, 2, 0);
     m_reports.WriteHTMLPageEndPart(ReportKind::Registry);
     m_events.activity(false);
@@ -134,8 +155,6 @@ void CScheduledRegistryRun::Finished()
 
 void CScheduledRegistryRun::Unanswered()
 {
-    if (!m_running.exchange(false))
-        return;
     AddLogEntry(L"The scanner did not answer: the registry scan ended without its result", nullptr, nullptr, 2, 1);
     m_progress.ShowRunText(RunLine::Status, L"The scanner did not answer. The registry scan ended without a result.");
     m_reports.WriteHTMLPageEndPart(ReportKind::Registry);

@@ -54,7 +54,6 @@ void CKelSchScannerDlg::CloseRuns()
 {
     m_registryRun->Close();
     m_antivirusRun->Close();
-    m_ramRun->Close();
 }
 
 void CKelSchScannerDlg::DoDataExchange(CDataExchange* dx)
@@ -227,10 +226,7 @@ void CKelSchScannerDlg::StartShceduleScan()
         m_done[kRegistry] = !registry;
         m_done[kRam] = !ram;
         if (antivirus)
-            StartWorker([this] {
-                OutputDebugStringW(L"AntiVirusThread");
-                m_antivirusRun->Run(PeerSilenceMs());
-            });
+            StartWorker([this] { m_antivirusRun->Run(PeerSilenceMs()); });
         if (privacy)
             StartWorker([this] { m_privacyRun->Run(); });
         if (registry) {

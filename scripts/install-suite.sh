@@ -2,7 +2,8 @@
 # Stand-in for the suite's installer: lays the built programs into
 # C:\Program Files\Kel Veltrix\ of the prefix, makes the folders the programs
 # expect and writes the values the installer writes under HKLM\SOFTWARE\Veltrix.
-set -euo pipefail
+# -E: a step that fails inside a function (vtr_wine) is named too.
+set -Eeuo pipefail
 trap 'echo "install-suite.sh: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 source "$(dirname "$0")/common.sh"
 version=$(cat "$VTR_BUILD/product-version.txt")

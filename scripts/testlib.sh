@@ -7,6 +7,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 vtr_failures=0
 vtr_passes=0
 
+# in_display "$@": a test that shows windows runs again under
+# scripts/with-display.sh, in an Xvfb and a prefix of its own with the suite
+# installed; there it goes on.
+in_display() {
+  [ -n "${VTR_IN_DISPLAY:-}" ] || exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
+}
+
 # own_prefix <name>: a fresh prefix for this test, made current; removed at exit.
 own_prefix() {
   export WINEPREFIX=$VTR_WINE_DIR/prefixes/$1

@@ -36,7 +36,13 @@ finish() {
   rm -rf "$WINEPREFIX"
 }
 trap finish EXIT
-"$scripts/install-suite.sh" >/dev/null 2>&1
+# The suite, for every test that runs here: what the installer stand-in says
+# when it fails is shown, and nothing runs on a half-made install. Wine can
+# fail to start one of its programs on a loaded machine: a failed install is
+# tried once more (it lays and writes the same again).
+install_suite() { "$scripts/install-suite.sh" >/dev/null; }
+install_suite || { echo "with-display.sh: the suite's install failed; trying it once more" >&2; install_suite; } ||
+  { echo "with-display.sh: the suite could not be installed" >&2; exit 1; }
 vtr_warm_wineserver
 vtr_start_desktop
 if [ -n "$host_command" ]; then

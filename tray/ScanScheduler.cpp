@@ -92,6 +92,25 @@ HANDLE ScheduleLock()
     return lock;
 }
 
+// The check itself, under the lock.
+void CheckScheduleTimeLocked(const SchedulerSetup& setup)
+{
+    TrayGuarded({L"CheckScheduleTime"}, [&] {
+        const CScheduleRecord record(ScheduleKeyOf(setup));
+        ScheduleRecordValues values;
+        if (!record.Read(values))
+            return;
+        if (values.time.IsEmpty())
+            throw std::runtime_error("Time");
+        const CSchedulerClock localClock;
+        const CTime now = (setup.clock ? setup.clock : &localClock)->Now();
+        if (values.day == kScheduleDayHourly || values.day == kScheduleDayMinutes)
+            CheckIntervalSchedule(setup, record, values, now);
+        else if (values.day == kScheduleDayDaily || values.day == DWORD(now.GetDayOfWeek()))
+            CheckTimeOfDaySchedule(setup, record, values, now);
+    });
+}
+
 } // namespace
 
 DWORD SchedulerPeriodMs()
@@ -119,24 +138,6 @@ bool CheckScheduleTime(const SchedulerSetup& setup, HANDLE stop)
     CheckScheduleTimeLocked(setup);
     ::ReleaseMutex(lock);
     return true;
-}
-
-void CheckScheduleTimeLocked(const SchedulerSetup& setup)
-{
-    TrayGuarded({L"CheckScheduleTime"}, [&] {
-        const CScheduleRecord record(ScheduleKeyOf(setup));
-        ScheduleRecordValues values;
-        if (!record.Read(values))
-            return;
-        if (values.time.IsEmpty())
-            throw std::runtime_error("Time");
-        const CSchedulerClock localClock;
-        const CTime now = (setup.clock ? setup.clock : &localClock)->Now();
-        if (values.day == kScheduleDayHourly || values.day == kScheduleDayMinutes)
-            CheckIntervalSchedule(setup, record, values, now);
-        else if (values.day == kScheduleDayDaily || values.day == DWORD(now.GetDayOfWeek()))
-            CheckTimeOfDaySchedule(setup, record, values, now);
-    });
 }
 
 bool CSchedulerThread::Start(const SchedulerSetup& setup)

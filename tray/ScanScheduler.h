@@ -49,8 +49,6 @@ inline constexpr DWORD kScheduleLockWaitMs = 30000;
 // One check of the schedule (the scheduler thread's work each period), under
 // the machine's lock; false when the lock was not had (stop set meanwhile).
 bool CheckScheduleTime(const SchedulerSetup& setup, HANDLE stop = nullptr);
-// The check itself, for a caller that holds the lock.
-void CheckScheduleTimeLocked(const SchedulerSetup& setup);
 
 // The scheduler thread: waits one period, then checks when Schedule_Info opens
 // for reading and writing, and so on until Stop.

@@ -16,12 +16,10 @@
 # megabytes, never the host's available memory, and gains nothing.
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 export VTR_TEST_MEMORY_MB=512
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 report=$VTR_APP_DIR/LastScanReport.db
 reports=$VTR_APP_DIR/VeltrixScanReportDB
 program_log=$VTR_APP_DIR/Log/VeltrixLog.Log
@@ -257,14 +255,13 @@ group_stop() {
 # state (its end step has shown Clean in Stop's place) well before the hang
 # guard (the time is printed as a figure line), Stop greyed, the running
 # step's label says it stopped, and the stopped step records it.
-mouse=$(lay "$VTR_FILE_MouseProbe")
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 stop_during() {   # <what> <predicate of the step running...>; the step's section: $section
   local what=$1; shift
   check "the window opens ($what)" start
-  run_probe 30 "$mouse" press 'Kel Veltrix' 1000 >/dev/null
+  press "$main" 1000
   check "$what runs" eventually 120 "$@"
-  run_probe 30 "$mouse" press 'Kel Veltrix' 1001 >/dev/null
+  press "$main" 1001
   local clicked; clicked=$(now_ms)
   # The time to the stopped state (a probe's round trip included) is a
   # figure; ten times the second a step may take is the hang guard.
@@ -314,7 +311,9 @@ group_close_run() {
   ask close >/dev/null
   check "closing asks first" eventually 30 box_is "||Do you want to abort the boosting?|Click on 'OK' to continue..."
   ask answer cancel >/dev/null
-  sleep 2
+  check "Cancel closes the question" eventually 30 no_box
+  # Answered by the window's thread: the close's handler has returned.
+  ask text 1131 >/dev/null
   check "Cancel: the run goes on" [ "$(shown 1001)" = 1 -a "$(ask find | cut -f2)" = 1 ]
   ask close >/dev/null
   eventually 30 has_box

@@ -10,9 +10,7 @@
 # nothing, and Stop ends a search early. Pictures of the page, empty and with
 # results, at 96 and 120 DPI into build/screenshots/main-duplicates-*.png.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
 export XDG_DATA_HOME=$WINEPREFIX/xdg-data
 mkdir -p "$XDG_DATA_HOME"
@@ -233,9 +231,10 @@ ask click 1262 >/dev/null
 check "Home hides the page" eventually 10 shown_are $'0\t0\t0' 1317 1318 1322
 plant "$tree"
 ask drop "$(winpath "$tree")" >/dev/null
-sleep 3
+# The drop's handler logs that it ignores the drop as it returns: no search
+# can start after that.
+check "the drop is logged as ignored" eventually 30 grep -q 'REturn' "$VTR_APP_DIR/Log/VeltrixLog.Log"
 check "a drop in boost mode starts no search" [ "$(ask shown 1317 1001 1343)" = $'0\t0\t0' ]
-check "and is logged as ignored" grep -q 'REturn' "$VTR_APP_DIR/Log/VeltrixLog.Log"
 
 echo "== Stop ends a search early"
 # Long enough to be stopped on any machine: 4000 folders, each with a copy of one file.

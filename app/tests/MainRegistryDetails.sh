@@ -4,9 +4,7 @@
 # result's "Show Details" button each open the registry cleaner's details and
 # recover dialog, which its close button ends, leaving the main window.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 probe=$(lay "$VTR_FILE_MainWindowProbe")
 shot=$(lay "$VTR_FILE_WindowShot")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"

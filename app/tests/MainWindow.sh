@@ -10,9 +10,7 @@
 #   MainWindow.sh <group>
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 product='HKLM\SOFTWARE\Veltrix'
 reports=$VTR_APP_DIR/VeltrixScanReportDB

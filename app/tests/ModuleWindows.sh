@@ -14,15 +14,13 @@
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 source "$VTR_ROOT/controls/tests/PictureChecks.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
-mouse=$(lay "$VTR_FILE_MouseProbe")
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 lay "$VTR_FILE_TextFitHook" >/dev/null
 # fits <title>: no static text or button of the window needs more room than
 # its control (measured in Veltrix.exe, in the control's own font).
-fits() { run_probe 30 "$mouse" fits "$1"; }
+fits() { m fits "$1"; }
 # Predicates for eventually, which runs its command anew at every try.
 owned() { ask owned | awk -F'\t' '$1 == "OWNED" { print $2 }'; }
 is_open() { owned | grep -qxF "$1"; }
@@ -33,13 +31,6 @@ main_disabled() { [ "$(ask enabled)" = 0 ]; }
 main_works() {
   ask click 1263 >/dev/null && eventually 30 shown_are $'1\t0' 1065 1167 &&
     ask click 1262 >/dev/null && eventually 30 shown_are $'0\t1' 1065 1167
-}
-# picture <title> <name>: the window of that title as build/screenshots/<name>.png
-# (the driving helpers' picture takes the main window only).
-picture() {
-  rm -f "$WINEPREFIX/drive_c/shot.bmp"
-  vtr_wine 60 "$shot" "$1" 'C:\shot.bmp' 1500 >/dev/null 2>&1 &&
-    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$2.png"
 }
 
 # name | how it opens (click <id> or post <message> [wParam]) | title | its close button
@@ -76,15 +67,19 @@ open_and_close() {
   ask $how >/dev/null
   check "$title: opens" eventually 60 is_open "$title"
   check "$title: the main window waits under it" main_disabled
-  [ -z "$name" ] || check "$title: picture" picture "$title" "module-$name"
+  # Once two pictures in a row are alike; the RAM optimizer's graph moves
+  # with every memory sample, so its window gets one picture.
+  local take=settled_picture
+  [ "${name%-*}" != ram-optimizer ] || take=picture
+  [ -z "$name" ] || check "$title: picture" $take "module-$name" "$title"
   if [ -n "$name" ]; then
     check "$title: no text is cut" fits "$title"
     for page in $pages; do
-      run_probe 30 "$mouse" press "$title" ${page/:/ } >/dev/null
-      run_probe 30 "$mouse" park >/dev/null   # no tool tip over the picture
-      sleep 1
+      press "$title" ${page/:/ }
+      m park >/dev/null   # no tool tip over the picture
+      # Once the page has been drawn, its texts are measured.
+      check "$title, page $page: picture" settled_picture "module-$name-page-${page/:/-}" "$title"
       check "$title, page $page: no text is cut" fits "$title"
-      check "$title, page $page: picture" picture "$title" "module-$name-page-${page/:/-}"
     done
   fi
   local skins=${window_skins[${name%-*}]:-}
@@ -118,10 +113,11 @@ windows_at() {
   done
   check "the main window still works after them all" main_works
   # The main window's own pages, and a message box over it.
-  [ "$which" = cleaners ] || for page in 1263:reports 1011:duplicates 1262:home; do
+  # Each page by its button, then one of its controls shown.
+  [ "$which" = cleaners ] || for page in 1263:1065:reports 1011:1318:duplicates 1262:1167:home; do
     ask click "${page%%:*}" >/dev/null
-    sleep 1
-    check "the main window's ${page#*:} page at $dpi DPI: no text is cut" fits 'Kel Veltrix'
+    eventually 30 shown_are 1 "$(cut -d: -f2 <<< "$page")"
+    check "the main window's ${page##*:} page at $dpi DPI: no text is cut" fits 'Kel Veltrix'
   done
   stop
   echo "== the pictures at $dpi DPI: every window's caption band with its title and its close picture"
@@ -172,8 +168,12 @@ group_other_ways() {
   echo "-- Escape: the module windows keep it, a plain dialog closes on it"
   ask click 1002 >/dev/null
   check "the registry cleaner opens" eventually 60 is_open "Registry Cleaner - Kel Veltrix"
-  ask keyowned "Registry Cleaner - Kel Veltrix" 27 >/dev/null
-  sleep 2
+  # Real keys: Escape, then a Tab, which moves the focus once the Escape
+  # before it has been handled.
+  local focused; focused=$(m focus "Registry Cleaner - Kel Veltrix")
+  key "Registry Cleaner - Kel Veltrix" 27
+  key "Registry Cleaner - Kel Veltrix" 9
+  check "the keys after Escape are handled" eventually 10 eval '[ "$(m focus "Registry Cleaner - Kel Veltrix")" != "$focused" ]'
   check "Escape leaves the registry cleaner open" is_open "Registry Cleaner - Kel Veltrix"
   ask pressowned "Registry Cleaner - Kel Veltrix" 3 >/dev/null
   check "the registry cleaner closes" eventually 30 is_closed "Registry Cleaner - Kel Veltrix"

@@ -6,26 +6,16 @@
 # stay modal at every depth, the navigation buttons' highlight, the place of
 # message boxes and module windows, and Stop during a boost run.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 # A machine of 512 MB for the program (tools/MemoryStatus.h): its boost runs'
 # RAM step claims a few hundred megabytes, never the host's available memory.
 export VTR_TEST_MEMORY_MB=512
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
-mouse=$(lay "$VTR_FILE_MouseProbe")
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 lay "$VTR_FILE_TextFitHook" >/dev/null
 cleaner_probe=$(lay "$VTR_FILE_CleanerWindowProbe")
-main='Kel Veltrix'
-settings='Settings - Kel Veltrix'
 cleaner='Registry Cleaner - Kel Veltrix'
 
-m() { run_probe 30 "$mouse" "$@"; }
-press() { m press "$@" >/dev/null; }
-open_window() { m enabled "$1" >/dev/null; }
-closed_window() { [ "$(m enabled "$1")" = NOWINDOW ]; }
-enabled_is() { [ "$(m enabled "$1")" = "$2" ]; }
 setting_is() {
   local got; got=$(value "$product\\Settings" "$1")
   [ "$got" = "$2" ] || { echo "$1 is $got, not $2"; return 1; }
@@ -66,24 +56,17 @@ press "$cleaner" 1116 2
 eventually 10 page_is 'Registry Backup'
 # choice_picture <name>: the picture of the two choices, Restore and Delete.
 choice_picture() {
-  local window choice
-  window=$(m place "$cleaner" | cut -f2,3); choice=$(m rect "$cleaner" 1143 | cut -f2-5)
-  rm -f "$WINEPREFIX/drive_c/choice.bmp"
-  vtr_wine 60 "$shot" "$cleaner" 'C:\choice.bmp' 300 >/dev/null 2>&1 || return 1
-  read -r wl wt <<< "$window"; read -r cl ct cr cb <<< "$choice"
-  convert "$WINEPREFIX/drive_c/choice.bmp" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$1.png"
+  picture "$1-window" "$cleaner" && control_picture "$1-window" "$cleaner" 1143 "$1"
 }
-same_picture() { [ "$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)" = 0 ]; }
-choice_picture mouse-choice-first
+# choice_shows <name> <same_picture|differ>: the choices' picture, taken
+# anew, compared with the first one (for eventually).
+choice_shows() { choice_picture "$1" && "$2" mouse-choice-first "$1"; }
+settled_picture mouse-choice-first-window "$cleaner"
+control_picture mouse-choice-first-window "$cleaner" 1143 mouse-choice-first
 press "$cleaner" 1080
-sleep 1
-choice_picture mouse-choice-delete
-differ() { ! same_picture "$@"; }
-check "a click on Delete changes the choice" differ mouse-choice-first mouse-choice-delete
+check "a click on Delete changes the choice" eventually 10 choice_shows mouse-choice-delete differ
 press "$cleaner" 1143
-sleep 1
-choice_picture mouse-choice-restore
-check "a click on Restore changes it back" same_picture mouse-choice-first mouse-choice-restore
+check "a click on Restore changes it back" eventually 10 choice_shows mouse-choice-restore same_picture
 press "$cleaner" 1052
 check "a click on Start Backup asks first" eventually 10 \
   eval '[ "$(box_of)" = "|||It is strongly recommended to close all running applications before proceeding for Backup." ]'
@@ -137,23 +120,16 @@ check "the Settings dialog closes on a click" eventually 30 closed_window "$sett
 check "the main window takes input again" eventually 10 enabled_is "$main" 1
 
 echo "== the navigation buttons' highlight"
-# button_picture <picture> <id> <name>: the button's part of a picture of the main window.
-button_picture() {
-  local wl wt cl ct cr cb
-  read -r _ wl wt _ <<< "$(m place "$main")"
-  read -r _ cl ct cr cb <<< "$(m rect "$main" "$2")"
-  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$3.png"
-}
 navigation=(1263 1011 1007)
 m park
-sleep 2   # the windows closed before are gone from the screen
-picture mouse-nav-before
+# Once the windows closed before are gone from the screen.
+settled_picture mouse-nav-before
 press "$main" 1263
 press "$main" 1011
 press "$main" 1262
+eventually 10 shown_are 1 1167
 m park
-sleep 1
-picture mouse-nav-after
+settled_picture mouse-nav-after
 for id in "${navigation[@]}"; do
   button_picture mouse-nav-before "$id" "mouse-nav-$id-before"
   button_picture mouse-nav-after "$id" "mouse-nav-$id-after"
@@ -186,7 +162,8 @@ ram_not_done() {
   for id in 1276 1277 1278 1279; do echo "$id: $(ask text $id)"; done
   return 1
 }
-sleep 2
+# Clean shows with the run's last call on the window's thread: every step's
+# text has been written by then.
 check "the run stopped before the RAM step's work" ram_not_done
 details='Registry Cleaner Details - Kel Veltrix'
 eventually 10 enabled_is "$main" 1
@@ -208,12 +185,12 @@ for dpi in 96 120; do
   check "no text of the boost page is cut at $dpi DPI" m fits "$main"
   check "the run ends at $dpi DPI" eventually 120 run_ended
   m park
-  sleep 1
-  check "the home rows' picture at $dpi DPI" picture "mouse-home-$dpi"
+  check "the home rows' picture at $dpi DPI" settled_picture "mouse-home-$dpi"
   check "no text of the home page is cut at $dpi DPI" m fits "$main"
   press "$main" 1011
-  sleep 2
-  check "the duplicate page's picture at $dpi DPI" picture "mouse-duplicates-$dpi"
+  check "the duplicate page shows at $dpi DPI" eventually 10 shown_are 1 1318
+  m park
+  check "the duplicate page's picture at $dpi DPI" settled_picture "mouse-duplicates-$dpi"
   check "no text of the duplicate page is cut at $dpi DPI" m fits "$main"
   check "the window closes" stop
 done

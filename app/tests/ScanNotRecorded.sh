@@ -11,10 +11,7 @@ source "$(dirname "$0")/../../scripts/testlib.sh"
 if [ "$(id -u)" = 0 ] && [ -z "${VTR_NO_DAC_OVERRIDE:-}" ]; then
   VTR_NO_DAC_OVERRIDE=1 exec setpriv --bounding-set=-dac_override,-dac_read_search "$0" "$@"
 fi
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
+in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
 driver=$(lay "$VTR_FILE_RegistryModuleDriver" "Program Files/Kel Veltrix")
 report=$VTR_APP_DIR/LastScanReport.db

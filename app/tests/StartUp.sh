@@ -5,9 +5,7 @@
 # command words, the tray program's start (the real one, seen through its
 # hidden window) and the "AUTOSCAN" logon start.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 probe=$(lay "$VTR_FILE_MainWindowProbe")
 tray_probe=$(lay "$VTR_FILE_TrayProbe")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"

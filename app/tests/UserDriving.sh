@@ -11,54 +11,12 @@
 #   duplicate_tip what the duplicate finder compares, in its button's tool tip
 source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 export VTR_TEST_MEMORY_MB=512
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
-mouse=$(lay "$VTR_FILE_MouseProbe")
-main='Kel Veltrix'
-settings='Settings - Kel Veltrix'
-
-m() { run_probe 30 "$mouse" "$@"; }
-press() { m press "$@" >/dev/null; }
-key() { m key "$@" >/dev/null; }
-open_window() { m enabled "$1" >/dev/null; }
-closed_window() { [ "$(m enabled "$1")" = NOWINDOW ]; }
-enabled_is() { [ "$(m enabled "$1")" = "$2" ]; }
-focus_is() { [ "$(m focus "$1")" = "$2" ]; }
-# tab_to <title> <id>: Tab until that control has the focus (40 presses at most).
-tab_to() { local _; for _ in $(seq 40); do focus_is "$1" "$2" && return 0; key "$1" 9; done; focus_is "$1" "$2"; }
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 # Alike but for a few pixels of a glyph's smoothing.
-same_picture() { [ "$(compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1)" -le 8 ]; }
-differ() { ! same_picture "$@"; }
-# control_picture <picture> <title> <id> <name>: the control's part of a picture of that window.
-control_picture() {
-  local wl wt cl ct cr cb
-  read -r _ wl wt _ <<< "$(m place "$2")"
-  read -r _ cl ct cr cb <<< "$(m rect "$2" "$3")"
-  convert "$shots/$1.png" -crop "$((cr - cl))x$((cb - ct))+$((cl - wl))+$((ct - wt))" +repage "$shots/$4.png"
-}
-button_picture() { control_picture "$1" "$main" "$2" "$3"; }
-# settled_picture <name>: the main window's picture once two taken one after
-# the other are alike (what the mouse or a page change left has been drawn).
-settled_picture() {
-  local _
-  picture "$1" || return 1
-  for _ in $(seq 20); do
-    cp "$shots/$1.png" "$shots/$1-last.png"
-    picture "$1" || return 1
-    same_picture "$1" "$1-last" && { rm -f "$shots/$1-last.png"; return 0; }
-  done
-  echo "the picture $1 did not settle"; return 1
-}
-# window_picture <title> <name> [dpi]: a window of that title as build/screenshots/<name>.png.
-window_picture() {
-  rm -f "$WINEPREFIX/drive_c/shot.bmp"
-  vtr_wine 60 "$shot" "$1" 'C:\shot.bmp' 800 >/dev/null 2>&1 &&
-    convert "$WINEPREFIX/drive_c/shot.bmp" "$shots/$2.png"
-}
+picture_tolerance=8
 
 group_navigation() {
   for dpi in 96 120; do
@@ -69,12 +27,12 @@ group_navigation() {
     settled_picture user-nav-before-$dpi
     press "$main" 1010
     check "Settings opens on a click" eventually 30 open_window "$settings"
-    window_picture "$settings" user-settings-$dpi
+    picture user-settings-$dpi "$settings"
     # Tab to the registry cleaner's switch, then on to the privacy cleaner's.
     check "Tab reaches the registry cleaner's switch" tab_to "$settings" 1046
-    window_picture "$settings" user-settings-focus-rc-$dpi
+    picture user-settings-focus-rc-$dpi "$settings"
     tab_to "$settings" 1047
-    window_picture "$settings" user-settings-focus-pc-$dpi
+    picture user-settings-focus-pc-$dpi "$settings"
     control_picture user-settings-focus-rc-$dpi "$settings" 1046 user-settings-switch-focused-$dpi
     control_picture user-settings-focus-pc-$dpi "$settings" 1046 user-settings-switch-left-$dpi
     check "the focused switch shows it" differ user-settings-switch-focused-$dpi user-settings-switch-left-$dpi
@@ -123,7 +81,7 @@ group_export() {
     check "the window opens" start
     press "$main" 1009
     check "Export shows what would be sent" eventually 120 box_has 'SystemLog.txt'
-    window_picture "$main" user-export-$dpi
+    picture user-export-$dpi
     # Dark text pixels in the box's 35-pixel blue band: none (the title there is white).
     band_text=$(convert "$shots/user-export-$dpi.png" -crop "x35+0+0" +repage -colorspace gray -threshold 30% \
       -negate -format '%[fx:int(mean*w*h)]' info:)

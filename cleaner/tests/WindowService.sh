@@ -11,9 +11,7 @@
 # the startup entries exported, inserted (machine-wide, through the service),
 # changed and deleted.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 drive_c=$WINEPREFIX/drive_c
 app=$VTR_APP_DIR
 log=$app/Log/VeltrixLogService.Log

@@ -5,9 +5,7 @@
 # and the others appear in letter order; each type's bit lists that drive
 # alone, 0 nothing; a letter with no drive behind it (G:) is never listed.
 source "$(dirname "$0")/../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 probe_exe=$(lay "$VTR_FILE_DrivePickerProbe")
 
 for drive in d e f h; do

@@ -9,14 +9,6 @@
 namespace pageicons {
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // "https://example.com/a/b" -> "https://example.com"; empty without a scheme.
 std::string Origin(const std::string& url)
 {
@@ -27,19 +19,20 @@ std::string Origin(const std::string& url)
     return end == std::string::npos ? url : url.substr(0, end);
 }
 
-// The connection's temporary tables kept_pages(url) and kept_origins(origin).
+// The connection's temporary tables kept_pages(url) and kept_origins(origin);
+// the addresses, read from the profile's files, are bound, never written
+// into the statements.
 bool KeepPages(CSqliteDatabase& db, const std::vector<std::string>& urls)
 {
-    std::string sql = "DROP TABLE IF EXISTS temp.kept_pages; DROP TABLE IF EXISTS temp.kept_origins;"
+    std::vector<std::string> origins;
+    for (const std::string& url : urls)
+        if (std::string origin = Origin(url); !origin.empty())
+            origins.push_back(std::move(origin));
+    return db.Execute("DROP TABLE IF EXISTS temp.kept_pages; DROP TABLE IF EXISTS temp.kept_origins;"
                       "CREATE TEMP TABLE kept_pages(url TEXT PRIMARY KEY) WITHOUT ROWID;"
-                      "CREATE TEMP TABLE kept_origins(origin TEXT PRIMARY KEY) WITHOUT ROWID;";
-    for (const std::string& url : urls) {
-        sql += "INSERT OR IGNORE INTO temp.kept_pages VALUES(" + Quoted(url) + ");";
-        const std::string origin = Origin(url);
-        if (!origin.empty())
-            sql += "INSERT OR IGNORE INTO temp.kept_origins VALUES(" + Quoted(origin) + ");";
-    }
-    return db.Execute(sql);
+                      "CREATE TEMP TABLE kept_origins(origin TEXT PRIMARY KEY) WITHOUT ROWID;") &&
+           db.ExecuteForEach("INSERT OR IGNORE INTO temp.kept_pages VALUES(?1)", urls) &&
+           db.ExecuteForEach("INSERT OR IGNORE INTO temp.kept_origins VALUES(?1)", origins);
 }
 
 std::wstring Describe(long long icons, long long pages)

@@ -58,6 +58,22 @@ bool CSqliteDatabase::Execute(const std::string& sql)
     return m_error == SQLITE_OK;
 }
 
+bool CSqliteDatabase::ExecuteForEach(const std::string& sql, const std::vector<std::string>& texts)
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt* statement = nullptr;
+    m_error = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
+    for (size_t i = 0; m_error == SQLITE_OK && i < texts.size(); ++i) {
+        m_error = sqlite3_bind_text(statement, 1, texts[i].data(), static_cast<int>(texts[i].size()),
+                                    SQLITE_TRANSIENT);
+        if (m_error == SQLITE_OK && (m_error = sqlite3_step(statement)) == SQLITE_DONE)
+            m_error = sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    return m_error == SQLITE_OK;
+}
+
 bool CSqliteDatabase::Texts(const std::string& sql, std::vector<std::string>& texts)
 {
     if (!m_db)

@@ -29,6 +29,10 @@ public:
     bool Erase(const std::string& sql);
     // The first column of the first row as a number; -1 on an error.
     long long Number(const std::string& sql);
+    // Runs one statement once for each of the texts, bound to its parameter
+    // ?1 (never put into the statement's own text); false (and the error
+    // kept) on the first run that fails.
+    bool ExecuteForEach(const std::string& sql, const std::vector<std::string>& texts);
     // The first column of every row as UTF-8 text; false on an error.
     bool Texts(const std::string& sql, std::vector<std::string>& texts);
     bool HasTable(const char* table);

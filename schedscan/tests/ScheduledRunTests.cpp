@@ -31,10 +31,19 @@ namespace {
 
 const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
+// One variable of the environment a program alone is started with.
+struct Variable {
+    const wchar_t* name = nullptr;
+    const wchar_t* value = nullptr;
+};
+
 // A program of the folder, ended when the object goes if it still runs.
 struct Program {
     HANDLE process;
-    Program(const std::wstring& name, const std::wstring& arguments = L"") : process(Start(name, arguments)) {}
+    Program(const std::wstring& name, const std::wstring& arguments = L"", Variable variable = {})
+        : process(StartWith(name, arguments, variable))
+    {
+    }
     ~Program()
     {
         if (process && WaitForSingleObject(process, 0) == WAIT_TIMEOUT)
@@ -43,6 +52,17 @@ struct Program {
             CloseHandle(process);
     }
     bool Ended(DWORD timeoutMs) const { return process && WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0; }
+
+private:
+    static HANDLE StartWith(const std::wstring& name, const std::wstring& arguments, Variable variable)
+    {
+        if (variable.name)
+            SetEnvironmentVariableW(variable.name, variable.value);
+        const HANDLE started = Start(name, arguments);
+        if (variable.name)
+            SetEnvironmentVariableW(variable.name, nullptr);
+        return started;
+    }
 };
 
 std::string Text(const std::wstring& text) { return ToUtf8(text.c_str()); }
@@ -279,9 +299,7 @@ TEST_F(ScheduledRun, TheRamJobRunsOnceAndASecondStartIsRefused)
     SetDword(L"RAMOnTimeRelease", 70);
     Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
     // Memvane holds its call: Stop is enabled while the job runs.
-    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"4000");
-    Program first(L"KelSchScanner.exe");
-    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
+    Program first(L"KelSchScanner.exe", L"", {L"VTR_MEMVANE_HOLD_MS", L"4000"});
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(WaitFor([&] { return Enabled(window, IDC_STOP_BUTTON); }, 2000));
@@ -508,9 +526,7 @@ TEST_F(ScheduledRun, ForgedRecordsAreDroppedAndASilentScannerEndsTheJobAsFailed)
     SetDword(L"RCScanType", 1);
     SetDword(L"dwRcschedule", 1);
     Program standIn(L"ScannerStandIn.exe", StandInArguments(L"--event-size 3776"));
-    SetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", L"8000");
-    Program scanner(L"KelSchScanner.exe");
-    SetEnvironmentVariableW(L"VTR_TEST_PEER_SILENCE_MS", nullptr);
+    Program scanner(L"KelSchScanner.exe", L"", {L"VTR_TEST_PEER_SILENCE_MS", L"8000"});
     const HWND window = WaitForWindow(30000);
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(WaitFor([&] { return RecordedRequests(suite::kFixRegistryEntry).size() == 1; }, 20000));
@@ -829,11 +845,9 @@ TEST_F(ScheduledRun, TheServiceLaunchesOnlyTheSuitesOwnDatabaseServer)
 TEST_F(ScheduledRun, TheSuitesEventPipeIsTakenOnlyWhenFree)
 {
     SetDword(L"dwRoschedule", 1);
-    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", L"60000");
     auto window = std::make_unique<EventPipe>(suite::kScannerEventPipe);
     ASSERT_TRUE(window->server.Run());
-    Program scanner(L"KelSchScanner.exe");
-    SetEnvironmentVariableW(L"VTR_MEMVANE_HOLD_MS", nullptr);
+    Program scanner(L"KelSchScanner.exe", L"", {L"VTR_MEMVANE_HOLD_MS", L"60000"});
     ASSERT_NE(nullptr, WaitForWindow(30000));
     const auto holder = [] {
         HANDLE link = CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

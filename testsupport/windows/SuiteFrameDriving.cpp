@@ -117,18 +117,6 @@ POINT CenterOf(HWND window)
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
-
 bool RegisterServer(const wchar_t* dll) { return suitetests::RegisterServerIn(TestFolder(), dll); }
 
 std::wstring Folder() { return TestFolder(); }

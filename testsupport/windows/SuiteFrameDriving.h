@@ -3,6 +3,7 @@
 // frame's view shows, and a click on an item of the navigation bar.
 #pragma once
 #include "classlib/Afx.h"
+#include "testsupport/windows/WindowTestSupport.h"
 #include <functional>
 #include <string>
 
@@ -33,8 +34,7 @@ std::wstring TestFolder();
 std::wstring LanguageText(const wchar_t* key);
 std::wstring WindowText(HWND window);
 POINT CenterOf(HWND window);
-// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+using windowtests::WaitFor;
 using suitetests::VisiblePage;
 // Registers the in-process server of the program's folder (its DllRegisterServer).
 bool RegisterServer(const wchar_t* dll);

@@ -161,11 +161,17 @@ std::wstring FrameSession::AnswerMessageBox(DWORD timeoutMs)
     HWND box = nullptr;
     if (!WaitFor([&] { return (box = FindMessageBox()) != nullptr; }, timeoutMs))
         return L"";
-    ::Sleep(100);
+    windowtests::WaitUntilReachable(::GetDlgItem(box, IDOK));
     const std::wstring text = ControlText(box, 1014);
     ClickControl(box, IDOK);
     WaitFor([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 5000);
     return text;
+}
+
+bool FrameSession::NoMessageBoxUntil(const std::function<bool()>& ended, DWORD timeoutMs)
+{
+    WaitFor([&] { return ended() || FindMessageBox(); }, timeoutMs);
+    return AnswerMessageBox(0).empty() && ended();
 }
 
 void FrameSession::Check(bool ok, const std::string& what)

@@ -45,6 +45,10 @@ protected:
     // The suite's message box shown next (within timeoutMs): its message, after
     // its OK was clicked at the screen; empty when none came.
     std::wstring AnswerMessageBox(DWORD timeoutMs = 10000);
+    // For a check that nothing is said: waits for the end of what could have
+    // said it (ended(): its last answer handled, say) or for the suite's
+    // message box; true when the end came and no box did (a box is answered).
+    bool NoMessageBoxUntil(const std::function<bool()>& ended, DWORD timeoutMs = 60000);
     void Check(bool ok, const std::string& what);
     void ReportFailures();
 

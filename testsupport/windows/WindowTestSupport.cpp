@@ -1,4 +1,5 @@
 #include "testsupport/windows/WindowTestSupport.h"
+#include "testsupport/windows/ScreenDoubleClick.h"
 #include <atomic>
 
 namespace windowtests {
@@ -68,18 +69,7 @@ void ClickAtScreen(POINT at)
 void DoubleClickAtScreen(POINT at)
 {
     MoveMouseTo(at);
-    // Input stamped with no time takes the time it is queued at, which a
-    // loaded machine can spread past the double-click time. Each click carries
-    // the time it is sent at, a millisecond apart, as a quick double click.
-    // (Times before the mouse's last move are not taken as one by Wine.)
-    const DWORD now = ::GetTickCount();
-    INPUT clicks[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        clicks[i].type = INPUT_MOUSE;
-        clicks[i].mi.dwFlags = i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN;
-        clicks[i].mi.time = now + DWORD(i);
-    }
-    ::SendInput(4, clicks, sizeof(INPUT));
+    SendDoubleClickHere();
 }
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
@@ -90,6 +80,17 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
             return done();
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         PumpPending();
+    }
+    return true;
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        ::Sleep(20);
     }
     return true;
 }
@@ -181,6 +182,48 @@ bool TakenMessageWatch::Wait(DWORD timeoutMs)
     // sent to it: the look run there comes after it.
     return m_hook && ::WaitForSingleObject(m_taken, timeoutMs) == WAIT_OBJECT_0 &&
            RunOnWindowThread(m_window, [] {});
+}
+
+namespace {
+
+// The window and the windows it lies in, up to its top-level one, are shown
+// and none waits for a paint.
+bool ShownAndPainted(HWND window)
+{
+    for (HWND at = window; at; at = ::GetParent(at)) {
+        if (!::IsWindowVisible(at) || ::GetUpdateRect(at, nullptr, FALSE))
+            return false;
+        if (!(::GetWindowLongW(at, GWL_STYLE) & WS_CHILD))
+            break;
+    }
+    return true;
+}
+
+// The marker posted behind a window's queue by WaitUntilServed.
+constexpr WPARAM kServedMarker = 0x5E77ED;
+
+} // namespace
+
+bool WaitUntilReachable(HWND control, DWORD timeoutMs)
+{
+    HWND parent = ::GetParent(control);
+    auto reachable = [&] {
+        RECT rect{};
+        if (!::IsWindowVisible(control) || !ShownAndPainted(parent) || !::GetWindowRect(control, &rect))
+            return false;
+        HWND there = ::WindowFromPoint(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        return there == control || ::IsChild(control, there);
+    };
+    // The paint that laid the controls out has ended once the thread serves a
+    // message sent to it: the control is looked at again after that.
+    return parent && WaitFor([&] { return reachable() && RunOnWindowThread(control, [] {}) && reachable(); },
+                             timeoutMs);
+}
+
+bool WaitUntilServed(HWND window, DWORD timeoutMs)
+{
+    TakenMessageWatch marker(window, WM_NULL, kServedMarker);
+    return ::PostMessageW(window, WM_NULL, kServedMarker, 0) && marker.Wait(timeoutMs);
 }
 
 } // namespace windowtests

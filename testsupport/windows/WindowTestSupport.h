@@ -17,6 +17,9 @@ CRect PlaceInParent(CWnd& child);
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 // Dispatches what is queued now.
 void PumpPending();
+// Waits up to timeoutMs on a driver thread (the windows' thread serves them
+// meanwhile); done()'s last answer.
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
 
 // The mouse as a person's arrives (SetCursorPos, SendInput), at a point of the
 // screen: moved there in two steps, so that the window under it sees it move;
@@ -35,6 +38,18 @@ HWND WaitForDialog(LPCWSTR caption, DWORD timeoutMs = 5000);
 // Runs look on the thread of window (another thread of this process), between
 // two of its messages, and returns once it ran; FALSE when it could not.
 BOOL RunOnWindowThread(HWND window, const std::function<void()>& look);
+
+// Waits until a click at the middle of control reaches it: the windows it
+// lies in are shown and have painted (a page lays its controls out as it
+// paints), their thread is back at its messages, and that point of the screen
+// shows the control or a child of it. false when that did not come within
+// timeoutMs.
+bool WaitUntilReachable(HWND control, DWORD timeoutMs = 60000);
+
+// Returns once the thread of window has handled every message sent or posted
+// to it before the call (input at the screen is taken after posted messages:
+// a TakenMessageWatch waits for that); false when it did not within timeoutMs.
+bool WaitUntilServed(HWND window, DWORD timeoutMs = 60000);
 
 // Watches the thread of window, from its making on, for a message taken from
 // its queue (an input message sent at the screen, say): Wait returns once the

@@ -36,9 +36,7 @@ protected:
         CleanerWindowTest::SetUp();
         m_keptSteps = CDefragmentDlg::s_systemSteps;
         m_keptService = CDefragmentDlg::s_serviceDefrag;
-        CDefragmentDlg::s_systemSteps = {[this] { m_steps += "end explorer;"; },
-                                         [this] { m_steps += "start explorer;"; },
-                                         [this] { m_steps += "restart windows;"; }};
+        CDefragmentDlg::s_systemSteps = &m_recorded;
     }
     void TearDown() override
     {
@@ -67,8 +65,21 @@ protected:
     bool CloseEnabled() { return ::IsWindowEnabled(::GetDlgItem(m_window->m_hWnd, 3)) != FALSE; }
     std::string Text(int index) { return ToUtf8(Page()->ResultText(index)); }
 
+    // What the page asked of the system, in order.
+    struct RecordedSteps : IDefragSystemSteps {
+        explicit RecordedSteps(std::string& steps) : m_steps(steps) {}
+        void EndShell() override { m_steps += "end explorer;"; }
+        void StartShell() override { m_steps += "start explorer;"; }
+        bool RestartWindows() override
+        {
+            m_steps += "restart windows;";
+            return true;
+        }
+        std::string& m_steps;
+    };
     std::string m_steps;
-    CDefragmentDlg::SystemSteps m_keptSteps;
+    RecordedSteps m_recorded{m_steps};
+    IDefragSystemSteps* m_keptSteps = nullptr;
     CDefragmentDlg::ServiceDefrag m_keptService;
 };
 

@@ -44,6 +44,19 @@ const char kBookmarks[] = R"({
    "version": 1
 })";
 
+// The same bookmark beside addresses that would change what a statement made
+// of them does: a quote that ends its text, a NUL that ends the statement.
+const char kBookmarksWithOddAddresses[] = R"({
+   "roots": {
+      "bookmark_bar": { "children": [
+         { "type": "url", "url": "https://kept.example/page" },
+         { "type": "url", "url": "https://odd.example/it's'); DELETE FROM temp.kept_pages; --" },
+         { "type": "url", "url": "https://odd.example/\u0000');" }
+      ], "name": "Bookmarks bar", "type": "folder" }
+   },
+   "version": 1
+})";
+
 const char kFirefoxFavicons[] = R"(
 PRAGMA journal_mode = WAL;
 CREATE TABLE moz_icons(id INTEGER PRIMARY KEY, icon_url TEXT NOT NULL, fixed_icon_url_hash INTEGER NOT NULL,
@@ -78,33 +91,36 @@ std::string Text(const std::vector<BYTE>& bytes) { return std::string(bytes.begi
 
 TEST(PageIcons, ChromiumKeepsOnlyTheBookmarksIcons)
 {
-    RemoveBrowserProfiles();
-    const std::wstring profile = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Google\\Chrome\\User Data\\Default";
-    const std::wstring favicons = profile + L"\\Favicons";
-    Plant(profile + L"\\Preferences");
-    ASSERT_TRUE(MakeDatabase(favicons, kChromiumFavicons));
-    std::ofstream((profile + L"\\Bookmarks").c_str(), std::ios::binary) << kBookmarks;
-    const std::vector<BYTE> bytes = Bytes(favicons);
-    const std::wstring reported = L"FILENAME " + favicons + L" (2 icons, 3 pages)";
+    for (const char* bookmarks : {kBookmarks, kBookmarksWithOddAddresses}) {
+        SCOPED_TRACE(bookmarks == kBookmarks ? "the bookmark alone" : "beside odd addresses");
+        RemoveBrowserProfiles();
+        const std::wstring profile = ShellFolder(CSIDL_LOCAL_APPDATA) + L"\\Google\\Chrome\\User Data\\Default";
+        const std::wstring favicons = profile + L"\\Favicons";
+        Plant(profile + L"\\Preferences");
+        ASSERT_TRUE(MakeDatabase(favicons, kChromiumFavicons));
+        std::ofstream((profile + L"\\Bookmarks").c_str(), std::ios::binary) << bookmarks;
+        const std::vector<BYTE> bytes = Bytes(favicons);
+        const std::wstring reported = L"FILENAME " + favicons + L" (2 icons, 3 pages)";
 
-    const auto scan = RunBrowser(kProgIdTWChrome, IID_ITWChrome, kVisited, 0);
-    EXPECT_TRUE(Contains(scan, reported));
-    EXPECT_EQ(bytes, Bytes(favicons)) << "a scan writes nothing";
+        const auto scan = RunBrowser(kProgIdTWChrome, IID_ITWChrome, kVisited, 0);
+        EXPECT_TRUE(Contains(scan, reported));
+        EXPECT_EQ(bytes, Bytes(favicons)) << "a scan writes nothing";
 
-    const auto clean = RunBrowser(kProgIdTWChrome, IID_ITWChrome, kVisited, 1);
-    EXPECT_TRUE(Contains(clean, reported));
-    EXPECT_EQ(std::vector<std::string>{"1:1|3:https://kept.example/page|1:1|1:0|"},
-              Rows(favicons, "SELECT * FROM icon_mapping"));
-    EXPECT_EQ(std::vector<std::string>{"1:1|3:https://kept.example/favicon.ico|1:1|"},
-              Rows(favicons, "SELECT * FROM favicons"));
-    EXPECT_EQ(std::vector<std::string>{"1:1|"}, Rows(favicons, "SELECT icon_id FROM favicon_bitmaps"));
-    EXPECT_EQ("3:ok|", Rows(favicons, "PRAGMA integrity_check").at(0));
-    EXPECT_EQ(std::string::npos, Text(Bytes(favicons)).find("secret-visit.example"));
-    EXPECT_EQ(std::string::npos, Text(Bytes(favicons)).find("SECRET"));
-    if (HasFailure())
-        for (const std::wstring& line : clean)
-            printf("clean: %ls\n", line.c_str());
-    RemoveBrowserProfiles();
+        const auto clean = RunBrowser(kProgIdTWChrome, IID_ITWChrome, kVisited, 1);
+        EXPECT_TRUE(Contains(clean, reported));
+        EXPECT_EQ(std::vector<std::string>{"1:1|3:https://kept.example/page|1:1|1:0|"},
+                  Rows(favicons, "SELECT * FROM icon_mapping"));
+        EXPECT_EQ(std::vector<std::string>{"1:1|3:https://kept.example/favicon.ico|1:1|"},
+                  Rows(favicons, "SELECT * FROM favicons"));
+        EXPECT_EQ(std::vector<std::string>{"1:1|"}, Rows(favicons, "SELECT icon_id FROM favicon_bitmaps"));
+        EXPECT_EQ("3:ok|", Rows(favicons, "PRAGMA integrity_check").at(0));
+        EXPECT_EQ(std::string::npos, Text(Bytes(favicons)).find("secret-visit.example"));
+        EXPECT_EQ(std::string::npos, Text(Bytes(favicons)).find("SECRET"));
+        if (HasFailure())
+            for (const std::wstring& line : clean)
+                printf("clean: %ls\n", line.c_str());
+        RemoveBrowserProfiles();
+    }
 }
 
 TEST(PageIcons, FirefoxKeepsTheBookmarksIconsAndTheirSitesOwn)

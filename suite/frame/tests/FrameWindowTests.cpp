@@ -92,17 +92,7 @@ POINT CenterOf(HWND window)
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// Waits up to timeoutMs on the driver thread (the UI thread serves the windows meanwhile).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
+using windowtests::WaitFor;
 
 HWND FrameWindow() { return ::FindWindowW(nullptr, L"Ardentis"); }
 
@@ -331,7 +321,12 @@ TEST_F(FrameSession, EachModuleTypeOpensCentredWithItsFirstPageAndClosesByTheHan
                     Check(!opened || FitsTheView(frame, opened), "page " + std::to_string(index) + " fits the view");
                 }
             } else {
-                Check(!WaitFor([&] { return VisiblePage(frame) != nullptr; }, 800), "no page");
+                // A page would open at the bar's first paint: once the bar
+                // has painted and the frame served what came after, none did.
+                Check(WaitFor([&] { return ::IsWindowVisible(bar) && !::GetUpdateRect(bar, nullptr, FALSE); }, 60000) &&
+                          windowtests::WaitUntilServed(frame),
+                      "the navigation bar painted");
+                Check(VisiblePage(frame) == nullptr, "no page");
             }
             CloseByTheButton(frame);
         });

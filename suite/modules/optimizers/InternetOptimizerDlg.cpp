@@ -1,5 +1,4 @@
 #include "suite/modules/optimizers/InternetOptimizerDlg.h"
-#include "foundation/files/InternetOptimizerFile.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/SuiteGuard.h"
@@ -10,7 +9,6 @@
 #include "suite/modules/optimizers/ChildRect.h"
 #include "suite/modules/optimizers/OptimizerIds.h"
 #include <commctrl.h>
-#include <cstring>
 #include <string>
 
 namespace suite {
@@ -28,17 +26,6 @@ std::wstring Trimmed(const std::wstring& text)
     return text.substr(first, text.find_last_not_of(L" \t\r\n") - first + 1);
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size > 1) {
-        narrow.resize(size - 1);
-        ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-    }
-    return narrow;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CInternetOptimizerDlg, CModulePage)
@@ -51,7 +38,14 @@ END_MESSAGE_MAP()
 
 SUITE_MODULE_PAGE(ID_PAGE_INTERNET, CInternetOptimizerDlg);
 
-CInternetOptimizerDlg::CInternetOptimizerDlg() { m_whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255)); }
+CInternetOptimizerDlg::CInternetOptimizerDlg()
+    : m_run([](const void* payload, size_t size) { return TheArdentisApp().SendToScanner(payload, size); },
+            [](const wchar_t* key) { return TheArdentisApp().GetString(key); },
+            CCPUInfo().GetProdInstallPath() + L"InternetOptimizer.ini", m_stop, m_runMessages,
+            CInternetSettingsRun::Events{[this] { StartProgress(); }, [this](const InternetRunEnd& end) { RunEnded(end); }})
+{
+    m_whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255));
+}
 
 CInternetOptimizerDlg::~CInternetOptimizerDlg()
 {
@@ -143,26 +137,30 @@ void CInternetOptimizerDlg::OnBnClickedOptimize() { SendRequest(kOptimizeNetwork
 
 void CInternetOptimizerDlg::OnBnClickedRollBack() { SendRequest(kRollBackNetwork); }
 
+void CInternetOptimizerDlg::SetStopFlag(bool stop)
+{
+    if (stop)
+        m_stop.Request();
+    else
+        m_stop.Clear();
+}
+
 void CInternetOptimizerDlg::SendRequest(int32_t request)
 {
     bool checked[kInternetOptionCount] = {};
-    bool any = false;
     for (int item = 0; item < kInternetOptionCount; ++item)
-        any |= checked[item] = m_list.GetItemCheck(item) != 0;
-    if (!any) {
-        ShowMessage(request == kOptimizeNetwork ? L"IDS_SELECT_2_OPTIMIZE_MSG_EN" : L"IDS_SELECT_2_ROLLBACK_MSG_EN");
-        return;
-    }
-    InternetOptimizerRecord record{};
-    record.code = request;
-    record.optionBits = InternetOptionBits(checked);
+        checked[item] = m_list.GetItemCheck(item) != 0;
+    if (m_run.Begin(request, checked) == CInternetSettingsRun::Start::Sent)
+        ::SendDlgItemMessageW(m_hWnd, IDC_NET_PROGRESS, PBM_STEPIT, 0, 0);
+}
+
+void CInternetOptimizerDlg::StartProgress()
+{
     HWND progress = ::GetDlgItem(m_hWnd, IDC_NET_PROGRESS);
     ::SendMessageW(progress, PBM_SETRANGE32, 0, kProgressEnd);
     ::SendMessageW(progress, PBM_SETPOS, 0, 0);
     ::SendMessageW(progress, PBM_SETSTEP, 8, 0);
     SetTimer(kProgressTimer, 50, nullptr);
-    TheArdentisApp().SendToScanner(&record, sizeof(record));
-    ::SendMessageW(progress, PBM_STEPIT, 0, 0);
 }
 
 void CInternetOptimizerDlg::OnTimer(UINT_PTR id)
@@ -181,31 +179,23 @@ void CInternetOptimizerDlg::OnTimer(UINT_PTR id)
     ::SendMessageW(progress, PBM_STEPIT, 0, 0);
 }
 
-void CInternetOptimizerDlg::OnScannerRecord(const BYTE* bytes)
+void CInternetOptimizerDlg::OnScannerRecord(const BYTE* bytes) { m_run.OnRecord(bytes); }
+
+void CInternetOptimizerDlg::RunEnded(const InternetRunEnd& end)
 {
-    InternetOptimizerRecord record{};
-    std::memcpy(&record, bytes, sizeof(record));
-    if (record.code != kOptimizeNetworkResult && record.code != kRollBackNetworkResult)
-        return;
     KillTimer(kProgressTimer);
-    ::SendDlgItemMessageW(m_hWnd, IDC_NET_PROGRESS, PBM_SETPOS, kProgressEnd, 0);
-    const bool optimise = record.code == kOptimizeNetworkResult;
-    if (record.result == 1) {
-        RefreshImages();
-        ShowMessage(optimise ? L"IDS_OPTIMIZE_SUCCESS_MSG_EN" : L"IDS_ROLLBACK_SUCCESS_MSG_EN");
-    } else {
-        ShowMessage(optimise ? L"IDS_ALREADY_OPTIMIZE_MSG_EN" : L"IDS_ALREADY_ROLLBACK_MSG_EN");
-    }
+    // A request that never reached the scanner leaves the bar empty.
+    const bool answered = end.result != InternetRunEnd::Result::NotDelivered;
+    ::SendDlgItemMessageW(m_hWnd, IDC_NET_PROGRESS, PBM_SETPOS, answered ? kProgressEnd : 0, 0);
+    if (end.result == InternetRunEnd::Result::Changed)
+        RefreshImages(end.applied);
 }
 
-void CInternetOptimizerDlg::RefreshImages()
+void CInternetOptimizerDlg::RefreshImages(const std::array<bool, kInternetOptionCount>& applied)
 {
-    const CInternetOptimizerFile file(Narrow(CCPUInfo().GetProdInstallPath() + L"InternetOptimizer.ini"));
     for (int item = 0; item < kInternetOptionCount; ++item)
         if (m_list.GetItemCheck(item))
-            m_list.SetItemImage(item, !file.Path().empty() && file.IsOptimized(kInternetOptions[item].iniKey)
-                                          ? kStateApplied
-                                          : kStateNotApplied);
+            m_list.SetItemImage(item, applied[item] ? kStateApplied : kStateNotApplied);
     ::SendDlgItemMessageW(m_hWnd, IDC_NET_SELECT_ALL, BM_SETCHECK, BST_UNCHECKED, 0);
     m_list.Invalidate(FALSE);
 }
@@ -255,10 +245,10 @@ HBRUSH CInternetOptimizerDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
     return (HBRUSH)Default();
 }
 
-void CInternetOptimizerDlg::ShowMessage(const wchar_t* key)
+void CInternetOptimizerDlg::ShowText(const CString& text)
 {
     CMessageBox box(this);
-    box.m_strMessage = TheArdentisApp().GetString(key).c_str();
+    box.m_strMessage = text;
     box.DoModal();
 }
 

@@ -5,7 +5,6 @@
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteRegistry.h"
 #include "suite/foundation/SuiteUiContext.h"
-#include "suite/foundation/SystemInfo.h"
 #include "suite/frame/ArdentisApp.h"
 #include "suite/frame/FrameIds.h"
 #include "suite/modules/optimizers/ChildRect.h"
@@ -56,7 +55,7 @@ END_MESSAGE_MAP()
 
 SUITE_MODULE_PAGE(ID_PAGE_RAM, CRamOptimizerDlg);
 
-CRamOptimizerDlg::CRamOptimizerDlg()
+CRamOptimizerDlg::CRamOptimizerDlg() : m_run(CRamFreeRun::LibraryBesideThisModule(), m_stop, m_runLog)
 {
     m_runDone = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
     m_whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255));
@@ -73,8 +72,6 @@ CRamOptimizerDlg::~CRamOptimizerDlg()
     }
     if (m_runDone)
         ::CloseHandle(m_runDone);
-    if (m_memvane)
-        ::FreeLibrary(m_memvane);
     if (m_whiteBrush)
         ::DeleteObject(m_whiteBrush);
 }
@@ -333,20 +330,30 @@ UINT CRamOptimizerDlg::RunWorker(LPVOID parameter)
     return 0;
 }
 
+void CRamOptimizerDlg::SetStopFlag(bool stop)
+{
+    if (stop)
+        m_stop.Request();
+    else
+        m_stop.Clear();
+}
+
+void CRamOptimizerDlg::CRunLog::ShowRunText(RunLine, const CString& text)
+{
+    AddLogEntry(L"CRamOptimizerDlg: %s", text.GetString(), nullptr, 3, 0);
+}
+
 void CRamOptimizerDlg::FreeMemory(int megabytes)
 {
     try {
-        if (!m_memvane)
-            m_memvane = ::LoadLibraryW((CCPUInfo().GetProdInstallPath() + L"Memvane.dll").c_str());
-        using OptimizeMemoryFn = void(__stdcall*)(unsigned int);
-        if (m_memvane)
-            if (auto optimize = reinterpret_cast<OptimizeMemoryFn>(
-                    reinterpret_cast<void*>(::GetProcAddress(m_memvane, "OptimizeMemory"))))
-                optimize(static_cast<unsigned int>(megabytes));
-        MEMORYSTATUS status{};
-        ReadMemoryStatus(status);
-        m_freePhysicalAfterRun = static_cast<long long>(status.dwAvailPhys >> 20);
-        m_freePageFileAfterRun = static_cast<long long>(status.dwAvailPageFile >> 20);
+        m_lastRun = m_run.Run(static_cast<unsigned int>(megabytes));
+        // Without the library or its export nothing was freed; the page
+        // still shows the memory as it is (the message reads the same).
+        if (m_lastRun.Failed()) {
+            const std::wstring code = std::to_wstring(m_lastRun.error);
+            AddLogEntry(L"CRamOptimizerDlg: OptimizeMemory of Memvane.dll could not be called (error %s)",
+                        code.c_str(), nullptr, 3, 0);
+        }
     } catch (...) {
     }
     // The run is over, whatever happened in it; the page's thread shows the result.
@@ -364,9 +371,12 @@ LRESULT CRamOptimizerDlg::OnRunEnded(WPARAM, LPARAM)
     KillTimer(kProgressTimer);
     ::SendDlgItemMessageW(m_hWnd, IDC_RAM_PROGRESS, PBM_SETPOS, 200, 0);
     m_optimize.EnableWindow(TRUE);
+    // A run the close stopped shows no result: the frame is going.
+    if (m_stop.IsRequested())
+        return 0;
     wchar_t text[160];
-    std::swprintf(text, 160, L"\n\nFree Physical Memory: %lld  \n\nFree Page File: %lld", m_freePhysicalAfterRun,
-                  m_freePageFileAfterRun);
+    std::swprintf(text, 160, L"\n\nFree Physical Memory: %lld  \n\nFree Page File: %lld", m_lastRun.freePhysicalMb,
+                  m_lastRun.freePageFileMb);
     CMessageBox box(this);
     box.m_strMessage = text;
     box.DoModal();

@@ -1,12 +1,14 @@
 // CRamOptimizerDlg: the RAM optimizer page. It shows the machine's physical
 // memory and page file live (a sampling thread, ten times a second), draws a
 // rolling graph of both free amounts (a sample a second), and frees the
-// chosen amount of memory on request through OptimizeMemory of Memvane.dll,
-// beside the library, on a worker thread. Its done event is signalled
-// whenever no run goes on; the frame's close path waits for it.
+// chosen amount of memory on request: the RAM run (CRamFreeRun, over
+// Memvane.dll beside the library) on a worker thread, its end shown on the
+// page's thread. Its done event is signalled whenever no run goes on; the
+// frame's close asks the run to stop and waits for it.
 #pragma once
 #include "suite/controls/xSkinButton.h"
 #include "suite/frame/ModulePage.h"
+#include "suite/modules/optimizers/RamFreeRun.h"
 #include "suite/modules/optimizers/RamGraph.h"
 #include <atomic>
 
@@ -20,6 +22,7 @@ public:
     BOOL CreatePage(CWnd* view) override;
     void RefreshStrings() override;
     HANDLE DoneEvent() const override { return m_runDone; }
+    void SetStopFlag(bool stop) override;
 
     // The key and value that keep the chosen amount (HKEY_LOCAL_MACHINE).
     static constexpr const wchar_t* kSettingsKey = L"SOFTWARE\\Ardentis\\Kel RAM Optimizer";
@@ -44,7 +47,7 @@ protected:
 private:
     static UINT LiveMemInfo(LPVOID page);
     static UINT RunWorker(LPVOID page);
-    // Calls Memvane with the amount (loaded on the first run, kept loaded).
+    // The run with the amount, on the worker.
     void FreeMemory(int megabytes);
     void FitGraph();
     void PlaceLegend();
@@ -59,10 +62,18 @@ private:
     // The four figures of the sampling thread (MB) and those shown.
     std::atomic<long long> m_sampled[4] = {};
     long long m_shown[4] = {-1, -1, -1, -1};
-    // The free amounts after the last run (MB).
-    long long m_freePhysicalAfterRun = 0, m_freePageFileAfterRun = 0;
+    // The run's status line goes to the optimizer log: the page shows the
+    // run's end in its message box.
+    class CRunLog : public IRunProgressSink {
+    public:
+        void ShowRunText(RunLine line, const CString& text) override;
+    };
+    CRunLog m_runLog;
+    CStopToken m_stop;
+    CRamFreeRun m_run;
+    // The last run's outcome, read on the page's thread once it ended.
+    RamFreeOutcome m_lastRun;
     HANDLE m_runDone = nullptr;
-    HMODULE m_memvane = nullptr;
     HANDLE m_sampler = nullptr;
     HANDLE m_worker = nullptr;
     std::atomic<bool> m_stopSampling{false};

@@ -6,10 +6,7 @@
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/frame/ArdentisApp.h"
 #include "suite/frame/FrameIds.h"
-#include "classlib/Collections.h"
 #include "classlib/DataExchange.h"
-#include "foundation/VariantStrings.h"
-#include <cstdio>
 
 namespace suite {
 
@@ -20,18 +17,6 @@ namespace {
 constexpr UINT kTransparentTexts[] = {IDC_PAGE_TITLE_STATIC, IDC_SECURE_DELETE_HEADING, IDC_SECURE_DELETE_INFO,
                                       IDC_SECURE_DELETE_INFO2, IDC_SECURE_DELETE_ENABLE_LABEL,
                                       IDC_SECURE_DELETE_LIST_LABEL};
-constexpr wchar_t kSuccessText[] = L"Excute Success";
-constexpr wchar_t kServerMissingText[] = L"TWDriveOps Object Creation Failed. Please Reinstall the product!!";
-constexpr wchar_t kCoordinatorMissingText[] = L"Create Instance Failed For Tracewipe.";
-
-std::wstring Joined(const std::vector<std::wstring>& names)
-{
-    std::wstring text;
-    for (const std::wstring& name : names)
-        text += (text.empty() ? L"" : L", ") + name;
-    return text;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPrivacySecureDel, CModulePage)
@@ -42,9 +27,14 @@ END_MESSAGE_MAP()
 
 CPrivacySecureDel::~CPrivacySecureDel()
 {
-    DeInitializeBackEnd();
     if (m_hWnd)
         DestroyWindow();
+}
+
+void CPrivacySecureDel::SetStopFlag(bool stop)
+{
+    if (stop)
+        m_stop.Request();
 }
 
 BOOL CPrivacySecureDel::CreatePage(CWnd* view) { return Create(ID_PAGE_SECURE_DELETE, view); }
@@ -154,115 +144,33 @@ void CPrivacySecureDel::OnBnClickedStart()
             return;
         }
         m_start.EnableWindow(FALSE);
-        CStringArray list;
-        for (const std::wstring& name : names)
-            list.Add(name.c_str());
-        VARIANT drives;
-        ::VariantInit(&drives);
-        if (StringArrayToVariant(list, drives) == 0)
-            ShredderDetectedData(drives, names);
-        ::VariantClear(&drives);
+        ShredderDetectedData(names);
         m_start.EnableWindow(m_enable.GetCheck() == BST_CHECKED);
     });
 }
 
-void CPrivacySecureDel::ShredderDetectedData(const VARIANT& drives, const std::vector<std::wstring>& names)
+void CPrivacySecureDel::ShredderDetectedData(const std::vector<std::wstring>& names)
 {
-    try {
-        if (!InitializeBackend()) {
-            DeInitializeBackEnd();
-            return;
-        }
-        m_server->SetModeFlag(m_enable.GetCheck() == BST_CHECKED ? 1 : 0);
-        // Passed by value: the server reads it and keeps none of it.
-        const HRESULT handed = m_server->SetDrives(drives);
-        WipeOutcome outcome;
-        if (SUCCEEDED(handed) && m_server->Start() == S_OK) {
-            // The box waits for the wipe's end over the disabled frame.
-            CWipeProgressDlg progress(m_server, Joined(names), CWnd::FromHandle(FrameWindow()));
-            progress.DoModal();
-            outcome = progress.Outcome();
-        } else {
-            BYTE running = 0;
-            outcome.answered = SUCCEEDED(m_server->GetLastWipe(&running, &outcome.wiped, &outcome.notWiped));
-        }
-        if (outcome.answered && outcome.wiped > 0 && outcome.notWiped == 0)
-            ShowSystemBox(kSuccessText);
-        else
-            ShowSystemBox(NotWipedText(outcome, names.size()));
-    } catch (...) {
-        AddLogEntry(L"Exception caught in CPrivacySecureDel::ShredderDetectedData fuction");
-    }
-    DeInitializeBackEnd();
+    m_stop.Clear();
+    m_statusLine.m_text.clear();
+    CSecureDeleteRun run(m_stop, m_statusLine, m_wipeBox);
+    const SecureDeleteOutcome outcome = run.Run(names, m_enable.GetCheck() == BST_CHECKED);
+    if (outcome.end != SecureDeleteOutcome::End::Stopped)
+        ShowSystemBox(m_statusLine.m_text);
 }
 
-std::wstring CPrivacySecureDel::NotWipedText(const WipeOutcome& outcome, size_t chosen)
+void CPrivacySecureDel::CStatusLine::ShowRunText(RunLine line, const CString& text)
 {
-    if (!outcome.answered)
-        return L"The drive-wiping server did not say what it did. The free space may not have been wiped.";
-    if (outcome.wiped <= 0)
-        return L"The free space of the drives chosen could not be wiped.";
-    wchar_t text[200];
-    std::swprintf(text, 200, L"The free space of %ld of the %u drives chosen could not be wiped.",
-                  static_cast<long>(chosen) - outcome.wiped, static_cast<unsigned>(chosen));
-    return text;
+    if (line == RunLine::Status)
+        m_text = text.GetString();
 }
 
-bool CPrivacySecureDel::InitializeBackend()
+void CPrivacySecureDel::CWipeBox::WaitForEnd(const std::function<bool()>& ended)
 {
-    try {
-        const HRESULT started = ::CoInitialize(nullptr);
-        m_comStarted = SUCCEEDED(started);
-        if (started != S_OK && started != S_FALSE) {
-            wchar_t line[400];
-            std::swprintf(line, 400, L"******Failed to CoInitialize in %d : %hs", __LINE__, __FILE__);
-            ::OutputDebugStringW(line);
-        }
-        auto create = [&](const wchar_t* progId, const IID& iid, void** object) {
-            CLSID clsid{};
-            HRESULT made = ::CLSIDFromProgID(progId, &clsid);
-            if (SUCCEEDED(made))
-                made = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, iid, object);
-            if (made != S_OK) {
-                wchar_t line[400];
-                std::swprintf(line, 400, L"******Failed to create instance in %d : %hs", __LINE__, __FILE__);
-                ::OutputDebugStringW(line);
-            }
-            return SUCCEEDED(made) && *object;
-        };
-        if (!create(kDriveWipeProgId, kDriveWipeInterface, m_server.Out())) {
-            m_server.Release();
-            ShowSystemBox(kServerMissingText);
-            return false;
-        }
-        if (!create(kCoordinatorProgId, kCoordinatorInterface, m_coordinator.Out())) {
-            m_coordinator.Release();
-            ShowSystemBox(kCoordinatorMissingText);
-            return false;
-        }
-        m_server->SetModeFlag(0);
-        return true;
-    } catch (...) {
-        AddLogEntry(L"Exception caught in CKelFileShredder::InitializeBackend fuction");
-        return false;
-    }
-}
-
-void CPrivacySecureDel::DeInitializeBackEnd()
-{
-    try {
-        if (m_server)
-            m_server->SetModeFlag(0);
-        m_server.Release();
-        m_coordinator.Release();
-        // COM is ended only where this run started it.
-        if (m_comStarted) {
-            ::CoUninitialize();
-            m_comStarted = false;
-        }
-    } catch (...) {
-        AddLogEntry(L"Exception caught in CPrivacySecureDel::DeInitializeBackEnd fuction");
-    }
+    // The box waits for the wipe's end over the disabled frame; without it, the run waits alone.
+    CWipeProgressDlg box(m_page.m_statusLine.m_text, ended, CWnd::FromHandle(m_page.FrameWindow()));
+    if (box.DoModal() == -1)
+        PollingWipeWaiter().WaitForEnd(ended);
 }
 
 void CPrivacySecureDel::ShowSystemBox(const std::wstring& text) const

@@ -1,18 +1,18 @@
 // CPrivacySecureDel: the privacy module's secure delete page (command and
-// dialog 219). The person ticks drives of the computer (only drives the
-// prefix really has; CD-ROM drives and drives of unknown type are left out)
-// and has the drive-wiping server wipe their free space. One run is one
-// apartment on the window thread: COM is started, the server and the
-// coordinator are made, handed the drives and started, the box "Wiping in
-// Progress" waits for the wipe's end, what the server says it did is shown,
-// and both objects are released and COM ended, all on that thread.
+// dialog 219), a view of the secure delete's run (CSecureDeleteRun). The
+// person ticks drives of the computer (only drives the prefix really has;
+// CD-ROM drives and drives of unknown type are left out) and has the
+// drive-wiping server wipe their free space. The run works on the window
+// thread, in an apartment of its own; while the server wipes, the box
+// "Wiping in Progress" stands over the frame, and what the run ended with is
+// shown in a message box after it.
 #pragma once
-#include "classlib/ComPtr.h"
+#include "foundation/state/StopToken.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/DrivePickerListCtrl.h"
 #include "suite/controls/xSkinButton.h"
 #include "suite/frame/ModulePage.h"
-#include "suite/modules/privacytools/DriveWipeServer.h"
+#include "suite/modules/privacytools/SecureDeleteRun.h"
 #include "suite/modules/privacytools/WipeProgressDlg.h"
 #include "classlib/Gdi.h"
 #include <string>
@@ -28,11 +28,11 @@ public:
 
     BOOL CreatePage(CWnd* view) override;
     void RefreshStrings() override;
+    // The frame's close: a run that has not started its wipe yet does not start it.
+    void SetStopFlag(bool stop) override;
 
     // The drives of the ticked rows, "C:" each, in list order.
     std::vector<std::wstring> CheckedDrives() const;
-    // The text shown after a run that did not wipe every drive chosen.
-    static std::wstring NotWipedText(const WipeOutcome& outcome, size_t chosen);
 
 protected:
     BOOL OnInitDialog() override;
@@ -42,10 +42,24 @@ protected:
     void OnBnClickedEnable();
 
 private:
-    // One run over the drives: make the objects, hand over, start, wait, report, release.
-    void ShredderDetectedData(const VARIANT& drives, const std::vector<std::wstring>& names);
-    bool InitializeBackend();
-    void DeInitializeBackEnd();
+    // The run's status line: what it wipes, then how it ended.
+    class CStatusLine : public IRunProgressSink {
+    public:
+        void ShowRunText(RunLine line, const CString& text) override;
+        std::wstring m_text;
+    };
+    // The run's wait: the box over the frame.
+    class CWipeBox : public IWipeWaiter {
+    public:
+        CWipeBox(const CPrivacySecureDel& page) : m_page(page) {}
+        void WaitForEnd(const std::function<bool()>& ended) override;
+
+    private:
+        const CPrivacySecureDel& m_page;
+    };
+
+    // One run over the drives; its end shown to the user.
+    void ShredderDetectedData(const std::vector<std::wstring>& names);
     void ShowSystemBox(const std::wstring& text) const;
     HWND FrameWindow() const;
 
@@ -54,9 +68,9 @@ private:
     CDrivePickerListCtrl m_drives;
     CxSkinButton m_start;
     CBrush m_whiteBrush;
-    CComPtr<IDriveWipeServer> m_server;
-    CComPtr<IUnknown> m_coordinator;
-    bool m_comStarted = false;
+    CStopToken m_stop;
+    CStatusLine m_statusLine;
+    CWipeBox m_wipeBox{*this};
 };
 
 } // namespace suite

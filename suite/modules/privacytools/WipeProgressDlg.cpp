@@ -1,14 +1,13 @@
 #include "suite/modules/privacytools/WipeProgressDlg.h"
 #include "suite/modules/privacytools/PrivacyToolsIds.h"
+#include "suite/modules/privacytools/SecureDeleteRun.h"
 #include "suite/foundation/SuiteGuard.h"
 #include <commctrl.h>
-#include <cstdio>
 
 namespace suite {
 
 namespace {
 constexpr UINT_PTR kPollTimer = 1;
-constexpr UINT kPollMs = 250;
 constexpr int kBarSteps = 40;
 } // namespace
 
@@ -16,8 +15,8 @@ BEGIN_MESSAGE_MAP(CWipeProgressDlg, CDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CWipeProgressDlg::CWipeProgressDlg(IDriveWipeServer* server, std::wstring drives, CWnd* parent)
-    : CDialog(IDD_WIPE_PROGRESS, parent), m_server(server), m_drives(std::move(drives))
+CWipeProgressDlg::CWipeProgressDlg(std::wstring text, std::function<bool()> ended, CWnd* parent)
+    : CDialog(IDD_WIPE_PROGRESS, parent), m_text(std::move(text)), m_ended(std::move(ended))
 {
 }
 
@@ -25,14 +24,13 @@ BOOL CWipeProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText(kWipeInProgressTitle);
-    const std::wstring text = L"Wiping the free space of the drives " + m_drives + L"\nThis can take a long time.";
+    const std::wstring text = m_text + L"\nThis can take a long time.";
     ::SetDlgItemTextW(m_hWnd, IDC_WIPE_PROGRESS_TEXT, text.c_str());
     ::SendDlgItemMessageW(m_hWnd, IDC_WIPE_PROGRESS_BAR, PBM_SETRANGE32, 0, kBarSteps);
-    m_started = ::GetTickCount();
-    if (WipeEnded())
+    if (m_ended())
         EndDialog(IDOK);
     else
-        SetTimer(kPollTimer, kPollMs, nullptr);
+        SetTimer(kPollTimer, IWipeWaiter::kPollMs, nullptr);
     return TRUE;
 }
 
@@ -43,25 +41,11 @@ void CWipeProgressDlg::OnTimer(UINT_PTR id)
             return;
         m_step = (m_step + 1) % (kBarSteps + 1);
         ::SendDlgItemMessageW(m_hWnd, IDC_WIPE_PROGRESS_BAR, PBM_SETPOS, m_step, 0);
-        if (!WipeEnded())
+        if (!m_ended())
             return;
         KillTimer(kPollTimer);
         EndDialog(IDOK);
     });
-}
-
-bool CWipeProgressDlg::WipeEnded()
-{
-    BYTE running = 0;
-    LONG wiped = 0, notWiped = 0;
-    if (!m_server || FAILED(m_server->GetLastWipe(&running, &wiped, &notWiped))) {
-        m_outcome = WipeOutcome{};
-        return true;
-    }
-    if (running)
-        return false;
-    m_outcome = WipeOutcome{wiped, notWiped, true};
-    return true;
 }
 
 } // namespace suite

@@ -1,15 +1,12 @@
 #include "suite/modules/regdefrag/DefragSystemSteps.h"
-#include "foundation/processes/EnumProcess.h"
 #include "suite/foundation/SuiteProcess.h"
 
 namespace suite {
 
 namespace {
 
-class CWindowsSystemSteps : public IDefragSystemSteps {
+class CWindowsSystemSteps : public CExplorerSystemSteps {
 public:
-    void EndShell() override { CEnumProcess().KillExplorer(); }
-    void StartShell() override { ::CEnumProcess().RestoreExplorer(); }
     bool RestartWindows() override { return CEnumProcess().RestartWindows(false); }
 };
 

@@ -23,8 +23,6 @@ SUITE_MODULE_PAGE(ID_PAGE_DEFRAG, CRegDefrag);
 namespace {
 
 constexpr UINT_PTR kProgressTimer = 9999;
-constexpr UINT_PTR kAnswerTimer = 32001;
-constexpr UINT WM_DEFRAG_REQUEST_SENT = WM_APP + 0x3A0;
 constexpr COLORREF kNoteHeadingColour = RGB(34, 74, 155);
 constexpr COLORREF kNoteColour = RGB(204, 0, 0);
 constexpr COLORREF kStatusColour = RGB(255, 0, 0);
@@ -55,15 +53,40 @@ BEGIN_MESSAGE_MAP(CRegDefrag, CModulePage)
     ON_WM_TIMER()
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
-    ON_MESSAGE(WM_DEFRAG_REQUEST_SENT, &CRegDefrag::OnRequestSent)
 END_MESSAGE_MAP()
 
-CRegDefrag::CRegDefrag() : m_systemSteps(MakeWindowsSystemSteps()) {}
+CRegDefrag::CRegDefrag() { SetSystemSteps(MakeWindowsSystemSteps()); }
 
 CRegDefrag::~CRegDefrag()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    // The run reads the page's members: it is stopped and waited for.
+    m_stop.Request();
+    WaitForWorker();
+}
+
+void CRegDefrag::SetSystemSteps(std::unique_ptr<IDefragSystemSteps> steps)
+{
+    const DWORD timeout = m_run ? m_run->AnswerTimeout() : CRegDefragRun::kDefaultAnswerTimeoutMs;
+    m_systemSteps = std::move(steps);
+    m_run = std::make_unique<CRegDefragRun>(
+        m_stop, m_statusLine, *m_systemSteps,
+        [](const DefragmenterRecord& record) { return TheArdentisApp().SendToScanner(&record, sizeof record); },
+        [](const wchar_t* key) { return LanguageText(key); });
+    m_run->SetAnswerTimeout(timeout);
+}
+
+void CRegDefrag::CStatusLine::ShowRunText(RunLine line, const CString& text)
+{
+    if (line != RunLine::Status)
+        return;
+    auto show = [&page = m_page, shown = std::wstring(text.GetString())] {
+        page.SetDlgItemText(IDC_DEFRAG_STATUS, shown.c_str());
+    };
+    // A text of the page's own thread is shown at once, in the handler that made it.
+    if (::GetCurrentThreadId() == m_calls.ThreadId())
+        show();
+    else
+        m_calls.Post(show);
 }
 
 BOOL CRegDefrag::CreatePage(CWnd* view) { return Create(IDD_REG_DEFRAG, view); }
@@ -133,8 +156,6 @@ void CRegDefrag::ClearValues()
         SetDlgItemText(id, L"0 KB");
 }
 
-void CRegDefrag::SetStatus(const wchar_t* key) { SetDlgItemText(IDC_DEFRAG_STATUS, (L" " + LanguageText(key)).c_str()); }
-
 void CRegDefrag::BeginWaiting()
 {
     ClearValues();
@@ -149,11 +170,7 @@ void CRegDefrag::BeginWaiting()
 
 void CRegDefrag::EndWaiting()
 {
-    m_outstanding = 0;
-    m_requestTaken = false;
-    m_heldAnswer.reset();
     m_busy = false;
-    KillTimer(kAnswerTimer);
     KillTimer(kProgressTimer);
     m_progress.SetPos(1000);
     m_analyzeButton.EnableWindow(TRUE);
@@ -163,19 +180,17 @@ void CRegDefrag::EndWaiting()
 void CRegDefrag::OnBnClickedBtnAnalyze()
 {
     SuiteGuarded({L"CDefragmentDlg::OnBnClickedBtnAnalyze"}, [&] {
-        if (m_outstanding)
+        if (m_run->Outstanding())
             return;
         BeginWaiting();
-        m_mode = Mode::Analyse;
-        SetStatus(L"IDS_DEFRAG_ANALYSIS_MSG_EN");
-        StartRequest(kAnalyzeHives);
+        StartRun(DefragRequest::Analyse);
     });
 }
 
 void CRegDefrag::OnBnClickedBtnDefrag()
 {
     SuiteGuarded({L"CDefragmentDlg::OnBnClickedBtnDefrag"}, [&] {
-        if (m_outstanding)
+        if (m_run->Outstanding())
             return;
         ClearValues();
         m_busy = true;
@@ -186,156 +201,101 @@ void CRegDefrag::OnBnClickedBtnDefrag()
             return;
         }
         BeginWaiting();
-        m_mode = Mode::Defragment;
-        SetStatus(L"IDS_DEFRAG_RUNNING_MSG_EN");
-        StartRequest(kDefragmentHives);
+        StartRun(DefragRequest::Defragment);
     });
 }
 
-void CRegDefrag::OnBnClickedCancel()
+void CRegDefrag::OnBnClickedCancel() { m_run->SendCancel(); }
+
+void CRegDefrag::SetStopFlag(bool stop)
 {
-    DefragmenterRecord stop{};
-    stop.code = kStopDefragmenter;
-    TheArdentisApp().SendToScanner(&stop, sizeof stop);
+    if (stop)
+        m_stop.Request();
 }
 
-void CRegDefrag::StartRequest(int32_t request)
+void CRegDefrag::StartRun(DefragRequest request)
 {
-    m_outstanding = request;
-    m_requestTaken = false;
-    m_heldAnswer.reset();
-    SetTimer(kAnswerTimer, m_answerTimeoutMs, nullptr);
-    if (m_worker.joinable())
-        m_worker.join();
-    m_worker = std::thread(&CRegDefrag::StartDefragThread, this, request, m_hWnd);
+    WaitForWorker();
+    m_stop.Clear();
+    m_request = request;
+    if (!m_run->Begin(request)) {
+        EndWaiting();
+        return;
+    }
+    m_worker.Reset(AfxBeginOwnedThread(&CRegDefrag::RunThread, this));
+    if (!m_worker) {
+        AddLogEntry(L"The defragmenter's thread could not be started");
+        RunEnded(m_run->NotStarted(), request);
+    }
 }
 
-void CRegDefrag::StartDefragThread(CRegDefrag*, int32_t request, HWND window)
+UINT CRegDefrag::RunThread(LPVOID parameter)
 {
-    bool sent = false;
-    SuiteGuarded({L"CDefragmentDlg::StartDefragThread"}, [&] {
-        ::Sleep(200);
-        DefragmenterRecord record{};
-        record.code = request;
-        record.sizeBeforeKb = 1;
-        sent = TheArdentisApp().SendToScanner(&record, sizeof record);
-    });
-    ::PostMessageW(window, WM_DEFRAG_REQUEST_SENT, static_cast<WPARAM>(request), sent ? 1 : 0);
-}
-
-LRESULT CRegDefrag::OnRequestSent(WPARAM request, LPARAM sent)
-{
-    // The page gave up waiting before the request went: nothing more to do.
-    if (m_outstanding != static_cast<int32_t>(request))
-        return 0;
-    if (!sent) {
-        AddLogEntry(L"The defragmenter's request could not be sent to the scanner");
-        Failed();
-        return 0;
-    }
-    m_requestTaken = true;
-    if (request == kDefragmentHives) {
-        m_systemSteps->EndShell();
-        m_shellEnded = true;
-    }
-    if (m_heldAnswer) {
-        const DefragmenterRecord answer = *m_heldAnswer;
-        m_heldAnswer.reset();
-        TakeAnswer(answer);
-    }
+    CRegDefrag& page = *static_cast<CRegDefrag*>(parameter);
+    const DefragRequest request = page.m_request;
+    const DefragRunOutcome outcome = page.m_run->Complete();
+    // The page waits for this thread before it goes, so the post reaches it.
+    page.m_calls.Post([&page, outcome, request] { page.RunEnded(outcome, request); });
     return 0;
+}
+
+void CRegDefrag::WaitForWorker()
+{
+    if (!m_worker)
+        return;
+    ::WaitForSingleObject(m_worker.Get(), INFINITE);
+    m_worker.Reset();
 }
 
 void CRegDefrag::OnScannerRecord(const BYTE* record)
 {
     DefragmenterRecord answer;
     std::memcpy(&answer, record, sizeof answer);
-    if (!m_outstanding) {
-        ++m_recordsHandled;
-        return;  // nothing is waited for, or the page gave up waiting
-    }
-    if (!m_requestTaken)
-        m_heldAnswer = answer;
-    else
-        TakeAnswer(answer);
+    m_run->TakeAnswer(answer);
     ++m_recordsHandled;
 }
 
-void CRegDefrag::TakeAnswer(const DefragmenterRecord& answer)
-{
-    const bool failed = answer.code == kDefragmenterFailed || !answer.result;
-    const bool own = (m_outstanding == kAnalyzeHives && answer.code == kAnalyzeResult) ||
-                     (m_outstanding == kDefragmentHives && answer.code == kDefragmentResult);
-    if (failed) {
-        Failed();
-        return;
-    }
-    if (!own)
-        return;
-    const int32_t request = m_outstanding.load();
-    m_sizeBeforeKb = answer.sizeBeforeKb;
-    m_sizeAfterKb = answer.sizeAfterKb;
-    m_thirdValue = answer.percent;
-    DisplayResults(answer);
-    EndWaiting();
-    if (request == kAnalyzeHives)
-        m_cancelButton.EnableWindow(TRUE);
-    else
-        AskToRestart();
-}
-
-void CRegDefrag::DisplayResults(const DefragmenterRecord& answer)
+void CRegDefrag::RunEnded(const DefragRunOutcome& outcome, DefragRequest request)
 {
     SuiteGuarded({L"CDefragmentDlg::DisplayResults"}, [&] {
-        const DefragFigures figures = FiguresOf(answer.sizeBeforeKb, answer.sizeAfterKb);
-        SetDlgItemText(IDC_DEFRAG_VALUE_BEFORE, figures.before.c_str());
-        SetDlgItemText(IDC_DEFRAG_VALUE_AFTER, figures.after.c_str());
-        SetDlgItemText(IDC_DEFRAG_VALUE_FREED, figures.freed.c_str());
-        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DEFRAG_VALUE_AFTER), SW_SHOW);
-        ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DEFRAG_VALUE_FREED), SW_SHOW);
-        if (figures.notRequired)
-            SetStatus(L"IDS_DEFRAG_NOT_REQUIRED_EN");
-        m_busy = false;
-        Invalidate();
+        if (outcome.end != DefragRunOutcome::End::Done) {
+            EndWaiting();
+            return;
+        }
+        m_sizeBeforeKb = outcome.sizeBeforeKb;
+        m_sizeAfterKb = outcome.sizeAfterKb;
+        m_thirdValue = outcome.thirdValue;
+        DisplayResults(outcome);
+        EndWaiting();
+        if (request == DefragRequest::Analyse)
+            m_cancelButton.EnableWindow(TRUE);
+        else
+            AskToRestart();
     });
 }
 
-void CRegDefrag::Failed()
+void CRegDefrag::DisplayResults(const DefragRunOutcome& outcome)
 {
-    SetStatus(m_mode == Mode::Analyse ? L"IDS_ANALYSIS_FAILED_EN" : L"IDS_DEFRAG_FAILED_EN");
-    EndWaiting();
-    StartShellIfEnded();
+    const DefragFigures figures = FiguresOf(outcome.sizeBeforeKb, outcome.sizeAfterKb);
+    SetDlgItemText(IDC_DEFRAG_VALUE_BEFORE, figures.before.c_str());
+    SetDlgItemText(IDC_DEFRAG_VALUE_AFTER, figures.after.c_str());
+    SetDlgItemText(IDC_DEFRAG_VALUE_FREED, figures.freed.c_str());
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DEFRAG_VALUE_AFTER), SW_SHOW);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_DEFRAG_VALUE_FREED), SW_SHOW);
+    m_busy = false;
+    Invalidate();
 }
 
 void CRegDefrag::AskToRestart()
 {
     CYesNoMsgBoxDlg question(this);
     question.m_strMessage = LanguageText(L"IDS_DEFRAG_RESTART_EN").c_str();
-    if (question.DoModal() == IDOK && m_systemSteps->RestartWindows())
-        return;
-    StartShellIfEnded();
-}
-
-void CRegDefrag::StartShellIfEnded()
-{
-    if (!m_shellEnded)
-        return;
-    m_shellEnded = false;
-    m_systemSteps->StartShell();
+    m_run->AfterCompaction(question.DoModal() == IDOK);
 }
 
 void CRegDefrag::OnTimer(UINT_PTR id)
 {
     SuiteGuarded({L"CDefragmentDlg::OnTimer"}, [&] {
-        if (id == kAnswerTimer) {
-            KillTimer(kAnswerTimer);
-            if (!m_outstanding)
-                return;
-            AddLogEntry(L"The scanner did not answer the defragmenter's request in time");
-            OnBnClickedCancel();
-            Failed();
-            return;
-        }
         if (id == kProgressTimer && m_busy)
             m_progress.StepIt();
         else
@@ -375,7 +335,6 @@ HBRUSH CRegDefrag::OnCtlColor(CDC* dc, CWnd* control, UINT kind)
 void CRegDefrag::OnDestroy()
 {
     KillTimer(kProgressTimer);
-    KillTimer(kAnswerTimer);
     Default();
 }
 

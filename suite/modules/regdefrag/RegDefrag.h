@@ -1,27 +1,22 @@
-// CRegDefrag: the registry cleaner's defragmenter page. Analyse asks the
-// scanner how large the hives would be after a compaction; Defragment, once
-// the user agreed to close the programs, asks it to compact them. The page
-// shows the sizes before and after and the space freed.
-//
-// One request is outstanding at a time, and only its answer counts: a
-// successful answer of its own code, or a failure (1006, or any answer with
-// the success byte clear). An answer that comes after the page gave up
-// waiting (kAnswerTimer) counts for nothing. The shell is ended once the
-// scanner has taken the compaction request, and started again when the
-// compaction fails, no answer comes, or the user keeps Windows running;
-// Windows restarts only when the user says yes to the confirmed compaction.
+// CRegDefrag: the registry cleaner's defragmenter page, a view of the
+// defragmenter's run (CRegDefragRun). Analyse starts the run's analysis;
+// Defragment, once the user agreed to close the programs, its compaction,
+// and after a successful one asks whether to restart Windows. The run works
+// on a thread of the page's own; its status texts and its end come to the
+// page's thread, which shows the sizes before and after and the space freed.
 #pragma once
 #include "classlib/CommonControls.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
+#include "classlib/WindowThreadCalls.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/state/StopToken.h"
 #include "suite/modules/regdefrag/DefragSystemSteps.h"
+#include "suite/modules/regdefrag/RegDefragRun.h"
 #include <atomic>
 #include <memory>
-#include <optional>
-#include <string>
-#include <thread>
 
 namespace suite {
 
@@ -33,16 +28,17 @@ public:
     BOOL CreatePage(CWnd* view) override;
     void RefreshStrings() override;
     void OnScannerRecord(const BYTE* record) override;
+    // The frame's close: the run under way stops.
+    void SetStopFlag(bool stop) override;
 
     // The steps that end and start the shell and restart Windows (the
     // system's own unless replaced).
-    void SetSystemSteps(std::unique_ptr<IDefragSystemSteps> steps) { m_systemSteps = std::move(steps); }
+    void SetSystemSteps(std::unique_ptr<IDefragSystemSteps> steps);
     // How long the page waits for an answer before it gives up.
-    void SetAnswerTimeout(UINT milliseconds) { m_answerTimeoutMs = milliseconds; }
-    static constexpr UINT kDefaultAnswerTimeoutMs = 15 * 60 * 1000;
+    void SetAnswerTimeout(UINT milliseconds) { m_run->SetAnswerTimeout(milliseconds); }
 
     // The request whose answer the page waits for (0: none).
-    int32_t Outstanding() const { return m_outstanding; }
+    int32_t Outstanding() const { return m_run->Outstanding(); }
     // How many scanner records the page has handled, late ones included.
     unsigned RecordsHandled() const { return m_recordsHandled; }
 
@@ -58,28 +54,30 @@ protected:
     void OnTimer(UINT_PTR id);
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
     void OnDestroy();
-    // From the worker: wParam the request, lParam whether the scanner took it.
-    LRESULT OnRequestSent(WPARAM request, LPARAM sent);
     DECLARE_MESSAGE_MAP()
 
 private:
-    enum class Mode { Defragment = 0, Analyse = 1 };
+    // The run's status line, set on the page's thread.
+    class CStatusLine : public IRunProgressSink {
+    public:
+        CStatusLine(CWindowThreadCalls& calls, CRegDefrag& page) : m_calls(calls), m_page(page) {}
+        void ShowRunText(RunLine line, const CString& text) override;
 
-    // Sends the request on a worker after a short pause; the worker posts
-    // whether it went.
-    void StartRequest(int32_t request);
-    static void StartDefragThread(CRegDefrag* page, int32_t request, HWND window);
+    private:
+        CWindowThreadCalls& m_calls;
+        CRegDefrag& m_page;
+    };
+
+    // Starts the run of the request on the page's worker.
+    void StartRun(DefragRequest request);
+    static UINT RunThread(LPVOID page);
+    // On the page's thread, when the run has ended.
+    void RunEnded(const DefragRunOutcome& outcome, DefragRequest request);
+    void WaitForWorker();
     void BeginWaiting();
     void EndWaiting();
-    // An answer to the outstanding request, once the scanner is known to have taken it.
-    void TakeAnswer(const DefragmenterRecord& answer);
-    void DisplayResults(const DefragmenterRecord& answer);
-    // A failed or unanswered request: the failure text of the mode, the
-    // shell started again when the page ended it.
-    void Failed();
+    void DisplayResults(const DefragRunOutcome& outcome);
     void AskToRestart();
-    void StartShellIfEnded();
-    void SetStatus(const wchar_t* key);
     void ClearValues();
     void LoadNoteBitmaps();
 
@@ -88,19 +86,16 @@ private:
     CColorStatic m_noteHeading, m_notes[4];
     CBrush m_whiteBrush, m_statusBrush;
 
+    CWindowThreadCalls m_calls;
+    CStatusLine m_statusLine{m_calls, *this};
+    CStopToken m_stop;
     std::unique_ptr<IDefragSystemSteps> m_systemSteps;
-    UINT m_answerTimeoutMs = kDefaultAnswerTimeoutMs;
-    Mode m_mode = Mode::Analyse;
+    std::unique_ptr<CRegDefragRun> m_run;
     bool m_busy = false;
-    std::atomic<int32_t> m_outstanding{0};
     std::atomic<unsigned> m_recordsHandled{0};
-    // The worker reported that the scanner took the outstanding request; an
-    // answer that came before that report waits in m_heldAnswer.
-    bool m_requestTaken = false;
-    std::optional<DefragmenterRecord> m_heldAnswer;
-    bool m_shellEnded = false;
     uint64_t m_sizeBeforeKb = 0, m_sizeAfterKb = 0, m_thirdValue = 0;
-    std::thread m_worker;
+    DefragRequest m_request = DefragRequest::Analyse;
+    KernelHandle m_worker;
 };
 
 } // namespace suite

@@ -10,9 +10,7 @@
 # loses a file only when the question is answered yes. The report window
 # (under Xvfb) shows the cleaned rows in the order cleaned.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
-if [ -z "${VTR_IN_DISPLAY:-}" ]; then
-  exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
-fi
+in_display "$@"
 own_prefix duplicates_real_tree
 export XDG_DATA_HOME=$WINEPREFIX/xdg-data
 mkdir -p "$XDG_DATA_HOME"

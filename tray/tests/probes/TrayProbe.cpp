@@ -30,6 +30,7 @@
 #include <shellapi.h>
 #include <string>
 #include <vector>
+#include "testsupport/windows/ScreenDoubleClick.h"
 
 namespace {
 
@@ -294,14 +295,15 @@ int wmain(int argc, wchar_t** argv)
         const std::wstring how = argc > 4 ? argv[4] : L"";
         if (how == L"move")
             return 0;
+        if (how == L"double") {
+            windowtests::SendDoubleClickHere();
+            return 0;
+        }
         const DWORD down = how == L"right" ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
         const DWORD up = how == L"right" ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-        for (int i = 0; i < (how == L"double" ? 2 : 1); ++i) {
-            Mouse(down);
-            Sleep(30);
-            Mouse(up);
-            Sleep(30);
-        }
+        Mouse(down);
+        Sleep(30);
+        Mouse(up);
         return 0;
     }
     if (command == L"key" && argc > 2) {

@@ -2,7 +2,6 @@
 // showing starts Autoweft (our stand-in) from <Program Files (x86)>\<product
 // folder>, with that folder current; the page is made once; without the
 // program the page shows all the same, with no message.
-#include "suite/controls/Outlook2Ctrl.h"
 #include "testsupport/windows/SuiteFrameSession.h"
 #include <shlobj.h>
 #include <sstream>
@@ -34,20 +33,6 @@ std::vector<std::string> Starts()
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-// Clicks the navigation bar's item at index (after the folder's separator).
-void ClickBarItem(HWND frame, int index)
-{
-    using suite::COutlook2Ctrl;
-    HWND bar = ::GetDlgItem(frame, COutlook2Ctrl::kControlId);
-    RECT client{};
-    ::GetClientRect(bar, &client);
-    POINT row{(client.right - COutlook2Ctrl::kRightStrip) / 2,
-              COutlook2Ctrl::kTitleHeight + COutlook2Ctrl::kSeparatorStep + index * COutlook2Ctrl::kSubItemHeight +
-                  COutlook2Ctrl::kSubItemHeight / 2};
-    ::ClientToScreen(bar, &row);
-    windowtests::ClickAtScreen(row);
-}
 
 int PagesWithTitle(HWND frame, const std::wstring& title)
 {
@@ -84,7 +69,7 @@ TEST_F(VirtualKeyboardPage, EachShowingStartsAutoweftFromItsFolderAndThePageIsMa
         Check(WaitFor([&] { return VisiblePage(frame) && ControlText(VisiblePage(frame), 1051) == title; }),
               "the page shows its title");
         Check(WaitFor([&] { return Starts().size() == 1; }), "the first showing starts Autoweft");
-        ClickBarItem(frame, 0);
+        Check(suitetests::OpenByTheBar(frame, 0, title, 1051) != nullptr, "the bar shows the page again");
         Check(WaitFor([&] { return Starts().size() == 2; }), "the next showing starts it again");
         Check(PagesWithTitle(frame, title) == 1, "one page");
         CloseFrame(frame);
@@ -103,7 +88,9 @@ TEST_F(VirtualKeyboardPage, WithoutAutoweftThePageShowsAndNothingIsSaid)
     OpenAndDrive(3, [&](HWND frame) {
         Check(WaitFor([&] { return VisiblePage(frame) && ControlText(VisiblePage(frame), 1051) == title; }),
               "the page shows its title");
-        Check(AnswerMessageBox(1500).empty(), "no message");
+        // The showing's start of Autoweft is over once the frame has served
+        // what was queued behind it.
+        Check(NoMessageBoxUntil([&] { return windowtests::WaitUntilServed(frame); }), "no message");
         CloseFrame(frame);
     });
     EXPECT_TRUE(Starts().empty());

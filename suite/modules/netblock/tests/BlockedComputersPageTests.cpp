@@ -87,7 +87,20 @@ std::wstring Cell(HWND page, int row, int column)
 
 int Rows(HWND page) { return static_cast<int>(::SendDlgItemMessageW(page, IDC_BLOCKED_LIST, LVM_GETITEMCOUNT, 0, 0)); }
 
-// A click at a list row, with Ctrl held when adding to the selection.
+// The rows the list shows selected, one bit a row (bit n: row n).
+unsigned SelectedRows(HWND page)
+{
+    HWND list = ::GetDlgItem(page, IDC_BLOCKED_LIST);
+    unsigned rows = 0;
+    for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED); row >= 0 && row < 32;
+         row = ListView_GetNextItem(list, row, LVNI_SELECTED))
+        rows |= 1u << row;
+    return rows;
+}
+
+// A click at a list row, with Ctrl held when adding to the selection, sent
+// at the screen in one go; returns once the list shows the selection that
+// click makes.
 void ClickRow(HWND page, int row, bool control)
 {
     HWND list = ::GetDlgItem(page, IDC_BLOCKED_LIST);
@@ -95,36 +108,56 @@ void ClickRow(HWND page, int row, bool control)
     ::SendMessageW(list, LVM_GETITEMRECT, row, (LPARAM)&rect);
     POINT at{rect.left + 20, (rect.top + rect.bottom) / 2};
     ::ClientToScreen(list, &at);
-    INPUT key{};
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_CONTROL;
+    const unsigned selected = (control ? SelectedRows(page) : 0u) | (1u << row);
     windowtests::MoveMouseTo(at);
+    INPUT input[4]{};
+    UINT count = 0;
     if (control) {
-        ::SendInput(1, &key, sizeof(INPUT));
-        ::Sleep(150);
+        input[count].type = INPUT_KEYBOARD;
+        input[count++].ki.wVk = VK_CONTROL;
     }
-    INPUT click[2]{};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, click, sizeof(INPUT));
-    ::Sleep(150);
+    for (DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        input[count].type = INPUT_MOUSE;
+        input[count++].mi.dwFlags = button;
+    }
     if (control) {
-        key.ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(1, &key, sizeof(INPUT));
+        input[count].type = INPUT_KEYBOARD;
+        input[count].ki.wVk = VK_CONTROL;
+        input[count++].ki.dwFlags = KEYEVENTF_KEYUP;
     }
-    ::Sleep(150);
+    ::SendInput(count, input, sizeof(INPUT));
+    EXPECT_TRUE(WaitFor([&] { return SelectedRows(page) == selected; }))
+        << "row " << row << " clicked: selected " << std::hex << SelectedRows(page) << ", not " << selected;
 }
 
-// Types an address into the rule dialog's address control, from its first field.
+// The keyboard's focus, on the thread of control, is in control.
+bool FocusIn(HWND control)
+{
+    GUITHREADINFO info{sizeof(info)};
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(control, nullptr), &info) &&
+           (info.hwndFocus == control || ::IsChild(control, info.hwndFocus));
+}
+
+// Types an address into the rule dialog's address control, from its first
+// field, once the click there has put the focus in it.
 void TypeAddress(HWND dialog, const std::wstring& address)
 {
-    ::Sleep(300);
+    HWND field = ::GetDlgItem(dialog, IDC_EDIT_RULE_ADDRESS);
+    EXPECT_TRUE(windowtests::WaitUntilReachable(field)) << "the address control";
     RECT rect{};
-    ::GetWindowRect(::GetDlgItem(dialog, IDC_EDIT_RULE_ADDRESS), &rect);
+    ::GetWindowRect(field, &rect);
     windowtests::ClickAtScreen(POINT{rect.left + 6, (rect.top + rect.bottom) / 2});
-    ::Sleep(150);
+    EXPECT_TRUE(WaitFor([&] { return FocusIn(field); })) << "the click puts the focus in the address control";
     Type(address);
+}
+
+// How many of the firewall's answers the frame has handled (the stand-in
+// notes each once the frame's sink has returned from it).
+size_t HandledAnswers()
+{
+    const auto calls = Lines(Folder() + L"SievelineFirewall.calls.txt");
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [](const std::string& line) { return line.rfind("answer ", 0) == 0; }));
 }
 
 class BlockedComputersPage : public FrameSession {
@@ -229,7 +262,7 @@ TEST_F(BlockedComputersPage, RulesAreSavedToTheFileAppliedAndTheNetworkBlockSwit
 
         ClickControl(page, IDC_BLOCKED_SAVE);
         Check(AnswerMessageBox() == LanguageText(L"IDS_FAILED_TO_APPLY"), "the text result \"0\" is a failure");
-        Check(AnswerMessageBox(1500).empty(), "one message per apply");
+        Check(NoMessageBoxUntil([] { return HandledAnswers() == 2; }), "one message per apply");
         // Cleared, the switch goes off and the buttons stay.
         ClickControl(page, IDC_BLOCKED_NETWORK_BLOCK);
         Check(WaitFor([&] { return NetworkBlock() == 0; }), "the service switched the block off");
@@ -302,7 +335,7 @@ TEST_F(BlockedComputersPage, DeletingRowsRenumbersTheRestAndANumberResultShowsSu
               "rows 0, 2 and 4 remain");
         ClickControl(page, IDC_BLOCKED_SAVE);
         Check(AnswerMessageBox() == LanguageText(L"IDS_APPLY_DONE_SUCCESSFULLY"), "the result 1 is a success");
-        Check(AnswerMessageBox(1500).empty(), "the later answers show nothing");
+        Check(NoMessageBoxUntil([] { return HandledAnswers() == 3; }), "the later answers show nothing");
         CloseFrame(frame);
     });
     const auto rules = StoredRules();

@@ -586,4 +586,28 @@ TEST_F(OptimizerPages, TheStateImagesComeFromTheFileExactlyAndOnlyAfterASuccess)
     ::DeleteFileW((Folder() + L"InternetOptimizer.ini").c_str());
 }
 
+// No scanner to take the request: the page says so at once and its bar stays
+// empty, rather than cycling for an answer that cannot come.
+TEST_F(OptimizerPages, ARequestTheScannerNeverGotIsSaidAndTheBarStaysEmpty)
+{
+    std::wstring message;
+    int progressAfter = -1;
+    bool closed = false;
+    OpenAndDrive([&](HWND frame) {
+        HWND page = OpenByTheBar(frame, 1, kNetTitle, L"IDS_INTERNET_OPTIMIZER_TITLE");
+        if (!page)
+            return;
+        HWND selectAll = ::GetDlgItem(page, IDC_NET_SELECT_ALL);
+        windowtests::ClickAtScreen(CenterOf(selectAll));
+        WaitFor([&] { return ::SendMessageW(selectAll, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000);
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_NET_OPTIMIZE)));
+        message = AnswerTheMessageBox();
+        progressAfter = static_cast<int>(::SendDlgItemMessageW(page, IDC_NET_PROGRESS, PBM_GETPOS, 0, 0));
+        closed = CloseByTheButton(frame);
+    });
+    EXPECT_EQ(LanguageText(L"IDS_NET_SCANNER_NOT_REACHED_EN"), message);
+    EXPECT_EQ(0, progressAfter);
+    EXPECT_TRUE(closed);
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // What the optimizer pages' window tests share: the program's folder and the
 // language texts laid beside it, window texts and centres, waiting on the
-// driver thread, and keys pressed at the keyboard.
+// driver thread (the shared wait), and keys pressed at the keyboard.
 #pragma once
+#include "testsupport/windows/WindowTestSupport.h"
 #include <windows.h>
 #include <functional>
 #include <string>
@@ -39,17 +40,7 @@ inline POINT CenterOf(HWND window)
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
-// Waits up to timeoutMs on the driver thread; done()'s last answer.
-inline bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
+using windowtests::WaitFor;
 
 // A key pressed and let go at the keyboard.
 inline void PressKey(WORD key)

@@ -139,16 +139,19 @@ protected:
         return got ? info.hwndList : nullptr;
     }
 
-    // Takes the list's last entry ("200") by its keys.
+    // Takes the list's last entry ("200") by its keys; returns once the
+    // dialog has handled the Enter that takes it.
     static void PickTheLastAmount(HWND window)
     {
         DropTheAmounts(window);
         PressKey(VK_END);
+        windowtests::TakenMessageWatch taken(window, WM_KEYDOWN, VK_RETURN);
         PressKey(VK_RETURN);
-        ::Sleep(300);
+        EXPECT_TRUE(taken.Wait()) << "the dialog took the Enter";
     }
 
-    // Clicks an entry among the first ones the open list shows.
+    // Clicks an entry among the first ones the open list shows; returns once
+    // the dialog has handled the click.
     static void ClickAmount(HWND window, int entry)
     {
         HWND list = DropTheAmounts(window);
@@ -157,8 +160,9 @@ protected:
         const int height = static_cast<int>(::SendDlgItemMessageW(window, IDC_RAMSCHED_AMOUNT, CB_GETITEMHEIGHT, 0, 0));
         POINT at{10, height * entry + height / 2};
         ::ClientToScreen(list, &at);
+        windowtests::TakenMessageWatch taken(window, WM_LBUTTONUP, 0);
         windowtests::ClickAtScreen(at);
-        ::Sleep(300);
+        EXPECT_TRUE(taken.Wait()) << "the dialog took the click";
     }
 
     // The failure box is up with its text; it is closed by its OK button.

@@ -133,11 +133,15 @@ protected:
             if (window) {
                 HWND tree = ::GetDlgItem(window, kTree);
                 Repaint(tree);
+                Check(windowtests::WaitUntilReachable(tree), "the tree can be clicked");
                 // VTR_HOLD_MS: the dialog stays that long before the person acts (for its picture).
                 wchar_t hold[16] = {};
-                ::Sleep(200 + (::GetEnvironmentVariableW(L"VTR_HOLD_MS", hold, 16) ? _wtoi(hold) : 0));
+                if (::GetEnvironmentVariableW(L"VTR_HOLD_MS", hold, 16))
+                    ::Sleep(_wtoi(hold));
                 person(window, tree);
-                if (::IsWindow(window) && !WaitFor([&] { return !::IsWindow(window); }, 300)) {
+                // A person who closes the dialog waits for that; one who left
+                // it open has it closed by its Close button.
+                if (::IsWindow(window)) {
                     ClickControl(window, kClose);
                     WaitFor([&] { return !::IsWindow(window); });
                 }
@@ -152,6 +156,13 @@ protected:
             ADD_FAILURE() << failure;
         m_failures.clear();
         return result;
+    }
+
+    // Presses Save, which stores the ticks and closes the dialog; returns once it has closed.
+    void SaveClosing(HWND dialog)
+    {
+        ClickControl(dialog, kSave);
+        Check(WaitFor([&] { return !::IsWindow(dialog); }), "Save closes the dialog");
     }
 
     // Presses Save and expects the notice: its text, closed by its OK; the dialog stays.
@@ -222,7 +233,7 @@ TEST_F(PrivacySchedule, SaveStoresTheMaskOfTheTicksClicked)
         Check(!Stored(kScheduleKey), "nothing stored without a tick");
         ClickBox(tree, 0x40000);
         Check(WaitFor([&] { return TickedBits(tree) == 0x40000; }), "the Recycle Bin ticked");
-        ClickControl(dialog, kSave);
+        SaveClosing(dialog);
     });
     EXPECT_EQ(LanguageText(L"IDS_PRIVACY_MSG"), notice);
     EXPECT_EQ(IDOK, result);
@@ -238,7 +249,7 @@ TEST_F(PrivacySchedule, SaveStoresTheMaskOfTheTicksClicked)
             Repaint(tree);
             return TickedBits(tree) == kEveryItem;
         }), "Select All ticks every item");
-        ClickControl(dialog, kSave);
+        SaveClosing(dialog);
     });
     EXPECT_EQ(0x40000u, openedWith);
     EXPECT_EQ(IDOK, result);
@@ -251,7 +262,7 @@ TEST_F(PrivacySchedule, SaveStoresTheMaskOfTheTicksClicked)
             Repaint(tree);
             return TickedBits(tree) == (kEveryItem & ~0x9u);
         }), "the run history and the Start menu group unticked");
-        ClickControl(dialog, kSave);
+        SaveClosing(dialog);
     });
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(kEveryItem & ~0x9u, Stored(kScheduleKey).value_or(0)) << std::hex << Stored(kScheduleKey).value_or(0);

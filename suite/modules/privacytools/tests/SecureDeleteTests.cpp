@@ -121,6 +121,39 @@ private:
     std::thread m_thread;
 };
 
+// The wipe box's showing, seen by a hook on the frame's thread: a wipe of a
+// small drive can end before a look at the screen finds the box, and is still
+// seen to have shown it, with whether the frame was disabled behind it then.
+class WipeBoxWatch {
+public:
+    explicit WipeBoxWatch(HWND frame)
+    {
+        s_frame = frame;
+        s_box = nullptr;
+        s_frameEnabledThen = true;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Seen, nullptr, ::GetWindowThreadProcessId(frame, nullptr));
+    }
+    ~WipeBoxWatch() { ::UnhookWindowsHookEx(m_hook); }
+    HWND Box() const { return s_box; }
+    bool FrameWasDisabled() const { return !s_frameEnabledThen; }
+
+private:
+    static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.message == WM_SHOWWINDOW && message.wParam && !s_box &&
+            WindowText(message.hwnd) == L"Wiping in Progress") {
+            s_frameEnabledThen = ::IsWindowEnabled(s_frame) != FALSE;
+            s_box = message.hwnd;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND s_frame = nullptr;
+    static inline std::atomic<HWND> s_box{nullptr};
+    static inline std::atomic<bool> s_frameEnabledThen{true};
+    HHOOK m_hook;
+};
+
 class SecureDelete : public PrivacyFrameSession {
 protected:
     static void SetUpTestSuite()
@@ -149,10 +182,12 @@ protected:
     // result box that follows, closed by its OK.
     std::wstring RunWipe(HWND frame, HWND page)
     {
+        WipeBoxWatch watch(frame);
         ClickControl(page, kStart);
-        HWND progress = WaitForBox(L"Wiping in Progress", 10000);
-        Check(progress != nullptr, "the box \"Wiping in Progress\" shows while the wipe runs");
-        Check(!progress || !::IsWindowEnabled(frame), "the frame waits behind it");
+        Check(WaitFor([&] { return watch.Box() != nullptr; }, 10000),
+              "the box \"Wiping in Progress\" shows while the wipe runs");
+        HWND progress = watch.Box();
+        Check(!progress || watch.FrameWasDisabled(), "the frame waits behind it");
         Check(!progress || WaitFor([&] { return !::IsWindow(progress); }, 120000), "the wipe ends");
         HWND result = WaitForBox(LanguageText(L"IDS_SECURE_DELETE"), 10000);
         Check(result != nullptr, "a result box");

@@ -329,12 +329,12 @@ protected:
                 page = frame ? VisiblePage(frame) : nullptr;
                 return page && ::GetDlgItem(page, kCategoryList);
             });
-            // The frame is left to settle on the screen before the first click.
-            ::Sleep(1500);
-            if (page && ::GetDlgItem(page, kCategoryList))
+            // The first click waits until the page has laid itself out and the
+            // category list is where a click at the screen reaches it.
+            if (page && windowtests::WaitUntilReachable(::GetDlgItem(page, kCategoryList)))
                 driver(frame, page);
             else
-                m_failures.push_back("the scan page did not open");
+                m_failures.push_back("the scan page did not open, or its category list cannot be reached");
             Step("close");
             Close(frame);
             ended = true;

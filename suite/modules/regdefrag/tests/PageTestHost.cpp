@@ -30,17 +30,6 @@ std::wstring ControlText(HWND window, int id)
     return text;
 }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
-
 void ClickControl(HWND window, int id)
 {
     HWND control = ::GetDlgItem(window, id);

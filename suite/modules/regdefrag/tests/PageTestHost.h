@@ -19,8 +19,7 @@ std::wstring Folder();
 // A language text of the English file laid beside the test.
 std::wstring Text(const wchar_t* key);
 std::wstring ControlText(HWND window, int id);
-// Waits on the driver thread (the windows' thread serves them meanwhile).
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+using windowtests::WaitFor;
 // A real click at the middle of the control, at the screen.
 void ClickControl(HWND window, int id);
 // How many requests of the code the stand-in scanner logged.

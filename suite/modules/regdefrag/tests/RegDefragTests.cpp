@@ -13,6 +13,7 @@
 #include "suite/modules/regdefrag/RegDefrag.h"
 #include "suite/modules/regdefrag/RegDefragIds.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 
@@ -88,6 +89,35 @@ private:
     }
     bool m_had = false;
     std::vector<BYTE> m_kept;
+};
+
+// The page's thread disabling Analyse and Defragment, seen by a hook on that
+// thread: an analysis that ends before a look at the screen could find the
+// buttons disabled is still seen to have disabled them.
+class ButtonsDisabling {
+public:
+    explicit ButtonsDisabling(HWND page)
+    {
+        s_page = page;
+        s_seen = 0;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Seen, nullptr, ::GetWindowThreadProcessId(page, nullptr));
+    }
+    ~ButtonsDisabling() { ::UnhookWindowsHookEx(m_hook); }
+    bool BothSeen() const { return s_seen == 3; }
+
+private:
+    static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const CWPSTRUCT& message = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && message.message == WM_ENABLE && !message.wParam && ::GetParent(message.hwnd) == s_page) {
+            const int id = ::GetDlgCtrlID(message.hwnd);
+            s_seen |= id == IDC_DEFRAG_ANALYZE ? 1 : id == IDC_DEFRAG_DEFRAG ? 2 : 0;
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND s_page = nullptr;
+    static inline std::atomic<int> s_seen{0};
+    HHOOK m_hook;
 };
 
 class DefragPage : public PageTest {
@@ -171,10 +201,10 @@ TEST_F(DefragPage, AnalysisOfTheListedHivesShowsTheirSizes)
     suite::DefragmenterRecord stop{};
     stop.code = suite::kStopDefragmenter;
     ASSERT_TRUE(suite::TheArdentisApp().SendToScanner(&stop, sizeof stop));
+    ButtonsDisabling disabling(Page());
     Drive([&] {
         ClickControl(Page(), IDC_DEFRAG_ANALYZE);
-        EXPECT_TRUE(WaitFor([&] { return !ButtonsEnabled(); }));
-        EXPECT_EQ(L" " + Text(L"IDS_DEFRAG_ANALYSIS_MSG_EN"), Status());
+        EXPECT_TRUE(WaitFor([&] { return disabling.BothSeen(); }));
         ASSERT_TRUE(WaitUntilIdle());
         EXPECT_EQ(L"1800 KB", Value(IDC_DEFRAG_VALUE_BEFORE));
         EXPECT_EQ(L"1300 KB", Value(IDC_DEFRAG_VALUE_AFTER));
@@ -248,7 +278,8 @@ TEST_F(DefragPage, ConfirmedCompactionRestartsOnlyWhenTheUserSaysYes)
 
 // A scanner that takes the requests and never answers: the page gives up,
 // shows the failure text and starts the shell again. An answer that comes
-// after the page gave up restarts nothing.
+// after the page gave up (here the scanner's success answer to the cancel
+// the page sends when it gives up) restarts nothing.
 TEST_F(DefragPage, UnansweredRequestsEndInTheFailureTextAndLateAnswersCountForNothing)
 {
     StartScanner(false);
@@ -265,13 +296,12 @@ TEST_F(DefragPage, UnansweredRequestsEndInTheFailureTextAndLateAnswersCountForNo
 
     StopScanner();
     m_calls->clear();
-    WriteScript("1001 defrag 1004 900 800 11 1\n");
+    WriteScript("1002 defrag 1004 900 800 11 1\n");
     StartScanner(false);
     m_page->SetAnswerTimeout(50);
     const unsigned handledBefore = m_page->RecordsHandled();
     Drive([&] {
         DefragmentAnswering(true);
-        ASSERT_TRUE(WaitFor([&] { return ScannerRequestsOf(suite::kDefragmentHives) == 1; }, 20000));
         // The late answer has reached the page and been handled: what it could
         // have shown would be up now.
         ASSERT_TRUE(WaitFor([&] { return m_page->RecordsHandled() > handledBefore; }, 60000));
@@ -280,7 +310,23 @@ TEST_F(DefragPage, UnansweredRequestsEndInTheFailureTextAndLateAnswersCountForNo
         EXPECT_EQ(L" " + Text(L"IDS_DEFRAG_FAILED_EN"), Status());
         EXPECT_EQ(L"0 KB", Value(IDC_DEFRAG_VALUE_BEFORE));
     });
-    EXPECT_EQ("", Calls()) << "the page gave up before the request went: the shell was never ended";
+    EXPECT_EQ("end shell;start shell;", Calls()) << "ended once the scanner took the request, started when the page gave up";
+}
+
+// The frame's close asks the page to stop: a compaction that waits for its
+// answer ends at once, the scanner is asked to cancel and the shell comes back.
+TEST_F(DefragPage, AStopFromTheFrameEndsTheWaitAndGivesTheShellBack)
+{
+    StartScanner(false);
+    const size_t cancelsBefore = ScannerRequestsOf(suite::kStopDefragmenter);
+    Drive([&] {
+        DefragmentAnswering(true);
+        ASSERT_TRUE(WaitFor([&] { return Calls() == "end shell;"; }, 20000)) << "the scanner took the request";
+        m_page->AskToStop();
+        EXPECT_TRUE(WaitUntilIdle(20000));
+        EXPECT_TRUE(WaitFor([&] { return ScannerRequestsOf(suite::kStopDefragmenter) == cancelsBefore + 1; }));
+    });
+    EXPECT_EQ("end shell;start shell;", Calls());
 }
 
 } // namespace

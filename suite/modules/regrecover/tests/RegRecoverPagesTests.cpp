@@ -33,16 +33,7 @@ constexpr int kTreeListId = 6001;
 
 std::wstring Folder() { return std::wstring(ProgramFolder().GetString()); }
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        ::Sleep(20);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 15000) { return windowtests::WaitFor(done, timeoutMs); }
 
 std::wstring WindowText(HWND window)
 {

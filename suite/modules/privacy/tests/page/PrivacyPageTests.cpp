@@ -510,15 +510,8 @@ TEST_F(PrivacyPage, ClosingTheFrameDuringARunStopsItWithoutABox)
         ASSERT_NE(nullptr, page);
         HWND tree = ::GetDlgItem(page, IDC_PRIVACY_TREE);
         // Clean with nothing ticked only asks for a choice. (The page lays its
-        // controls out at its first paint: Clean is clicked where it settled.)
-        HWND clean = ::GetDlgItem(page, IDC_PRIVACY_CLEAN);
-        RECT placed{}, settled{};
-        WaitFor([&] {
-            ::GetWindowRect(clean, &placed);
-            ::Sleep(300);
-            ::GetWindowRect(clean, &settled);
-            return ::EqualRect(&placed, &settled) && ::IsWindowVisible(clean);
-        });
+        // controls out at its first paint: Clean is clicked once it is placed.)
+        ASSERT_TRUE(windowtests::WaitUntilReachable(::GetDlgItem(page, IDC_PRIVACY_CLEAN)));
         windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, IDC_PRIVACY_CLEAN)));
         std::wstring askText;
         HWND ask = WaitForSuiteBox(askText, 10000);
