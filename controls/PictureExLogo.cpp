@@ -289,7 +289,7 @@ BOOL CPictureExLogo::Draw()
             return FALSE;
         BOOL rendered;
         {
-            CSingleLock lock(&m_csSurface, TRUE);
+            std::lock_guard<std::mutex> lock(m_csSurface);
             rendered = RenderPicture(m_pPicture, &m_MemDC, 0, 0, m_PictureSize.cx, m_PictureSize.cy);
         }
         if (rendered)
@@ -367,7 +367,7 @@ void CPictureExLogo::SetBkColor(COLORREF color)
     Guarded({L"CPictureExLogo::SetBkColor"}, [&] {
         if (!m_bIsInitialized)
             return;
-        CSingleLock lock(&m_csSurface, TRUE);
+        std::lock_guard<std::mutex> lock(m_csSurface);
         m_clrBackground = color;
         m_MemDC.FillSolidRect(0, 0, m_PictureSize.cx, m_PictureSize.cy, color);
     });
@@ -404,7 +404,7 @@ void CPictureExLogo::ThreadAnimation()
 {
     Guarded({L"CPictureExLogo::ThreadAnimation"}, [&] {
         if (m_nCurrFrame < m_arrFrames.size()) {
-            CSingleLock lock(&m_csSurface, TRUE);
+            std::lock_guard<std::mutex> lock(m_csSurface);
             DisposeFrame(m_arrFrames[m_nCurrFrame]);
         }
         while (!m_bExitThread) {
@@ -416,12 +416,12 @@ void CPictureExLogo::ThreadAnimation()
                 ::WaitForSingleObject(m_evExit, ShowTimeMs(frame));
                 if (m_bExitThread)
                     break;
-                CSingleLock lock(&m_csSurface, TRUE);
+                std::lock_guard<std::mutex> lock(m_csSurface);
                 DisposeFrame(frame);
             }
             if (++m_nCurrFrame >= m_arrFrames.size()) {
                 m_nCurrFrame = 0;
-                CSingleLock lock(&m_csSurface, TRUE);
+                std::lock_guard<std::mutex> lock(m_csSurface);
                 m_MemDC.FillSolidRect(0, 0, m_PictureSize.cx, m_PictureSize.cy, m_clrBackground);
             }
         }
@@ -432,7 +432,7 @@ void CPictureExLogo::ShowFrame(const TFrame& frame)
 {
     BOOL rendered;
     {
-        CSingleLock lock(&m_csSurface, TRUE);
+        std::lock_guard<std::mutex> lock(m_csSurface);
         if (frame.m_nDisposal == 3)
             SaveArea(frame);
         rendered = RenderPicture(frame.m_pPicture, &m_MemDC, frame.m_frameOffset.cx, frame.m_frameOffset.cy,
@@ -474,7 +474,7 @@ void CPictureExLogo::OnPaint()
     }
     CPaintDC dc(this);
     Guarded({L"CPictureExLogo::OnPaint"}, [&] {
-        CSingleLock lock(&m_csSurface, TRUE);
+        std::lock_guard<std::mutex> lock(m_csSurface);
         if (m_PaintRect.Width() < 1)
             dc.BitBlt(0, 0, m_PictureSize.cx, m_PictureSize.cy, &m_MemDC, 0, 0, SRCCOPY);
         else

@@ -15,6 +15,7 @@
 #include "foundation/handles/KernelHandle.h"
 #include <ocidl.h>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class CPictureExLogo : public CStatic {
@@ -139,7 +140,7 @@ private:
 
     KernelHandle m_thread;   // the animation thread
     CEvent m_evExit{FALSE, TRUE};
-    CCriticalSection m_csSurface;        // drawing into the surfaces against copying them
+    std::mutex m_csSurface;              // drawing into the surfaces against copying them
 
     IPicture* m_pPicture = nullptr;      // the still picture
     const BYTE* m_pRawData = nullptr;

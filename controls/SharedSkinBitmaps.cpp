@@ -1,7 +1,7 @@
 #include "controls/SharedSkinBitmaps.h"
 #include "classlib/WinApp.h"
-#include "classlib/Sync.h"
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -18,7 +18,7 @@ public:
 
     HBITMAP Get(HINSTANCE module, UINT id)
     {
-        CSingleLock lock(&m_lock, TRUE);
+        std::lock_guard<std::mutex> lock(m_lock);
         auto found = m_bitmaps.find({module, id});
         if (found != m_bitmaps.end())
             return found->second;
@@ -30,7 +30,7 @@ public:
 
     HRGN RegionCopy(HBITMAP mask, const std::function<HRGN()>& make)
     {
-        CSingleLock lock(&m_lock, TRUE);
+        std::lock_guard<std::mutex> lock(m_lock);
         auto found = m_regions.find(mask);
         if (found == m_regions.end()) {
             HRGN region = make();
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    CCriticalSection m_lock;
+    std::mutex m_lock;
     std::map<std::pair<HINSTANCE, UINT>, HBITMAP> m_bitmaps;
     std::map<HBITMAP, HRGN> m_regions;
 };

@@ -1,6 +1,7 @@
 #include "schedscan/AntivirusEvents.h"
 #include "schedscan/RegistryJob.h"
 #include "schedscan/ScanReports.h"
+#include "suite/foundation/RecordText.h"
 #include <cstring>
 
 namespace schedscan {
@@ -15,7 +16,7 @@ std::wstring DataText(const uint8_t* data, int32_t size, size_t room)
         return {};
     const size_t units = std::min<size_t>(size_t(size), room) / 2;
     const wchar_t* text = reinterpret_cast<const wchar_t*>(data);
-    return FieldText(text, units);
+    return suite::RecordTextUpToEnd(text, units);
 }
 
 uint32_t FirstDword(const uint8_t* data, int32_t size)
@@ -29,8 +30,6 @@ uint32_t FirstDword(const uint8_t* data, int32_t size)
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 } // namespace
-
-std::wstring EventText(const wchar_t* field, size_t units) { return FieldText(field, units); }
 
 std::vector<uint8_t> AntivirusScanRequest(const AntivirusOptions& options, const std::wstring& eventPipe)
 {
@@ -63,8 +62,8 @@ std::wstring QuickScanDrives(const std::wstring& windowsFolder)
 std::wstring FormatEntryText(suite::ThreatRecord& event)
 {
     const int32_t code = event.code;
-    std::wstring key = EventText(event.firstText, 520);
-    const std::wstring value = EventText(event.secondText, 260);
+    std::wstring key = suite::RecordTextUpToEnd(event.firstText, 520);
+    const std::wstring value = suite::RecordTextUpToEnd(event.secondText, 260);
     if (code >= 136 && code <= 141)
         return key.substr(0, 4095);
     if (code == 152 || code == 153 || code == 156 || code == 157)

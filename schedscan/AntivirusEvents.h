@@ -25,6 +25,5 @@ std::wstring QuickScanDrives(const std::wstring& windowsFolder);
 std::wstring FormatEntryText(suite::ThreatRecord& event);
 // The report row of a threat: name, "File", entry text, the action; the texts escaped.
 std::wstring AntivirusReportRow(const std::wstring& threatName, const std::wstring& entryText, int32_t action);
-std::wstring EventText(const wchar_t* field, size_t units);
 
 } // namespace schedscan

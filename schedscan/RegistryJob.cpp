@@ -1,5 +1,6 @@
 #include "schedscan/RegistryJob.h"
 #include "schedscan/ScanReports.h"
+#include "suite/foundation/RecordText.h"
 #include <algorithm>
 #include <cwctype>
 
@@ -79,16 +80,11 @@ std::vector<int> ChosenCategories(const std::wstring& option)
     return ids;
 }
 
-std::wstring FieldText(const wchar_t* field, size_t units)
-{
-    return std::wstring(field, std::find(field, field + units, L'\0'));
-}
-
 std::wstring RegistryReportRow(const suite::RCPipeRecord& entry, const std::wstring& label)
 {
     return L"<tr class=\"row1\"><td>&nbsp;File " + std::to_wstring(entry.categoryId) + L"</td><td>&nbsp;" +
-           HtmlEscaped(FieldText(entry.key, 520)) + L"</td><td>&nbsp;" + HtmlEscaped(FieldText(entry.valueName, 260)) +
-           L"</td><td>&nbsp;" + HtmlEscaped(FieldText(entry.data, 520)) + L"</td><td>&nbsp;" + HtmlEscaped(label) +
+           HtmlEscaped(suite::RecordTextUpToEnd(entry.key, 520)) + L"</td><td>&nbsp;" + HtmlEscaped(suite::RecordTextUpToEnd(entry.valueName, 260)) +
+           L"</td><td>&nbsp;" + HtmlEscaped(suite::RecordTextUpToEnd(entry.data, 520)) + L"</td><td>&nbsp;" + HtmlEscaped(label) +
            L"</td></tr>";
 }
 

@@ -24,7 +24,4 @@ int CategoryAfterProgress(int code);
 // The status line for the current category and the entry count.
 std::wstring RegistryStatusLine(int currentCategory, int entryCount);
 
-// A record's texts, up to their NUL or the end of their fields.
-std::wstring FieldText(const wchar_t* field, size_t units);
-
 } // namespace schedscan

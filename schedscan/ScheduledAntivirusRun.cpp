@@ -3,6 +3,7 @@
 #include "schedscan/ProcessEnding.h"
 #include "schedscan/SchedulerLog.h"
 #include "schedscan/ThreatDatabaseClient.h"
+#include "suite/foundation/RecordText.h"
 #include "suite/foundation/SuiteRegistry.h"
 #include "suite/foundation/SystemInfo.h"
 #include <cstring>
@@ -102,12 +103,12 @@ void CScheduledAntivirusRun::ShowStatusRecord(suite::ThreatRecord& event)
 {
     SchedulerGuarded(L"Exception in CKelSchScannerDlg::ShowStatusRecord", [&] {
         const auto database = OpenThreatDatabase();
-        const std::wstring second = EventText(event.secondText, 260);
+        const std::wstring second = suite::RecordTextUpToEnd(event.secondText, 260);
         const std::wstring prefix = second.empty() ? L"" : second + L".";
         std::wstring name, description;
         BYTE level = 0;
         database->GetThreatInfo(event.threatIdOrDword, name, level, description, prefix, event.code);
-        const std::wstring entry = EventText(event.firstText, 520);
+        const std::wstring entry = suite::RecordTextUpToEnd(event.firstText, 520);
         if (event.code != 35 && database->IsExcluded(event.threatIdOrDword, name, entry))
             AddLogEntry(L"Excluded Entry : %s %s", name.c_str(), entry.c_str());
         database->DeInitializeDatabase();
@@ -121,9 +122,9 @@ void CScheduledAntivirusRun::ShowScannedData(suite::ThreatRecord& event)
         const std::wstring entry = FormatEntryText(event);
         std::wstring name;
         if (event.threatIdOrDword == 0 && event.code >= 136 && event.code <= 141) {
-            name = EventText(event.secondText, 260);
+            name = suite::RecordTextUpToEnd(event.secondText, 260);
         } else {
-            const std::wstring second = EventText(event.secondText, 260);
+            const std::wstring second = suite::RecordTextUpToEnd(event.secondText, 260);
             std::wstring description;
             BYTE level = 0;
             database->GetThreatInfo(event.threatIdOrDword, name, level, description,

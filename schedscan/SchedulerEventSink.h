@@ -3,11 +3,12 @@
 // log event with 1 and does nothing else; the run waits for no event, since
 // every server call has done its work when it returns.
 #pragma once
-#include "classlib/EventSink.h"
+#include "foundation/CleaningEventSink.h"
+#include <atomic>
 
 namespace schedscan {
 
-class CEventHandler : public CConnectedEventSink {
+class CEventHandler : public CCleaningEventSink {
 public:
     // The sink advised on server's events; takes over (releases) the caller's
     // reference to server. Returns the sink also when the advise failed; null
@@ -20,10 +21,17 @@ public:
     long EventsAnswered() const { return m_events; }
 
 protected:
-    CEventHandler();
-    HRESULT OnEvent(DISPID id, DISPPARAMS* params, VARIANT* result) override;
+    CEventHandler() = default;
+    long OnFinishEvent() override { return Answer(); }
+    long OnLogEvent() override { return Answer(); }
 
 private:
+    long Answer()
+    {
+        ++m_events;
+        return 1;
+    }
+
     std::atomic<long> m_events{0};
 };
 

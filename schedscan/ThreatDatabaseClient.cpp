@@ -16,13 +16,6 @@ constexpr int32_t kPing = 3017, kPong = 3018, kOpen = 3000, kClose = 3001, kExcl
 constexpr size_t kNameOffset = 11, kEntryOffset = 1051, kSuccessOffset = 1575, kDescriptionOffset = 1691,
                  kExcludedOffset = 2736;
 
-// The lock taken for the length of a member, given back on every path.
-struct Held {
-    HANDLE lock;
-    explicit Held(HANDLE l) : lock(l) { WaitForSingleObject(lock, INFINITE); }
-    ~Held() { SetEvent(lock); }
-};
-
 void PutText(BYTE* record, size_t offset, const std::wstring& text)
 {
     const size_t units = std::min<size_t>(text.size(), 259);
@@ -52,14 +45,12 @@ uint16_t WordAt(const BYTE* record, size_t offset)
 
 } // namespace
 
-CKelDSrvWrapper::CKelDSrvWrapper() : m_lock(CreateEventW(nullptr, FALSE, TRUE, nullptr)) {}
+CKelDSrvWrapper::CKelDSrvWrapper() = default;
 
 CKelDSrvWrapper::~CKelDSrvWrapper()
 {
     DeInitializeDatabase();
     DisconnectServer();
-    if (m_lock)
-        CloseHandle(m_lock);
 }
 
 bool CKelDSrvWrapper::ProductWithoutServer() const { return suite::CSystemInfo::m_csProductNum == L"73"; }
@@ -118,7 +109,7 @@ std::vector<BYTE> CKelDSrvWrapper::ServiceLaunchRequest(const std::wstring& prod
 
 bool CKelDSrvWrapper::ConnectServer()
 {
-    const Held held(m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     return SchedulerGuarded(L"Exception in CKelDSrvWrapper::ConnectServer!", false, [&] {
         if (m_client)
             return true;
@@ -145,7 +136,7 @@ bool CKelDSrvWrapper::ConnectServer()
 
 bool CKelDSrvWrapper::InitializeDatabase()
 {
-    const Held held(m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     return SchedulerGuarded(L"Exception in CKelDSrvWrapper::InitializeDatabase!", false, [&] {
         if (ProductWithoutServer() || m_initialised)
             return true;
@@ -161,7 +152,7 @@ bool CKelDSrvWrapper::InitializeDatabase()
 
 void CKelDSrvWrapper::DeInitializeDatabase()
 {
-    const Held held(m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     if (!m_initialised || !m_client)
         return;
     m_initialised = false;
@@ -171,7 +162,7 @@ void CKelDSrvWrapper::DeInitializeDatabase()
 
 bool CKelDSrvWrapper::IsExcluded(int32_t threatId, const std::wstring& threatName, const std::wstring& entryText)
 {
-    const Held held(m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     return SchedulerGuarded(L"Exception in CKelDSrvWrapper::IsExcluded", false, [&] {
         if (!m_client)
             return false;
@@ -186,7 +177,7 @@ bool CKelDSrvWrapper::IsExcluded(int32_t threatId, const std::wstring& threatNam
 bool CKelDSrvWrapper::GetThreatInfo(int32_t threatId, std::wstring& name, BYTE& level, std::wstring& description,
                                     const std::wstring& prefix, int32_t messageCode)
 {
-    const Held held(m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     return SchedulerGuarded(L"Exception in CKelDSrvWrapper::GetThreatInfo", false, [&] {
         if (!m_client) {
             level = '2';
@@ -207,7 +198,7 @@ bool CKelDSrvWrapper::GetThreatInfo(int32_t threatId, std::wstring& name, BYTE& 
 
 void CKelDSrvWrapper::DisconnectServer()
 {
-    const Held held(m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     m_client.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ private:
     BYTE m_record[suite::kRequestRecordSize] = {};
     bool m_connected = false;
     bool m_initialised = false;
-    HANDLE m_lock = nullptr;
+    std::mutex m_lock;  // taken by every member for its length
 };
 
 } // namespace schedscan

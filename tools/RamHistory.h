@@ -3,8 +3,8 @@
 // later. Every access holds the history's lock, so the worker thread that
 // clears it and the UI thread that appends to and reads it never meet halfway.
 #pragma once
-#include "classlib/Sync.h"
 #include "foundation/sysinfo/MemoryStatus.h"
+#include <mutex>
 #include <vector>
 
 class CRamHistory {
@@ -17,6 +17,6 @@ public:
     bool At(int index, MemorySample& sample) const;
 
 private:
-    mutable CCriticalSection m_lock;
+    mutable std::mutex m_lock;
     std::vector<MemorySample> m_samples;
 };

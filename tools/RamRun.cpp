@@ -21,13 +21,13 @@ CRamRun::CRamRun(IRunProgressSink* sink) : m_pSink(sink)
 
 void CRamRun::SetCurrent(const MemorySample& sample)
 {
-    CSingleLock lock(&m_lock, TRUE);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_current = sample;
 }
 
 MemorySample CRamRun::CurrentSample() const
 {
-    CSingleLock lock(&m_lock, TRUE);
+    std::lock_guard<std::mutex> lock(m_lock);
     return m_current;
 }
 
@@ -48,7 +48,7 @@ void CRamRun::ResetRAMHistory()
 
 void CRamRun::StartReplay()
 {
-    CSingleLock lock(&m_lock, TRUE);
+    std::lock_guard<std::mutex> lock(m_lock);
     m_nReplayCount = m_history.Count();
     m_nReplayIndex = 0;
 }
@@ -59,7 +59,7 @@ int CRamRun::CurrentRAMStatus()
         MemorySample recorded;
         bool replayed = false;
         {
-            CSingleLock lock(&m_lock, TRUE);
+            std::lock_guard<std::mutex> lock(m_lock);
             if (m_nReplayIndex < m_nReplayCount) {
                 if (m_history.At(m_nReplayIndex, recorded)) {
                     ++m_nReplayIndex;

@@ -7,12 +7,12 @@
 // LastScanReport.db. A stop asked from any thread ends the step at its next
 // check.
 #pragma once
-#include "classlib/Sync.h"
 #include "foundation/registry/Registry.h"
 #include "foundation/state/RunProgressSink.h"
 #include "foundation/state/StopToken.h"
 #include "tools/OptimizerStepOutcome.h"
 #include "tools/RamHistory.h"
+#include <mutex>
 
 // HKEY_LOCAL_MACHINE, 64-bit view.
 inline constexpr LPCWSTR kRamSettingsKey = L"SOFTWARE\\Veltrix\\RAM_Settings";
@@ -62,7 +62,7 @@ private:
 
     IRunProgressSink* m_pSink;
     CStopToken m_stop;
-    mutable CCriticalSection m_lock;   // the current sample and the replay position
+    mutable std::mutex m_lock;   // the current sample and the replay position
     MemorySample m_current;
     CRamHistory m_history;
     int m_nReplayCount = 0;

@@ -45,6 +45,9 @@ public:
     // LogPixels of the user's desktop on Windows 7 and 8, of the hardware
     // profile's fonts elsewhere (DPIPhysicalX on 98/ME); 96 when unreadable.
     int GetDpiValue();
+    // The same for a given version tag (the 2016 suite names its versions
+    // in a table of its own).
+    static int DpiValueOfTag(CString tag);
 
     CString GetUserLocaleInfo();
     CString GetPCName();

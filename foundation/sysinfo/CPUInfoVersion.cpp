@@ -145,25 +145,27 @@ bool CCPUInfo::IsAdmin()
 
 int CCPUInfo::GetDpiValue()
 {
-    return Guarded({L"CCPUInfo::GetDpiValue"}, 0, [&] {
-        CString tag = GetOSVerTag();
-        if (tag.Find(L"Windows 8") != -1)
-            tag = L"Windows 8";
-        else if (tag.Find(L"Windows 7") != -1)
-            tag = L"Windows 7";
+    return Guarded({L"CCPUInfo::GetDpiValue"}, 0, [&] { return DpiValueOfTag(GetOSVerTag()); });
+}
 
-        CRegistry registry; // the display settings are read without the 64-bit view
-        DWORD logPixels = 0;
-        if (tag == L"Windows 7" || tag == L"Windows 8")
-            return registry.Get(kDesktopKey, L"LogPixels", logPixels, HKEY_CURRENT_USER) ? static_cast<int>(logPixels)
-                                                                                          : kDefaultDpi;
-        if (!IsWindows9xTag(tag))
-            return registry.Get(CSTR_FONTS_HARDWARE_PROFILE_KEY, L"LogPixels", logPixels, HKEY_LOCAL_MACHINE)
-                       ? static_cast<int>(logPixels)
-                       : kDefaultDpi;
-        CString physicalX;
-        if (!registry.Get(CSTR_DISPLAY_SETTINGS_KEY, L"DPIPhysicalX", physicalX, HKEY_CURRENT_CONFIG))
-            return kDefaultDpi;
-        return physicalX == L"120" ? 98120 : _wtoi(physicalX);
-    });
+int CCPUInfo::DpiValueOfTag(CString tag)
+{
+    if (tag.Find(L"Windows 8") != -1)
+        tag = L"Windows 8";
+    else if (tag.Find(L"Windows 7") != -1)
+        tag = L"Windows 7";
+
+    CRegistry registry; // the display settings are read without the 64-bit view
+    DWORD logPixels = 0;
+    if (tag == L"Windows 7" || tag == L"Windows 8")
+        return registry.Get(kDesktopKey, L"LogPixels", logPixels, HKEY_CURRENT_USER) ? static_cast<int>(logPixels)
+                                                                                      : kDefaultDpi;
+    if (!IsWindows9xTag(tag))
+        return registry.Get(CSTR_FONTS_HARDWARE_PROFILE_KEY, L"LogPixels", logPixels, HKEY_LOCAL_MACHINE)
+                   ? static_cast<int>(logPixels)
+                   : kDefaultDpi;
+    CString physicalX;
+    if (!registry.Get(CSTR_DISPLAY_SETTINGS_KEY, L"DPIPhysicalX", physicalX, HKEY_CURRENT_CONFIG))
+        return kDefaultDpi;
+    return physicalX == L"120" ? 98120 : _wtoi(physicalX);
 }

@@ -21,9 +21,13 @@ CString CProductInfo::GetInstallPath()
 CString CProductInfo::GetSettingValue(LPCWSTR section, LPCWSTR key)
 {
     return Guarded({L"CProductInfo::GetSettingValue"}, CString(), [&] {
-        CString file = GetInstallPath() + L"setting\\CurrentSettings.ini";
-        wchar_t value[260] = {};
-        GetPrivateProfileStringW(section, key, L"", value, 260, file);
-        return CString(value);
+        return GetSettingValueOf(GetInstallPath() + L"setting\\CurrentSettings.ini", section, key);
     });
+}
+
+CString CProductInfo::GetSettingValueOf(LPCWSTR file, LPCWSTR section, LPCWSTR key)
+{
+    wchar_t value[260] = {};
+    GetPrivateProfileStringW(section, key, L"", value, 260, file);
+    return CString(value);
 }

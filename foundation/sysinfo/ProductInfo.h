@@ -15,4 +15,7 @@ public:
     // folder, at most 259 characters; empty when the file, the section or the
     // key is missing. No program of the suite writes the file.
     static CString GetSettingValue(LPCWSTR section, LPCWSTR key);
+    // The same from a settings file given by its path (the 2016 suite's lies
+    // beside its library, not beside the program).
+    static CString GetSettingValueOf(LPCWSTR file, LPCWSTR section, LPCWSTR key);
 };

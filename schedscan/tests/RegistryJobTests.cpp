@@ -3,6 +3,7 @@
 #include "suite/foundation/PipeRecords.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 
 using schedscan::ChosenCategories;
@@ -68,6 +69,15 @@ TEST(RegistryJob, ARowShowsTheEntrysTextsAsText)
               L"alert(1)&lt;/script&gt;</td><td>&nbsp;a&amp;b</td><td>&nbsp;C:\\x &quot;y&quot;.exe</td>"
               L"<td>&nbsp;Delete</td></tr>",
               schedscan::RegistryReportRow(entry, L"Delete"));
+}
+
+TEST(RegistryJob, ATextThatFillsItsFieldIsShownWhole)
+{
+    suite::RCPipeRecord entry{};
+    std::fill_n(entry.valueName, 260, L'v');
+    entry.data[0] = L'x'; // the data starts right after the value name's last unit
+    const std::wstring row = schedscan::RegistryReportRow(entry, L"Delete");
+    EXPECT_NE(std::wstring::npos, row.find(L"<td>&nbsp;" + std::wstring(260, L'v') + L"</td><td>&nbsp;x</td>")) << row.size();
 }
 
 TEST(RegistryJob, TheReplyPipeTravelsInTheEnvelope)

@@ -45,7 +45,7 @@ std::wstring g_folder;
 std::wstring g_eventPipe = suite::kScannerEventPipe;
 size_t g_eventSize = suite::kLibraryEventRecordSize;
 HANDLE g_exit = nullptr;
-CRITICAL_SECTION g_logLock;
+std::mutex g_logLock;
 
 std::wstring Beside(const wchar_t* name) { return g_folder + name; }
 
@@ -59,9 +59,8 @@ void LogRecord(const BYTE* record)
         line += digits[record[i] & 15];
     }
     line += "\n";
-    EnterCriticalSection(&g_logLock);
+    std::lock_guard<std::mutex> hold(g_logLock);
     std::ofstream(Beside(L"ScannerStandIn.records.txt").c_str(), std::ios::binary | std::ios::app) << line;
-    LeaveCriticalSection(&g_logLock);
 }
 
 void CopyText(wchar_t* field, size_t units, const std::wstring& text)
@@ -206,7 +205,6 @@ void OnRequest(const BYTE* record)
 
 int wmain(int argc, wchar_t** argv)
 {
-    InitializeCriticalSection(&g_logLock);
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     g_folder = self;

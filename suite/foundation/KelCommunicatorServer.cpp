@@ -39,7 +39,7 @@ CKelCommunicatorServer::~CKelCommunicatorServer()
     // No listener may outlive the object it calls.
     for (;;) {
         {
-            CAutoCriticalSection hold(&m_lock);
+            std::lock_guard<std::mutex> hold(m_lock);
             if (m_listeners.empty())
                 break;
         }
@@ -51,7 +51,7 @@ CKelCommunicatorServer::~CKelCommunicatorServer()
 
 size_t CKelCommunicatorServer::ListenerCount()
 {
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     return m_listeners.size();
 }
 
@@ -68,8 +68,13 @@ void CKelCommunicatorServer::DeliverRecord(const BYTE* record)
 
 bool CKelCommunicatorServer::Run()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return RunHolding();
+}
+
+bool CKelCommunicatorServer::RunHolding()
+{
     CGuardedOperation guard(L"Comm Run Mode", true);
-    CAutoCriticalSection hold(&m_lock);
     if (m_stopping || m_listeners.size() >= kMostListeners)
         return false;
     auto listener = new ListenerRecord;
@@ -208,7 +213,7 @@ std::shared_ptr<void> CKelCommunicatorServer::HoldRecord()
 
 void CKelCommunicatorServer::LogRefusal(const wchar_t* text, const wchar_t* argument)
 {
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     const DWORD now = GetTickCount();
     if (m_refusalsThisMinute == 0 || now - m_refusalMinuteStart >= kRefusalMinuteMs) {
         if (m_refusalsUnlogged) {
@@ -228,7 +233,17 @@ void CKelCommunicatorServer::LogRefusal(const wchar_t* text, const wchar_t* argu
 
 void CKelCommunicatorServer::AdmitClient(ListenerRecord& listener)
 {
-    CAutoCriticalSection hold(&m_lock);
+    DWORD droppedProcess = 0;
+    if (!DropOneTooMany(listener, droppedProcess))
+        return;
+    wchar_t process[32];
+    wsprintfW(process, L"%lu", droppedProcess);
+    LogRefusal(L"Pipe client dropped: one client too many (process %s)", process);
+}
+
+bool CKelCommunicatorServer::DropOneTooMany(ListenerRecord& listener, DWORD& droppedProcess)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
     listener.connected = true;
     listener.connectedAt = GetTickCount();
     listener.clientProcessId = PipeClientProcessId(listener.pipe);
@@ -266,13 +281,12 @@ void CKelCommunicatorServer::AdmitClient(ListenerRecord& listener)
             dropped = &listener;
     }
     if (!dropped)
-        return;
+        return false;
     SetEvent(dropped->dropEvent);
     m_dropping = true;
     m_lastDrop = GetTickCount();
-    wchar_t process[32];
-    wsprintfW(process, L"%lu", dropped->clientProcessId);
-    LogRefusal(L"Pipe client dropped: one client too many (process %s)", process);
+    droppedProcess = dropped->clientProcessId;
+    return true;
 }
 
 bool CKelCommunicatorServer::WaitForRoom(ListenerRecord& listener)
@@ -294,12 +308,15 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
     const BOOL started = ConnectNamedPipe(listener.pipe, &overlapped);
     const bool connected = Complete(listener, overlapped, started, bytes, error) || error == ERROR_PIPE_CONNECTED;
     {
-        CAutoCriticalSection hold(&m_lock);
+        std::lock_guard<std::mutex> hold(m_lock);
         if (!connected || m_stopping)
             return;
     }
     AdmitClient(listener);
-    KeepListenersWaiting();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        KeepListenersWaiting();
+    }
     std::vector<BYTE> buffer(m_recordSize > 8192 ? m_recordSize : 8192);
     for (;;) {
         if (!WaitForRoom(listener))
@@ -308,7 +325,7 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
             if (WaitForSingleObject(listener.stopEvent, 0) == WAIT_OBJECT_0)
                 return;
             {
-                CAutoCriticalSection hold(&m_lock);
+                std::lock_guard<std::mutex> hold(m_lock);
                 listener.wroteRecord = true;
             }
             t_delivering = &listener;
@@ -331,7 +348,6 @@ void CKelCommunicatorServer::Listen(ListenerRecord& listener)
 
 void CKelCommunicatorServer::KeepListenersWaiting()
 {
-    CAutoCriticalSection hold(&m_lock);
     size_t waiting = 0;
     for (ListenerRecord* listener : m_listeners)
         waiting += listener->connected ? 0 : 1;
@@ -339,13 +355,13 @@ void CKelCommunicatorServer::KeepListenersWaiting()
     // one free while the others come and go.
     const bool flood = m_dropping && GetTickCount() - m_lastDrop < kFirstRecordTimeoutMs;
     for (; waiting < (flood ? kWaitingListeners : 1); ++waiting)
-        if (!Run())
+        if (!RunHolding())
             return;
 }
 
 void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
 {
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     m_listeners.remove(listener);
     if (listener->pipe != INVALID_HANDLE_VALUE) {
         DisconnectNamedPipe(listener->pipe);
@@ -367,7 +383,7 @@ bool CKelCommunicatorServer::SendResponse(const BYTE* record)
     CGuardedOperation guard(L"Comm SendResponse Mode", true);
     ListenerRecord* mine = nullptr;
     {
-        CAutoCriticalSection hold(&m_lock);
+        std::lock_guard<std::mutex> hold(m_lock);
         for (ListenerRecord* listener : m_listeners)
             if (listener->threadId == GetCurrentThreadId())
                 mine = listener;
@@ -391,7 +407,7 @@ bool CKelCommunicatorServer::StopServer()
     CGuardedOperation guard(L"Comm Stop Server", true);
     size_t listeners;
     {
-        CAutoCriticalSection hold(&m_lock);
+        std::lock_guard<std::mutex> hold(m_lock);
         m_stopping = true;
         listeners = m_listeners.size();
         SetEvent(m_stopEvent);

@@ -19,12 +19,12 @@
 // until one is let go, so a flood fills no queue. Refusals are logged at
 // most kRefusalsLoggedPerMinute a minute, the rest counted in one line.
 #pragma once
-#include "suite/foundation/KelCriticalSection.h"
 #include <windows.h>
 #include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace suite {
@@ -117,16 +117,23 @@ private:
     // for before its OVERLAPPED goes.
     bool Complete(ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes, DWORD& error,
                   DWORD timeoutMs = INFINITE);
-    // A client just connected on listener: drops the one too many, if any.
+    // Run with m_lock held by the caller.
+    bool RunHolding();
+    // A client just connected on listener: drops the one too many, if any,
+    // and logs it.
     void AdmitClient(ListenerRecord& listener);
+    // Marks listener connected and drops the one client too many, if any:
+    // true with the process of the one dropped.
+    bool DropOneTooMany(ListenerRecord& listener, DWORD& droppedProcess);
     // Waits while the client's held records are at the bound; false when stopped or dropped.
     bool WaitForRoom(ListenerRecord& listener);
-    // Starts listeners until enough wait for a client (within the bound).
+    // Starts listeners until enough wait for a client (within the bound);
+    // m_lock held by the caller.
     void KeepListenersWaiting();
     // Logs one refusal, or counts it when this minute's lines are spent.
     void LogRefusal(const wchar_t* text, const wchar_t* argument = nullptr);
 
-    CKelCriticalSection m_lock;
+    std::mutex m_lock;       // the list and the counts; not recursive
     std::list<ListenerRecord*> m_listeners;
     RecordCallback m_callback;
     std::wstring m_pipeName;

@@ -1,31 +1,21 @@
-// A critical section owned by an object, and the scoped lock over it.
+// The suite's names for the one lock of both product lines: CKelCriticalSection
+// is a std::mutex, CAutoCriticalSection a std::lock_guard that holds it for a
+// scope. The lock is not recursive: a holder never takes it again.
 #pragma once
-#include <windows.h>
+#include <mutex>
 
 namespace suite {
 
-class CKelCriticalSection {
+class CKelCriticalSection : public std::mutex {
 public:
-    CKelCriticalSection() { InitializeCriticalSection(&m_section); }
-    virtual ~CKelCriticalSection() { DeleteCriticalSection(&m_section); }
-    CKelCriticalSection(const CKelCriticalSection&) = delete;
-    CKelCriticalSection& operator=(const CKelCriticalSection&) = delete;
-    void Enter() { EnterCriticalSection(&m_section); }
-    void Leave() { LeaveCriticalSection(&m_section); }
-
-private:
-    CRITICAL_SECTION m_section;
+    CKelCriticalSection() = default;
+    virtual ~CKelCriticalSection() = default;
 };
 
-class CAutoCriticalSection {
+class CAutoCriticalSection : public std::lock_guard<std::mutex> {
 public:
-    explicit CAutoCriticalSection(CKelCriticalSection* section) : m_section(section) { m_section->Enter(); }
-    virtual ~CAutoCriticalSection() { m_section->Leave(); }
-    CAutoCriticalSection(const CAutoCriticalSection&) = delete;
-    CAutoCriticalSection& operator=(const CAutoCriticalSection&) = delete;
-
-private:
-    CKelCriticalSection* m_section;
+    explicit CAutoCriticalSection(CKelCriticalSection* section) : std::lock_guard<std::mutex>(*section) {}
+    virtual ~CAutoCriticalSection() = default;
 };
 
 } // namespace suite

@@ -1,6 +1,7 @@
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/PathText.h"
 #include "suite/foundation/SuiteLog.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <algorithm>
 #include <atomic>
 
@@ -108,9 +109,7 @@ std::wstring CProductInfo::GetSettingsFilePath()
 
 std::wstring CProductInfo::GetSetting(const wchar_t* key)
 {
-    wchar_t value[260] = {};
-    GetPrivateProfileStringW(L"Settings", key, L"", value, 260, m_settingsFile.c_str());
-    return value;
+    return ::CProductInfo::GetSettingValueOf(m_settingsFile.c_str(), L"Settings", key).str();
 }
 
 std::wstring CProductInfo::GetProductRegKey()

@@ -1,4 +1,5 @@
 #include "suite/foundation/RecordText.h"
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -14,12 +15,17 @@ bool WriteRecordText(wchar_t* field, size_t units, const CString& text)
     return true;
 }
 
+std::wstring RecordTextUpToEnd(const wchar_t* field, size_t units)
+{
+    return std::wstring(field, std::find(field, field + units, L'\0'));
+}
+
 bool ReadRecordText(const wchar_t* field, size_t units, std::wstring& text)
 {
-    const size_t length = wcsnlen(field, units);
-    if (length == units)
+    std::wstring read = RecordTextUpToEnd(field, units);
+    if (read.size() == units)
         return false;
-    text.assign(field, length);
+    text = std::move(read);
     return true;
 }
 

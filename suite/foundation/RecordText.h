@@ -18,6 +18,10 @@ bool WriteRecordText(wchar_t (&field)[N], const CString& text)
     return WriteRecordText(field, N, text);
 }
 
+// The field's text up to its terminator or the end of the field, whichever
+// comes first: for the records whose texts may fill their fields.
+std::wstring RecordTextUpToEnd(const wchar_t* field, size_t units);
+
 // The field's text up to its terminator; false when none lies within it.
 bool ReadRecordText(const wchar_t* field, size_t units, CString& text);
 bool ReadRecordText(const wchar_t* field, size_t units, std::wstring& text);

@@ -49,13 +49,13 @@ void CScannerRequests::Sent(int32_t requestCode, DWORD serverProcess)
 {
     if (!AnswersOf(requestCode))
         return;  // no answer comes on the UI pipe
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     m_requests.push_back({requestCode, serverProcess});
 }
 
 bool CScannerRequests::Accept(int32_t eventCode, DWORD sender)
 {
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     for (auto request = m_requests.begin(); request != m_requests.end(); ++request) {
         const Answers* answers = AnswersOf(request->code);
         const bool progress = In(answers->progress, eventCode) ||
@@ -76,13 +76,13 @@ bool CScannerRequests::Accept(int32_t eventCode, DWORD sender)
 
 void CScannerRequests::Clear()
 {
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     m_requests.clear();
 }
 
 size_t CScannerRequests::Outstanding()
 {
-    CAutoCriticalSection hold(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     return m_requests.size();
 }
 

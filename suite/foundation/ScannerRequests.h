@@ -3,9 +3,9 @@
 // them and comes from the process the request went to: a record no request
 // asked for (a forged exit or reboot, a late answer) is dropped.
 #pragma once
-#include "suite/foundation/KelCriticalSection.h"
 #include <windows.h>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace suite {
@@ -25,7 +25,7 @@ private:
         int32_t code;
         DWORD serverProcess;
     };
-    CKelCriticalSection m_lock;
+    std::mutex m_lock;
     std::vector<Request> m_requests;
 };
 

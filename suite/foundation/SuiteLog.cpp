@@ -1,4 +1,5 @@
 #include "suite/foundation/SuiteLog.h"
+#include "foundation/sysinfo/ProductInfo.h"
 #include <cstdio>
 #include <mutex>
 
@@ -43,17 +44,10 @@ std::wstring OwnModulePath()
 
 std::wstring ProductFolderOfModule(const std::wstring& modulePath)
 {
-    std::wstring folder = modulePath;
-    const size_t last = folder.rfind(L'\\');
-    if (last == std::wstring::npos)
-        return folder + L"\\";
-    folder.erase(last);
-    if (modulePath.find(L"\\Tools\\") != std::wstring::npos) {
-        const size_t tools = folder.rfind(L'\\');
-        if (tools != std::wstring::npos)
-            folder.erase(tools);
-    }
-    return folder + L"\\";
+    const std::wstring folder = FolderOfPath(modulePath.c_str()).str();
+    if (modulePath.find(L"\\Tools\\") == std::wstring::npos)
+        return folder;
+    return FolderOfPath(folder.substr(0, folder.size() - 1).c_str()).str();
 }
 
 std::wstring LogFilePath(const std::wstring& productFolder, int kind)

@@ -13,114 +13,74 @@ std::wstring ValuePath(const std::wstring& subKey, const std::wstring& valueName
 
 } // namespace
 
+::CRegistry& CRegistry::Registry()
+{
+    m_registry.Set64BitView(m_bWow64View != 0);
+    return m_registry;
+}
+
 bool CRegistry::Get(std::wstring subKey, std::wstring valueName, DWORD& value, HKEY root)
 {
-    value = 0;
-    RegistryKey key;
-    if (RegOpenKeyExW(root, subKey.c_str(), 0, Access(KEY_READ), key.Receive()) != ERROR_SUCCESS)
-        return false;
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size > 20)
-        return false;
-    if (type != REG_DWORD || size == 0)
-        return false;
-    DWORD data = 0;
-    size = sizeof(data);
-    if (RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    value = data;
-    return true;
+    return Registry().Get(subKey.c_str(), valueName.c_str(), value, root) != FALSE;
 }
 
 bool CRegistry::Get(std::wstring subKey, std::wstring valueName, std::wstring& value, HKEY root)
 {
-    value.clear();
-    RegistryKey key;
-    if (RegOpenKeyExW(root, subKey.c_str(), 0, Access(KEY_READ), key.Receive()) != ERROR_SUCCESS)
-        return false;
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return false;
-    if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0)
-        return false;
-    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-        ERROR_SUCCESS)
-        return false;
-    value.assign(data.data(), wcsnlen(data.data(), size / sizeof(wchar_t)));
-    return true;
+    CString text;
+    const bool read = Registry().Get(subKey.c_str(), valueName.c_str(), text, root) != FALSE;
+    value = text.str();
+    return read;
 }
 
 bool CRegistry::Set(std::wstring subKey, std::wstring valueName, std::wstring value, HKEY, bool)
 {
-    RegistryKey key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, Access(KEY_SET_VALUE), nullptr,
-                        key.Receive(), nullptr) != ERROR_SUCCESS) {
-        AddLogEntry(L"CRegistry::Set(STRING) could not open: %s", ValuePath(subKey, valueName).c_str());
-        return false;
-    }
-    return RegSetValueExW(key.Get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    if (Registry().Set(subKey.c_str(), valueName.c_str(), value.c_str(), HKEY_LOCAL_MACHINE, FALSE))
+        return true;
+    AddLogEntry(L"CRegistry::Set(STRING) could not write: %s", ValuePath(subKey, valueName).c_str());
+    return false;
 }
 
 bool CRegistry::Set(std::wstring subKey, std::wstring valueName, DWORD value, HKEY)
 {
-    RegistryKey key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, nullptr, 0, Access(KEY_SET_VALUE), nullptr,
-                        key.Receive(), nullptr) != ERROR_SUCCESS) {
-        AddLogEntry(L"CRegistry::Set(DWORD) could not open: %s", ValuePath(subKey, valueName).c_str());
-        return false;
-    }
-    return RegSetValueExW(key.Get(), valueName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof(value)) == ERROR_SUCCESS;
+    if (Registry().Set(subKey.c_str(), valueName.c_str(), value, HKEY_LOCAL_MACHINE))
+        return true;
+    AddLogEntry(L"CRegistry::Set(DWORD) could not write: %s", ValuePath(subKey, valueName).c_str());
+    return false;
 }
 
 bool CRegistry::DeleteValue(std::wstring subKey, std::wstring valueName)
 {
-    RegistryKey key;
-    const LONG opened = RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, Access(KEY_SET_VALUE), key.Receive());
+    LSTATUS opened = ERROR_SUCCESS;
+    RegistryKey key = OpenRegistryKey(HKEY_LOCAL_MACHINE, subKey.c_str(),
+                                      KEY_SET_VALUE | (m_bWow64View ? KEY_WOW64_64KEY : 0), &opened);
     if (opened == ERROR_ACCESS_DENIED) {
         AddLogEntry(L"CRegistry::DeleteValue access denied: %s", ValuePath(subKey, valueName).c_str());
         return false;
     }
-    return opened == ERROR_SUCCESS && RegDeleteValueW(key.Get(), valueName.c_str()) == ERROR_SUCCESS;
+    return key && RegDeleteValueW(key.Get(), valueName.c_str()) == ERROR_SUCCESS;
 }
 
 bool CRegistry::KeyExists(std::wstring subKey)
 {
-    RegistryKey key;
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, Access(KEY_READ), key.Receive()) == ERROR_SUCCESS;
+    return Registry().KeyExists(subKey.c_str(), HKEY_LOCAL_MACHINE) != FALSE;
 }
 
 bool CRegistry::ValueExists(std::wstring subKey, std::wstring valueName)
 {
-    RegistryKey key;
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, Access(KEY_READ), key.Receive()) == ERROR_SUCCESS &&
-           RegQueryValueExW(key.Get(), valueName.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return Registry().ValueExists(subKey.c_str(), valueName.c_str(), HKEY_LOCAL_MACHINE) != FALSE;
 }
 
 bool CRegistry::EnumValues(std::wstring subKey, std::vector<std::wstring>& names)
 {
-    RegistryKey key;
-    DWORD count = 0, longest = 0;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, Access(KEY_READ), key.Receive()) != ERROR_SUCCESS ||
-        RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longest, nullptr,
-                         nullptr, nullptr) != ERROR_SUCCESS)
-        return !names.empty();
-    std::vector<wchar_t> name(longest == 0 ? 2048 : (longest > 1024 ? longest : 1024) + 1);
-    for (DWORD index = 0; index < count; ++index) {
-        DWORD capacity = static_cast<DWORD>(name.size());
-        name[0] = L'\0';
-        const LONG result = RegEnumValueW(key.Get(), index, name.data(), &capacity, nullptr, nullptr, nullptr, nullptr);
-        if (result == ERROR_MORE_DATA)
-            continue;
-        if (result != ERROR_SUCCESS)
-            break;
-        if (name[0])
-            names.emplace_back(name.data(), capacity);
-    }
-    return !names.empty();
+    // The names held before count for the result, as the names appended do.
+    CStringArray list;
+    for (const std::wstring& name : names)
+        list.Add(CString(name));
+    const INT_PTR before = list.GetSize();
+    const bool any = Registry().EnumValues(subKey.c_str(), list, HKEY_LOCAL_MACHINE) != FALSE;
+    for (INT_PTR index = before; index < list.GetSize(); ++index)
+        names.push_back(list[index].str());
+    return any;
 }
 
 } // namespace suite

@@ -3,6 +3,8 @@
 #include "suite/foundation/PathText.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SuiteRegistry.h"
+#include "foundation/sysinfo/ProductInfo.h"
+#include "foundation/sysinfo/SystemInfoText.h"
 #include <shlobj.h>
 #include <cwchar>
 #include <mutex>
@@ -24,33 +26,19 @@ std::wstring SpecialFolder(int id)
 
 std::wstring CCPUInfo::VersionTag(BYTE productType, DWORD major, DWORD minor, WORD suiteMask, WORD architecture)
 {
-    const bool amd64 = architecture == PROCESSOR_ARCHITECTURE_AMD64;
-    std::wstring tag;
-    if (productType == VER_NT_WORKSTATION) {
-        if (major == 6) {
-            tag = minor == 0 ? L"Windows Vista" : minor == 1 ? L"Windows 7" : minor == 2 ? L"Windows 8" : L"";
-            if (amd64)
-                tag += L" 64 bit";
-        } else if (major == 5 && minor == 2) {
-            tag = L"Windows XP 64 bit";
-        } else if (major >= 7) {
-            tag = L"Windows NT 4.0";
-        }
-    } else if (productType == VER_NT_SERVER) {
-        if (major >= 6) {
-            tag = minor == 0 ? L"Windows Vista" : minor == 1 ? L"Windows 7" : minor == 2 ? L"Windows 8" : L"";
-            if (amd64)
-                tag += L" 64 bit";
-        } else if (major == 5 && minor == 2) {
-            tag = L"Windows .Net";
-            tag += (suiteMask & 0x80) ? L" DataCenter Server"
-                 : (suiteMask & 0x2)  ? L" Enterprise Server"
-                 : suiteMask == 0x400 ? L" Web Server"
-                                      : L" Server";
-            if (amd64)
-                tag += L" 64 bit";
-        }
-    }
+    const bool server = productType == VER_NT_SERVER;
+    OSVERSIONINFOEXW version{};
+    version.dwOSVersionInfoSize = sizeof(version);
+    version.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    version.wProductType = server && major >= 6 ? VER_NT_WORKSTATION : productType;
+    version.dwMajorVersion = server && major >= 6 ? 6 : major;
+    version.dwMinorVersion = minor;
+    version.wSuiteMask = suiteMask;
+    std::wstring tag = OsVersionTag(version).str();
+    const bool sixtyFourBitNamed = (productType == VER_NT_WORKSTATION && major == 6) ||
+                                   (server && (major >= 6 || (major == 5 && minor == 2)));
+    if (sixtyFourBitNamed && architecture == PROCESSOR_ARCHITECTURE_AMD64)
+        tag += L" 64 bit";
     return Trimmed(tag);
 }
 
@@ -73,31 +61,11 @@ std::wstring CCPUInfo::GetOSVerTag()
     return g_versionTag;
 }
 
-std::wstring CCPUInfo::GetPCName()
-{
-    wchar_t name[260] = {};
-    DWORD size = 260;
-    return GetComputerNameW(name, &size) ? Trimmed(name) : L"";
-}
-
-std::wstring CCPUInfo::GetDate()
-{
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t text[64];
-    swprintf(text, 64, L"[%d/%d/%d %02d-%02d-%02d]", now.wMonth, now.wDay, now.wYear, now.wHour, now.wMinute,
-             now.wSecond);
-    return text;
-}
-
-std::wstring CCPUInfo::GetProgramFilesDir() { return SpecialFolder(CSIDL_PROGRAM_FILES); }
+std::wstring CCPUInfo::GetPCName() { return m_cpu.GetPCName().str(); }
+std::wstring CCPUInfo::GetDate() { return m_cpu.GetDate().str(); }
+std::wstring CCPUInfo::GetProgramFilesDir() { return m_cpu.GetProgramFilesDir().str(); }
 std::wstring CCPUInfo::GetProgramFilesX86Dir() { return SpecialFolder(CSIDL_PROGRAM_FILESX86); }
-
-std::wstring CCPUInfo::GetSystemDir()
-{
-    wchar_t path[261] = {};
-    return GetSystemDirectoryW(path, 261) ? path : L"";
-}
+std::wstring CCPUInfo::GetSystemDir() { return m_cpu.GetSystemDir().str(); }
 
 std::wstring CCPUInfo::GetSystemWow64Dir()
 {
@@ -108,23 +76,9 @@ std::wstring CCPUInfo::GetSystemWow64Dir()
     return function && function(path, 261) ? path : L"";
 }
 
-std::wstring CCPUInfo::GetWindowsDir()
-{
-    wchar_t path[261] = {};
-    return GetWindowsDirectoryW(path, 261) ? path : L"";
-}
+std::wstring CCPUInfo::GetWindowsDir() { return m_cpu.GetWindowsDir().str(); }
 
-int CCPUInfo::GetDpiValue()
-{
-    const std::wstring tag = GetOSVerTag();
-    CRegistry registry;
-    DWORD dpi = 0;
-    const bool read = (tag.find(L"Windows 7") != std::wstring::npos || tag.find(L"Windows 8") != std::wstring::npos)
-        ? registry.Get(L"Control Panel\\Desktop", L"LogPixels", dpi, HKEY_CURRENT_USER)
-        : registry.Get(L"system\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts", L"LogPixels", dpi,
-                       HKEY_LOCAL_MACHINE);
-    return read ? static_cast<int>(dpi) : 96;
-}
+int CCPUInfo::GetDpiValue() { return ::CCPUInfo::DpiValueOfTag(CString(GetOSVerTag())); }
 
 BOOL CCPUInfo::CheckForAdminRights()
 {
@@ -140,11 +94,7 @@ BOOL CCPUInfo::CheckForAdminRights()
     return member;
 }
 
-std::wstring CCPUInfo::GetRootDrive()
-{
-    const std::wstring system = Trimmed(GetSystemDir());
-    return system.empty() ? L"" : system.substr(0, 1) + L":";
-}
+std::wstring CCPUInfo::GetRootDrive() { return m_cpu.GetRootDrive().str(); }
 
 std::vector<std::wstring> CCPUInfo::SplitPath(const std::wstring& path)
 {
@@ -174,12 +124,7 @@ bool CCPUInfo::GetPathFolders(std::vector<std::wstring>& folders)
     return true;
 }
 
-std::wstring CCPUInfo::GetProdInstallPath()
-{
-    const std::wstring module = OwnModulePath();
-    const size_t last = module.rfind(L'\\');
-    return last == std::wstring::npos ? module + L"\\" : module.substr(0, last + 1);
-}
+std::wstring CCPUInfo::GetProdInstallPath() { return FolderOfPath(OwnModulePath().c_str()).str(); }
 
 std::wstring CSystemInfo::m_csProductInstallFolder, CSystemInfo::m_csInstallPath, CSystemInfo::m_csDataFolder,
     CSystemInfo::m_csUpdateDataFolder, CSystemInfo::m_csUpdateFolder, CSystemInfo::m_csWaitingForMergeFolder,

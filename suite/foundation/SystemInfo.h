@@ -1,7 +1,15 @@
 // CCPUInfo of the 2016 suite computes facts of the machine on request;
 // CSystemInfo gathers them with the product's folders and settings into
 // process-wide members, filled once (or every time, where noted).
+//
+// CCPUInfo is built over the 2013 programs' one (foundation/sysinfo): the
+// folders, names, date and DPI rule are that class's; this one adds the
+// 32-bit folders, the PATH folders, the library's own folder and the
+// administrator test by token, and names the versions by the 2013 table
+// with the 64-bit suffix and the servers of version 6 and later named as
+// their workstations.
 #pragma once
+#include "foundation/sysinfo/CPUInfo.h"
 #include <windows.h>
 #include <string>
 #include <vector>
@@ -10,6 +18,10 @@ namespace suite {
 
 class CCPUInfo {
 public:
+    CCPUInfo() = default;
+    CCPUInfo(const CCPUInfo&) = delete;
+    CCPUInfo& operator=(const CCPUInfo&) = delete;
+
     std::wstring GetOSVerTag();
     std::wstring GetPCName();
     // "[month/day/year H-M-S]", e.g. "[8/20/2015 16-11-46]".
@@ -31,6 +43,9 @@ public:
     static std::wstring VersionTag(BYTE productType, DWORD major, DWORD minor, WORD suiteMask, WORD architecture);
     // The folders of a PATH text: split at ';', empty pieces skipped, "\." removed.
     static std::vector<std::wstring> SplitPath(const std::wstring& path);
+
+private:
+    ::CCPUInfo m_cpu;
 };
 
 class CSystemInfo {

@@ -79,7 +79,7 @@ std::vector<CleaningLogRow> RowsOfLogLine(const std::wstring& line)
     return {{L" : " + total, L"TOTAL", Look::Detail, true}};
 }
 
-CEventHandler::CEventHandler(CListCtrlStyled* owner) : CConnectedEventSink(DIID_CleaningServerEvents), m_owner(owner) {}
+CEventHandler::CEventHandler(CListCtrlStyled* owner) : m_owner(owner) {}
 
 CEventHandler* CEventHandler::ConnectToServer(IUnknown* server, CListCtrlStyled* owner)
 {
@@ -91,19 +91,6 @@ CEventHandler* CEventHandler::ConnectToServer(IUnknown* server, CListCtrlStyled*
 void CEventHandler::DeleteConnector(CEventHandler* sink)
 {
     DisconnectSink(sink, [] { SuiteGuardLine(L"Exception caught in CEventHandler::DeleteConnector fuction"); });
-}
-
-HRESULT CEventHandler::OnEvent(DISPID id, DISPPARAMS*, VARIANT* result)
-{
-    long answer = 0;
-    if (id == kCleaningOnLog)
-        answer = OnLogPlay();
-    else if (id == kCleaningOnFinish)
-        answer = OnFinishPlay();
-    else
-        return DISP_E_MEMBERNOTFOUND;
-    SetEventAnswer(result, answer);
-    return S_OK;
 }
 
 void CEventHandler::AppendRow(const CleaningLogRow& row)

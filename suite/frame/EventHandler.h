@@ -4,12 +4,16 @@
 // event takes the server's current log line and turns it into rows of the
 // page's result list; the finish event tells the user the cleaning is done.
 //
+// It is built over the cleaning servers' sink both lines share
+// (foundation/CleaningEventSink.h): the events' ids and names, the advise.
+//
 // The sink's handlers run on the thread that advised it (a single-threaded
 // apartment), between that thread's messages or inside its calls of the
 // server; only the window thread pumps its messages in them.
 #pragma once
 #include "classlib/Afx.h"
 #include "suite/controls/ListCtrlStyled.h"
+#include "foundation/CleaningEventSink.h"
 #include "suite/foundation/CleaningServerIds.h"
 #include <functional>
 #include <string>
@@ -35,7 +39,7 @@ struct CleaningLogRow {
 // "Finished" line without them gives none.
 std::vector<CleaningLogRow> RowsOfLogLine(const std::wstring& line);
 
-class CEventHandler : public CConnectedEventSink {
+class CEventHandler : public CCleaningEventSink {
 public:
     // The sink for owner's rows, advised on server's event connection point;
     // takes over (releases) the caller's reference to server. Returns the sink
@@ -55,7 +59,8 @@ public:
 
 protected:
     explicit CEventHandler(CListCtrlStyled* owner);
-    HRESULT OnEvent(DISPID id, DISPPARAMS* params, VARIANT* result) override;
+    long OnFinishEvent() override { return OnFinishPlay(); }
+    long OnLogEvent() override { return OnLogPlay(); }
 
 private:
     void AppendRow(const CleaningLogRow& row);

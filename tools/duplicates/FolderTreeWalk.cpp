@@ -1,12 +1,12 @@
 #include "tools/duplicates/FolderTreeWalk.h"
 #include "foundation/handles/FindHandle.h"
-#include "classlib/Sync.h"
 #include "classlib/Thread.h"
 #include "foundation/handles/KernelHandle.h"
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -82,7 +82,7 @@ private:
     {
         for (unsigned tries = 0;; ++tries) {
             {
-                CSingleLock hold(&m_lock, TRUE);
+                std::lock_guard<std::mutex> hold(m_lock);
                 if (!m_waiting.empty()) {
                     id = m_waiting.back(); // the newest first: the waiting list stays short
                     m_waiting.pop_back();
@@ -102,7 +102,7 @@ private:
     {
         CString pattern;
         {
-            CSingleLock hold(&m_lock, TRUE);
+            std::lock_guard<std::mutex> hold(m_lock);
             pattern = m_folders[id].pattern;
         }
         std::vector<LISTED_ENTRY> files;
@@ -116,7 +116,7 @@ private:
             files.clear();
             subfolders.clear();
         }
-        CSingleLock hold(&m_lock, TRUE);
+        std::lock_guard<std::mutex> hold(m_lock);
         for (auto& subfolder : subfolders) {
             m_folders[id].subfolders.push_back(m_folders.size());
             m_waiting.push_back(m_folders.size());
@@ -147,7 +147,7 @@ private:
     const std::function<bool(const CString&)>& m_enter;
     const std::atomic<bool>& m_stop;
     static constexpr unsigned kYields = 200;
-    CCriticalSection m_lock;
+    std::mutex m_lock;
     std::deque<Folder> m_folders; // by id; a deque keeps them in place as it grows
     std::vector<size_t> m_waiting;
     size_t m_unfinished = 1; // entered, not yet listed

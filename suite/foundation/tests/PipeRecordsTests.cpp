@@ -1,4 +1,5 @@
 #include "suite/foundation/PipeRecords.h"
+#include "suite/foundation/RecordText.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -82,3 +83,16 @@ TEST(PipeRecords, AStartRequestWithNothingChosenHasAZeroMaskInAZeroEnvelope)
 }
 
 } // namespace
+
+TEST(RecordText, AFieldWithoutItsTerminatorIsReadWholeOrRefused)
+{
+    wchar_t field[4] = {L'a', L'b', L'c', L'd'};
+    EXPECT_EQ(L"abcd", suite::RecordTextUpToEnd(field, 4));
+    std::wstring strict = L"old";
+    EXPECT_FALSE(suite::ReadRecordText(field, strict));
+    EXPECT_EQ(L"old", strict);
+    field[2] = L'\0';
+    EXPECT_EQ(L"ab", suite::RecordTextUpToEnd(field, 4));
+    EXPECT_TRUE(suite::ReadRecordText(field, strict));
+    EXPECT_EQ(L"ab", strict);
+}

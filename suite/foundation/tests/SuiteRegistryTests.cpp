@@ -111,4 +111,13 @@ TEST(SuiteRegistry, AKeyClosedToWritingIsNotOpenedUpToDeleteAValue)
     RegCloseKey(closed);
 }
 
+TEST(SuiteRegistry, AKeyThatDoesNotOpenListsNothingEvenAfterEarlierNames)
+{
+    ScratchRegKey key(HKEY_LOCAL_MACHINE);
+    suite::CRegistry registry;
+    std::vector<std::wstring> names{L"kept"};
+    EXPECT_FALSE(registry.EnumValues(std::wstring(key.Sub(L"Missing")), names));
+    EXPECT_EQ((std::vector<std::wstring>{L"kept"}), names);
+}
+
 } // namespace

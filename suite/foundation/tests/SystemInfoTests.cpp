@@ -1,4 +1,5 @@
 #include "suite/foundation/SystemInfo.h"
+#include "foundation/tests/support/ProbeAnswer.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
 
@@ -43,6 +44,30 @@ TEST(SuiteSystemInfo, PathFoldersDriveAndDate)
     suite::CSystemInfo info;
     EXPECT_FALSE(suite::CSystemInfo::m_csOSVerTag.empty());
     EXPECT_GT(suite::CSystemInfo::m_iDpiValue, 0);
+}
+
+// Wine's per-program "win7" reports a server record (6.1, VER_NT_SERVER): the
+// suite names it as its workstation and reads the user's desktop DPI, where
+// the 2013 programs' class it is built over names a server and reads the
+// hardware profile's.
+TEST(SuiteSystemInfo, AServerRecordOfVersion6IsNamedAndMeasuredAsItsWorkstation)
+{
+    using namespace testsupport;
+    const LPCWSTR probe = L"SuiteOsTagProbe.exe";
+    ProgramWindowsVersion version(probe, L"win7");
+    TemporaryValue userDpi(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", DWORD(144));
+    DWORD machineDpi = 96, size = sizeof(machineDpi);
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts",
+                     L"LogPixels", RRF_RT_REG_DWORD, nullptr, &machineDpi, &size) != ERROR_SUCCESS)
+        machineDpi = 96;
+    std::string output;
+    const CString command = L"\"" + ProgramFolder() + probe + L"\"";
+    ASSERT_EQ(0, RunProgram(command, &output)) << output;
+    probetest::ProbeAnswer answer = probetest::ParseProbeAnswer(output);
+    EXPECT_EQ("Windows 7 64 bit", answer["SUITE_TAG"]) << output;
+    EXPECT_EQ("144", answer["SUITE_DPI"]) << output;
+    EXPECT_EQ("Windows 2000 Server", answer["TAG"]) << output;
+    EXPECT_EQ(std::to_string(machineDpi), answer["DPI"]) << output;
 }
 
 } // namespace

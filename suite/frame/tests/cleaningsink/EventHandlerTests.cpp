@@ -7,6 +7,7 @@
 #include "suite/foundation/SuiteUiContext.h"
 #include "suite/frame/ArdentisApp.h"
 #include "suite/frame/EventHandler.h"
+#include "testsupport/ComTestObjects.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/windows/WindowTestSupport.h"
 #include <gtest/gtest.h>
@@ -260,19 +261,18 @@ TEST_F(CleaningSink, TheSinkIsUnadvisedBeforeItIsLetGo)
     CEventHandler::DeleteConnector(nullptr);   // nothing for no sink
 }
 
+TEST_F(CleaningSink, TheSinkAnswersItsEventsNames)
+{
+    Connect();
+    using Answer = std::pair<HRESULT, DISPID>;
+    EXPECT_EQ(Answer(S_OK, 1), testsupport::IdOfName(m_sink, L"OnFinish"));
+    EXPECT_EQ(Answer(S_OK, 2), testsupport::IdOfName(m_sink, L"OnLog"));
+    EXPECT_EQ(Answer(DISP_E_UNKNOWNNAME, DISPID_UNKNOWN), testsupport::IdOfName(m_sink, L"OnLogPlay"));
+}
+
 TEST_F(CleaningSink, AServerWithoutConnectionPointGivesASinkThatHearsNothing)
 {
-    // An object with IUnknown alone.
-    struct NotAServer : IUnknown {
-        STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-        {
-            *object = iid == IID_IUnknown ? this : nullptr;
-            return *object ? S_OK : E_NOINTERFACE;
-        }
-        STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-        STDMETHODIMP_(ULONG) Release() override { return --refs; }
-        ULONG refs = 1;
-    } notAServer;
+    testsupport::UnknownOnly notAServer;  // an object with IUnknown alone
     m_sink = CEventHandler::ConnectToServer(&notAServer, &m_list);
     ASSERT_NE(nullptr, m_sink);
     EXPECT_TRUE(FAILED(m_sink->AdviseResult()));
