@@ -15,32 +15,14 @@
 # the same keys, as "baseline" (for a before-and-after of an engine change),
 # VTR_BENCH_LIBRARY=1 the same scan through Hivecomb.dll (HivecombDriver.exe
 # scan), as "library" (bench/hivecomb-scan.sh).
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh" >/dev/null || exit 1
-source "$root/scripts/testlib.sh"
+source "$(dirname "$0")/planted-prefix.sh"
 rounds=${1:-3}
-categories=${VTR_BENCH_CATEGORIES:-7 12}
-extensions=${VTR_BENCH_EXTENSIONS:-20000}
-classes=${VTR_BENCH_CLASSES:-20000}
-
-own_prefix bench-scan-speed
-if [ "${VTR_BENCH_KEEP:-0}" = 1 ]; then
-  trap '"$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"; echo "kept: $WINEPREFIX/drive_c/bench"' EXIT
-fi
-"$VTR_ROOT/scripts/install-suite.sh" >/dev/null
-app=$WINEPREFIX/drive_c/Program\ Files/Kel\ Veltrix
-work=$WINEPREFIX/drive_c/bench
-mkdir -p "$work"
+planted_prefix bench-scan-speed
 cp "$VTR_BUILD/bench/PlainWalk.exe" "$work/"
 baseline=${VTR_BENCH_BASELINE:-}
 [ -z "$baseline" ] || cp "$baseline" "$app/VeltrixScanBaseline.exe"
 library=${VTR_BENCH_LIBRARY:-}
 [ -z "$library" ] || cp "$VTR_BUILD/tests/probes/HivecombDriver.exe" "$app/"
-
-started=$(date +%s)
-python3 "$VTR_ROOT/bench/plant-registry.py" "$WINEPREFIX/drive_c" "$work/planted.reg" "$extensions" "$classes"
-vtr_wine 1200 regedit /s 'C:\bench\planted.reg' || { echo "regedit could not import the planted keys"; exit 1; }
-echo "planted and imported in $(( $(date +%s) - started )) s"
 
 # timed <name> <output file> <program> [args...]: one run from the app
 # folder, its time in seconds appended to $work/<name>.times.

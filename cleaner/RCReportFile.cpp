@@ -1,5 +1,4 @@
 #include "cleaner/RCReportFile.h"
-#include "foundation/handles/KernelHandle.h"
 #include <cstring>
 #include <cwchar>
 
@@ -31,20 +30,24 @@ bool CRCReportFile::IsEmptyRecord(const RC_REPORT_RECORD& record)
     return std::memcmp(&record, &empty, sizeof(record)) == 0;
 }
 
-bool CRCReportFile::Append(const RC_REPORT_RECORD& record) const
+CRCReportFile::Appender::Appender(const CString& path)
+    : m_file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
 {
-    KernelHandle file(CreateFileW(m_path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+}
+
+bool CRCReportFile::Appender::Append(const RC_REPORT_RECORD& record)
+{
+    if (!m_file)
         return false;
     LARGE_INTEGER end{};
-    if (!SetFilePointerEx(file.Get(), LARGE_INTEGER{}, &end, FILE_END))
+    if (!SetFilePointerEx(m_file.Get(), LARGE_INTEGER{}, &end, FILE_END))
         return false;
     DWORD written = 0;
-    if (WriteFile(file.Get(), &record, sizeof(record), &written, nullptr) && written == sizeof(record))
+    if (WriteFile(m_file.Get(), &record, sizeof(record), &written, nullptr) && written == sizeof(record))
         return true;
     // A part of a record would shift every record after it for the reader.
-    SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN);
-    SetEndOfFile(file.Get());
+    SetFilePointerEx(m_file.Get(), end, nullptr, FILE_BEGIN);
+    SetEndOfFile(m_file.Get());
     return false;
 }
 

@@ -4,6 +4,7 @@
 // file goes through CRCReportFile.
 #pragma once
 #include "classlib/String.h"
+#include "foundation/handles/KernelHandle.h"
 #include <cstddef>
 #include <vector>
 
@@ -37,10 +38,22 @@ public:
                                        int kind);
     static bool IsEmptyRecord(const RC_REPORT_RECORD& record);
 
-    // Opens the file for writing (made when missing, not shared), writes the
-    // record at its end and closes it: false when it could not be opened or
-    // the record not written whole (what was written of it is taken back).
-    bool Append(const RC_REPORT_RECORD& record) const;
+    // The file opened for writing once for a run's records (made when
+    // missing, not shared while open), closed with the object.
+    class Appender {
+    public:
+        explicit Appender(const CString& path);
+        // Writes the record at the end of the file: false when the file could
+        // not be opened or the record not written whole (what was written of
+        // it is taken back).
+        bool Append(const RC_REPORT_RECORD& record);
+
+    private:
+        KernelHandle m_file;
+    };
+
+    // One record appended through an Appender of its own.
+    bool Append(const RC_REPORT_RECORD& record) const { return Appender(m_path).Append(record); }
     bool AppendEmpty() const { return Append(RC_REPORT_RECORD{}); }
 
     // Every whole record of the file, in order: false when it cannot be read.

@@ -11,6 +11,7 @@
 // Source files: RegistryRunScan.cpp (the scan and its records),
 // RegistryRunClean.cpp (the clean).
 #pragma once
+#include "cleaner/RCReportFile.h"
 #include "cleaner/RemovalCounts.h"
 #include "cleaner/VantorelScannerWrapper.h"
 #include "foundation/state/RunProgressSink.h"
@@ -68,7 +69,7 @@ public:
 private:
     void ShowStatus(const CString& text);
     void ScanAndRecord();
-    bool WriteReportRecord(const FOUND_ENTRY& entry);
+    bool WriteReportRecord(CRCReportFile::Appender& report, const FOUND_ENTRY& entry);
     // Removes one non-child entry; key as found.
     RemovalAnswer RemoveEntry(const FOUND_ENTRY& entry, bool throughService, const CString& userRoot);
     void RecordFailure(const FOUND_ENTRY& entry, RemovalAnswer answer);

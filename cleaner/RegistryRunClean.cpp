@@ -4,6 +4,7 @@
 #include "cleaner/RegistryModuleKeys.h"
 #include "cleaner/UserRootKeys.h"
 #include "classlib/Wnd.h"
+#include "engine/undo/RemovalSession.h"
 #include "foundation/logs/Guard.h"
 #include "foundation/files/LastScanReport.h"
 #include "foundation/logs/Log.h"
@@ -82,6 +83,8 @@ void CRegistryRun::Clean()
         if (m_scanner->m_strBackupDBFile.IsEmpty())
             m_removalCounts.blockedBy = RemovalBlock::NoBackup;
         const CString userRoot = throughService ? LoggedOnUserRoot() : CString();
+        CRemovalSession session;
+        const CScopedRemovalSession sessionOfRun(*m_scanner, session);
         while (g_pFoundEntries) {
             if (IsStopRequested()) {
                 ShowStatus(kStoppedByUserText);

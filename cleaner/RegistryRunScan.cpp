@@ -138,21 +138,21 @@ void CRegistryRun::WriteReportRecords()
             CRCReportFile(m_strReportFile).AppendEmpty();
             return;
         }
+        CRCReportFile::Appender report(m_strReportFile);
         for (const FOUND_ENTRY* entry = g_pFoundEntries; entry; entry = entry->pNext) {
             if (entry->nChildFlag)
                 continue;
-            if (!WriteReportRecord(*entry))
+            if (!WriteReportRecord(report, *entry))
                 return;
             DoEvents();
         }
     });
 }
 
-bool CRegistryRun::WriteReportRecord(const FOUND_ENTRY& entry)
+bool CRegistryRun::WriteReportRecord(CRCReportFile::Appender& report, const FOUND_ENTRY& entry)
 {
-    if (CRCReportFile(m_strReportFile)
-            .Append(CRCReportFile::MakeRecord(entry.szKey, entry.szValue, entry.szData, entry.nCategoryId,
-                                              entry.nKind)))
+    if (report.Append(
+            CRCReportFile::MakeRecord(entry.szKey, entry.szValue, entry.szData, entry.nCategoryId, entry.nKind)))
         return true;
     AddLogEntry(L"Exception caught in CRegistryCleanerDlg::WriteToDBForReport()");
     return false;

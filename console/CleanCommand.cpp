@@ -4,6 +4,7 @@
 #include "foundation/ConsoleOutput.h"
 #include "console/DriverScanner.h"
 #include "console/ScanCommand.h"
+#include "engine/undo/RemovalSession.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ int RunCleanCommand(const CommandArguments& args)
     if (!ScanAndReport(scanner, args, 0))
         return kUsageExitCode;
     scanner.m_strBackupDBFile = NewBackupIndexFile();
+    CRemovalSession session;
+    const CScopedRemovalSession sessionOfRun(scanner, session);
     int removed = 0, failed = 0;
     for (const ReportedEntry& e : scanner.Found()) {
         if (e.flag1)

@@ -12,6 +12,7 @@ std::wstring HistoryFilePath();
 // Moves the found items into the file under the day and second of now (a run
 // without items: one all-zero item under 4294967295); found is empty after.
 // A file that is there but could not be read is left as it is, without the run.
+// The file is never held in memory whole: the save streams it through.
 void MergeIntoHistory(suite::CU2Info& found, int64_t now);
 
 } // namespace hivecomb

@@ -48,7 +48,7 @@ void CSystemScannerWrapper::OnFoundEntry(const CString& key, const CString& valu
         return;
     {
         std::lock_guard<std::mutex> hold(m_lastScanLock);
-        m_scanning[id].insert(FoundKey(key, value, data, name));
+        m_scanning[id].insert(hivecomb::DigestOfFound(key, value, data, name));
     }
     ReportEntry(key, value, data, flag1, id, kind, name, flag2, count);
 }
@@ -129,8 +129,8 @@ void CSystemScannerWrapper::RunScan(hivecomb::ScanCallback callback, const BYTE 
         // scan only adds what it saw.
         std::lock_guard<std::mutex> hold(m_lastScanLock);
         for (int i = 0; i < kCategoryCount && m_ids[i] >= 0; ++i) {
-            std::unordered_set<std::wstring>& latest = m_lastScan[m_ids[i]];
-            std::unordered_set<std::wstring>& seen = m_scanning[m_ids[i]];
+            Findings& latest = m_lastScan[m_ids[i]];
+            Findings& seen = m_scanning[m_ids[i]];
             if (ranThrough)
                 latest.swap(seen);
             else
@@ -159,22 +159,10 @@ void CSystemScannerWrapper::SaveScanHistory()
     m_found.RemoveAll();
 }
 
-std::wstring CSystemScannerWrapper::FoundKey(const CString& key, const CString& value, const CString& data,
-                                             const CString& name)
-{
-    std::wstring joined;
-    joined.reserve(size_t(key.GetLength() + value.GetLength() + data.GetLength() + name.GetLength()) + 4);
-    for (const CString* text : {&key, &value, &data, &name}) {
-        joined += static_cast<LPCWSTR>(*text);
-        joined += L'\n';
-    }
-    return joined;
-}
-
 bool CSystemScannerWrapper::WasFoundByLastScan(const CString& key, const CString& value, const CString& data,
                                                const CString& name) const
 {
-    const std::wstring found = FoundKey(key, value, data, name);
+    const hivecomb::FoundDigest found = hivecomb::DigestOfFound(key, value, data, name);
     std::lock_guard<std::mutex> hold(m_lastScanLock);
     for (const auto& [id, latest] : m_lastScan)
         if (latest.count(found))
@@ -185,7 +173,7 @@ bool CSystemScannerWrapper::WasFoundByLastScan(const CString& key, const CString
 void CSystemScannerWrapper::ForgetFound(const CString& key, const CString& value, const CString& data,
                                         const CString& name)
 {
-    const std::wstring found = FoundKey(key, value, data, name);
+    const hivecomb::FoundDigest found = hivecomb::DigestOfFound(key, value, data, name);
     std::lock_guard<std::mutex> hold(m_lastScanLock);
     for (auto& [id, latest] : m_lastScan)
         latest.erase(found);

@@ -8,6 +8,7 @@
 // folder after each scan that ran through and when a scan is stopped.
 #pragma once
 #include "engine/scan/SystemScanner.h"
+#include "scanlib/FoundDigest.h"
 #include "scanlib/HivecombExports.h"
 #include "scanlib/LibraryCategories.h"
 #include "suite/foundation/U2Info.h"
@@ -51,7 +52,6 @@ public:
 private:
     void Call(int message, const CString& key, const CString& value, const CString& data, BYTE childFlag,
               int categoryId, int kind, const CString& name, BYTE adminFlag, int count);
-    static std::wstring FoundKey(const CString& key, const CString& value, const CString& data, const CString& name);
 
     std::atomic<hivecomb::ScanCallback> m_callback{nullptr};
     int m_messageId = hivecomb::kEntryOrProgress;
@@ -65,8 +65,10 @@ private:
     suite::CU2Info m_found;
     // Per library category id: what its latest ended scan found, and what
     // the scan under way has found so far (it replaces the first when the
-    // scan ran through, and is added to it when the scan was stopped).
+    // scan ran through, and is added to it when the scan was stopped), by
+    // the entries' digests.
+    using Findings = std::unordered_set<hivecomb::FoundDigest, hivecomb::FoundDigestHash>;
     mutable std::mutex m_lastScanLock;
-    std::map<int, std::unordered_set<std::wstring>> m_lastScan;
-    std::map<int, std::unordered_set<std::wstring>> m_scanning;
+    std::map<int, Findings> m_lastScan;
+    std::map<int, Findings> m_scanning;
 };

@@ -13,14 +13,30 @@ bool WaitUnlessStopped(HANDLE object)
 
 namespace {
 
+// How long a worker waits after a request before it does its idle work.
+constexpr DWORD kIdleAfterMs = 1000;
+
 // Waits for the next request event and then the mutex; false at a stop.
-bool NextRequest(HANDLE requestEvent, HANDLE mutex)
+// With idle: called once when no request came for kIdleAfterMs.
+bool NextRequest(HANDLE requestEvent, HANDLE mutex, const std::function<void()>& idle)
 {
+    bool idleDone = !idle;
     for (;;) {
         if (WaitForSingleObject(ServiceStopEvent(), 0) == WAIT_OBJECT_0)
             return false;
-        if (!WaitUnlessStopped(requestEvent))
+        if (!idleDone) {
+            HANDLE waits[] = {ServiceStopEvent(), requestEvent};
+            const DWORD waited = WaitForMultipleObjects(2, waits, FALSE, kIdleAfterMs);
+            if (waited == WAIT_TIMEOUT) {
+                idle();
+                idleDone = true;
+                continue;
+            }
+            if (waited != WAIT_OBJECT_0 + 1 && waited != WAIT_ABANDONED_0 + 1)
+                continue;
+        } else if (!WaitUnlessStopped(requestEvent)) {
             continue;
+        }
         if (WaitUnlessStopped(mutex))
             return true;
     }
@@ -28,14 +44,15 @@ bool NextRequest(HANDLE requestEvent, HANDLE mutex)
 
 } // namespace
 
-void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve)
+void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve,
+                       const std::function<void()>& idle)
 {
     OutputDebugStringW(loopName);
     HANDLE requestEvent = link.RequestEvent(kind);
     SERVICE_SHARED_BLOCK* record = link.SharedBlock();
     if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
         return;
-    while (NextRequest(requestEvent, link.Mutex())) {
+    while (NextRequest(requestEvent, link.Mutex(), idle)) {
         if (record->byRequestKind != kind || record->wRequestTag == record->wAnswerTag) {
             ReleaseMutex(link.Mutex());
             continue;
@@ -55,7 +72,7 @@ void ServeQRDRequests(QRDIPCMgr& link, const QRDServe& serve)
     REGSET_SHARED_BLOCK* record = link.SharedBlock();
     if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
         return;
-    while (NextRequest(requestEvent, link.Mutex())) {
+    while (NextRequest(requestEvent, link.Mutex(), {})) {
         auto copy = std::make_unique<REGSET_SHARED_BLOCK>(*record);
         record->byResult = Guarded({L"CVTRVistaServiceApp::StartQRDRequests"}, BYTE(0),
                                    [&] { return serve(*copy, *record); });

@@ -10,9 +10,11 @@
 #include <functional>
 
 // serve gets the copy and the live record (for its outputs only) and gives
-// the result byte; an exception it lets out answers 0.
+// the result byte; an exception it lets out answers 0. idle, when given, is
+// called on the worker's thread once a second has passed without a request.
 using LinkServe = std::function<BYTE(const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK& live)>;
-void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve);
+void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve,
+                       const std::function<void()>& idle = {});
 
 // The same for the second object set, whose record has no tags: every
 // command gets its result byte.

@@ -37,8 +37,12 @@ CString CurrentUserForm(const CString& key, const CString& sid)
 
 void CVTRVistaServiceApp::StartQuarantine()
 {
-    ServeLinkRequests(m_link, kServiceRequestQuarantine, L"CVTRVistaServiceApp::StartQuarantine",
-                      [&](const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK&) { return ServeQuarantine(request); });
+    // The key a clean run's removals held is closed once its requests stop
+    // coming: no key of the user's hive stays open.
+    ServeLinkRequests(
+        m_link, kServiceRequestQuarantine, L"CVTRVistaServiceApp::StartQuarantine",
+        [&](const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK&) { return ServeQuarantine(request); },
+        [&] { m_removalSession.ReleaseHeldKey(); });
 }
 
 BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
@@ -96,7 +100,16 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
     // removal compares through the key it holds for the delete, after its
     // checks: a change between a check here and the removal would go unseen.
     ExpectedEntryState expected{finding.state};
-    BYTE result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag, &expected);
+    // The next request of the same clean run uses what this one opened.
+    if (indexFile.CompareNoCase(m_removalSessionIndexFile) != 0) {
+        m_removalSession.Reset();
+        m_removalSessionIndexFile = indexFile;
+    }
+    BYTE result;
+    {
+        const CScopedRemovalSession session(scanner, m_removalSession);
+        result = scanner.Quarantine(key, value, data, 0, category, request.byQuarantineFlag, &expected);
+    }
     CClipboardWormList::SetOwnerWindow(nullptr);
     if (expected.differed)
         return RefuseRequest(kQuarantine, L"the entry is no longer what the scan found");

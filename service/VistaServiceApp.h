@@ -18,6 +18,7 @@
 #pragma once
 #include "classlib/WinApp.h"
 #include "engine/defrag/Defragger.h"
+#include "engine/undo/RemovalSession.h"
 #include "foundation/servicelink/QRDIPCMgr.h"
 #include "foundation/servicelink/RCIPCMgr.h"
 #include "service/ConsoleUserScope.h"
@@ -74,4 +75,8 @@ private:
     // console user it acts for.
     CScanFindings m_findings;
     CConsoleUserScope m_consoleUser;
+    // What the removals of one clean run share, by the run's backup index
+    // file; the key it holds is closed when the requests stop coming.
+    CRemovalSession m_removalSession;
+    CString m_removalSessionIndexFile;
 };

@@ -114,7 +114,7 @@ void CVantorelDlg::BeginBoostRun(const BoostRunRequest& request, int priority)
     GotoDlgCtrl(&m_btnStop);
     if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE))
         EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
-    ShowIds({IDC_RUN_LABEL}, SW_HIDE);
+    m_runLabel.ShowWindow(SW_HIDE);
     g_bStopScan = 0;
     run.Registry().ClearStop();
     run.Privacy().ClearStop();
@@ -146,7 +146,7 @@ void CVantorelDlg::ShowStopping()
         return;
     const int module = m_pBoostRun->m_runningStep;
     if (module >= 0 && module < kModuleCount)
-        SetDlgItemText(kModules[module].moduleResult, L"Stopping...");
+        m_boostPage.m_rows[module].result.SetWindowText(L"Stopping...");
 }
 
 void CVantorelDlg::EndBoostScan()
@@ -175,9 +175,9 @@ void CVantorelDlg::ShowRunAnimation(int pictureId, bool running)
         pictureId == IDC_CLEAN_ANIMATION ? m_pBoostRun->m_cleanAnimation : m_pBoostRun->m_scanAnimation;
     if (running) {
         picture.Draw();
-        ShowIds({pictureId}, SW_SHOW);
+        ShowControls({&picture}, SW_SHOW);
     } else {
         picture.Stop();
-        ShowIds({pictureId}, SW_HIDE);
+        ShowControls({&picture}, SW_HIDE);
     }
 }

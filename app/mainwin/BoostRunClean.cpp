@@ -145,7 +145,7 @@ void CVantorelDlg::OnCleanEnded()
     CString message = CleanSummaryMessage(run.m_clean);
     if (run.m_bNothingToClean) {
         message = L"\n\n\n\nNo entries are selected for cleaning.";
-        EnableIds({IDC_DETAIL_RC}, false);
+        EnableMadeControls({&m_homePage.m_rows[kModuleRC].detail}, false);
     }
     FinishClean();
     // A close asked for during the clean goes on without a word.
@@ -160,7 +160,7 @@ void CVantorelDlg::FinishClean()
 {
     m_btnClean.ShowWindow(SW_SHOW);
     m_btnClean.EnableWindow(TRUE);
-    ShowIds({IDC_BTN_CLEAN2}, SW_HIDE);
-    EnableIds({IDC_BTN_CLEAN2}, false);
+    m_btnClean2.ShowWindow(SW_HIDE);
+    m_btnClean2.EnableWindow(FALSE);
     m_bCleanIdle = 1;
 }

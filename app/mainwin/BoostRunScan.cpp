@@ -56,7 +56,7 @@ UINT CVantorelDlg::BoostScanThread(LPVOID window)
 void CVantorelDlg::SetRunMark(BoostModule module, bool set)
 {
     m_bRunMarks[module] = set ? 1 : 0;
-    LoadCheckBox(m_runMarkBoxes[module], set);
+    LoadCheckBox(m_homePage.m_rows[module].runMark, set);
     EnableHomeRow(module, set);
 }
 
@@ -66,11 +66,12 @@ void CVantorelDlg::CopyReportToHomeRow(BoostModule module)
     // A result the program folder did not take is not shown as an earlier
     // run's record: the row says it was not recorded.
     const bool recorded = report.CanWrite();
-    SetDlgItemText(kModules[module].date, recorded ? report.ReadDate(kModules[module].section) : CLastScanReport::Today());
-    SetDlgItemText(kModules[module].result,
-                   recorded ? report.ReadDetails(kModules[module].section) : CString(kLastScanNotRecordedShort));
-    if (CWnd* details = Item(kModules[module].result))
-        details->Invalidate();
+    CHomePage::Row& row = m_homePage.m_rows[module];
+    const LPCWSTR section = kModules[module].section;
+    row.date.SetWindowText(recorded ? report.ReadDate(section) : CLastScanReport::Today());
+    row.result.SetWindowText(recorded ? report.ReadDetails(section) : CString(kLastScanNotRecordedShort));
+    if (row.result.m_hWnd)
+        row.result.Invalidate();
 }
 
 BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText, BoostStepResult (*step)(CBoostRun&))
@@ -86,10 +87,10 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
         return BoostStepResult::NotRun;
     }
     run.OnWindowThread([this, &run, module, startText] {
-        const ModuleControls& m = kModules[module];
-        SetDlgItemText(m.moduleResult, startText);
+        CBoostPage::Row& row = m_boostPage.m_rows[module];
+        row.result.SetWindowText(startText);
         run.m_progress[module].Draw();
-        ShowIds({m.progress, m.scanning}, SW_SHOW);
+        ShowControls({&run.m_progress[module], &row.scanning}, SW_SHOW);
     });
     if (g_bStopScan)
         CLastScanReport().Write(m.section, kScanStopped);
@@ -110,8 +111,7 @@ BoostStepResult CVantorelDlg::RunBoostStep(BoostModule module, LPCWSTR startText
             CLastScanReport().Write(m.section, details);
     // A step that did not do its work shows the stopped mark, never the done one.
     run.OnWindowThread([this, &run, module, done = result == BoostStepResult::Done] {
-        const ModuleControls& m = kModules[module];
-        ShowIds({m.progress, m.scanning}, SW_HIDE);
+        ShowControls({&run.m_progress[module], &m_boostPage.m_rows[module].scanning}, SW_HIDE);
         run.m_progress[module].Stop();
         CPictureExLogo& mark = done ? run.m_done[module] : run.m_stopped[module];
         mark.Draw();
@@ -128,9 +128,9 @@ void CVantorelDlg::RunBoostScan()
     const BoostRunRequest& request = run.m_request;
     run.OnWindowThread([this, request] {
         for (int m = 0; m < kModuleCount; ++m) {
-            ShowIds({kModules[m].done, kModules[m].stopped}, SW_HIDE);
-            SetDlgItemText(kModules[m].moduleResult,
-                           request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+            ShowControls({&m_pBoostRun->m_done[m], &m_pBoostRun->m_stopped[m]}, SW_HIDE);
+            m_boostPage.m_rows[m].result.SetWindowText(request.modules[m] ? kModules[m].chosenText
+                                                                           : L"This option is not selected.");
         }
     });
     GetBackupDBFile(L"VeltrixScanReportDB");
@@ -174,11 +174,11 @@ void CVantorelDlg::EndBoostRunOnWorker()
         m_bBoostShown = 0;
         ShowHomePageControls();
         m_btnStop.ShowWindow(SW_HIDE);
-        ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+        m_btnStop2.ShowWindow(SW_HIDE);
         ShowRunAnimation(IDC_SCAN_ANIMATION, false);
         m_btnScan.ShowWindow(SW_HIDE);
         m_btnClean.ShowWindow(SW_SHOW);
         if (nothingFound)
-            EnableIds({IDC_DETAIL_RC}, false);
+            EnableMadeControls({&m_homePage.m_rows[kModuleRC].detail}, false);
     });
 }

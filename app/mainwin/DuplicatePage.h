@@ -68,7 +68,6 @@ private:
     static UINT CleanDublicateFileThread(LPVOID page);
     class ProgressSink;
 
-    CColorStatic& Label(int id);
     // Places the page's controls, in pixels of the window's client area.
     void AdjustControls();
     // The folder heading beside the folder box, or above it when its text needs more room.
@@ -112,5 +111,10 @@ private:
     CListCtrlStyled m_excludeList;
     CBitmapButtonXP m_resultSelectAll, m_excludeSelectAll;
     CxSkinButton m_browseButton, m_addExcludeButton, m_recoverButton, m_deleteFileButton;
-    CColorStatic m_labels[15];
+    CEdit m_folderEdit;
+    CStatic m_markPicture, m_dropZonePicture;
+    CColorStatic m_title, m_folderHeading, m_dropHint, m_hintSelected, m_hintClean;
+    CColorStatic m_resultSelectAllLabel, m_excludeSelectAllLabel;
+    CColorStatic m_duplicatesCountLabel, m_duplicatesCount, m_filesCountLabel, m_filesCount, m_foldersCountLabel,
+        m_foldersCount, m_progressLabel, m_progress;
 };

@@ -14,25 +14,23 @@ void CDuplicatePage::OnFindDuplicate()
     m_window.m_btnScan.EnableWindow(TRUE);
     m_window.m_btnScan.ShowWindow(SW_SHOW);
     m_window.m_btnClean.ShowWindow(SW_HIDE);
-    m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_SELECT_ALL, IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED,
-                      IDC_DUP_HINT_CLEAN, IDC_DUP_COUNT_DUPLICATES_LABEL, IDC_DUP_COUNT_FILES_LABEL,
-                      IDC_DUP_COUNT_FOLDERS_LABEL, IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES,
-                      IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS_LABEL, IDC_DUP_PROGRESS},
-                     SW_HIDE);
+    ShowControls({&m_resultList, &m_resultSelectAll, &m_resultSelectAllLabel, &m_hintSelected, &m_hintClean,
+                  &m_duplicatesCountLabel, &m_filesCountLabel, &m_foldersCountLabel, &m_duplicatesCount, &m_filesCount,
+                  &m_foldersCount, &m_progressLabel, &m_progress}, SW_HIDE);
     SetScanFolderText(L"");
     m_sourceMode = DuplicateSourceMode::NothingChosen;
     EnableDuplicateControls(true);
-    m_window.EnableIds({IDC_DUP_COUNT_DUPLICATES_LABEL}, true);
+    EnableMadeControls({&m_duplicatesCountLabel}, true);
     for (int row = 0; row < m_driveList.GetItemCount(); ++row)
         m_driveList.SetCheck(row, FALSE);
     m_resultList.DeleteAllItems();
-    m_window.SetDlgItemText(IDC_DUP_TITLE, L"Select Drive or Folder to Scan for Duplicate File");
+    m_title.SetWindowText(L"Select Drive or Folder to Scan for Duplicate File");
     AddLogEntry(L"Inside Dublicate About button");
 }
 
 void CDuplicatePage::SetScanFolderText(const CString& path)
 {
-    m_window.SetDlgItemText(IDC_DUP_FOLDER_EDIT, path);
+    m_folderEdit.SetWindowText(path);
 }
 
 void CDuplicatePage::OnDriveListItemChanged()
@@ -48,7 +46,7 @@ void CDuplicatePage::OnDriveListItemChanged()
     const bool none = m_selectedDrives.empty();
     if (!none)
         m_sourceMode = DuplicateSourceMode::Drives;
-    m_window.EnableIds({IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE}, none);
+    EnableMadeControls({&m_folderEdit, &m_browseButton}, none);
 }
 
 std::vector<CString> CDuplicatePage::DriveRowTexts() const
@@ -98,7 +96,7 @@ void CDuplicatePage::OnBrowseScanFolder()
     const CString path = BrowseForFolder();
     SetScanFolderText(path);
     m_sourceMode = path.IsEmpty() ? DuplicateSourceMode::NothingChosen : DuplicateSourceMode::BrowsedFolder;
-    m_window.EnableIds({IDC_DUP_DRIVE_LIST}, path.IsEmpty());
+    EnableMadeControls({&m_driveList}, path.IsEmpty());
 }
 
 void CDuplicatePage::OnDroppedFolder(const CString& path)
@@ -150,7 +148,7 @@ void CDuplicatePage::OnRecoverExcludeFolders()
 void CDuplicatePage::OnSelectAllExcludes()
 {
     m_bExcludeAllChecked = !m_bExcludeAllChecked;
-    m_window.LoadCheckBox(m_excludeSelectAll, m_bExcludeAllChecked != 0);
+    LoadCheckBox(m_excludeSelectAll, m_bExcludeAllChecked != 0);
     for (int row = 0; row < m_excludeList.GetItemCount(); ++row)
         m_excludeList.SetCheck(row, m_bExcludeAllChecked);
 }
@@ -159,7 +157,7 @@ void CDuplicatePage::OnSelectAllDuplicates()
 {
     TakeTicksFromList();
     m_bResultAllChecked = !m_bResultAllChecked;
-    m_window.LoadCheckBox(m_resultSelectAll, m_bResultAllChecked != 0);
+    LoadCheckBox(m_resultSelectAll, m_bResultAllChecked != 0);
     // The first row of each group keeps its tick.
     m_finder.SetCopiesTicked(m_bResultAllChecked != 0);
     PutTicksIntoList();

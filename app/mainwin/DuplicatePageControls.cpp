@@ -5,24 +5,14 @@
 #include "app/mainwin/DuplicatePageProgress.h"
 #include "app/mainwin/MainWindowControls.h"
 #include "app/mainwin/MainWindowIds.h"
+#include "app/mainwin/MainWindowLook.h"
 #include "controls/MessageBox.h"
 #include "controls/PageLook.h"
 #include "resources/DialogButtonIds.h"
 #include <algorithm>
 #include <iterator>
-#include <type_traits>
 
 namespace {
-
-constexpr COLORREF kNearBlack = RGB(9, 8, 8);
-
-// The page's labels (CColorStatic), bound by index.
-constexpr int kPageLabelIds[] = {
-    IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING, IDC_DUP_DROP_HINT, IDC_DUP_SELECT_ALL_LABEL,
-    IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN,
-    IDC_DUP_COUNT_DUPLICATES_LABEL, IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FILES,
-    IDC_DUP_COUNT_FOLDERS_LABEL, IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS_LABEL, IDC_DUP_PROGRESS,
-};
 
 struct ColumnSpec {
     LPCWSTR heading;
@@ -67,9 +57,25 @@ CDuplicatePage::~CDuplicatePage()
 
 void CDuplicatePage::Init()
 {
-    static_assert(std::size(kPageLabelIds) <= std::extent_v<decltype(m_labels)>);
-    for (size_t i = 0; i < std::size(kPageLabelIds); ++i)
-        m_labels[i].SubclassDlgItem(kPageLabelIds[i], &m_window);
+    const std::pair<CColorStatic*, int> labels[] = {
+        {&m_title, IDC_DUP_TITLE},
+        {&m_folderHeading, IDC_DUP_FOLDER_HEADING},
+        {&m_dropHint, IDC_DUP_DROP_HINT},
+        {&m_resultSelectAllLabel, IDC_DUP_SELECT_ALL_LABEL},
+        {&m_excludeSelectAllLabel, IDC_DUP_EXCLUDE_SELECT_ALL_LABEL},
+        {&m_hintSelected, IDC_DUP_HINT_SELECTED},
+        {&m_hintClean, IDC_DUP_HINT_CLEAN},
+        {&m_duplicatesCountLabel, IDC_DUP_COUNT_DUPLICATES_LABEL},
+        {&m_duplicatesCount, IDC_DUP_COUNT_DUPLICATES},
+        {&m_filesCountLabel, IDC_DUP_COUNT_FILES_LABEL},
+        {&m_filesCount, IDC_DUP_COUNT_FILES},
+        {&m_foldersCountLabel, IDC_DUP_COUNT_FOLDERS_LABEL},
+        {&m_foldersCount, IDC_DUP_COUNT_FOLDERS},
+        {&m_progressLabel, IDC_DUP_PROGRESS_LABEL},
+        {&m_progress, IDC_DUP_PROGRESS},
+    };
+    for (const auto& [label, id] : labels)
+        label->SubclassDlgItem(id, &m_window);
     m_driveList.SubclassDlgItem(IDC_DUP_DRIVE_LIST, &m_window);
     m_resultList.SubclassDlgItem(IDC_DUP_RESULT_LIST, &m_window);
     m_excludeList.SubclassDlgItem(IDC_DUP_EXCLUDE_LIST, &m_window);
@@ -79,15 +85,18 @@ void CDuplicatePage::Init()
     m_addExcludeButton.SubclassDlgItem(IDC_DUP_ADD_EXCLUDE, &m_window);
     m_recoverButton.SubclassDlgItem(IDC_DUP_RECOVER_EXCLUDE, &m_window);
     m_deleteFileButton.SubclassDlgItem(IDC_DUP_DELETE_FILE, &m_window);
+    m_folderEdit.SubclassDlgItem(IDC_DUP_FOLDER_EDIT, &m_window);
+    m_markPicture.SubclassDlgItem(IDC_DUP_PICTURE_1, &m_window);
+    m_dropZonePicture.SubclassDlgItem(IDC_DUP_PICTURE_2, &m_window);
 
-    for (CColorStatic& label : m_labels) {
-        if (!label.m_hWnd)
+    for (const auto& [label, id] : labels) {
+        if (!label->m_hWnd)
             continue;
-        label.SetBkColor(RGB(255, 255, 255));
-        label.SetTextColor(kNearBlack);
-        label.SetFont(theApp.m_pSize15Font);
+        label->SetBkColor(RGB(255, 255, 255));
+        label->SetTextColor(kNearBlack);
+        label->SetFont(theApp.m_pSize15Font);
     }
-    Label(IDC_DUP_TITLE).SetFont(theApp.m_pSize12BoldFont);
+    m_title.SetFont(theApp.m_pSize12BoldFont);
     for (int i = 0; i < kResultColumns; ++i)
         m_resultList.InsertColumn(i, kResultColumnSpecs[i].heading, LVCFMT_LEFT, kResultColumnSpecs[i].width);
     m_resultList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
@@ -97,32 +106,24 @@ void CDuplicatePage::Init()
     m_excludeList.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, 0x25);
     HideDuplicateControls();
     m_bResultAllChecked = 1;
-    m_window.LoadCheckBox(m_resultSelectAll, true);
+    LoadCheckBox(m_resultSelectAll, true);
     m_bExcludeAllChecked = 0;
-    m_window.LoadCheckBox(m_excludeSelectAll, false);
-    Label(IDC_DUP_HINT_SELECTED).SetFont(theApp.m_pSize17Font);
-    Label(IDC_DUP_HINT_SELECTED).SetWindowText(L"Duplicate Files are Shown as selected.");
-    Label(IDC_DUP_HINT_CLEAN).SetFont(theApp.m_pSize17Font);
-    Label(IDC_DUP_HINT_CLEAN).SetTextColor(RGB(255, 0, 0));
-    Label(IDC_DUP_HINT_CLEAN).SetWindowText(L"Clicking on Clean button will send them to Recycle Bin.");
+    LoadCheckBox(m_excludeSelectAll, false);
+    m_hintSelected.SetFont(theApp.m_pSize17Font);
+    m_hintSelected.SetWindowText(L"Duplicate Files are Shown as selected.");
+    m_hintClean.SetFont(theApp.m_pSize17Font);
+    m_hintClean.SetTextColor(RGB(255, 0, 0));
+    m_hintClean.SetWindowText(L"Clicking on Clean button will send them to Recycle Bin.");
     for (CxSkinButton* button : {&m_browseButton, &m_addExcludeButton})
         FolderSkin(*button, theApp.m_pSize13Font);
     for (CxSkinButton* button : {&m_deleteFileButton, &m_recoverButton})
         PlainSkin(*button, theApp.m_pSize13Font);
     m_recoverButton.SetWindowText(L" Recover");
-    Label(IDC_DUP_DROP_HINT).SetFont(theApp.m_pSize08Font);
-    Label(IDC_DUP_DROP_HINT).SetWindowText(L"Drag and Drop Folder for scan");
+    m_dropHint.SetFont(theApp.m_pSize08Font);
+    m_dropHint.SetWindowText(L"Drag and Drop Folder for scan");
     AdjustControls();
     ReadExcludeDB();
     m_window.m_bStopDuplicate = 0;
-}
-
-CColorStatic& CDuplicatePage::Label(int id)
-{
-    for (size_t i = 0; i < std::size(kPageLabelIds); ++i)
-        if (kPageLabelIds[i] == id)
-            return m_labels[i];
-    return m_labels[0];
 }
 
 void CDuplicatePage::FillDriveListOnce()
@@ -138,43 +139,34 @@ void CDuplicatePage::FillDriveListOnce()
 void CDuplicatePage::ShowDuplicateControls()
 {
     FillDriveListOnce();
-    m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_DRIVE_LIST, IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE,
-                      IDC_DUP_ADD_EXCLUDE, IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING, IDC_DUP_SELECT_ALL,
-                      IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN, IDC_DUP_EXCLUDE_LIST,
-                      IDC_DUP_EXCLUDE_SELECT_ALL, IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_RECOVER_EXCLUDE,
-                      IDC_DUP_PICTURE_2},
-                     SW_SHOW);
+    ShowControls({&m_resultList, &m_driveList, &m_folderEdit, &m_browseButton, &m_addExcludeButton, &m_title,
+                  &m_folderHeading, &m_resultSelectAll, &m_resultSelectAllLabel, &m_hintSelected, &m_hintClean,
+                  &m_excludeList, &m_excludeSelectAll, &m_excludeSelectAllLabel, &m_recoverButton, &m_dropZonePicture},
+                 SW_SHOW);
 }
 
 void CDuplicatePage::HideDuplicateControls()
 {
-    m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_DRIVE_LIST, IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE,
-                      IDC_DUP_ADD_EXCLUDE, IDC_DUP_DELETE_FILE, IDC_DUP_TITLE, IDC_DUP_FOLDER_HEADING,
-                      IDC_DUP_SELECT_ALL, IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED, IDC_DUP_HINT_CLEAN,
-                      IDC_DUP_DROP_HINT, IDC_DUP_PICTURE_1, IDC_DUP_PICTURE_2, IDC_DUP_EXCLUDE_LIST,
-                      IDC_DUP_EXCLUDE_SELECT_ALL, IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_COUNT_DUPLICATES_LABEL,
-                      IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FILES,
-                      IDC_DUP_COUNT_FOLDERS_LABEL, IDC_DUP_PROGRESS_LABEL, IDC_DUP_PROGRESS, IDC_DUP_COUNT_FOLDERS,
-                      IDC_DUP_RECOVER_EXCLUDE},
-                     SW_HIDE);
+    ShowControls({&m_resultList, &m_driveList, &m_folderEdit, &m_browseButton, &m_addExcludeButton, &m_deleteFileButton,
+                  &m_title, &m_folderHeading, &m_resultSelectAll, &m_resultSelectAllLabel, &m_hintSelected,
+                  &m_hintClean, &m_dropHint, &m_markPicture, &m_dropZonePicture, &m_excludeList, &m_excludeSelectAll,
+                  &m_excludeSelectAllLabel, &m_duplicatesCountLabel, &m_duplicatesCount, &m_filesCountLabel,
+                  &m_filesCount, &m_foldersCountLabel, &m_progressLabel, &m_progress, &m_foldersCount,
+                  &m_recoverButton}, SW_HIDE);
 }
 
 void CDuplicatePage::EnableDuplicateControls(bool enable)
 {
-    m_window.EnableIds({IDC_DUP_DRIVE_LIST, IDC_DUP_EXCLUDE_LIST, IDC_DUP_EXCLUDE_SELECT_ALL,
-                        IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_RECOVER_EXCLUDE, IDC_DUP_FOLDER_EDIT,
-                        IDC_DUP_BROWSE, IDC_DUP_ADD_EXCLUDE},
-                       enable);
+    EnableMadeControls({&m_driveList, &m_excludeList, &m_excludeSelectAll, &m_excludeSelectAllLabel, &m_recoverButton,
+                        &m_folderEdit, &m_browseButton, &m_addExcludeButton}, enable);
 }
 
 void CDuplicatePage::ShowStatistics()
 {
-    m_window.ShowIds({IDC_DUP_COUNT_DUPLICATES_LABEL, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FOLDERS_LABEL,
-                      IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES, IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS_LABEL,
-                      IDC_DUP_PROGRESS},
-                     SW_SHOW);
-    for (int id : {IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES, IDC_DUP_COUNT_FOLDERS, IDC_DUP_PROGRESS})
-        m_window.SetDlgItemText(id, L" ");
+    ShowControls({&m_duplicatesCountLabel, &m_filesCountLabel, &m_foldersCountLabel, &m_duplicatesCount, &m_filesCount,
+                  &m_foldersCount, &m_progressLabel, &m_progress}, SW_SHOW);
+    for (CColorStatic* figure : {&m_duplicatesCount, &m_filesCount, &m_foldersCount, &m_progress})
+        figure->SetWindowText(L" ");
 }
 
 void CDuplicatePage::FillResultList()
@@ -270,9 +262,9 @@ void CDuplicatePage::PlaceFolderHeading()
     // The heading stands left of the folder box; where its text needs more
     // room than that (a larger screen font), the box moves right of it and
     // ends before the browse button.
-    CWnd* heading = m_window.GetDlgItem(IDC_DUP_FOLDER_HEADING);
-    CWnd* box = m_window.GetDlgItem(IDC_DUP_FOLDER_EDIT);
-    if (!heading || !heading->m_hWnd || !box || !box->m_hWnd)
+    CWnd* heading = &m_folderHeading;
+    CWnd* box = &m_folderEdit;
+    if (!heading->m_hWnd || !box->m_hWnd)
         return;
     const CSize extent = pagelook::TextExtentInOwnFont(*heading);
     constexpr int kLeft = 190, kBoxLeft = 440, kBrowseLeft = 620, kGap = 6, kRowTop = 300, kHeight = 20;

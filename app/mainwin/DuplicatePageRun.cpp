@@ -34,7 +34,7 @@ void CDuplicatePage::WritePercent(LPCWSTR format, int percent)
 {
     CString text;
     text.Format(format, percent);
-    m_window.SetDlgItemText(IDC_DUP_PROGRESS, text);
+    m_progress.SetWindowText(text);
 }
 
 void CDuplicatePage::StartSearch()
@@ -51,7 +51,7 @@ void CDuplicatePage::StartSearch()
     m_request = {};
     m_request.mode = m_sourceMode;
     m_request.selectedDrives = m_selectedDrives;
-    m_window.GetDlgItemText(IDC_DUP_FOLDER_EDIT, m_request.folder);
+    m_folderEdit.GetWindowText(m_request.folder);
     m_request.excludeRows = ExcludeRowTexts();
 
     m_window.m_btnScan.ShowWindow(SW_HIDE);
@@ -88,13 +88,13 @@ void CDuplicatePage::OnPercentTimer()
 {
     if (m_busy && m_window.m_bStopDuplicate)
         m_finder.RequestStop();
-    const std::pair<int, int> counters[] = {{IDC_DUP_COUNT_DUPLICATES, m_sink->m_duplicates},
-                                            {IDC_DUP_COUNT_FILES, m_sink->m_files},
-                                            {IDC_DUP_COUNT_FOLDERS, m_sink->m_folders}};
-    for (const auto& [id, value] : counters) {
+    const std::pair<CColorStatic*, int> counters[] = {{&m_duplicatesCount, m_sink->m_duplicates},
+                                                      {&m_filesCount, m_sink->m_files},
+                                                      {&m_foldersCount, m_sink->m_folders}};
+    for (const auto& [figure, value] : counters) {
         CString text;
         text.Format(L": %d  ", value);
-        m_window.SetDlgItemText(id, text);
+        figure->SetWindowText(text);
     }
     if (m_shownPercent < m_window.m_nDupPercentTarget)
         WritePercent(L"%d%%  ", ++m_shownPercent);
@@ -104,7 +104,7 @@ void CDuplicatePage::ShowChoiceAgain()
 {
     m_window.m_btnStop.ShowWindow(SW_HIDE);
     m_window.EnableControls(true);
-    m_window.ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+    m_window.m_btnStop2.ShowWindow(SW_HIDE);
     m_window.ShowRunAnimation(IDC_SCAN_ANIMATION, false);
     m_window.m_btnScan.ShowWindow(SW_SHOW);
 }
@@ -123,10 +123,8 @@ void CDuplicatePage::OnSearchDone(DuplicateSearchOutcome outcome)
         return;
     case DuplicateSearchOutcome::Excluded:
         ShowChoiceAgain();
-        m_window.ShowIds({IDC_DUP_COUNT_DUPLICATES_LABEL, IDC_DUP_COUNT_FILES_LABEL, IDC_DUP_COUNT_FOLDERS_LABEL,
-                          IDC_DUP_COUNT_DUPLICATES, IDC_DUP_COUNT_FILES, IDC_DUP_COUNT_FOLDERS,
-                          IDC_DUP_PROGRESS_LABEL, IDC_DUP_PROGRESS},
-                         SW_HIDE);
+        ShowControls({&m_duplicatesCountLabel, &m_filesCountLabel, &m_foldersCountLabel, &m_duplicatesCount,
+                      &m_filesCount, &m_foldersCount, &m_progressLabel, &m_progress}, SW_HIDE);
         EnableDuplicateControls(true);
         ShowMessage(L"\n\n\n\nThis path is excluded.");
         return;
@@ -134,23 +132,19 @@ void CDuplicatePage::OnSearchDone(DuplicateSearchOutcome outcome)
     case DuplicateSearchOutcome::Searched:
         break;
     }
-    m_window.SetDlgItemText(IDC_DUP_TITLE, L"Duplicate File History");
+    m_title.SetWindowText(L"Duplicate File History");
     m_window.m_btnStop.ShowWindow(SW_HIDE);
-    m_window.ShowIds({IDC_BTN_STOP2}, SW_HIDE);
+    m_window.m_btnStop2.ShowWindow(SW_HIDE);
     m_window.ShowRunAnimation(IDC_SCAN_ANIMATION, false);
     m_window.m_btnScan.ShowWindow(SW_SHOW);
     m_window.m_btnScan.EnableWindow(FALSE);
     m_window.m_btnClean.ShowWindow(SW_SHOW);
     m_window.m_btnClean.Invalidate();
     FillResultList();
-    m_window.ShowIds({IDC_DUP_RESULT_LIST, IDC_DUP_SELECT_ALL, IDC_DUP_SELECT_ALL_LABEL, IDC_DUP_HINT_SELECTED,
-                      IDC_DUP_HINT_CLEAN},
-                     SW_SHOW);
-    m_window.ShowIds({IDC_DUP_DRIVE_LIST, IDC_DUP_EXCLUDE_LIST, IDC_DUP_EXCLUDE_SELECT_ALL,
-                      IDC_DUP_EXCLUDE_SELECT_ALL_LABEL, IDC_DUP_RECOVER_EXCLUDE, IDC_DUP_FOLDER_EDIT,
-                      IDC_DUP_PICTURE_2, IDC_DUP_BROWSE, IDC_DUP_ADD_EXCLUDE, IDC_DUP_DELETE_FILE,
-                      IDC_DUP_FOLDER_HEADING},
-                     SW_HIDE);
+    ShowControls({&m_resultList, &m_resultSelectAll, &m_resultSelectAllLabel, &m_hintSelected, &m_hintClean}, SW_SHOW);
+    ShowControls({&m_driveList, &m_excludeList, &m_excludeSelectAll, &m_excludeSelectAllLabel, &m_recoverButton,
+                  &m_folderEdit, &m_dropZonePicture, &m_browseButton, &m_addExcludeButton, &m_deleteFileButton,
+                  &m_folderHeading}, SW_HIDE);
     m_window.EnableControls(true);
     EnableDuplicateControls(true);
     WritePercent(L"%d%% ", m_window.m_nDupPercentTarget);
@@ -192,10 +186,9 @@ void CDuplicatePage::OnCleanDone()
     // Nothing was ticked: the rows stay as they were, to be ticked.
     FillResultList();
     if (!m_cleanResult.nothingTicked) {
-        m_window.ShowIds({IDC_DUP_RESULT_LIST}, SW_SHOW);
-        m_window.ShowIds({IDC_DUP_DRIVE_LIST, IDC_DUP_DROP_HINT, IDC_DUP_PICTURE_1, IDC_DUP_PICTURE_2,
-                          IDC_DUP_FOLDER_EDIT, IDC_DUP_BROWSE, IDC_DUP_ADD_EXCLUDE, IDC_DUP_FOLDER_HEADING},
-                         SW_HIDE);
+        ShowControls({&m_resultList}, SW_SHOW);
+        ShowControls({&m_driveList, &m_dropHint, &m_markPicture, &m_dropZonePicture, &m_folderEdit, &m_browseButton,
+                      &m_addExcludeButton, &m_folderHeading}, SW_HIDE);
     }
     m_window.m_btnScan.ShowWindow(SW_SHOW);
     m_window.EnableControls(true);

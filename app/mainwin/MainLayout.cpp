@@ -1,6 +1,7 @@
 // The main window's skins, fonts, control positions, painting and colours.
 #include "app/VantorelApp.h"
 #include "app/mainwin/MainWindowControls.h"
+#include "app/mainwin/MainWindowLook.h"
 #include "controls/KelFont.h"
 #include "foundation/sysinfo/CPUInfo.h"
 #include "foundation/logs/Guard.h"
@@ -11,11 +12,6 @@
 
 namespace {
 
-constexpr COLORREF kCaptionGrey = RGB(95, 95, 95);
-constexpr COLORREF kLabelGrey = RGB(116, 116, 116);
-constexpr COLORREF kModuleGrey = RGB(143, 143, 143);
-constexpr COLORREF kNearBlack = RGB(9, 8, 8);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kHeaderFace = RGB(0xEE, 0xF3, 0xFB); // the header band behind the title
 
 void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"Calibri (Body)",
@@ -34,80 +30,35 @@ void MakeFont(CFont& font, int height, int width, int weight, LPCWSTR face = L"C
 // (also hover and focus); one mask for all. Once the window shows keyboard
 // cues, the focus also has a dotted frame of its own.
 struct NavigationFaces {
-    int id;
+    CxSkinButton CVantorelDlg::*button;
     UINT normal, pressed;
 };
 constexpr short kNavigationFocusMargin = 4;
 constexpr NavigationFaces kNavigationFaces[] = {
-    {IDC_BTN_SCHEDULER, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
-    {IDC_BTN_FRESHLINE, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
-    {IDC_BTN_EXPORT, IDB_NAV_EXPORT, IDB_NAV_EXPORT_PRESSED},
-    {IDC_BTN_DUPLICATE, IDB_NAV_DUPLICATE, IDB_NAV_DUPLICATE_PRESSED},
-    {IDC_BTN_SETTINGS, IDB_NAV_SETTINGS, IDB_NAV_SETTINGS_PRESSED},
-    {IDC_BTN_HOME, IDB_NAV_HOME, IDB_NAV_HOME_PRESSED},
-    {IDC_BTN_REPORTS, IDB_NAV_REPORTS, IDB_NAV_REPORTS_PRESSED},
-    {IDC_BTN_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO_PRESSED},
+    {&CVantorelDlg::m_btnScheduler, IDB_NAV_SCHEDULER, IDB_NAV_SCHEDULER_PRESSED},
+    {&CVantorelDlg::m_btnFreshline, IDB_NAV_FRESHLINE, IDB_NAV_FRESHLINE_PRESSED},
+    {&CVantorelDlg::m_btnExport, IDB_NAV_EXPORT, IDB_NAV_EXPORT_PRESSED},
+    {&CVantorelDlg::m_btnDuplicate, IDB_NAV_DUPLICATE, IDB_NAV_DUPLICATE_PRESSED},
+    {&CVantorelDlg::m_btnSettings, IDB_NAV_SETTINGS, IDB_NAV_SETTINGS_PRESSED},
+    {&CVantorelDlg::m_btnHome, IDB_NAV_HOME, IDB_NAV_HOME_PRESSED},
+    {&CVantorelDlg::m_btnReports, IDB_NAV_REPORTS, IDB_NAV_REPORTS_PRESSED},
+    {&CVantorelDlg::m_btnProductInfo, IDB_NAV_PRODUCT_INFO, IDB_NAV_PRODUCT_INFO_PRESSED},
 };
 
 // The module buttons' faces (hidden buttons; the settings dialog opens the modules).
 struct ModuleButtonFaces {
-    int id;
+    CxSkinButton CVantorelDlg::*button;
     UINT normal, pressed;
     COLORREF caption;
 };
 constexpr ModuleButtonFaces kModuleButtonFaces[] = {
-    {IDC_BTN_REGISTRY, IDB_MODULE_REGISTRY, IDB_MODULE_REGISTRY_PRESSED, RGB(204, 0, 0)},
-    {IDC_BTN_INTERNET, IDB_MODULE_INTERNET, IDB_MODULE_INTERNET_PRESSED, RGB(255, 255, 255)},
-    {IDC_BTN_RAM, IDB_MODULE_RAM, IDB_MODULE_RAM_PRESSED, RGB(255, 255, 255)},
-    {IDC_BTN_PRIVACY, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
+    {&CVantorelDlg::m_btnRegistry, IDB_MODULE_REGISTRY, IDB_MODULE_REGISTRY_PRESSED, RGB(204, 0, 0)},
+    {&CVantorelDlg::m_btnInternet, IDB_MODULE_INTERNET, IDB_MODULE_INTERNET_PRESSED, RGB(255, 255, 255)},
+    {&CVantorelDlg::m_btnRam, IDB_MODULE_RAM, IDB_MODULE_RAM_PRESSED, RGB(255, 255, 255)},
+    {&CVantorelDlg::m_btnPrivacy, IDB_MODULE_PRIVACY, IDB_MODULE_PRIVACY_PRESSED, RGB(255, 255, 255)},
 };
-
-// The same face for every state.
-void OneFaceSkin(CxSkinButton& button, UINT face, UINT mask)
-{
-    button.SetSkin(face, face, face, face, face, mask, 0, 0, 0);
-}
-
-void DetailLinkSkin(CxSkinButton& button, UINT face, UINT mask, CFont* font)
-{
-    OneFaceSkin(button, face, mask);
-    button.SetFont(font);
-    button.SetTextColorA(RGB(159, 183, 250), RGB(159, 183, 250), RGB(204, 0, 0));
-    button.m_bOffsetWhenPressed = FALSE;
-}
-
-CSize SizeOf(CWnd* control)
-{
-    CRect rect;
-    control->GetWindowRect(&rect);
-    return rect.Size();
-}
-
 
 } // namespace
-
-// One deferred batch of moves, applied together.
-class CVantorelDlg::MoveBatch {
-public:
-    explicit MoveBatch(CWnd& parent) : m_parent(parent), m_batch(BeginDeferWindowPos(100)) {}
-    ~MoveBatch()
-    {
-        if (m_batch)
-            EndDeferWindowPos(m_batch);
-    }
-    void Move(int id, int x, int y, CSize size = CSize(-1, -1))
-    {
-        HWND control = ::GetDlgItem(m_parent.m_hWnd, id);
-        if (!control || !m_batch)
-            return;
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (size.cx < 0 ? SWP_NOSIZE : 0);
-        m_batch = DeferWindowPos(m_batch, control, nullptr, x, y, size.cx, size.cy, flags);
-    }
-
-private:
-    CWnd& m_parent;
-    HDWP m_batch;
-};
 
 void CVantorelDlg::SetUpSkinsAndFonts()
 {
@@ -122,8 +73,16 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     MakeFont(m_fontHelpLabel, 15, 6, 900);
     MakeFont(m_fontNavButton, 18, 8, 700);
 
-    for (int id : kLabelIds)
-        BoundLabel(*this, id)->SetBkColor(kWhite);
+    // Every label on white, those of the pages made later too.
+    for (CColorStatic* label : {&m_runLabel, &m_note, &m_description, &m_description2, &m_helpLabel,
+                                &m_rowHeadings[0], &m_rowHeadings[1], &m_rowHeadings[2]})
+        label->SetBkColor(kWhite);
+    for (CColorStatic* label : m_homePage.Labels())
+        label->SetBkColor(kWhite);
+    for (CColorStatic* label : m_boostPage.Labels())
+        label->SetBkColor(kWhite);
+    for (CColorStatic* label : m_reportsPage.Labels())
+        label->SetBkColor(kWhite);
     // The title in the painter's title font, black on the header band.
     m_title.SetFont(&m_pDlgBitmaps->m_fontTitle);
     m_title.SetTextColor(RGB(0, 0, 0));
@@ -152,15 +111,15 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     m_btnStop2.m_bDrawText = FALSE;
 
     for (const ModuleButtonFaces& faces : kModuleButtonFaces) {
-        CxSkinButton& button = *BoundButton(*this, faces.id);
+        CxSkinButton& button = this->*faces.button;
         button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.pressed, faces.pressed, IDB_MODULE_MASK, 0,
                        0, 0);
         button.SetFont(&m_fontModuleButton);
         button.SetTextColorA(faces.caption, faces.caption, faces.caption);
         button.SetCaptionBelow(TRUE);
     }
-    BoundButton(*this, IDC_BTN_REGISTRY)->SetTextFormat(DT_RIGHT | DT_VCENTER | DT_WORDBREAK);
-    BoundButton(*this, IDC_BTN_PRIVACY)->SetTextFormat(DT_LEFT | DT_TOP);
+    m_btnRegistry.SetTextFormat(DT_RIGHT | DT_VCENTER | DT_WORDBREAK);
+    m_btnPrivacy.SetTextFormat(DT_LEFT | DT_TOP);
     m_btnBoost.SetSkin(IDB_BOOST_BUTTON, IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_PRESSED,
                        IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_PRESSED, IDB_BOOST_BUTTON_MASK, 0, 0, 0);
     m_btnBoost.SetWindowText(L"Click To Scan And Speed UP Your PC!");
@@ -168,104 +127,34 @@ void CVantorelDlg::SetUpSkinsAndFonts()
     m_btnBoost.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     m_btnBoost.SetTextFormat(DT_BOTTOM);
     m_btnBoost.SetRaiseText(TRUE);
-    for (int id : {IDC_ROW_HEADING_1, IDC_ROW_HEADING_2, IDC_ROW_HEADING_3}) {
-        BoundLabel(*this, id)->SetFont(&m_fontRowHeading);
-        BoundLabel(*this, id)->SetTextColor(kModuleGrey);
+    for (CColorStatic& heading : m_rowHeadings) {
+        heading.SetFont(&m_fontRowHeading);
+        heading.SetTextColor(kModuleGrey);
     }
-    BoundLabel(*this, IDC_DESCRIPTION)->SetFont(&m_fontDescription);
-    BoundLabel(*this, IDC_HELP_LABEL)->SetFont(&m_fontHelpLabel);
+    m_description.SetFont(&m_fontDescription);
+    m_helpLabel.SetFont(&m_fontHelpLabel);
 
     for (const NavigationFaces& faces : kNavigationFaces) {
-        CxSkinButton& button = *BoundButton(*this, faces.id);
+        CxSkinButton& button = this->*faces.button;
         button.SetSkin(faces.normal, faces.pressed, faces.pressed, faces.normal, faces.pressed, IDB_NAV_MASK, 0, 0,
                        kNavigationFocusMargin);
         button.SetFont(&m_fontNavButton);
         button.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
     }
-    for (const ModuleControls& module : kModules) {
-        DetailLinkSkin(*BoundButton(*this, module.detail), IDB_LINK_DETAIL, IDB_LINK_DETAIL_MASK, &m_fontDetailLink);
-        for (int id : {module.name, module.date, module.result}) {
-            BoundLabel(*this, id)->SetFont(theApp.m_pSize17Font);
-            BoundLabel(*this, id)->SetTextColor(kLabelGrey);
-            BoundLabel(*this, id)->SetBkColor(kWhite);
-        }
-    }
-    for (int m = 0; m < kModuleCount; ++m) {
-        m_bRunMarks[m] = 0;
-        LoadCheckBox(m_runMarkBoxes[m], false);
-    }
-    for (int id : {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}) {
-        BoundLabel(*this, id)->SetFont(theApp.m_pSize15Font);
-        BoundLabel(*this, id)->SetTextColor(kLabelGrey);
-    }
-    BoundLabel(*this, IDC_HOME_HEADING)->SetFont(theApp.m_pSize11Font);
-    BoundLabel(*this, IDC_HOME_HEADING)->SetTextColor(kLabelGrey);
-    BoundLabel(*this, IDC_NOTE)->SetFont(theApp.m_pSize15Font);
-    BoundLabel(*this, IDC_NOTE)->SetTextColor(kNearBlack);
-}
-
-void CVantorelDlg::DressBoostPage()
-{
-    for (const ModuleControls& module : kModules) {
-        DetailLinkSkin(*BoundButton(*this, module.moduleDetail), IDB_LINK_SHOW_DETAILS, IDB_LINK_SHOW_DETAILS_MASK,
-                       &m_fontDetailLink);
-        BoundLabel(*this, module.moduleName)->SetFont(&m_fontModuleName);
-        BoundLabel(*this, module.moduleResult)->SetFont(&m_fontModuleResult);
-        for (int id : {module.moduleName, module.moduleResult})
-            BoundLabel(*this, id)->SetTextColor(kModuleGrey);
-        BoundLabel(*this, module.scanning)->SetTextColor(RGB(204, 0, 0));
-    }
-    BoundLabel(*this, IDC_BOOST_HEADING)->SetFont(&m_fontScanResult);
-    BoundLabel(*this, IDC_BOOST_HEADING)->SetTextColor(kLabelGrey);
-    BoundLabel(*this, IDC_ISSUE_COUNT)->SetFont(&m_fontIssueCount);
-    BoundLabel(*this, IDC_ISSUE_COUNT)->SetTextColor(RGB(165, 8, 1));
-}
-
-void CVantorelDlg::DressReportsPage()
-{
-    m_btnDeleteLog.SetSkin(IDB_DIALOG_BUTTON_PLAIN_NORMAL, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                           IDB_DIALOG_BUTTON_PLAIN_PRESSED, 0, IDB_DIALOG_BUTTON_PLAIN_PRESSED,
-                           IDB_DIALOG_BUTTON_PLAIN_MASK, 0, 0, 0);
-    m_btnDeleteLog.SetFont(theApp.m_pSize13Font);
-    m_btnDeleteLog.SetTextColorA(kCaptionGrey, kCaptionGrey, kCaptionGrey);
-    m_reportHistory.ClearSelectAll();
-    LoadCheckBox(m_reportHistory.m_selectAll, false);
-    BoundLabel(*this, IDC_HISTORY_TITLE)->SetFont(theApp.m_pSize12BoldFont);
-    BoundLabel(*this, IDC_HISTORY_TITLE)->SetTextColor(kNearBlack);
-    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetFont(theApp.m_pSize15Font);
-    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetTextColor(kNearBlack);
-    BoundLabel(*this, IDC_HISTORY_SELECT_ALL_LABEL)->SetWindowText(L"Select All");
-}
-
-void CVantorelDlg::LoadCheckBox(CBitmapButtonXP& box, bool set)
-{
-    const UINT bitmap = set ? IDB_CHECK_SET : IDB_CHECK_CLEAR;
-    box.LoadBitmaps(AfxGetResourceHandle(), bitmap, bitmap, bitmap, 0);
-    box.SizeToContent();
-    box.Invalidate();
-}
-
-CVantorelDlg::Layout CVantorelDlg::LayoutMeasures()
-{
-    CRect client;
-    GetClientRect(&client);
-    Layout layout;
-    layout.W = client.Width();
-    layout.H = client.Height();
-    layout.Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
-    layout.q = (layout.H - 272) / 4;
-    layout.dpi120 = CCPUInfo().GetDpiValue() == 120;
-    return layout;
+    for (BYTE& mark : m_bRunMarks)
+        mark = 0;
+    m_homePage.Dress(&m_fontDetailLink);
+    m_note.SetFont(theApp.m_pSize15Font);
+    m_note.SetTextColor(kNearBlack);
 }
 
 void CVantorelDlg::AdjustControls()
 {
-    const auto [W, H, Wn, q, dpi120] = LayoutMeasures();
-    auto w = [&](int id) { return SizeOf(Item(id)).cx; };
-    auto h = [&](int id) { return SizeOf(Item(id)).cy; };
-    auto grown = [&](int id) { return CSize(w(id) + 30, h(id) + 5); };
+    const auto [W, H, Wn, q, dpi120] = MeasureMainLayout(*this);
+    auto w = [&](int id) { return ControlSize(*this, id).cx; };
+    auto h = [&](int id) { return ControlSize(*this, id).cy; };
 
-    MoveBatch batch(*this);
+    CControlMoves batch(*this);
     batch.Move(IDC_BTN_CLOSE, W - w(IDC_BTN_CLOSE) - 15, 5);
     batch.Move(IDC_BTN_MINIMIZE, W - w(IDC_BTN_CLOSE) - w(IDC_BTN_MINIMIZE) - 18, 5);
     batch.Move(IDC_BTN_HELP, W - w(IDC_BTN_CLOSE) - w(IDC_BTN_MINIMIZE) - 40, 5);
@@ -273,93 +162,21 @@ void CVantorelDlg::AdjustControls()
     for (size_t k = 0; k < std::size(kNavigationIds); ++k)
         batch.Move(kNavigationIds[k], 2, 71 + 53 * int(k));
     for (int id : {IDC_BTN_SCAN, IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2})
-        batch.Move(id, 365, 450, SizeOf(Item(IDC_BTN_SCAN)));
+        batch.Move(id, 365, 450, ControlSize(*this, IDC_BTN_SCAN));
     PlaceRunAnimations(batch);
     batch.Move(IDC_RUN_LABEL, 20 + (w(IDC_BTN_SCAN) - w(IDC_RUN_LABEL)) / 2, 150);
     // The hint wraps inside the navigation column, left of its divider.
     // It ends above the window's bottom frame at every DPI.
     batch.Move(IDC_NOTE, 10, H - 80, CSize(Wn - 16, std::min<int>(4 * h(IDC_NOTE), 80 - CLoomwatchDlgBitmaps::kFrameWidth)));
-    batch.Move(IDC_HOME_HEADING, Wn + 122, 80, grown(IDC_HOME_HEADING));
-    batch.Move(IDC_HEALTH_1, Wn + 85, 120);
-    for (int id : {IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5})
-        batch.Move(id, Wn + 85, 110, SizeOf(Item(IDC_HEALTH_1)));
-    const int headX[] = {210, 340, 415};
-    const int heads[] = {IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS};
-    for (int i = 0; i < 3; ++i)
-        batch.Move(heads[i], headX[i], 310, CSize(w(heads[i]), h(heads[i]) + 5));
-    // The Detail links in one column at the right; each result has the room
-    // up to them, on one line (" 24000 MB Memory Recovered." at 120 DPI).
-    const int detailX = W - w(IDC_DETAIL_RC) - 22;
-    const int resultX = 410;
-    for (int r = 0; r < kModuleCount; ++r) {
-        const ModuleControls& m = kModules[r];
-        const int y = 340 + 25 * r;
-        batch.Move(m.runMark, 180, y);
-        batch.Move(m.name, 210, y, grown(m.name));
-        batch.Move(m.date, 340, y, CSize(resultX - 340 - 4, h(m.name) + 5));
-        batch.Move(m.result, resultX, y, CSize(detailX - resultX - 6, h(m.name) + 5));
-        batch.Move(m.detail, detailX, y - 9);
-    }
+    m_homePage.Place(*this, batch);
 }
 
 // The run's animations stand beside Stop, never over it: Stop shows and
 // takes clicks while any run goes.
-void CVantorelDlg::PlaceRunAnimations(MoveBatch& batch)
+void CVantorelDlg::PlaceRunAnimations(CControlMoves& batch)
 {
     for (int id : {IDC_SCAN_ANIMATION, IDC_CLEAN_ANIMATION})
-        batch.Move(id, 365 - SizeOf(Item(IDC_BTN_SCAN)).cx - 10, 450, SizeOf(Item(IDC_BTN_SCAN)));
-}
-
-void CVantorelDlg::PlaceBoostPage()
-{
-    const auto [W, H, Wn, q, dpi120] = LayoutMeasures();
-    auto w = [&](int id) { return SizeOf(Item(id)).cx; };
-    auto h = [&](int id) { return SizeOf(Item(id)).cy; };
-
-    MoveBatch batch(*this);
-    // The boost run's pictures take their own size when they are loaded: the
-    // animations beside Stop get the place and size of the start again.
-    PlaceRunAnimations(batch);
-    batch.Move(IDC_BOOST_HEADING, Wn + 32, 90);
-    batch.Move(IDC_ISSUE_COUNT, W - w(IDC_ISSUE_COUNT) - 67, 90);
-    batch.Move(IDC_BOOST_PICTURE, W - w(IDC_BOOST_PICTURE) - 27, 90);
-    const int nameY[] = {135, q + 125, 2 * q + 120, 3 * q + 110};
-    const int resultY[] = {160, q + h(IDC_MODULE_NAME_PC) + 130, h(IDC_MODULE_NAME_RC) + 2 * q + 125,
-                           h(IDC_MODULE_NAME_RC) + 3 * q + 120};
-    const int detailY[] = {135, q + 130, 2 * q + 125, 3 * q + 120};
-    const int progressY[] = {135, q + 130, 2 * q + 125, 3 * q + 125};
-    const int doneY[] = {135, q + 145, 2 * q + 135, 3 * q + 110};
-    const int stoppedY[] = {135, q + 110, 2 * q + 120, 3 * q + 120};
-    const int scanningY[] = {170, q + 165, 2 * q + 277, 3 * q + 155};
-    const int lineY[] = {120, 194, 266, 331, 403}, lineY120[] = {120, 200, 269, 337, 419};
-    const int* lines = dpi120 ? lineY120 : lineY;
-    for (int r = 0; r < kModuleCount; ++r) {
-        const ModuleControls& m = kModules[r];
-        const int pictureWidth = w(r < 2 ? IDC_PROGRESS_RC : IDC_PROGRESS_IO);
-        batch.Move(m.moduleName, Wn + 27, nameY[r]);
-        // The result line ends before "Scanning...", which its background would cover.
-        const int scanningX = W - w(IDC_SCANNING_RC) - 40;
-        batch.Move(m.moduleResult, Wn + 27, resultY[r], CSize(scanningX - 4 - (Wn + 27), h(m.moduleResult)));
-        batch.Move(m.moduleDetail, W - w(IDC_MODULE_DETAIL_RC) - 75, detailY[r]);
-        batch.Move(m.progress, W - pictureWidth - 30, progressY[r]);
-        batch.Move(m.done, W - pictureWidth - 30, doneY[r]);
-        batch.Move(m.stopped, W - pictureWidth - 30, stoppedY[r]);
-        // "Scanning..." stays above the line under its module's row.
-        batch.Move(m.scanning, scanningX,
-                   std::min<int>(scanningY[r], lines[r + 1] - h(IDC_SCANNING_RC) - 2));
-    }
-    for (int i = 0; i < 5; ++i)
-        batch.Move(IDC_LINE_1 + i, 182, lines[i]);
-}
-
-void CVantorelDlg::PlaceReportsPage()
-{
-    MoveBatch batch(*this);
-    batch.Move(IDC_HISTORY_TITLE, 190, 110);
-    batch.Move(IDC_HISTORY_LIST, 190, 145, CSize(491, 281));
-    batch.Move(IDC_HISTORY_SELECT_ALL, 190, 435);
-    batch.Move(IDC_HISTORY_SELECT_ALL_LABEL, 210, 435);
-    batch.Move(IDC_BTN_DELETE_LOG, 565, 435);
+        batch.Move(id, 365 - ControlSize(*this, IDC_BTN_SCAN).cx - 10, 450, ControlSize(*this, IDC_BTN_SCAN));
 }
 
 void CVantorelDlg::OnPaint()
@@ -369,7 +186,7 @@ void CVantorelDlg::OnPaint()
         CRect client;
         GetClientRect(&client);
         const int q = (client.Height() - 272) / 4;
-        const int Wn = SizeOf(Item(IDC_BTN_DUPLICATE)).cx;
+        const int Wn = ControlSize(*this, IDC_BTN_DUPLICATE).cx;
         m_pDlgBitmaps->DoGradientFill(&dc, 1);
         m_pDlgBitmaps->OnSize();
         CPen pen(PS_SOLID, 1, RGB(143, 143, 143));

@@ -76,12 +76,12 @@ void RunOwnDialog(LPCWSTR site)
 
 void CVantorelDlg::FocusCurrentPageButton()
 {
-    int page = IDC_BTN_HOME;
+    CxSkinButton* button = &m_btnHome;
     if (m_bBoostMode != 1)
-        page = IDC_BTN_DUPLICATE;
-    else if (CWnd* history = Item(IDC_HISTORY_LIST); history && history->IsWindowVisible())
-        page = IDC_BTN_REPORTS;
-    if (CWnd* button = Item(page); button && button->IsWindowEnabled())
+        button = &m_btnDuplicate;
+    else if (m_reportsPage.IsShown())
+        button = &m_btnReports;
+    if (button->m_hWnd && button->IsWindowEnabled())
         GotoDlgCtrl(button);
 }
 

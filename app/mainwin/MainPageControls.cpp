@@ -4,6 +4,7 @@
 // finder's page. Each page's controls come from its template, below those of
 // template 102, as the dialog manager would have made them at the start.
 #include "app/mainwin/MainWindowControls.h"
+#include "app/mainwin/MainWindowLook.h"
 #include "foundation/logs/Guard.h"
 
 namespace {
@@ -28,19 +29,26 @@ void MakePageOnce(CVantorelDlg& window, BYTE& made, UINT templateId, LPCWSTR nam
 void CVantorelDlg::EnsureBoostPage()
 {
     MakePageOnce(*this, m_bBoostPageMade, IDD_MAIN_BOOST_PAGE, L"CVantorelDlg::EnsureBoostPage", [&] {
-        DressBoostPage();
+        m_boostPage.Dress({&m_fontModuleName, &m_fontModuleResult, &m_fontScanResult, &m_fontIssueCount,
+                           &m_fontDetailLink});
         // The boost run's modules and pictures, before the layout places the pictures.
         InitBoostRun();
-        PlaceBoostPage();
+        // The boost run's pictures take their own size when they are loaded: the
+        // animations beside Stop get the place and size of the start again.
+        {
+            CControlMoves moves(*this);
+            PlaceRunAnimations(moves);
+        }
+        m_boostPage.Place(*this);
     });
 }
 
 void CVantorelDlg::EnsureReportsPage()
 {
     MakePageOnce(*this, m_bReportsPageMade, IDD_MAIN_REPORTS_PAGE, L"CVantorelDlg::EnsureReportsPage", [&] {
-        DressReportsPage();
-        PlaceReportsPage();
-        m_reportHistory.AddColumns();
+        m_reportsPage.Dress();
+        m_reportsPage.Place(*this);
+        m_reportsPage.m_history.AddColumns();
     });
 }
 

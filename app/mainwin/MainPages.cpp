@@ -2,6 +2,7 @@
 // home page with its health level and last results, Stop, and the entry of
 // a run the schedule started.
 #include "app/VantorelApp.h"
+#include "app/mainwin/BoostRun.h"
 #include "app/mainwin/DuplicatePage.h"
 #include "app/mainwin/HealthLevel.h"
 #include "app/mainwin/MainWindowControls.h"
@@ -35,72 +36,47 @@ DWORD ReadDword(LPCWSTR subKey, LPCWSTR name, DWORD fallback)
 
 } // namespace
 
-void CVantorelDlg::ShowIds(std::initializer_list<int> ids, int command)
-{
-    for (int id : ids)
-        if (CWnd* control = Item(id))
-            control->ShowWindow(command);
-}
-
-void CVantorelDlg::EnableIds(std::initializer_list<int> ids, bool enable)
-{
-    for (int id : ids)
-        if (CWnd* control = Item(id))
-            control->EnableWindow(enable);
-}
-
 void CVantorelDlg::ShowReportsControls(bool show)
 {
     if (show)
         EnsureReportsPage();
     else if (!m_bReportsPageMade)
         return; // not made yet: nothing to hide
-    ShowIds({IDC_HISTORY_LIST, IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL, IDC_BTN_DELETE_LOG,
-             IDC_HISTORY_SELECT_ALL_LABEL},
-            show ? SW_SHOW : SW_HIDE);
+    m_reportsPage.Show(show);
 }
 
 void CVantorelDlg::ShowBoostControls()
 {
     EnsureBoostPage();
-    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
-    ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_SHOW);
-    for (const ModuleControls& m : kModules) {
-        ShowIds({m.moduleName, m.moduleResult, m.moduleDetail}, SW_SHOW);
-        ShowIds({m.done}, SW_HIDE);
-    }
+    ShowControls({&m_description, &m_description2}, SW_HIDE);
+    m_boostPage.Show(true);
+    if (m_pBoostRun)
+        for (CPictureExLogo& done : m_pBoostRun->m_done)
+            ShowControls({&done}, SW_HIDE);
     ShowReportsControls(false);
-    for (int i = 0; i < 5; ++i)
-        ShowIds({IDC_LINE_1 + i}, SW_SHOW);
     m_bBoostShown = 1;
 }
 
 void CVantorelDlg::HideBoostControls()
 {
-    ShowIds({IDC_DESCRIPTION, IDC_DESCRIPTION_2}, SW_HIDE);
+    ShowControls({&m_description, &m_description2}, SW_HIDE);
     if (!m_bBoostPageMade)
         return; // not made yet: nothing more to hide
-    ShowIds({IDC_BOOST_HEADING, IDC_BOOST_PICTURE, IDC_ISSUE_COUNT}, SW_HIDE);
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.moduleName, m.moduleResult, m.moduleDetail, m.done, m.stopped}, SW_HIDE);
-    for (int i = 0; i < 5; ++i)
-        ShowIds({IDC_LINE_1 + i}, SW_HIDE);
+    m_boostPage.Show(false);
+    if (m_pBoostRun)
+        for (int m = 0; m < kModuleCount; ++m)
+            ShowControls({&m_pBoostRun->m_done[m], &m_pBoostRun->m_stopped[m]}, SW_HIDE);
 }
 
 void CVantorelDlg::HideHomePageControls()
 {
-    ShowIds({IDC_HOME_HEADING, IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}, SW_HIDE);
-    for (int id : kHealthPictureIds)
-        ShowIds({id}, SW_HIDE);
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.runMark, m.name, m.date, m.result, m.detail}, SW_HIDE);
+    m_homePage.Show(false);
+    m_homePage.ShowHealth(-1);
 }
 
 void CVantorelDlg::ShowHomePageControls()
 {
-    ShowIds({IDC_HOME_HEADING, IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS}, SW_SHOW);
-    for (const ModuleControls& m : kModules)
-        ShowIds({m.runMark, m.name, m.date, m.result, m.detail}, SW_SHOW);
+    m_homePage.Show(true);
     ShowReportsControls(false);
     ShowHealthLevel();
 }
@@ -112,33 +88,32 @@ void CVantorelDlg::ShowHealthLevel()
     CString remaining;
     if (!registry.Get(kHomeSettingsKey, L"Home_RC_Details", remaining))
         remaining.Empty();
-    const int level = HealthLevelOf(remaining);
-    for (int i = 0; i < 5; ++i)
-        ShowIds({kHealthPictureIds[i]}, i == level ? SW_SHOW : SW_HIDE);
+    m_homePage.ShowHealth(HealthLevelOf(remaining));
 }
 
 void CVantorelDlg::EnableHomeRow(BoostModule module, bool enable)
 {
     const ModuleControls& m = kModules[module];
     Guarded({L"CVantorelDlg::EnableHome", m.section}, [&] {
-        EnableIds({m.runMark, m.name, m.date, m.result, m.detail}, enable);
+        m_homePage.EnableRow(module, enable);
     });
 }
 
 void CVantorelDlg::DisableHomeRowButtons()
 {
-    for (const ModuleControls& m : kModules)
-        EnableIds({m.detail, m.runMark}, false);
+    for (CHomePage::Row& row : m_homePage.m_rows)
+        EnableMadeControls({&row.detail, &row.runMark}, false);
 }
 
 void CVantorelDlg::EnableControls(bool enable)
 {
     Guarded({L"CVantorelDlg::EnableControls"}, [&] {
-        EnableIds({IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY, IDC_BTN_SCHEDULER,
-                   IDC_BTN_FRESHLINE, IDC_BTN_EXPORT, IDC_BTN_SETTINGS, IDC_BTN_HOME, IDC_BTN_PRODUCT_INFO,
-                   IDC_BTN_DUPLICATE, IDC_MODULE_DETAIL_RC, IDC_MODULE_DETAIL_PC, IDC_BTN_REPORTS,
-                   IDC_MODULE_DETAIL_IO, IDC_MODULE_DETAIL_RO},
-                  enable);
+        EnableMadeControls({&m_btnRegistry, &m_btnInternet, &m_btnRam, &m_btnPrivacy, &m_btnScheduler,
+                            &m_btnFreshline, &m_btnExport, &m_btnSettings, &m_btnHome, &m_btnProductInfo,
+                            &m_btnDuplicate, &m_btnReports},
+                           enable);
+        for (CBoostPage::Row& row : m_boostPage.m_rows)
+            EnableMadeControls({&row.detail}, enable);
         m_btnBoost.SetWindowText(enable ? kIdleBoostCaption : kRunningBoostCaption);
     });
 }
@@ -147,7 +122,7 @@ void CVantorelDlg::OnBnClickedBtnHome()
 {
     Guarded({L"CVantorelDlg::OnBnClickedBtnHome"}, [&] {
         if (!m_bHomeShown)
-            ShowIds({IDC_HISTORY_LIST}, SW_HIDE);
+            ShowControls({&m_reportsPage.m_history.m_list}, SW_HIDE);
         ShowHomePageControls();
         HideBoostControls();
         if (m_pDuplicatePage)
@@ -163,14 +138,14 @@ void CVantorelDlg::OnBnClickedBtnHome()
                               report.Path().Right(17) == L"LastScanReport.db";
         for (int m = 0; m < kModuleCount; ++m) {
             if (m_bNoScanYet)
-                SetDlgItemText(kModules[m].result, L"Scan not done.");
+                m_homePage.m_rows[m].result.SetWindowText(L"Scan not done.");
             else if (haveFile || !report.CanWrite())
                 CopyReportToHomeRow(BoostModule(m));
             else
-                SetDlgItemText(kModules[m].result, L"Scan not done.");
+                m_homePage.m_rows[m].result.SetWindowText(L"Scan not done.");
         }
         m_btnScan.Invalidate();
-        GotoDlgCtrl(Item(IDC_BTN_HOME));
+        GotoDlgCtrl(&m_btnHome);
         m_bBoostMode = 1;
     });
 }
@@ -178,7 +153,7 @@ void CVantorelDlg::OnBnClickedBtnHome()
 void CVantorelDlg::OnRunMark(BoostModule module)
 {
     m_bRunMarks[module] = !m_bRunMarks[module];
-    LoadCheckBox(m_runMarkBoxes[module], m_bRunMarks[module] != 0);
+    LoadCheckBox(m_homePage.m_rows[module].runMark, m_bRunMarks[module] != 0);
 }
 
 void CVantorelDlg::OnBnClickedBtnStop()
@@ -210,8 +185,8 @@ void CVantorelDlg::DoScheduleScan()
         registry.Set64BitView(TRUE);
         registry.Set(product, L"SystemTrayFlag", DWORD(0));
         for (int m = 0; m < kModuleCount; ++m)
-            SetDlgItemText(kModules[m].moduleResult,
-                           request.modules[m] ? kModules[m].chosenText : L"This option is not selected.");
+            m_boostPage.m_rows[m].result.SetWindowText(request.modules[m] ? kModules[m].chosenText
+                                                                           : L"This option is not selected.");
         AddLogEntry(origin == BoostRunOrigin::Scheduled ? L"Scheduled boost run started from the schedule"
                                                         : L"Scheduled boost run started from the settings");
         BeginBoostRun(request, THREAD_PRIORITY_NORMAL);

@@ -66,14 +66,14 @@ void CVantorelDlg::OnBnClickedBtnReports()
 
 BOOL CVantorelDlg::LoadScanHistory()
 {
-    Guarded({L"CVantorelDlg::LoadScanHistory"}, [&] { m_reportHistory.Load(RunReportFolder(), DuplicateReportFolder()); });
+    Guarded({L"CVantorelDlg::LoadScanHistory"}, [&] { m_reportsPage.m_history.Load(RunReportFolder(), DuplicateReportFolder()); });
     return TRUE;
 }
 
 BOOL CVantorelDlg::DeleteScanHistory()
 {
     Guarded({L"CVantorelDlg::DeleteScanHistory"}, [&] {
-        if (!m_reportHistory.DeleteTicked()) {
+        if (!m_reportsPage.m_history.DeleteTicked()) {
             CMessageBox box(this);
             box.m_strMessage = L"\n\n\n\nPlease select the option(s) to delete.";
             box.DoModal();
@@ -91,8 +91,8 @@ void CVantorelDlg::OnBnClickedBtnDeleteLog()
 void CVantorelDlg::OnBnClickedSelectAllHistory()
 {
     Guarded({L"CVantorelDlg::OnBnClickedSelectAllHistory"}, [&] {
-        const bool allTicked = m_reportHistory.ToggleSelectAll();
-        LoadCheckBox(m_reportHistory.m_selectAll, allTicked);
+        const bool allTicked = m_reportsPage.m_history.ToggleSelectAll();
+        LoadCheckBox(m_reportsPage.m_history.m_selectAll, allTicked);
     });
 }
 
@@ -100,7 +100,7 @@ void CVantorelDlg::OnHistoryItemActivate(NMHDR*, LRESULT* result)
 {
     *result = 0;
     Guarded({L"CVantorelDlg::OnHistoryItemActivate"}, [&] {
-        const CString path = m_reportHistory.LastSelectedPath();
+        const CString path = m_reportsPage.m_history.LastSelectedPath();
         if (path.IsEmpty())
             return;
         const int slash = path.ReverseFind(L'\\');

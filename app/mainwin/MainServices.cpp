@@ -89,16 +89,16 @@ void CVantorelDlg::InsertToolTips()
         m_pToolTip = std::make_unique<CToolTipCtrlEx>();
         m_pToolTip->Create(this);
         const struct {
-            int control;
+            CWnd* control;
             UINT text;
-        } tips[] = {{IDC_BTN_REGISTRY, IDS_TIP_REGISTRY}, {IDC_BTN_PRIVACY, IDS_TIP_PRIVACY},
-                    {IDC_BTN_INTERNET, IDS_TIP_INTERNET}, {IDC_BTN_RAM, IDS_TIP_RAM},
-                    {IDC_BTN_SETTINGS, IDS_TIP_SETTINGS}, {IDC_BTN_HELP, IDS_TIP_HELP},
-                    {IDC_BTN_SCHEDULER, IDS_TIP_SCHEDULER}, {IDC_BTN_FRESHLINE, IDS_TIP_FRESHLINE},
-                    {IDC_BTN_EXPORT, IDS_TIP_EXPORT}, {IDC_BTN_PRODUCT_INFO, IDS_TIP_PRODUCT_INFO},
-                    {IDC_BTN_BOOST, IDS_TIP_BOOST}, {IDC_BTN_DUPLICATE, IDS_TIP_DUPLICATE}};
+        } tips[] = {{&m_btnRegistry, IDS_TIP_REGISTRY}, {&m_btnPrivacy, IDS_TIP_PRIVACY},
+                    {&m_btnInternet, IDS_TIP_INTERNET}, {&m_btnRam, IDS_TIP_RAM},
+                    {&m_btnSettings, IDS_TIP_SETTINGS}, {&m_btnHelp, IDS_TIP_HELP},
+                    {&m_btnScheduler, IDS_TIP_SCHEDULER}, {&m_btnFreshline, IDS_TIP_FRESHLINE},
+                    {&m_btnExport, IDS_TIP_EXPORT}, {&m_btnProductInfo, IDS_TIP_PRODUCT_INFO},
+                    {&m_btnBoost, IDS_TIP_BOOST}, {&m_btnDuplicate, IDS_TIP_DUPLICATE}};
         for (const auto& tip : tips)
-            AttachToolTip(Item(tip.control), tip.text);
+            AttachToolTip(tip.control, tip.text);
         m_pToolTip->Activate(TRUE);
     });
 }

@@ -1,9 +1,11 @@
-// The main window's control tables: which control of template 102 or of a
-// page's template is bound to which member, the page groups, the timers and
-// the home rows.
+// The main window's tables: its timers, the order of the navigation buttons,
+// each module's controls on the home and boost pages; the binding of the
+// window's and its pages' controls to their members and the helpers that
+// show, hide and enable a group of them.
 #pragma once
 #include "app/mainwin/MainWindowIds.h"
 #include "app/mainwin/VantorelDlg.h"
+#include <initializer_list>
 
 inline constexpr UINT kAboutCommand = 0x10;
 inline constexpr UINT_PTR kMemoryTimer = 13;
@@ -14,29 +16,9 @@ inline constexpr UINT_PTR kDuplicatePercentTimer = 50;
 // whole window to be drawn.
 inline constexpr UINT_PTR kAfterFirstPaintTimer = 51;
 
-// The labels (CColorStatic) and skinned buttons bound by index.
-inline constexpr int kLabelIds[] = {
-    IDC_RUN_LABEL, IDC_NOTE, IDC_DESCRIPTION, IDC_DESCRIPTION_2, IDC_HOME_HEADING,
-    IDC_HOME_HEAD_ACTIVITY, IDC_HOME_HEAD_LAST, IDC_HOME_HEAD_DETAILS,
-    IDC_NAME_RC, IDC_NAME_PC, IDC_NAME_IO, IDC_NAME_RO,
-    IDC_DATE_RC, IDC_DATE_PC, IDC_DATE_IO, IDC_DATE_RO,
-    IDC_RESULT_RC, IDC_RESULT_PC, IDC_RESULT_IO, IDC_RESULT_RO,
-    IDC_BOOST_HEADING, IDC_ISSUE_COUNT,
-    IDC_MODULE_NAME_RC, IDC_MODULE_NAME_PC, IDC_MODULE_NAME_IO, IDC_MODULE_NAME_RO,
-    IDC_MODULE_RESULT_RC, IDC_MODULE_RESULT_PC, IDC_MODULE_RESULT_IO, IDC_MODULE_RESULT_RO,
-    IDC_SCANNING_RC, IDC_SCANNING_PC, IDC_SCANNING_IO, IDC_SCANNING_RO,
-    IDC_HISTORY_TITLE, IDC_HISTORY_SELECT_ALL_LABEL,
-    IDC_HELP_LABEL, IDC_ROW_HEADING_1, IDC_ROW_HEADING_2, IDC_ROW_HEADING_3,
-};
+// The navigation buttons, top to bottom.
 inline constexpr int kNavigationIds[] = {IDC_BTN_HOME,    IDC_BTN_SETTINGS, IDC_BTN_DUPLICATE, IDC_BTN_SCHEDULER,
                                          IDC_BTN_FRESHLINE, IDC_BTN_REPORTS, IDC_BTN_EXPORT, IDC_BTN_PRODUCT_INFO};
-inline constexpr int kButtonIds[] = {
-    IDC_BTN_HOME, IDC_BTN_SETTINGS, IDC_BTN_DUPLICATE, IDC_BTN_SCHEDULER, IDC_BTN_FRESHLINE, IDC_BTN_REPORTS,
-    IDC_BTN_EXPORT, IDC_BTN_PRODUCT_INFO,
-    IDC_DETAIL_RC, IDC_DETAIL_PC, IDC_DETAIL_IO, IDC_DETAIL_RO,
-    IDC_MODULE_DETAIL_RC, IDC_MODULE_DETAIL_PC, IDC_MODULE_DETAIL_IO, IDC_MODULE_DETAIL_RO,
-    IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY,
-};
 
 // One module's controls on the home and boost pages.
 struct ModuleControls {
@@ -62,9 +44,14 @@ inline constexpr ModuleControls kModules[kModuleCount] = {
 
 inline constexpr int kHealthPictureIds[] = {IDC_HEALTH_1, IDC_HEALTH_2, IDC_HEALTH_3, IDC_HEALTH_4, IDC_HEALTH_5};
 
+// The control with that id to its member, when it is made and not bound yet.
+void BindControl(CWnd& window, int id, CWnd& control);
+// Shows or hides the controls that are made.
+void ShowControls(std::initializer_list<CWnd*> controls, int command);
+void EnableMadeControls(std::initializer_list<CWnd*> controls, bool enable);
+// A check box of the window's pages shown set or clear.
+void LoadCheckBox(CBitmapButtonXP& box, bool set);
+
 // Binds the window's controls to its members: those made since the last call
 // (template 102's at the start, a page's when it is made).
 void BindMainWindowControls(CVantorelDlg& window);
-// The bound label or button of a control id; null when it is not bound.
-CColorStatic* BoundLabel(CVantorelDlg& window, int id);
-CxSkinButton* BoundButton(CVantorelDlg& window, int id);

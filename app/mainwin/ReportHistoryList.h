@@ -1,8 +1,8 @@
 // CReportHistoryList: the Reports page's list of the reports of the run-report
 // folder and the duplicate finder's report folder (each trimmed to its limit
 // first), its Select All box, the delete of the ticked rows and the report a
-// chosen row names. The main window owns one, binds its controls and shows
-// the viewers.
+// chosen row names. The Reports page (CReportsPage) owns one; the main window
+// shows the viewers.
 #pragma once
 #include "controls/BitmapButtonXP.h"
 #include "controls/ListCtrlStyled.h"

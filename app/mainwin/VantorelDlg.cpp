@@ -129,13 +129,13 @@ BOOL CVantorelDlg::OnInitDialog()
             AppendMenuW(menu, MF_STRING, kAboutCommand, about);
         }
     }
-    ShowIds({IDC_BTN_REGISTRY, IDC_BTN_INTERNET, IDC_BTN_RAM, IDC_BTN_PRIVACY}, SW_HIDE);
+    ShowControls({&m_btnRegistry, &m_btnInternet, &m_btnRam, &m_btnPrivacy}, SW_HIDE);
     m_bBoostShown = 0;
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
     SetWindowText(kMainWindowTitle);
     SetUpSkinsAndFonts();
-    ShowIds({IDC_BTN_STOP, IDC_BTN_STOP2, IDC_BTN_CLEAN, IDC_BTN_CLEAN2}, SW_HIDE);
+    ShowControls({&m_btnStop, &m_btnStop2, &m_btnClean, &m_btnClean2}, SW_HIDE);
     AdjustControls();
     m_controlBrush.CreateSolidBrush(RGB(255, 255, 255));
     m_whiteBrush.CreateSolidBrush(RGB(255, 255, 255));
@@ -156,7 +156,7 @@ BOOL CVantorelDlg::OnInitDialog()
     RegisterRecycleHotKey();
     DragAcceptFiles(m_hWnd, TRUE);
     if (m_app.IsSuiteEdition())
-        ShowIds({IDC_BTN_PRODUCT_INFO}, SW_HIDE);
+        m_btnProductInfo.ShowWindow(SW_HIDE);
     m_bInitialised = 1;
     return TRUE;
 }
@@ -261,7 +261,7 @@ void CVantorelDlg::OnTimer(UINT_PTR id)
             // take its clicks. Clean stays until Home brings Scan back.
             if (!m_btnClean.IsWindowVisible())
                 m_btnScan.ShowWindow(SW_SHOW);
-            ShowIds({IDC_RUN_LABEL}, SW_HIDE);
+            m_runLabel.ShowWindow(SW_HIDE);
             m_btnScan.EnableWindow(FALSE);
             if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE))
                 EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);

@@ -1,13 +1,15 @@
-// CVantorelDlg: Veltrix.exe's one main window (template 102). Every page is a
-// group of its controls that it shows and hides: the home page (the health
-// level and each module's last result), the boost page (a boost run's
-// results), the Reports page (the run reports of the folder
+// CVantorelDlg: Veltrix.exe's one main window (template 102). Every page is an
+// object the window owns, holding its controls as members, which the window
+// shows and hides: the home page (CHomePage: the health level and each
+// module's last result), the boost page (CBoostPage: a boost run's results),
+// the Reports page (CReportsPage: the run reports of the folder
 // "VeltrixScanReportDB", opened in the run report viewer), the duplicate
-// finder's page. The controls of the last three are made when the page is
-// first needed (their templates 6102 to 6104), not while the window opens. It
-// places its controls itself, in pixels, and paints its own background; it
-// has no caption bar and is dragged by any point of its surface. The tool
-// tips and the tray program's start wait until it has painted itself.
+// finder's page (CDuplicatePage). The controls of the last three are made
+// when the page is first needed (their templates 6102 to 6104), not while
+// the window opens. It places its controls itself, in pixels, and paints its
+// own background; it has no caption bar and is dragged by any point of its
+// surface. The tool tips and the tray program's start wait until it has
+// painted itself.
 //
 // A worker thread started by the window (the boost run and its clean) is
 // registered with SetWorker; closing the window while one runs asks, stops it
@@ -21,15 +23,18 @@
 #include "controls/ToolTipCtrlEx.h"
 #include "controls/xSkinButton.h"
 #include "controls/xSkinButtonNew.h"
+#include "app/mainwin/BoostPage.h"
 #include "app/mainwin/BoostRequest.h"
+#include "app/mainwin/HomePage.h"
 #include "app/mainwin/MainModuleWindows.h"
-#include "app/mainwin/ReportHistoryList.h"
+#include "app/mainwin/ReportsPage.h"
 #include <memory>
 #include <atomic> // the duplicate finder page
 
 class CVantorelApp;
 class CDuplicatePage;
 class CBoostRun;
+class CControlMoves;
 enum class BoostStepResult;
 
 // Posted by the initialisation when the command line is "SCHEDULAR": the
@@ -209,16 +214,23 @@ public:
     BYTE m_bPainted = 0;
     BYTE m_bBoostPageMade = 0, m_bReportsPageMade = 0, m_bDuplicatePageMade = 0;
 
-    // Controls the pages use.
+    // The window's own controls, the same on every page (MainWindowControls.cpp
+    // binds them and the pages' controls).
     CStatic m_titlePicture;   // the header band, placed by the skin painter
     CColorStatic m_title;
-    CxSkinButton m_buttons[24];
-    CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost, m_btnDeleteLog;
+    CxSkinButton m_btnHome, m_btnSettings, m_btnDuplicate, m_btnScheduler, m_btnFreshline, m_btnReports, m_btnExport,
+        m_btnProductInfo;
+    // The module buttons (hidden: the settings dialog opens the modules).
+    CxSkinButton m_btnRegistry, m_btnInternet, m_btnRam, m_btnPrivacy;
+    CxSkinButton m_btnScan, m_btnStop, m_btnClean, m_btnBoost;
     CxSkinButtonNew m_btnStop2, m_btnClean2;
     CxSkinButton m_btnHelp, m_btnMinimize, m_btnClose;
-    CColorStatic m_labels[64];
-    CBitmapButtonXP m_runMarkBoxes[kModuleCount];
-    CReportHistoryList m_reportHistory; // the Reports page's list
+    CColorStatic m_runLabel, m_note, m_description, m_description2, m_helpLabel;
+    CColorStatic m_rowHeadings[3];
+    // The pages.
+    CHomePage m_homePage;
+    CBoostPage m_boostPage;
+    CReportsPage m_reportsPage;
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
@@ -252,35 +264,17 @@ protected:
     void OnBnClickedBtnClose();
 
 private:
-    // The duplicate finder's page shows, enables and dresses the window's controls.
-    friend class CDuplicatePage;
     void SizeAndCentre();
-    // The skins, fonts and places of template 102's controls, then of each
-    // page's when it is made (MainLayout.cpp).
+    // The skins, fonts and places of template 102's controls (MainLayout.cpp);
+    // a page made later dresses and places its own.
     void SetUpSkinsAndFonts();
     void AdjustControls();
-    void DressBoostPage();
-    void DressReportsPage();
-    void PlaceBoostPage();
-    void PlaceReportsPage();
-    class MoveBatch;
-    void PlaceRunAnimations(MoveBatch& batch);
-    // The client area's measures the places follow.
-    struct Layout {
-        int W = 0, H = 0; // the client area
-        int Wn = 0;       // the navigation column
-        int q = 0;        // a quarter of the boost page's rows' height
-        bool dpi120 = false;
-    };
-    Layout LayoutMeasures();
+    // The run's animations beside Stop.
+    void PlaceRunAnimations(CControlMoves& batch);
     void InsertToolTips();
     void RegisterRecycleHotKey();
-    void LoadCheckBox(CBitmapButtonXP& box, bool set);
     // Ends the window after the worker (if any) has ended.
     void EndAfterWorker();
-    void ShowIds(std::initializer_list<int> ids, int command);
-    void EnableIds(std::initializer_list<int> ids, bool enable);
-    CWnd* Item(int id) { return GetDlgItem(id); }
 
     CVantorelApp& m_app;
     HICON m_hIcon = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/scan/RegistryLinks.h"
 #include "foundation/registry/RegistryKey.h"
+#include <mutex>
 #include <vector>
 
 namespace reglinks {
@@ -51,6 +52,57 @@ CString KeyName(HKEY key)
     return CString();
 }
 
+bool IsPredefinedRoot(HKEY key)
+{
+    for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS, HKEY_PERFORMANCE_DATA,
+                      HKEY_CURRENT_CONFIG, HKEY_DYN_DATA})
+        if (key == root)
+            return true;
+    return false;
+}
+
+// The registry's own name of the root that subKey is spelled from. A
+// predefined root's handle names no key of its own: its name is read through
+// the path's first key, opened as itself (a link there is not followed), less
+// that key's own name. Empty when it cannot be read.
+CString RootNameThrough(HKEY root, const CString& subKey, REGSAM view)
+{
+    const int slash = subKey.Find(L'\\');
+    const CString first = slash < 0 ? subKey : subKey.Left(slash);
+    RegistryKey key;
+    if (first.IsEmpty() ||
+        RegOpenKeyExW(root, first, REG_OPTION_OPEN_LINK, KEY_QUERY_VALUE | view, key.Receive()) != ERROR_SUCCESS)
+        return CString();
+    const CString name = KeyName(key.Get());
+    const int cut = name.GetLength() - first.GetLength() - 1;
+    if (cut <= 0 || name[cut] != L'\\' || name.Mid(cut + 1).CompareNoCase(first) != 0)
+        return CString();
+    return name.Left(cut);
+}
+
+// The machine's and the users' roots are the same keys for the life of the
+// process, whoever the thread acts for: their names are read once.
+CString RootName(HKEY root, const CString& subKey, REGSAM view)
+{
+    if (!IsPredefinedRoot(root))
+        return KeyName(root);
+    if (root != HKEY_LOCAL_MACHINE && root != HKEY_USERS)
+        return RootNameThrough(root, subKey, view);
+    static std::mutex lock;
+    static CString names[2];
+    CString& known = names[root == HKEY_USERS ? 1 : 0];
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!known.IsEmpty())
+            return known;
+    }
+    const CString name = RootNameThrough(root, subKey, view);
+    std::lock_guard<std::mutex> hold(lock);
+    if (known.IsEmpty())
+        known = name;
+    return name;
+}
+
 } // namespace
 
 namespace {
@@ -98,7 +150,7 @@ bool PathHasLink(HKEY root, const CString& subKey, REGSAM view)
     // name: no link on the way (one look at the registry's names, where the
     // walk below takes several a key).
     // A key that is not there is walked to the last one that is.
-    const CString rootName = ReachedKeyName(root, CString(), view);
+    const CString rootName = RootName(root, subKey, view);
     const CString reached = ReachedKeyName(root, subKey, view);
     if (!rootName.IsEmpty() && !reached.IsEmpty() &&
         reached.CompareNoCase(subKey.IsEmpty() ? rootName : rootName + L"\\" + subKey) == 0)
@@ -118,9 +170,16 @@ bool PathHasLink(HKEY root, const CString& subKey, REGSAM view)
     }
 }
 
-RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked)
+CString OwnName(HKEY key)
+{
+    return KeyName(key);
+}
+
+RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked, CString* spelledName)
 {
     linked = false;
+    if (spelledName)
+        spelledName->Empty();
     const REGSAM view = access & (KEY_WOW64_64KEY | KEY_WOW64_32KEY);
     RegistryKey key;
     if (RegOpenKeyExW(root, subKey, REG_OPTION_OPEN_LINK, access | KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
@@ -131,13 +190,15 @@ RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, boo
     // The held key's own name: the one the path spells, or (the user's
     // classes link on the way) the one the path reaches without another link.
     const CString held = KeyName(key.Get());
-    const CString rootName = ReachedKeyName(root, CString(), view);
+    const CString rootName = RootName(root, subKey, view);
     const CString spelled = subKey.IsEmpty() ? rootName : rootName + L"\\" + subKey;
     linked = isLink || held.IsEmpty() ||
              (held.CompareNoCase(spelled) != 0 &&
               (PathHasLink(root, subKey, view) || ReachedKeyName(root, subKey, view).CompareNoCase(held) != 0));
     if (linked)
         return RegistryKey();
+    if (spelledName && !rootName.IsEmpty() && held.CompareNoCase(spelled) == 0)
+        *spelledName = held;
     return key;
 }
 

@@ -30,6 +30,13 @@ CString ReachedKeyName(HKEY root, const CString& subKey, REGSAM view = 0);
 // it does not open. What is read and removed through the handle is the key
 // the check judged, whatever its name is made to lead to meanwhile. The view
 // is taken from access.
-RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked);
+// With spelledName: set to the held key's own name when that is the name
+// the path spells from the root (no link on the way at all), else emptied.
+RegistryKey OpenUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked,
+                            CString* spelledName = nullptr);
+// The registry's own name of an open key (not of a predefined root's
+// handle, which names none); empty when it cannot be read, as for a key
+// deleted meanwhile.
+CString OwnName(HKEY key);
 
 } // namespace reglinks

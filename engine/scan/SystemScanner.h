@@ -18,6 +18,7 @@
 #include "foundation/sysinfo/ProductKeys.h"
 #include "foundation/registry/Registry.h"
 
+class CRemovalSession;
 class CWormList;
 struct CRecoverRecord;
 struct ExpectedEntryState;
@@ -115,6 +116,10 @@ public:
     // removed only while it holds what expected names (CWorm::SetExpectedState).
     BYTE Quarantine(const CString& key, const CString& value, const CString& data, BYTE flag1,
                     const CString& name, BYTE flag2, ExpectedEntryState* expected = nullptr);
+    // What the removals of a clean run share (engine/undo/RemovalSession.h),
+    // kept by the caller while it is set; nullptr (the default): each removal
+    // makes its own.
+    void SetRemovalSession(CRemovalSession* session) { m_pRemovalSession = session; }
     // Appends a record of an entry of the named category to NewRecoverDB.db.
     void UpdateRemoveDB(const CString& key, const CString& value, const CString& data, const CString& name,
                         const CString& backupFile);
@@ -171,6 +176,7 @@ private:
     void _UnloadLoadedHives();
 
     CWormList* m_pWormList = nullptr;
+    CRemovalSession* m_pRemovalSession = nullptr;
     int m_nCategoryId = -1;
     // Whether the current list's ignore file was read when it was made.
     BYTE m_byIgnoreListRead = 1;

@@ -4,6 +4,7 @@
 #pragma once
 #include "foundation/registry/Registry.h"
 
+class CRemovalSession;
 struct ExpectedEntryState;
 
 class CWorm {
@@ -42,6 +43,11 @@ public:
     // through the key they hold just before the backup; nullptr (the
     // default): no comparison. The caller keeps it until the removal ends.
     void SetExpectedState(ExpectedEntryState* expected) { m_expectedState = expected; }
+    // The clean run's removal session (engine/undo/RemovalSession.h), kept
+    // by the caller until the removal ends; nullptr (the default): the
+    // removal makes one of its own.
+    void SetRemovalSession(CRemovalSession* session) { m_removalSession = session; }
+    CRemovalSession* GetRemovalSession() const { return m_removalSession; }
 
     // 1 when key, value and data equal the other item's, each whole (a NUL
     // inside a value name counts) and without regard to case; the flags do
@@ -87,6 +93,7 @@ protected:
     CString m_strBackupDBFile;    // the clean run's backup index file
     int m_nValueType = -1;
     ExpectedEntryState* m_expectedState = nullptr;
+    CRemovalSession* m_removalSession = nullptr;
 };
 
 // The whole texts are equal without regard to case, as CompareNoCase compares

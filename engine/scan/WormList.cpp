@@ -198,8 +198,13 @@ CString CWormList::_ReachedEntry(const CWorm& item)
     const HKEY root = m_pRegistry ? m_pRegistry->GetHiveByName(slash < 0 ? key : key.Left(slash)) : nullptr;
     if (!root)
         return CString();  // a file
-    const CString reached = reglinks::ReachedKeyName(root, slash < 0 ? CString() : key.Mid(slash + 1),
-                                                     m_pRegistry->Is64BitView() ? KEY_WOW64_64KEY : 0);
+    const REGSAM view = m_pRegistry->Is64BitView() ? KEY_WOW64_64KEY : 0;
+    const CString viewedKey = (view ? L"64:" : L"32:") + key;
+    if (m_strLastReachedName.IsEmpty() || viewedKey != m_strLastReachedKey) {
+        m_strLastReachedName = reglinks::ReachedKeyName(root, slash < 0 ? CString() : key.Mid(slash + 1), view);
+        m_strLastReachedKey = viewedKey;
+    }
+    const CString& reached = m_strLastReachedName;
     return reached.IsEmpty() ? CString() : Lowered(reached + L"\\" + item.GetValue() + L"\\" + item.GetData());
 }
 

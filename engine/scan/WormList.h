@@ -166,6 +166,10 @@ protected:
     // to (links followed) and their value and data, in lower case: an entry
     // met again through a link is the one reported before.
     std::unordered_set<std::wstring> m_setReachedEntries;
+    // The key the last entry named and the name it led to: the entries of
+    // one key come one after another.
+    CString m_strLastReachedKey;
+    CString m_strLastReachedName;
     CString _ReachedEntry(const CWorm& item);
     bool _WasReachedBefore(const CWorm& item);
     BYTE m_byLoading = 0;

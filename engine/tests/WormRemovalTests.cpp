@@ -5,6 +5,7 @@
 #include "engine/undo/CheckedDelete.h"
 #include "engine/undo/EntryState.h"
 #include "engine/undo/RecoverRestore.h"
+#include "engine/undo/RemovalSession.h"
 #include "foundation/backups/BackupManifest.h"
 #include "foundation/registry/RegistryKey.h"
 #include "foundation/StopPoint.h"
@@ -506,6 +507,50 @@ TEST(WormRemoval, AKeyMadeALinkAfterItsChecksDoesNotLeadTheRemovalElsewhere)
         EXPECT_EQ(0, removed) << "the key checked is gone: nothing of it is left to remove";
         EXPECT_TRUE(Records(CRecoverDatabase::NewDatabasePath()).empty());
         EXPECT_TRUE(store.BackupFiles().empty());
+    }
+}
+
+// A clean run's removals of the values of one key go through the key the
+// first one held, while it still has the name its path spells: the key
+// deleted and made anew, or deleted and its name made a link, between two
+// removals is opened and checked afresh, so the next removal never takes the
+// old key's absence for the value's, nor reaches the link's target.
+TEST(WormRemoval, ARunsHeldKeyChangedBetweenTwoRemovalsIsOpenedAfresh)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    const CString data = L"C:\\nowhere\\startup.exe";
+    struct Case {
+        const char* what;
+        bool linked;   // the name made a link to Target, else the key made anew
+    } cases[] = {{"the key made anew", false}, {"the key's name made a link", true}};
+    for (const Case& c : cases) {
+        CRemovalSession session;
+        key.SetString(L"Run", L"first", data);
+        CTestValueWorm first(FullKey(key, L"Run"), L"first", data, 0, 0);
+        first.SetRemovalSession(&session);
+        ASSERT_EQ(1, first.Quarantine()) << c.what;
+        ASSERT_FALSE(key.ValueExists(L"Run", L"first")) << c.what;
+        enginetest::Planting plant;
+        ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key.Root(), key.Sub(L"Run"))) << c.what;
+        if (c.linked) {
+            key.SetString(L"Target", L"second", data);
+            plant.Link(HKEY_CURRENT_USER, key.Sub(L"Run"),
+                       L"\\Registry\\User\\" + testsupport::ProcessUserSid() + L"\\" + key.Sub(L"Target"));
+        } else {
+            key.SetString(L"Run", L"second", data);
+        }
+        CTestValueWorm second(FullKey(key, L"Run"), L"second", data, 0, 0);
+        second.SetRemovalSession(&session);
+        const BYTE removed = second.Quarantine();
+        if (c.linked) {
+            EXPECT_EQ(0, removed) << "its key is reached through a link now";
+            EXPECT_TRUE(key.ValueExists(L"Target", L"second")) << "the link's target keeps its value";
+        } else {
+            EXPECT_EQ(1, removed) << c.what;
+            EXPECT_FALSE(key.ValueExists(L"Run", L"second")) << "removed from the key there now";
+        }
+        RegDeleteKeyW(key.Root(), key.Sub(L"Target"));
     }
 }
 

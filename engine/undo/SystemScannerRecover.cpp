@@ -32,6 +32,7 @@ BYTE CSystemScanner::Quarantine(const CString& key, const CString& value, const 
             return 0;
         item->SetBackupDBFile(m_strBackupDBFile);
         item->SetExpectedState(expected);
+        item->SetRemovalSession(m_pRemovalSession);
         return item->Quarantine();
     });
 }

@@ -37,7 +37,7 @@ BYTE CWorm::__DeleteWinFile(const CString& path, const CString& value, const CSt
     return EngineGuarded({L"CWorm::__DeleteWinFile: ", path}, BYTE(0), [&]() -> BYTE {
         if (path.Find(L'\\') < 0)
             return 0;
-        wormrecords::CRemovalLock lock;
+        wormrecords::CRemovalLock lock(*this);
         if (!lock.Held())
             return 0;
         if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
@@ -71,7 +71,7 @@ BYTE CWorm::__DeleteWinFile(const CString& path, const CString& value, const CSt
                 file.SetAttributes(attributes);
             return false;
         };
-        return wormrecords::RemoveRecorded(*this, {path, value, data, GetTypeID(), valueType, L"-"}, steps);
+        return wormrecords::RemoveRecorded(*this, lock, {path, value, data, GetTypeID(), valueType, L"-"}, steps);
     });
 }
 

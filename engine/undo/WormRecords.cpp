@@ -6,17 +6,20 @@
 
 namespace wormrecords {
 
-CRemovalLock::CRemovalLock() : CRecoverDatabaseLock(CRecoverDatabase::MutexName())
+CRemovalLock::CRemovalLock(CWorm& item)
+    : m_own(item.GetRemovalSession() ? nullptr : std::make_unique<CRemovalSession>()),
+      m_session(item.GetRemovalSession() ? item.GetRemovalSession() : m_own.get()),
+      m_lock(m_session->Mutex())
 {
     if (!Held())
         engine::AddLogEntry(L"Not removed, the recover database lock could not be taken");
 }
 
-bool CanKeep(const CRecoverRecord& record)
+bool CanKeep(const CRecoverRecord& record, CRemovalSession& session)
 {
     if (!CRecoverDatabase::IsWritable(record))
         return false;
-    if (!CBackupFiles::HasRoomForRecords()) {
+    if (!session.HasRoomForRecords()) {
         engine::AddLogEntry(L"Not removed, too little room on the system drive for its records: %s",
                             record.key + L"\\" + record.value);
         return false;
@@ -24,10 +27,10 @@ bool CanKeep(const CRecoverRecord& record)
     return true;
 }
 
-BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& steps)
+BYTE RemoveRecorded(CWorm& item, CRemovalLock& lock, CRecoverRecord record, const RemovalSteps& steps)
 {
     const CString shown = record.key + L"\\" + record.value;
-    if (!CanKeep(record))
+    if (!CanKeep(record, lock.Session()))
         return 0;
     if (!steps.backup(record)) {
         engine::AddLogEntry(L"Not removed, the entry could not be backed up: %s", shown);
@@ -46,20 +49,20 @@ BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& step
     if (record.backupFile != L"-" && record.backupHash.IsEmpty())
         return refuse(L"Not removed, its backup has no digest of the bytes written: %s");
     CRecoverDatabase::AppendReceipt recoverReceipt, indexReceipt;
-    if (!CRecoverDatabase::AppendToRecoverDB(record, &recoverReceipt))
+    if (!CRecoverDatabase::AppendToRecoverDB(lock.Lock(), record, &recoverReceipt))
         return refuse(L"Not removed, its recover record could not be written: %s");
     engine::StopPoint(L"record");
     bool indexed = item.GetBackupDBFile().IsEmpty() ||
-                   CRecoverDatabase::AppendToIndexFile(item.GetBackupDBFile(), record, &indexReceipt);
+                   CRecoverDatabase::AppendToIndexFile(lock.Lock(), item.GetBackupDBFile(), record, &indexReceipt);
     if (!indexed) {
-        CRecoverDatabase::TakeBack(recoverReceipt);
+        CRecoverDatabase::TakeBack(lock.Lock(), recoverReceipt);
         return refuse(L"Not removed, its backup index record could not be written: %s");
     }
     engine::StopPoint(L"index");
     if (!steps.remove(record)) {
         if (!indexReceipt.file.IsEmpty())
-            CRecoverDatabase::TakeBack(indexReceipt);
-        CRecoverDatabase::TakeBack(recoverReceipt);
+            CRecoverDatabase::TakeBack(lock.Lock(), indexReceipt);
+        CRecoverDatabase::TakeBack(lock.Lock(), recoverReceipt);
         return refuse(L"Not removed, the entry could not be deleted: %s");
     }
     engine::StopPoint(L"removed");

@@ -14,23 +14,34 @@
 // never both remove and record one entry. A record whose entry is still there
 // (a kill after step 3) is harmless to recover: it puts back what is there.
 #pragma once
+#include "engine/undo/RemovalSession.h"
 #include "foundation/backups/RecoverDatabase.h"
 #include "foundation/backups/RecoverDatabaseLock.h"
 #include <functional>
+#include <memory>
 
 class CWorm;
 
 namespace wormrecords {
 
-// The lock a removal holds; a removal that cannot take it is refused.
-class CRemovalLock : public CRecoverDatabaseLock {
+// The lock a removal holds, taken through the item's removal session (one of
+// its own when the item has none); a removal that cannot take it is refused.
+class CRemovalLock {
 public:
-    CRemovalLock();
+    explicit CRemovalLock(CWorm& item);
+    bool Held() const { return m_lock.Held(); }
+    const CRecoverDatabaseLock& Lock() const { return m_lock; }
+    CRemovalSession& Session() { return *m_session; }
+
+private:
+    std::unique_ptr<CRemovalSession> m_own;
+    CRemovalSession* m_session;
+    CRecoverDatabaseLock m_lock;
 };
 
 // Whether the records of a removal can be written at all: no line break or
 // NUL in a text, and room for them on the system drive. Logs why not.
-bool CanKeep(const CRecoverRecord& record);
+bool CanKeep(const CRecoverRecord& record, CRemovalSession& session);
 
 struct RemovalSteps {
     // Takes the backup and names it and its digest in the record (left "-"
@@ -45,6 +56,7 @@ struct RemovalSteps {
 
 // Runs steps 1 to 4 for the item's entry: 1 when the entry is gone and both
 // records are kept, else 0 with nothing changed (a log line says why).
-BYTE RemoveRecorded(CWorm& item, CRecoverRecord record, const RemovalSteps& steps);
+// Runs them under the lock the removal holds.
+BYTE RemoveRecorded(CWorm& item, CRemovalLock& lock, CRecoverRecord record, const RemovalSteps& steps);
 
 } // namespace wormrecords

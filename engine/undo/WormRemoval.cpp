@@ -30,10 +30,11 @@ REGSAM ViewOf(CRegistry& registry)
 // cannot be read.
 bool ReadStoredValue(HKEY key, const CString& name, DWORD& type, std::vector<BYTE>& bytes)
 {
-    DWORD size = 0;
-    LSTATUS status = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
-    if (status == ERROR_SUCCESS) {
-        bytes.resize(size);
+    // Most values fit the first buffer: one call reads them.
+    bytes.resize(4096);
+    LSTATUS status = ERROR_MORE_DATA;
+    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
+        DWORD size = DWORD(bytes.size());
         status = RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size);
         bytes.resize(size);
     }
@@ -139,7 +140,7 @@ BYTE CWorm::__QuarantineRegistryKey(const CString& key)
         // A whole root is never a finding: refused, as a key without a path.
         if (!__SplitKeyAndHive(key, subKey, root) || subKey.IsEmpty())
             return 0;
-        wormrecords::CRemovalLock lock;
+        wormrecords::CRemovalLock lock(*this);
         if (!lock.Held())
             return 0;
         const REGSAM view = ViewOf(m_objRegistry);
@@ -173,7 +174,7 @@ BYTE CWorm::__QuarantineRegistryKey(const CString& key)
                 CBackupFiles::RestoreRegistryKey(m_objRegistry, root, subKey, record.backupFile, false);
             return false;
         };
-        return wormrecords::RemoveRecorded(*this, {key, L"-", L"-", GetTypeID(), 0, L"-"}, steps);
+        return wormrecords::RemoveRecorded(*this, lock, {key, L"-", L"-", GetTypeID(), 0, L"-"}, steps);
     });
 }
 
@@ -192,17 +193,18 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
             engine::AddLogEntry(L"Not removed, its record cannot name the value exactly: %s #@# %s", key, shown);
             return 0;
         }
-        wormrecords::CRemovalLock lock;
+        wormrecords::CRemovalLock lock(*this);
         if (!lock.Held())
             return 0;
         CString name = WithoutDefaultName(value);
         // The key is held from the checks to the delete: a key of the path
         // made a link meanwhile never leads the delete elsewhere. An
-        // expected state of the whole key lists its subkeys too.
+        // expected state of the whole key lists its subkeys too. The run's
+        // next value of the same key is removed through it as well.
         bool linked = false;
         const REGSAM access =
             KEY_QUERY_VALUE | KEY_SET_VALUE | (m_expectedState ? KEY_ENUMERATE_SUB_KEYS : 0) | ViewOf(m_objRegistry);
-        const RegistryKey held = reglinks::OpenUnlinkedKey(root, subKey, access, linked);
+        const HKEY held = lock.Session().HoldUnlinkedKey(root, subKey, access, linked);
         // A value reached through a link lies in another key than the one
         // its record names: refused, as a key tree holding a link is.
         if (linked) {
@@ -212,17 +214,17 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         if (!held)
             return m_objRegistry.ValueExists(subKey, name, root) ? 0 : 1;
         // "(Default)" names the unnamed value, unless a value is really named so.
-        if (value == L"(Default)" && HasValueNamedExactly(held.Get(), value)) {
+        if (value == L"(Default)" && HasValueNamedExactly(held, value)) {
             engine::AddLogEntry(L"Not removed, \"(Default)\" names two values of the key: %s", key);
             return 0;
         }
         DWORD type = REG_NONE;
         std::vector<BYTE> stored;
-        if (!HasValueNamedExactly(held.Get(), name))
+        if (!HasValueNamedExactly(held, name))
             return 1;
         engine::StopPoint(L"checked");
-        if (!HoldsExpected(held.Get(), key, value, m_expectedState) ||
-            !ReadStoredValue(held.Get(), name, type, stored))
+        if (!HoldsExpected(held, key, value, m_expectedState) ||
+            !ReadStoredValue(held, name, type, stored))
             return 0;
         m_nValueType = type ? int(type) : valueType;
         // A value its record does not give back exactly (a number, bytes, a
@@ -232,15 +234,15 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         wormrecords::RemovalSteps steps;
         steps.backup = [&](CRecoverRecord& record) {
             return !needsValueFile ||
-                   CBackupFiles::BackupHeldRegistryValue(held.Get(), subKey, name, record.backupFile,
+                   CBackupFiles::BackupHeldRegistryValue(held, subKey, name, record.backupFile,
                                                          record.backupHash) != 0;
         };
         steps.dropBackup = [](const CRecoverRecord& record) {
             if (record.backupFile != L"-")
                 DeleteFileW(record.backupFile);
         };
-        steps.remove = [&](const CRecoverRecord&) { return RegDeleteValueW(held.Get(), name) == ERROR_SUCCESS; };
-        return wormrecords::RemoveRecorded(*this, {key, name, data, GetTypeID(), m_nValueType, L"-"}, steps);
+        steps.remove = [&](const CRecoverRecord&) { return RegDeleteValueW(held, name) == ERROR_SUCCESS; };
+        return wormrecords::RemoveRecorded(*this, lock, {key, name, data, GetTypeID(), m_nValueType, L"-"}, steps);
     });
 }
 

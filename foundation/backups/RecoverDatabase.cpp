@@ -11,6 +11,7 @@
 #include "foundation/logs/Log.h"
 #include "foundation/registry/Registry.h"
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -296,14 +297,16 @@ CString CRecoverDatabase::Serialise(const std::vector<CRecoverRecord>& records, 
 }
 
 BYTE CRecoverDatabase::Append(LPCWSTR where, const CString& file, const CRecoverRecord& record,
-                               LPCWSTR separator, AppendReceipt* receipt)
+                               LPCWSTR separator, AppendReceipt* receipt, const CRecoverDatabaseLock* held)
 {
     return EngineGuarded({where, record.key + L"\\" + record.value, L" #@# ", record.data},
                          BYTE(0), [&]() -> BYTE {
                              if (!IsWritable(record))
                                  return 0;
-                             CRecoverDatabaseLock lock(MutexName());
-                             if (!lock.Held())
+                             std::optional<CRecoverDatabaseLock> own;
+                             if (!held)
+                                 held = &own.emplace(MutexName());
+                             if (!held->Held())
                                  return 0;
                              if (receipt)
                                  receipt->record = record;
@@ -315,20 +318,37 @@ BYTE CRecoverDatabase::Append(LPCWSTR where, const CString& file, const CRecover
 
 BYTE CRecoverDatabase::AppendToRecoverDB(const CRecoverRecord& record, AppendReceipt* receipt)
 {
-    return Append(L"CWorm::WriteToRemoveDB: ", NewDatabasePath(), record, L"\n", receipt);
+    return Append(L"CWorm::WriteToRemoveDB: ", NewDatabasePath(), record, L"\n", receipt, nullptr);
 }
 
 BYTE CRecoverDatabase::AppendToIndexFile(const CString& indexFile, const CRecoverRecord& record,
                                           AppendReceipt* receipt)
 {
-    return Append(L"CWorm::_WriteToBackupDB: ", indexFile, record, L"\r\n", receipt);
+    return Append(L"CWorm::_WriteToBackupDB: ", indexFile, record, L"\r\n", receipt, nullptr);
+}
+
+BYTE CRecoverDatabase::AppendToRecoverDB(const CRecoverDatabaseLock& held, const CRecoverRecord& record,
+                                          AppendReceipt* receipt)
+{
+    return Append(L"CWorm::WriteToRemoveDB: ", NewDatabasePath(), record, L"\n", receipt, &held);
+}
+
+BYTE CRecoverDatabase::AppendToIndexFile(const CRecoverDatabaseLock& held, const CString& indexFile,
+                                          const CRecoverRecord& record, AppendReceipt* receipt)
+{
+    return Append(L"CWorm::_WriteToBackupDB: ", indexFile, record, L"\r\n", receipt, &held);
 }
 
 BYTE CRecoverDatabase::TakeBack(const AppendReceipt& receipt)
 {
+    CRecoverDatabaseLock lock(MutexName());
+    return TakeBack(lock, receipt);
+}
+
+BYTE CRecoverDatabase::TakeBack(const CRecoverDatabaseLock& held, const AppendReceipt& receipt)
+{
     return EngineGuarded({L"CWorm::TakeBackRecord: ", receipt.file}, BYTE(0), [&]() -> BYTE {
-        CRecoverDatabaseLock lock(MutexName());
-        if (!lock.Held() || receipt.file.IsEmpty())
+        if (!held.Held() || receipt.file.IsEmpty())
             return 0;
         {
             KernelHandle file(CRecoverFile::OpenWithRetry(receipt.file, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));

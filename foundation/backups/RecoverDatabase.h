@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CRecoverDatabaseLock;
 class CRegistry;
 
 struct CRecoverRecord {
@@ -80,10 +81,18 @@ public:
     static BYTE AppendToRecoverDB(const CRecoverRecord& record, AppendReceipt* receipt = nullptr);
     static BYTE AppendToIndexFile(const CString& indexFile, const CRecoverRecord& record,
                                   AppendReceipt* receipt = nullptr);
+    // The same by a writer that holds the lock already (a removal holds it
+    // from its checks to its last step): not taken again. False when held
+    // does not hold it.
+    static BYTE AppendToRecoverDB(const CRecoverDatabaseLock& held, const CRecoverRecord& record,
+                                  AppendReceipt* receipt = nullptr);
+    static BYTE AppendToIndexFile(const CRecoverDatabaseLock& held, const CString& indexFile,
+                                  const CRecoverRecord& record, AppendReceipt* receipt = nullptr);
     // Takes an appended record out again: the file is cut back to its length
     // before the append when nothing came after it, otherwise the last record
-    // equal to it is dropped.
+    // equal to it is dropped. With held, under the lock held already.
     static BYTE TakeBack(const AppendReceipt& receipt);
+    static BYTE TakeBack(const CRecoverDatabaseLock& held, const AppendReceipt& receipt);
     // The files this process set aside as damaged, in order (none without the lock).
     static std::vector<CString> SetAsideThisRun();
 
@@ -132,6 +141,7 @@ public:
     static int ParseNumber(const CString& line);
 
 private:
+    // Under held, or under the lock taken for the append when it is null.
     static BYTE Append(LPCWSTR where, const CString& file, const CRecoverRecord& record, LPCWSTR separator,
-                       AppendReceipt* receipt);
+                       AppendReceipt* receipt, const CRecoverDatabaseLock* held);
 };

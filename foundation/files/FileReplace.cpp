@@ -4,7 +4,7 @@
 
 namespace {
 
-bool WriteAllAndFlush(HANDLE file, const void* bytes, size_t size)
+bool WriteAll(HANDLE file, const void* bytes, size_t size)
 {
     const BYTE* next = static_cast<const BYTE*>(bytes);
     while (size > 0) {
@@ -14,35 +14,54 @@ bool WriteAllAndFlush(HANDLE file, const void* bytes, size_t size)
         next += chunk;
         size -= chunk;
     }
-    return FlushFileBuffers(file) != FALSE;
+    return true;
 }
 
 } // namespace
 
-bool ReplaceFileContents(const CString& path, const void* bytes, size_t size)
+FileRewrite::FileRewrite(const CString& path) : m_path(path), m_fresh(path + L".new")
 {
     // Windows refuses to replace a read-only file (ERROR_ACCESS_DENIED); Wine
     // replaces it. Refused here alike, before anything is written.
     DWORD attributes = GetFileAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         SetLastError(ERROR_ACCESS_DENIED);
-        return false;
+        return;
     }
-    CString fresh = path + L".new";
-    bool written;
-    {
-        KernelHandle file(CreateFileW(fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
-        written = file && WriteAllAndFlush(file.Get(), bytes, size);
-    }
-    if (written)
-        seam::StopPoint(L"replace");
-    if (written && MoveFileExW(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+    m_file.Reset(CreateFileW(m_fresh, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
+}
+
+FileRewrite::~FileRewrite()
+{
+    if (m_committed || !m_file)
+        return;
     DWORD error = GetLastError();
-    DeleteFileW(fresh);
+    m_file.Reset();
+    DeleteFileW(m_fresh);
+    SetLastError(error);
+}
+
+bool FileRewrite::Commit()
+{
+    if (!m_file || FlushFileBuffers(m_file.Get()) == FALSE)
+        return false;
+    m_file.Reset();
+    seam::StopPoint(L"replace");
+    if (MoveFileExW(m_fresh, m_path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        m_committed = true;
+        return true;
+    }
+    DWORD error = GetLastError();
+    DeleteFileW(m_fresh);
     SetLastError(error);
     return false;
+}
+
+bool ReplaceFileContents(const CString& path, const void* bytes, size_t size)
+{
+    FileRewrite rewrite(path);
+    return rewrite.Handle() && WriteAll(rewrite.Handle(), bytes, size) && rewrite.Commit();
 }
 
 bool ReadFileContents(const CString& path, std::string& bytes)

@@ -6,8 +6,29 @@
 // read-only file is never replaced.
 #pragma once
 #include "classlib/String.h"
+#include "foundation/handles/KernelHandle.h"
 #include <cstddef>
 #include <string>
+
+// Such a rewrite written piece by piece, for contents too large to hold: the
+// writer writes (and may seek) through Handle(), then Commit flushes the new
+// file and puts it in place. Without Commit the new file is removed when the
+// object goes, and the old one is as it was.
+class FileRewrite {
+public:
+    explicit FileRewrite(const CString& path);
+    ~FileRewrite();
+    FileRewrite(const FileRewrite&) = delete;
+    FileRewrite& operator=(const FileRewrite&) = delete;
+    // Null when the new file could not be made (or the old one is read-only).
+    HANDLE Handle() const { return m_file.Get(); }
+    bool Commit();
+
+private:
+    CString m_path, m_fresh;
+    KernelHandle m_file;
+    bool m_committed = false;
+};
 
 // True when path now holds exactly these bytes. The error of the failing
 // step is left for GetLastError.

@@ -111,18 +111,17 @@ bool CBufferToStructure::Load(const wchar_t* name, bool checkVersion)
 
 bool CBufferToStructure::Save(const wchar_t* name, bool scramble)
 {
-    TreeBodyWriter writer;
-    const size_t place = writer.BeginList();
-    uint32_t count = 0;
-    ForEachInOrder(m_root, [&](TreeNode* node) {
-        writer.Append(reinterpret_cast<const void*>(node->key), m_keySize);
-        writer.Append(node->data, m_dataSize);
-        ++count;
-    });
-    writer.EndList(place, count);
     char version[24];
     VersionText(version);
-    return SaveTreeFile(name, version, writer, count, scramble);
+    return SaveTreeFile(name, version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
+        const uint64_t place = writer.BeginList();
+        ForEachInOrder(m_root, [&](TreeNode* node) {
+            writer.Append(reinterpret_cast<const void*>(node->key), m_keySize);
+            writer.Append(node->data, m_dataSize);
+            ++count;
+        });
+        writer.EndList(place, static_cast<uint32_t>(count));
+    });
 }
 
 } // namespace suite

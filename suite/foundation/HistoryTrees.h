@@ -7,6 +7,7 @@
 #include "suite/foundation/U2Info.h"
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 namespace suite {
 
@@ -30,6 +31,12 @@ struct NumberKey {
         key = number;
         return true;
     }
+    // A parsed key kept past the reader's window.
+    struct Held {
+        explicit Held(uint64_t key) : value(key) {}
+        uint64_t Key() const { return value; }
+        uint64_t value;
+    };
 };
 
 struct TimeKey {
@@ -58,6 +65,11 @@ struct TimeKey {
     }
     // A key of a time value on the heap, for the tree to own.
     static uint64_t Make(uint64_t value) { return Copy(reinterpret_cast<uint64_t>(&value)); }
+    struct Held {
+        explicit Held(uint64_t key) : value(Value(key)) {}
+        uint64_t Key() const { return reinterpret_cast<uint64_t>(&value); }
+        uint64_t value;
+    };
 };
 
 struct TextKey {
@@ -85,6 +97,11 @@ struct TextKey {
         return true;
     }
     static uint64_t Make(const wchar_t* text) { return reinterpret_cast<uint64_t>(DuplicateString(text)); }
+    struct Held {
+        explicit Held(uint64_t key) : text(Text(key)) {}
+        uint64_t Key() const { return reinterpret_cast<uint64_t>(text.c_str()); }
+        std::wstring text;
+    };
 };
 
 // One nested level: keys of Key, each entry's data the root of an Inner tree.
@@ -192,10 +209,23 @@ public:
 
     bool Save(const wchar_t* name, bool scramble) override
     {
-        TreeBodyWriter writer;
-        uint64_t count = 0;
-        WriteList(writer, m_root, count);
-        return SaveTreeFile(name, kFoundItemTreeVersion, writer, count, scramble);
+        return SaveTreeFile(name, kFoundItemTreeVersion, scramble,
+                            [&](TreeBodyWriter& writer, uint64_t& count) { WriteList(writer, m_root, count); });
+    }
+
+    // Merges this tree into the file as AppendTree into its loaded tree and a
+    // Save would, without loading it: the file's entries pass through one at a
+    // time. A missing or damaged file (moved aside) gets this tree alone; one
+    // that cannot be read is left as it is (Unreadable). saved, when given,
+    // tells whether the new file was written.
+    TreeLoad MergeIntoFile(const wchar_t* name, bool checkVersion, bool scramble, bool* saved = nullptr)
+    {
+        return MergeIntoTreeFile(
+            name, {kFoundItemTreeVersion, checkVersion, true}, scramble,
+            [&](TreeBodyReader* old, TreeBodyWriter& writer, uint64_t& count, uint64_t& read) {
+                return MergeList(old, writer, m_root, count, read);
+            },
+            saved);
     }
 
     // The nested tree of a key as a view (empty when the key is missing).
@@ -219,9 +249,34 @@ public:
         });
     }
 
+    // The list at reader (none: an empty one) written with the entries of the
+    // tree at root merged in: an entry whose key the reader's list holds
+    // merges one level down. read counts the reader's entries, all levels.
+    static bool MergeList(TreeBodyReader* reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count,
+                          uint64_t& read)
+    {
+        return MergeNodeList(
+            reader, writer, root, count, Key::Compare,
+            [&](auto place) {
+                uint64_t parsed = 0;
+                if (!Key::Parse(*reader, parsed))
+                    return false;
+                const typename Key::Held key(parsed);
+                ++read;
+                TreeNode* same = place(key.Key());
+                Key::Write(writer, key.Key());
+                return Inner::MergeList(reader, writer, same ? static_cast<TreeNode*>(same->data) : nullptr, count,
+                                        read);
+            },
+            [&](TreeNode* node) {
+                Key::Write(writer, node->key);
+                Inner::WriteList(writer, static_cast<TreeNode*>(node->data), count);
+            });
+    }
+
     static void WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count)
     {
-        const size_t place = writer.BeginList();
+        const uint64_t place = writer.BeginList();
         uint32_t entries = 0;
         ForEachInOrder(root, [&](TreeNode* node) {
             Key::Write(writer, node->key);

@@ -1,8 +1,10 @@
 #include "suite/foundation/TreeFile.h"
 #include "suite/foundation/SuiteLog.h"
 #include "foundation/files/FileReplace.h"
+#include "foundation/StopPoint.h"
 #include "foundation/handles/KernelHandle.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -65,12 +67,14 @@ uint64_t GetNameCrc64(const wchar_t* path)
     return ~crc;
 }
 
-bool ScrambleBuffer(uint8_t* buffer, size_t length)
+bool ScrambleBuffer(uint8_t* buffer, size_t length, uint64_t bodyOffset)
 {
     if (!buffer)
         return false;
-    for (size_t i = 0; i < length; ++i)
-        buffer[i] ^= static_cast<uint8_t>(KeystreamWord(i / 8) >> (8 * (i % 8)));
+    for (size_t i = 0; i < length; ++i) {
+        const uint64_t at = bodyOffset + i;
+        buffer[i] ^= static_cast<uint8_t>(KeystreamWord(at / 8) >> (8 * (at % 8)));
+    }
     return true;
 }
 
@@ -97,53 +101,6 @@ bool ResolveTreeFilePath(const wchar_t* name, std::wstring& path)
     return true;
 }
 
-bool TreeBodyReader::Read(void* out, size_t size)
-{
-    uint8_t* where;
-    if (!Take(size, where))
-        return false;
-    std::memcpy(out, where, size);
-    return true;
-}
-
-bool TreeBodyReader::Take(size_t size, uint8_t*& where)
-{
-    if (size > m_size - m_pos)
-        return false;
-    where = m_body + m_pos;
-    m_pos += size;
-    return true;
-}
-
-bool TreeBodyReader::TakeText(wchar_t*& where)
-{
-    for (size_t end = m_pos; m_size - end >= 2; end += 2) {
-        if (m_body[end] == 0 && m_body[end + 1] == 0) {
-            where = reinterpret_cast<wchar_t*>(m_body + m_pos);
-            m_pos = end + 2;
-            return true;
-        }
-    }
-    return false;
-}
-
-void TreeBodyWriter::AppendText(const wchar_t* text)
-{
-    Append(text, (std::wcslen(text) + 1) * sizeof(wchar_t));
-}
-
-size_t TreeBodyWriter::BeginList()
-{
-    const size_t place = m_bytes.size();
-    m_bytes.append(4, '\0');
-    return place;
-}
-
-void TreeBodyWriter::EndList(size_t place, uint32_t count)
-{
-    std::memcpy(&m_bytes[place], &count, 4);
-}
-
 namespace {
 
 bool ReadExactly(HANDLE file, void* buffer, uint64_t size)
@@ -162,6 +119,222 @@ bool ReadExactly(HANDLE file, void* buffer, uint64_t size)
 
 } // namespace
 
+bool TreeBodyReader::Read(void* out, size_t size)
+{
+    uint8_t* where;
+    if (!Take(size, where))
+        return false;
+    std::memcpy(out, where, size);
+    return true;
+}
+
+bool TreeBodyReader::Take(size_t size, uint8_t*& where)
+{
+    if (size > m_size - m_pos || !Fill(m_pos + size))
+        return false;
+    where = Address(FileOffset());
+    m_pos += size;
+    return true;
+}
+
+bool TreeBodyReader::TakeText(wchar_t*& where)
+{
+    const uint64_t start = FileOffset();
+    for (uint64_t end = m_pos; m_size - end >= 2; end += 2) {
+        if (!Fill(end + 2))
+            return false;
+        const uint8_t* unit = Address(48 + end);
+        if (unit[0] == 0 && unit[1] == 0) {
+            m_pos = end + 2;
+            where = reinterpret_cast<wchar_t*>(Address(start));
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t* TreeBodyReader::Address(uint64_t fileOffset)
+{
+    const uint64_t at = fileOffset - 48;
+    return m_file ? m_window.data() + (at - m_windowStart) : m_body + at;
+}
+
+void TreeBodyReader::Release()
+{
+    m_keepFrom = m_pos;
+}
+
+bool TreeBodyReader::Fill(uint64_t end)
+{
+    constexpr uint64_t kChunk = 1 << 20;
+    if (!m_file || end <= m_windowStart + m_window.size())
+        return true;
+    // What was let go of leaves the window only now, so addresses of the
+    // entry being read move (the reader takes them again) but never go.
+    m_window.erase(m_window.begin(), m_window.begin() + static_cast<ptrdiff_t>(m_keepFrom - m_windowStart));
+    m_windowStart = m_keepFrom;
+    const uint64_t have = m_windowStart + m_window.size();
+    const uint64_t wanted = std::min<uint64_t>(std::max(end - have, kChunk), m_size - have);
+    const size_t old = m_window.size();
+    m_window.resize(old + static_cast<size_t>(wanted));
+    if (!ReadExactly(static_cast<HANDLE>(m_file), m_window.data() + old, wanted)) {
+        m_window.resize(old);
+        m_readFailed = true;
+        return false;
+    }
+    if (m_scrambled)
+        ScrambleBuffer(m_window.data() + old, static_cast<size_t>(wanted), have);
+    return true;
+}
+
+void TreeBodyWriter::AppendText(const wchar_t* text)
+{
+    Append(text, (std::wcslen(text) + 1) * sizeof(wchar_t));
+}
+
+namespace {
+constexpr size_t kWriteBuffer = 1 << 20;
+}
+
+TreeBodyWriter::TreeBodyWriter(void* file, bool scramble) : m_file(file), m_scramble(scramble)
+{
+    m_buffer.reserve(kWriteBuffer);
+    m_buffer.resize(sizeof(BalBSTFileHeader));  // the header's room, written last
+}
+
+void TreeBodyWriter::Append(const void* bytes, size_t size)
+{
+    auto next = static_cast<const uint8_t*>(bytes);
+    while (size) {
+        if (m_buffer.size() == kWriteBuffer && !Flush())
+            return;
+        const size_t part = std::min(size, kWriteBuffer - m_buffer.size());
+        m_buffer.insert(m_buffer.end(), next, next + part);
+        next += part;
+        size -= part;
+    }
+}
+
+uint64_t TreeBodyWriter::BeginList()
+{
+    const uint64_t place = FileOffset();
+    const uint32_t placeholder = 0;
+    Append(&placeholder, 4);
+    return place;
+}
+
+void TreeBodyWriter::EndList(uint64_t place, uint32_t count)
+{
+    uint8_t bytes[4];
+    std::memcpy(bytes, &count, 4);
+    // The count's bytes may lie partly written out and partly in the buffer.
+    const size_t out = place < m_bufferStart ? static_cast<size_t>(std::min<uint64_t>(4, m_bufferStart - place)) : 0;
+    for (size_t i = out; i < 4; ++i)
+        m_buffer[static_cast<size_t>(place + i - m_bufferStart)] = bytes[i];
+    if (!out)
+        return;
+    if (m_scramble)
+        ScrambleBuffer(bytes, out, place - 48);
+    WriteAt(place, bytes, out);
+}
+
+bool TreeBodyWriter::Flush()
+{
+    if (m_failed)
+        return false;
+    const uint64_t bodyStart = std::max<uint64_t>(m_bufferStart, 48);
+    const size_t skip = static_cast<size_t>(bodyStart - m_bufferStart);
+    if (m_scramble && m_buffer.size() > skip)
+        ScrambleBuffer(m_buffer.data() + skip, m_buffer.size() - skip, bodyStart - 48);
+    DWORD written = 0;
+    if (!WriteFile(m_file, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &written, nullptr) ||
+        written != m_buffer.size()) {
+        m_failed = true;
+        return false;
+    }
+    m_bufferStart += m_buffer.size();
+    m_buffer.clear();
+    seam::StopPoint(L"tree");
+    return true;
+}
+
+bool TreeBodyWriter::WriteAt(uint64_t offset, const void* bytes, size_t size)
+{
+    LARGE_INTEGER at{}, back{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    back.QuadPart = static_cast<LONGLONG>(m_bufferStart);
+    DWORD written = 0;
+    const bool wrote = SetFilePointerEx(m_file, at, nullptr, FILE_BEGIN) &&
+                       WriteFile(m_file, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size;
+    if (!SetFilePointerEx(m_file, back, nullptr, FILE_BEGIN) || !wrote)
+        m_failed = true;
+    return !m_failed;
+}
+
+bool TreeBodyWriter::Finish(const char* version, const wchar_t* name, uint64_t nodeCount)
+{
+    if (!Flush())
+        return false;
+    BalBSTFileHeader header{};
+    std::memcpy(header.version, version, 24);
+    header.fileSize = m_bufferStart;
+    header.nameChecksum = GetNameCrc64(name);
+    header.nodeCount = nodeCount;
+    return WriteAt(0, &header, sizeof header);
+}
+
+
+namespace {
+
+// An open tree file whose header passed the checks.
+struct OpenTreeFile {
+    KernelHandle file;
+    BalBSTFileHeader header{};
+    uint64_t bodySize = 0;
+};
+
+// Opens path for reading (others may read) and checks its header: Loaded when
+// it passed, Refused when the file is not one of these trees, Missing or
+// Unreadable (logged) when it could not be opened.
+TreeLoad OpenAndCheck(const std::wstring& path, const TreeFileChecks& checks, OpenTreeFile& open)
+{
+    open.file.Reset(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!open.file) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return TreeLoad::Missing;
+        AddLogEntry(L"Error in loading: %s.File in use, kept", path.c_str());
+        return TreeLoad::Unreadable;
+    }
+    LARGE_INTEGER size{};
+    const bool sized = GetFileSizeEx(open.file.Get(), &size) != FALSE;
+    const uint64_t fileSize = static_cast<uint64_t>(size.QuadPart);
+    open.bodySize = fileSize > 48 ? fileSize - 48 : 0;
+    const BalBSTFileHeader& header = open.header;
+    if (sized && fileSize >= 48 && ReadExactly(open.file.Get(), &open.header, 48) &&
+        (!checks.checkVersion || std::memcmp(header.version, checks.version, 24) == 0) &&
+        (!checks.checkSizeAndName ||
+         (header.fileSize == fileSize && header.nameChecksum == GetNameCrc64(path.c_str()))) &&
+        // Every entry takes at least one byte of the body.
+        header.nodeCount <= open.bodySize)
+        return TreeLoad::Loaded;
+    return TreeLoad::Refused;
+}
+
+// A file a load refused: moved aside when it can be, and logged.
+TreeLoad SetAside(const std::wstring& path)
+{
+    const std::wstring aside = path + kRefusedLoadSuffix;
+    if (MoveFileExW(path.c_str(), aside.c_str(), 0))
+        AddLogEntry(L"Error in loading: %s.File Renamed", path.c_str());
+    else
+        AddLogEntry(L"Error in loading: %s.File kept", path.c_str());
+    return TreeLoad::Refused;
+}
+
+} // namespace
+
 TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
                       uint8_t*& block, size_t& blockLength, TreeNode*& root)
 {
@@ -173,66 +346,41 @@ TreeLoad LoadTreeFile(const wchar_t* name, const TreeFileChecks& checks, const T
         return TreeLoad::Missing;
     bool refused = true;
     {
-        KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-                return TreeLoad::Missing;
-            AddLogEntry(L"Error in loading: %s.File in use, kept", path.c_str());
-            return TreeLoad::Unreadable;
-        }
-        BalBSTFileHeader header{};
-        LARGE_INTEGER size{};
-        const bool sized = GetFileSizeEx(file.Get(), &size) != FALSE;
-        const uint64_t fileSize = static_cast<uint64_t>(size.QuadPart);
-        const uint64_t bodySize = fileSize > 48 ? fileSize - 48 : 0;
-        if (sized && fileSize >= 48 && ReadExactly(file.Get(), &header, 48) &&
-            (!checks.checkVersion || std::memcmp(header.version, checks.version, 24) == 0) &&
-            (!checks.checkSizeAndName ||
-             (header.fileSize == fileSize && header.nameChecksum == GetNameCrc64(path.c_str())))) {
-            if (header.nodeCount == 0) {
+        OpenTreeFile open;
+        const TreeLoad opened = OpenAndCheck(path, checks, open);
+        if (opened == TreeLoad::Missing || opened == TreeLoad::Unreadable)
+            return opened;
+        const uint64_t bodySize = open.bodySize, nodeCount = open.header.nodeCount;
+        if (opened == TreeLoad::Loaded && nodeCount == 0) {
+            refused = false;
+        } else if (opened == TreeLoad::Loaded && bodySize < 0x7FFF0000ull) {
+            const size_t nodeArea = (static_cast<size_t>(bodySize) + 7) & ~size_t(7);
+            const size_t length = nodeArea + 32 * static_cast<size_t>(nodeCount);
+            auto memory = static_cast<uint8_t*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+            if (!memory) {
+                AddLogEntry(L"Error in loading: %s.No memory for it, kept", path.c_str());
+                return TreeLoad::Unreadable;
+            }
+            if (!ReadExactly(open.file.Get(), memory, bodySize)) {
+                VirtualFree(memory, 0, MEM_RELEASE);
+                AddLogEntry(L"Error in loading: %s.Read failed, kept", path.c_str());
+                return TreeLoad::Unreadable;
+            }
+            ScrambleBuffer(memory, static_cast<size_t>(bodySize));
+            TreeBodyReader reader(memory, static_cast<size_t>(bodySize));
+            TreeNodeArea nodes(reinterpret_cast<TreeNode*>(memory + nodeArea), nodeCount);
+            TreeNode* first = nullptr;
+            if (parse(reader, nodes, first) && reader.AtEnd() && nodes.AllUsed()) {
+                block = memory;
+                blockLength = length;
+                root = first;
                 refused = false;
-            } else if (bodySize > 0 && bodySize < 0x7FFF0000ull && header.nodeCount <= bodySize) {
-                // Every entry takes at least one byte of the body, so the node
-                // count is bounded by it before the node area is sized.
-                const size_t nodeArea = (static_cast<size_t>(bodySize) + 7) & ~size_t(7);
-                const size_t length = nodeArea + 32 * static_cast<size_t>(header.nodeCount);
-                auto memory = static_cast<uint8_t*>(VirtualAlloc(nullptr, length, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-                if (!memory) {
-                    AddLogEntry(L"Error in loading: %s.No memory for it, kept", path.c_str());
-                    return TreeLoad::Unreadable;
-                }
-                if (!ReadExactly(file.Get(), memory, bodySize)) {
-                    VirtualFree(memory, 0, MEM_RELEASE);
-                    AddLogEntry(L"Error in loading: %s.Read failed, kept", path.c_str());
-                    return TreeLoad::Unreadable;
-                }
-                {
-                    ScrambleBuffer(memory, static_cast<size_t>(bodySize));
-                    TreeBodyReader reader(memory, static_cast<size_t>(bodySize));
-                    TreeNodeArea nodes(reinterpret_cast<TreeNode*>(memory + nodeArea), header.nodeCount);
-                    TreeNode* first = nullptr;
-                    if (parse(reader, nodes, first) && reader.AtEnd() && nodes.AllUsed()) {
-                        block = memory;
-                        blockLength = length;
-                        root = first;
-                        refused = false;
-                    }
-                }
-                if (refused && memory)
-                    VirtualFree(memory, 0, MEM_RELEASE);
+            } else {
+                VirtualFree(memory, 0, MEM_RELEASE);
             }
         }
     }
-    if (!refused)
-        return TreeLoad::Loaded;
-    const std::wstring aside = path + kRefusedLoadSuffix;
-    if (MoveFileExW(path.c_str(), aside.c_str(), 0))
-        AddLogEntry(L"Error in loading: %s.File Renamed", path.c_str());
-    else
-        AddLogEntry(L"Error in loading: %s.File kept", path.c_str());
-    return TreeLoad::Refused;
+    return refused ? SetAside(path) : TreeLoad::Loaded;
 }
 
 bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& checks, const TreeBodyParser& parse,
@@ -252,22 +400,77 @@ bool LoadIntoTree(CBalBSTOpt& tree, const wchar_t* name, const TreeFileChecks& c
     return true;
 }
 
-bool SaveTreeFile(const wchar_t* name, const char* version, TreeBodyWriter& body, uint64_t nodeCount,
-                  bool scramble)
+namespace {
+
+// Writes a whole tree file into a rewrite of name; false when write gave up
+// (nothing is kept) or when it could not be written (logged).
+bool WriteTreeFile(const wchar_t* name, const char* version, bool scramble,
+                   const std::function<bool(TreeBodyWriter&, uint64_t&)>& write)
 {
-    std::string& bytes = body.Bytes();
-    if (scramble)
-        ScrambleBuffer(reinterpret_cast<uint8_t*>(&bytes[48]), bytes.size() - 48);
-    BalBSTFileHeader header{};
-    std::memcpy(header.version, version, 24);
-    header.fileSize = bytes.size();
-    header.nameChecksum = GetNameCrc64(name);
-    header.nodeCount = nodeCount;
-    std::memcpy(&bytes[0], &header, 48);
-    if (ReplaceFileContents(CString(name), bytes.data(), bytes.size()))
-        return true;
+    FileRewrite rewrite{CString(name)};
+    if (rewrite.Handle()) {
+        TreeBodyWriter writer(rewrite.Handle(), scramble);
+        uint64_t count = 0;
+        if (!write(writer, count))
+            return false;
+        if (writer.Finish(version, name, count) && rewrite.Commit())
+            return true;
+    }
     AddLogEntry(L"Error saving file: %s.File deleted.", name);
     return false;
+}
+
+} // namespace
+
+bool SaveTreeFile(const wchar_t* name, const char* version, bool scramble, const TreeBodyWrite& write)
+{
+    return WriteTreeFile(name, version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
+        write(writer, count);
+        return true;
+    });
+}
+
+TreeLoad MergeIntoTreeFile(const wchar_t* name, const TreeFileChecks& checks, bool scramble,
+                           const TreeBodyMerge& merge, bool* saved)
+{
+    bool written = false, mergedWithOld = false;
+    std::wstring path;
+    TreeLoad outcome = TreeLoad::Missing;
+    if (ResolveTreeFilePath(name, path)) {
+        OpenTreeFile open;
+        outcome = OpenAndCheck(path, checks, open);
+        if (outcome == TreeLoad::Loaded && open.header.nodeCount) {
+            written = WriteTreeFile(name, checks.version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
+                TreeBodyReader reader(open.file.Get(), open.bodySize, true);
+                uint64_t read = 0;
+                const bool merged = merge(&reader, writer, count, read);
+                if (reader.ReadFailed()) {
+                    AddLogEntry(L"Error in loading: %s.Read failed, kept", path.c_str());
+                    outcome = TreeLoad::Unreadable;
+                } else if (!merged || !reader.AtEnd() || read != open.header.nodeCount) {
+                    outcome = TreeLoad::Refused;
+                }
+                // The old file goes before the new one can take its place.
+                open.file.Reset();
+                return outcome == TreeLoad::Loaded;
+            });
+            mergedWithOld = outcome == TreeLoad::Loaded;
+        }
+        open.file.Reset();
+        if (outcome == TreeLoad::Refused)
+            SetAside(path);
+    }
+    // No history to keep (none, an empty one, or one set aside): the entries
+    // alone.
+    if (outcome != TreeLoad::Unreadable && !mergedWithOld) {
+        written = WriteTreeFile(name, checks.version, scramble, [&](TreeBodyWriter& writer, uint64_t& count) {
+            uint64_t none = 0;
+            return merge(nullptr, writer, count, none);
+        });
+    }
+    if (saved)
+        *saved = written;
+    return outcome;
 }
 
 } // namespace suite

@@ -59,6 +59,15 @@ public:
     // The body of one list, for this class and the trees that nest it.
     static bool ParseList(TreeBodyReader& reader, TreeNodeArea& nodes, TreeNode*& root);
     static void WriteList(TreeBodyWriter& writer, TreeNode* root, uint64_t& count);
+    // The list at reader (none: an empty one) written with the items of the
+    // tree at root merged in at their places; where both hold a key, the
+    // reader's item is kept. read counts the reader's entries.
+    static bool MergeList(TreeBodyReader* reader, TreeBodyWriter& writer, TreeNode* root, uint64_t& count,
+                          uint64_t& read);
+    // One stored item: the record (null: all zero) under key. A parsed
+    // record's addresses point into the reader.
+    static void WriteItem(TreeBodyWriter& writer, uint32_t key, const FoundItemRecord* record);
+    static bool ParseItem(TreeBodyReader& reader, uint32_t& key, FoundItemRecord*& record);
 };
 
 } // namespace suite

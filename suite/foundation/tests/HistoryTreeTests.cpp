@@ -6,17 +6,7 @@ using testsupport::ScratchFolder;
 
 namespace {
 
-// One run: the empty text, one day, one second, the given items.
-void FillRun(suite::CSUUU2Info& run, uint64_t day, uint32_t second, const std::vector<treetest::Item>& items)
-{
-    suite::CU2Info found(false);
-    treetest::Fill(found, items);
-    suite::CUU2Info numbers(false);
-    numbers.AddNode(second, found.Detach());
-    suite::CUUU2Info times(false);
-    times.AddNode(suite::TimeKey::Make(day), numbers.Detach());
-    run.AddNode(suite::TextKey::Make(L""), times.Detach());
-}
+using treetest::FillRun;
 
 TEST(HistoryTrees, EveryLevelRoundTripsThroughAFile)
 {

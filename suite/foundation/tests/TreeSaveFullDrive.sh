@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A history tree saved on a full drive (a small tmpfs as drive V:): the save
-# fails, the old file keeps its bytes and still loads, and no new file is left
-# beside it; with room again the larger history is saved and loads.
+# A history tree saved, and a run merged into it, on a full drive (a small
+# tmpfs as drive V:): the save and the merge fail, the old file keeps its
+# bytes and still loads, and no new file is left beside it; with room again
+# a run merges into the old file, and the larger history is saved and loads.
 source "$(dirname "$0")/../../../scripts/testlib.sh"
 own_prefix suite-tree-full-drive
 
@@ -28,8 +29,14 @@ check "a save on the full drive fails (exit $status)" [ "$status" = 1 ]
 check "the old file keeps its bytes" cmp -s "$WINEPREFIX/before.DB" "$volume/Suite/Data/PrivacyGuard.DB"
 check "no new file is left beside it" [ ! -e "$volume/Suite/Data/PrivacyGuard.DB.new" ]
 check "the old file still loads" [ "$(probe load "$db")" = "ITEMS 100" ]
+probe merge "$db" 20000 >/dev/null
+check "a merge on the full drive leaves the old file's bytes" cmp -s "$WINEPREFIX/before.DB" "$volume/Suite/Data/PrivacyGuard.DB"
+check "and no new file beside it" [ ! -e "$volume/Suite/Data/PrivacyGuard.DB.new" ]
+check "and the old file still loads" [ "$(probe load "$db")" = "ITEMS 100" ]
 
 rm -f "$volume/filler" "$volume/filler-tail"
+probe merge "$db" 300 >/dev/null
+check "with room again a run merges into the old file" [ "$(probe load "$db")" = "ITEMS 400" ]
 probe save "$db" 20000 >/dev/null
-check "with room again the larger history is saved" [ "$(probe load "$db")" = "ITEMS 20000" ]
+check "and the larger history is saved" [ "$(probe load "$db")" = "ITEMS 20000" ]
 finish

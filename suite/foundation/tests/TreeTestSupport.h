@@ -45,6 +45,19 @@ inline void Fill(suite::CU2Info& tree, const std::vector<Item>& items)
         tree.AddItem(item.key, RecordOf(item));
 }
 
+// One run into a history: a text, one day, one second, the given items.
+inline void FillRun(suite::CSUUU2Info& run, uint64_t day, uint32_t second, const std::vector<Item>& items,
+                    const wchar_t* text = L"")
+{
+    suite::CU2Info found(false);
+    Fill(found, items);
+    suite::CUU2Info numbers(false);
+    numbers.AddNode(second, found.Detach());
+    suite::CUUU2Info times(false);
+    times.AddNode(suite::TimeKey::Make(day), numbers.Detach());
+    run.AddNode(suite::TextKey::Make(text), times.Detach());
+}
+
 // Two texts, two days, two seconds of one day, the sample items in each.
 inline void FillHistory(suite::CSUUU2Info& history)
 {

@@ -10,36 +10,13 @@ bool CPrivacyFoundItems::Add(const std::wstring& detail)
     return m_items.AppendItem(++m_key, record);
 }
 
-uint32_t CPrivacyFoundItems::SecondOfDay(time_t at)
-{
-    tm local{};
-    if (localtime_s(&local, &at) != 0)
-        return 0;
-    return static_cast<uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
-}
+uint32_t CPrivacyFoundItems::SecondOfDay(time_t at) { return suite::SecondOfDay(static_cast<int64_t>(at)); }
 
 bool CPrivacyFoundItems::SaveTo(const std::wstring& path, time_t now)
 {
-    const uint32_t second = SecondOfDay(now);
-    const uint64_t day = static_cast<uint64_t>(now) - second;
-    if (!m_items.Count()) {
-        const FoundItemRecord empty{};
-        m_items.AddItem(kEmptyRunKey, empty);
-    }
-    // The run's entry takes the store's records over; it frees them.
-    CUU2Info seconds(false);
-    seconds.AddNode(second, m_items.Detach());
-    CUUU2Info days(false);
-    days.AddNode(TimeKey::Make(day), seconds.Detach());
-    CSUUU2Info run(false);
-    run.AddNode(TextKey::Make(L""), days.Detach());
-    run.Balance();
-
-    CSUUU2Info history;
-    history.Load(path.c_str(), true);
-    history.AppendTree(run);
-    history.Balance();
-    return history.Save(path.c_str(), true);
+    bool saved = false;
+    AddRunToHistory(m_items, path.c_str(), static_cast<int64_t>(now), &saved);
+    return saved;
 }
 
 } // namespace suite::privacy

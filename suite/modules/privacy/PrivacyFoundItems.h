@@ -6,7 +6,7 @@
 //      -> the second of that day of the save -> the store's records.
 // Used by one thread at a time. No window code here.
 #pragma once
-#include "suite/foundation/HistoryTrees.h"
+#include "suite/foundation/HistoryRun.h"
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -14,8 +14,6 @@
 namespace suite::privacy {
 
 inline constexpr wchar_t kPrivacyHistoryFile[] = L"PrivacyGuard.DB";
-// The key of the empty record a run that recorded nothing leaves.
-inline constexpr uint32_t kEmptyRunKey = 0xFFFFFFFF;
 
 class CPrivacyFoundItems {
 public:
@@ -26,8 +24,9 @@ public:
     bool Add(const std::wstring& detail);
 
     // Merges the store into the history file at path (made when missing; a
-    // damaged one is set aside by the tree classes) as the entry of the time
-    // now, then empties the store; the running key keeps its value.
+    // damaged one is set aside by the tree classes; one that cannot be read
+    // is kept, without the run) as the entry of the time now, then empties
+    // the store; the running key keeps its value. True when it was saved.
     bool SaveTo(const std::wstring& path, time_t now);
     void Clear() { m_items.RemoveAll(); }
 

@@ -75,9 +75,15 @@ BEGIN_MESSAGE_MAP(CRegistryCleaner, CPageDialog)
 END_MESSAGE_MAP()
 
 CRegistryCleaner::CRegistryCleaner()
-    : m_session([](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); })
+    : m_session([](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); },
+                &m_statusLine)
 {
     m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
+    CRegistryEntriesRun::Events events;
+    events.entryHandled = [this](size_t) { m_calls.Post([this] { m_progress.StepIt(); }); };
+    m_entriesRun = std::make_unique<CRegistryEntriesRun>(
+        [](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); },
+        [](const wchar_t* key) { return TheArdentisApp().GetString(key); }, m_runStop, m_statusLine, events);
     m_tree = std::make_unique<CRCLoomwatchTreeCtrl>(&m_resultsFrame);
     m_whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255));
     TheArdentisApp().CreateFonts();
@@ -85,6 +91,8 @@ CRegistryCleaner::CRegistryCleaner()
 
 CRegistryCleaner::~CRegistryCleaner()
 {
+    m_runStop.Request();
+    WaitForRunWorker();
     if (m_hWnd)
         DestroyWindow();
     m_tree.reset();
@@ -293,7 +301,7 @@ void CRegistryCleaner::OnBnClickedBtnScan()
     if (m_checkedCategories.empty()) {
         GetParent()->Invalidate();
         SetStatus(L"");
-        m_totalEntries = 0;
+        m_session.ForgetFound(m_session.FoundCount());
         CMessageBox box;
         box.m_strMessage = Text(L"IDS_SELECT_OPTION_EN").c_str();
         box.DoModal();
@@ -302,11 +310,9 @@ void CRegistryCleaner::OnBnClickedBtnScan()
     EnableNavigation(false);
     ShowOptionsView(false);
     m_tree->DeleteAllItems();
-    m_totalEntries = 0;
-    m_currentCategory = -1;
     // Each scan starts with the stop flag clear: a stop of an earlier scan or
     // run must not end this one.
-    m_stop = false;
+    m_runStop.Clear();
     m_scanning = true;
     ::ResetEvent(m_doneEvent);
     GetParent()->Invalidate();
@@ -369,10 +375,12 @@ LRESULT CRegistryCleaner::OnStopSent(WPARAM, LPARAM)
 void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
 {
     SuiteGuarded({L"CRegistryCleaner::OnScannerRecord"}, [&] {
-        if (m_listed.Take(bytes))
-            return;
         RCPipeRecord record;
         std::memcpy(&record, bytes, sizeof(record));
+        if (record.code == kIgnoreListEntry || record.code == kIgnoreListComplete) {
+            m_entriesRun->TakeRecord(bytes);
+            return;
+        }
         if (record.code == kRegistryScanFinished) {
             OnScanFinished();
             return;
@@ -390,63 +398,35 @@ void CRegistryCleaner::OnScannerRecord(const BYTE* bytes)
         if (record.code == kRegistryEntryFound)
             AddInvalidEntry(record, texts);
         else
-            OnRunAnswer(bytes);
+            m_entriesRun->TakeRecord(bytes);  // an answer after its run ended is dropped
     });
 }
 
 void CRegistryCleaner::AddInvalidEntry(const RCPipeRecord& record, const EntryTexts& texts)
 {
-    if (record.categoryId == -1) {
-        OnScanProgress(record.entryKind);
+    if (record.categoryId != -1 && !m_tree->IsInitialized())
         return;
-    }
-    if (record.categoryId == 18 || record.categoryId == 19 || !m_tree->IsInitialized())
-        return;
-    const RegistryCategory* category = CategoryOf(record.categoryId);
-    const wchar_t* name = category ? category->name : L"";
-    const int icon = category ? category->icon : -1;
-    HTREEITEM group = m_tree->FindParentItem(name);
-    if (!group)
-        group = m_tree->InsertParent(name, record.entryKind);
-    if (group && m_tree->GetTreeCtrl().m_hWnd && m_resultsFrame.m_hWnd) {
-        m_tree->InsertChild(group, name, texts.key.c_str(), texts.value.c_str(), texts.data.c_str(),
-                            texts.name.c_str(), record.firstFlag, record.secondFlag, icon);
-        m_tree->GetTreeCtrl().SetItemData(group, static_cast<DWORD>(record.entryCount));
-        ++m_totalEntries;
-    }
-    const std::wstring found = texts.key + L"\\" + texts.value + L"\\" + texts.data;
-    AddLogEntry(L"Invalid Entry Found: %s", found.c_str(), nullptr, 2, 1);
-    UpdateScanStatus();
-}
-
-void CRegistryCleaner::OnScanProgress(int code)
-{
-    m_currentCategory = -1;
-    if (code >= 0 && code <= 19) {
-        AddLogEntry(CategoryOf(code)->startText, nullptr, nullptr, 2, 1);
-        m_currentCategory = code;
-    } else if (code >= 20 && code <= 37) {
-        AddLogEntry(CategoryOf(code - 20)->endText, nullptr, nullptr, 2, 1);
-    } else if (code == 38 || code == 39) {
-        AddLogEntry(CategoryOf(code - 20)->endText, nullptr, nullptr, 2, 1);
-        m_currentCategory = code;
-    }
-    UpdateScanStatus();
-}
-
-void CRegistryCleaner::UpdateScanStatus()
-{
-    if (m_currentCategory >= 0 && m_currentCategory < kListedCategoryCount) {
-        SetStatus(Format(L"Total invalid entries: %d, Current Scan: ", m_totalEntries) +
-                  CategoryOf(m_currentCategory)->statusText);
-    } else if (m_currentCategory == 38 || m_currentCategory == 39) {
-        SetStatus(CategoryOf(m_currentCategory - 20)->endText);
-    } else {
-        SetStatus(Format(L"Total invalid entries: %d", m_totalEntries));
-        if (m_currentCategory != -1) {
-            Show(IDC_RC_STOP, false);
-            Show(IDC_RC_SCAN, true);
+    // The session counts and logs the entry and shows the scan's status.
+    const CRegistryScanSession::Record taken = m_session.TakeRecord(record, texts);
+    if (taken == CRegistryScanSession::Record::Found) {
+        const RegistryCategory* category = CategoryOf(record.categoryId);
+        const wchar_t* name = category ? category->name : L"";
+        const int icon = category ? category->icon : -1;
+        HTREEITEM group = m_tree->FindParentItem(name);
+        if (!group)
+            group = m_tree->InsertParent(name, record.entryKind);
+        if (group && m_tree->GetTreeCtrl().m_hWnd && m_resultsFrame.m_hWnd) {
+            m_tree->InsertChild(group, name, texts.key.c_str(), texts.value.c_str(), texts.data.c_str(),
+                                texts.name.c_str(), record.firstFlag, record.secondFlag, icon);
+            m_tree->GetTreeCtrl().SetItemData(group, static_cast<DWORD>(record.entryCount));
         }
+    }
+    // Once the scanner is in the temporary files, Scan is offered again.
+    const int current = m_session.CurrentCategory();
+    if ((taken == CRegistryScanSession::Record::Found || taken == CRegistryScanSession::Record::Progress) &&
+        (current == 18 || current == 19)) {
+        Show(IDC_RC_STOP, false);
+        Show(IDC_RC_SCAN, true);
     }
 }
 
@@ -475,7 +455,7 @@ void CRegistryCleaner::SaveWormCount()
     if (folder.empty())
         return;
     const std::wstring file = folder + L"setting\\wormcounts.ini";
-    ::WritePrivateProfileStringW(L"RegistryCleaner", L"Count", Format(L"%d", m_totalEntries).c_str(), file.c_str());
+    ::WritePrivateProfileStringW(L"RegistryCleaner", L"Count", Format(L"%d", m_session.FoundCount()).c_str(), file.c_str());
 }
 
 std::wstring CRegistryCleaner::ProductFolder()
@@ -490,7 +470,7 @@ std::wstring CRegistryCleaner::ProductFolder()
 
 BOOL CRegistryCleaner::OnBnClickedBtnStop()
 {
-    m_stop = true;
+    m_runStop.Request();
     if (!m_scanning) {
         // A delete or ignore run reads the flag; the scanner hears the stop too.
         RCPipeRecord stop{};
@@ -519,7 +499,7 @@ void CRegistryCleaner::OnBnClickedBtnPrev()
     m_tree->ResetScrollBar();
     GetParent()->Invalidate();
     SetStatus(L"");
-    m_totalEntries = 0;
+    m_session.ForgetFound(m_session.FoundCount());
     Enable(IDC_RC_SCAN, true);
     Show(IDC_RC_SCAN, true);
     Show(IDC_RC_NEXT, true);

@@ -4,7 +4,9 @@
 // entries and progress (902) fill the results view's tree-list, one category
 // row per category with one entry row per entry, until the scan ends (906).
 // From the results the page deletes (903) or ignores (905) the checked
-// entries (RegistryCleanerRuns.cpp).
+// entries (RegistryCleanerRuns.cpp): the page hands them to the run
+// (CRegistryEntriesRun) on a worker of its own, shows the run's status texts
+// and progress, and removes the rows the run did.
 //
 // The scan's request and its stop go through CRegistryScanSession.
 // The scanner's records reach the page on its window thread (the view posts
@@ -13,14 +15,16 @@
 // close path stops the page and waits for it.
 #pragma once
 #include "classlib/Afx.h"
+#include "classlib/WindowThreadCalls.h"
+#include "foundation/handles/KernelHandle.h"
+#include "foundation/state/StopToken.h"
 #include "suite/controls/BitmapButtonXP.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/xSkinButton.h"
-#include "suite/foundation/ConfirmedRequests.h"
-#include "suite/foundation/ListedEntries.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
+#include "suite/modules/regcleaner/RegistryEntriesRun.h"
 #include "suite/modules/regcleaner/RegistryScanSession.h"
 #include <atomic>
 #include <memory>
@@ -41,12 +45,12 @@ public:
     void OnScannerRecord(const BYTE* record) override;
     BOOL OnBnClickedBtnStop() override;
     HANDLE DoneEvent() const override { return m_doneEvent; }
-    void SetStopFlag(bool stop) override { m_stop = stop; }
-    bool AwaitsIgnoreListing() const override { return m_listed.Active(); }
+    void SetStopFlag(bool stop) override;
+    bool AwaitsIgnoreListing() const override { return m_entriesRun && m_entriesRun->AwaitsListing(); }
 
     // How long a delete or ignore run waits for the scanner's next answer, and
     // a stopped scan for its end.
-    static constexpr DWORD kAnswerWaitMs = 10000;
+    static constexpr DWORD kAnswerWaitMs = CRegistryEntriesRun::kAnswerWaitMs;
 
 protected:
     BOOL OnInitDialog() override;
@@ -72,9 +76,8 @@ protected:
 private:
     // The scan.
     void GetAllCheckedListItems();
+    // A 902 record: the session takes it, the page shows the entry found.
     void AddInvalidEntry(const RCPipeRecord& record, const EntryTexts& texts);
-    void OnScanProgress(int code);
-    void UpdateScanStatus();
     void OnScanFinished();
     void ShowOptionsView(bool options);
     void InitResultTree();
@@ -90,18 +93,33 @@ private:
     std::wstring Text(const wchar_t* key) const;
     void EnableNavigation(bool enable);
 
-    // The delete and ignore runs: each checked entry row is sent, and counts
-    // as done once the scanner confirmed it or the page saw it done.
-    bool SendEntryRequest(int32_t code, HTREEITEM row, HTREEITEM group);
-    void OnRunAnswer(const BYTE* record);
-    // Serves the window's messages until every sent entry is answered or
-    // seen, kAnswerWaitMs passed without news, or the stop flag is set.
-    void WaitForAnswers();
-    void AskForIgnoreListing();
-    // Removes the done rows (and categories left empty); the count of
-    // done entries, with notDone the sent ones that were not.
-    int RemoveConfirmedRows(bool lowerTotal, int& notDone);
-    void BeginRun(int32_t code);
+    // The delete and ignore runs: the checked entry rows go to the run, which
+    // works on the page's worker; its texts and its end come back here.
+    // The status line of the runs and the scan: a text from another thread
+    // is set on the page's thread.
+    class CStatusLine : public IRunProgressSink {
+    public:
+        CStatusLine(CWindowThreadCalls& calls, CRegistryCleaner& page) : m_calls(calls), m_page(page) {}
+        void ShowRunText(RunLine line, const CString& text) override;
+
+    private:
+        CWindowThreadCalls& m_calls;
+        CRegistryCleaner& m_page;
+    };
+    // The checked entry rows of the categories the action takes, with their rows.
+    void CollectCheckedEntries(EntryAction action);
+    // Begins the action's run over the checked rows, on the page's worker.
+    void StartRun(EntryAction action);
+    static UINT RunThread(LPVOID page);
+    void WaitForRunWorker();
+    // On the page's thread, when the run has ended (or failed).
+    void RunEnded(const EntriesRunEnd& end);
+    void RunFailed();
+    void DeleteRunEnded(const EntriesRunEnd& end);
+    void IgnoreRunEnded(const EntriesRunEnd& end);
+    // Removes the rows done (and categories left empty).
+    void RemoveDoneRows(const EntriesRunEnd& end, bool lowerTotal);
+    void BeginRun();
     void EndRun();
     void EnableRunInputs(bool enable);
     void EnsureBackupFolder();
@@ -118,17 +136,21 @@ private:
     HBRUSH m_statusBrush = nullptr;
 
     std::vector<int> m_checkedCategories;
-    int m_totalEntries = 0;
-    int m_currentCategory = -1;
-    // The delete and ignore runs' stop; the scan's is the session's.
-    std::atomic<bool> m_stop{false};
     CRegistryScanSession m_session;
     HANDLE m_doneEvent = nullptr;
     std::atomic<bool> m_scanning{false};
 
-    int32_t m_runCode = 0;
-    CConfirmedRequests m_sent;  // each request's tag is its category row
-    CListedEntries m_listed;    // the listing an ignore run asks for
+    // The delete and ignore runs' stop; the scan's is the session's.
+    CStopToken m_runStop;
+    CWindowThreadCalls m_calls;
+    CStatusLine m_statusLine{m_calls, *this};
+    std::unique_ptr<CRegistryEntriesRun> m_entriesRun;
+    KernelHandle m_runWorker;
+    EntryAction m_runAction = EntryAction::Delete;
+    std::vector<RegistryEntry> m_runEntries;
+    // Each entry's row and category row, in the entries' order.
+    std::vector<std::pair<HTREEITEM, HTREEITEM>> m_runRows;
+    int m_runRowCount = 0;  // the tree-list's rows when the run began
 };
 
 } // namespace suite::regcleaner

@@ -1,38 +1,25 @@
 // The scan page's delete and ignore runs over the checked entry rows of its
-// tree-list: one request a row (903 delete, 905 ignore), then the scanner's
-// confirmations, each a record of the request's code whose entryCount is 1
-// when the entry was done, or, from a scanner that sends none, the effect
-// the page sees itself (a deleted entry gone from the registry, an ignored
-// one in the ignore listing it asks for after the run's requests). Only rows
-// confirmed or seen done leave the tree-list and count as done; a request
-// that was not delivered, was refused or had neither keeps its row and
-// counts as not done.
+// tree-list, as a view of the run (CRegistryEntriesRun): the page gathers the
+// checked rows, the run sends them and judges what the scanner did, on the
+// page's worker; the page steps its progress bar as the run goes, shows the
+// run's status texts and, once it has ended, removes the rows done and says
+// how it went. Nothing that changes the rows can be pressed meanwhile.
 #include "suite/modules/regcleaner/RegistryCleaner.h"
+#include "classlib/Thread.h"
 #include "suite/controls/MessageBox.h"
 #include "suite/foundation/SuiteGuard.h"
 #include "suite/foundation/SuiteLog.h"
-#include "suite/foundation/ConfirmedRequests.h"
 #include "suite/frame/ArdentisApp.h"
 #include "suite/frame/ChildView.h"
 #include "suite/frame/FrameIds.h"
 #include "suite/modules/regcleaner/RegistryCategories.h"
 #include "suite/modules/regcleaner/RegistryCleanerIds.h"
-#include "suite/modules/regcleaner/ScannerRecordText.h"
-#include <cwchar>
+#include <string>
 #include <set>
 
 namespace suite::regcleaner {
 
 namespace {
-
-const std::wstring kRunLine(72, L'=');
-
-std::wstring Number(const wchar_t* format, int number)
-{
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), format, number);
-    return text;
-}
 
 void ShowMessage(const std::wstring& text)
 {
@@ -41,7 +28,32 @@ void ShowMessage(const std::wstring& text)
     box.DoModal();
 }
 
+const wchar_t* GuardNameOf(EntryAction action)
+{
+    return action == EntryAction::Delete ? L"OnBnClickedBtnDelete" : L"CRegistryCleaner::OnBnClickedBtnIgnoreEntry";
+}
+
 } // namespace
+
+void CRegistryCleaner::CStatusLine::ShowRunText(RunLine line, const CString& text)
+{
+    if (line != RunLine::Status)
+        return;
+    CRegistryCleaner& page = m_page;
+    const std::wstring shown = text.GetString();
+    if (::GetCurrentThreadId() == m_calls.ThreadId())
+        page.SetStatus(shown);
+    else
+        m_calls.Post([&page, shown] { page.SetStatus(shown); });
+}
+
+void CRegistryCleaner::SetStopFlag(bool stop)
+{
+    if (stop)
+        m_runStop.Request();
+    else
+        m_runStop.Clear();
+}
 
 int CRegistryCleaner::RowCount() { return m_tree->GetItemCount(); }
 
@@ -58,80 +70,45 @@ void CRegistryCleaner::EnsureBackupFolder()
     });
 }
 
-bool CRegistryCleaner::SendEntryRequest(int32_t code, HTREEITEM row, HTREEITEM group)
+void CRegistryCleaner::CollectCheckedEntries(EntryAction action)
 {
-    RCPipeRecord request{};
-    request.code = code;
-    request.firstFlag = _wtoi(m_tree->GetItemText(row, 6)) >= 1 ? 1 : 0;
-    request.secondFlag = _wtoi(m_tree->GetItemText(row, 7)) >= 1 ? 1 : 0;
-    WriteField(request.key, std::wstring(m_tree->GetItemText(row, 2)));
-    WriteField(request.valueName, std::wstring(m_tree->GetItemText(row, 3)));
-    WriteField(request.data, std::wstring(m_tree->GetItemText(row, 4)));
-    WriteField(request.categoryOrBackup, std::wstring(m_tree->GetItemText(row, 1)));
-    // Without the scanner's answer, a removed entry shows by its absence (an
-    // entry already absent shows nothing), an ignored one in the listing.
-    CConfirmedRequests::EffectCheck effect;
-    const CString key = m_tree->GetItemText(row, 2), value = m_tree->GetItemText(row, 3);
-    const CString data = m_tree->GetItemText(row, 4);
-    if (code == kFixRegistryEntry && NamesRegistryRoot(key) && IsRegistryEntryThere(key, value))
-        effect = [key, value] { return !IsRegistryEntryThere(key, value); };
-    else if (code == kIgnoreRegistryEntry)
-        effect = [this, key, value, data] { return m_listed.Holds(key, value, data); };
-    if (!TheArdentisApp().SendToScanner(&request, sizeof(request)))
-        return false;
-    m_sent.Sent(row, reinterpret_cast<size_t>(group), request, std::move(effect));
-    return true;
-}
-
-void CRegistryCleaner::OnRunAnswer(const BYTE* record)
-{
-    if (m_runCode == 0)
-        return;  // an answer after its run ended
-    m_sent.Answer(record);
-}
-
-void CRegistryCleaner::AskForIgnoreListing()
-{
-    // The scanner takes its requests in order: the listing shows the ignores.
-    m_listed.Begin();
-    RCPipeRecord listing{};
-    listing.code = kIgnoreListEntry;
-    if (!TheArdentisApp().SendToScanner(&listing, sizeof listing))
-        m_listed.End();
-}
-
-void CRegistryCleaner::WaitForAnswers()
-{
-    m_sent.WaitForAnswers(kAnswerWaitMs, [this] { return m_stop.load(); }, [] { PumpWaitingMessages(); });
-}
-
-int CRegistryCleaner::RemoveConfirmedRows(bool lowerTotal, int& notDone)
-{
-    int done = 0;
-    std::set<HTREEITEM> groups;
-    CRCNewTreeListCtrl& tree = m_tree->GetTreeCtrl();
-    for (const CConfirmedRequests::Request& entry : m_sent.Requests()) {
-        const auto group = reinterpret_cast<HTREEITEM>(entry.tag);
-        if (m_sent.Outcome(entry) != CConfirmedRequests::State::Done || !m_tree->DeleteItem(entry.row)) {
-            ++notDone;
+    m_runEntries.clear();
+    m_runRows.clear();
+    bool shown = false;
+    for (HTREEITEM group = m_tree->GetRootItem(); group; group = m_tree->GetNextItem(group, TVGN_NEXT)) {
+        if (action == EntryAction::Ignore && IsNeverIgnored(m_tree->GetItemText(group, 0))) {
+            // Nothing of such a category is sent: its ticks are cleared, and
+            // the first one ticked says so once.
+            if (shown) {
+                m_tree->SetCheckAll(FALSE, group);
+                continue;
+            }
+            for (HTREEITEM row = m_tree->GetChildItem(group); row; row = m_tree->GetNextItem(row, TVGN_NEXT))
+                if (m_tree->GetCheck(row)) {
+                    ShowMessage(Text(L"IDS_RECYCLEBIN_IGNORE_MSG_EN"));
+                    shown = true;
+                    m_tree->SetCheckAll(FALSE, group);
+                    break;
+                }
             continue;
         }
-        ++done;
-        groups.insert(group);
-        const DWORD count = tree.GetItemData(group);
-        tree.SetItemData(group, count ? count - 1 : 0);
-        if (lowerTotal)
-            --m_totalEntries;
+        for (HTREEITEM row = m_tree->GetChildItem(group); row; row = m_tree->GetNextItem(row, TVGN_NEXT)) {
+            if (!m_tree->GetCheck(row))
+                continue;
+            RegistryEntry entry;
+            entry.category = m_tree->GetItemText(row, 1);
+            entry.key = m_tree->GetItemText(row, 2);
+            entry.value = m_tree->GetItemText(row, 3);
+            entry.data = m_tree->GetItemText(row, 4);
+            entry.child = _wtoi(m_tree->GetItemText(row, 6)) >= 1;
+            entry.admin = _wtoi(m_tree->GetItemText(row, 7)) >= 1;
+            m_runEntries.push_back(std::move(entry));
+            m_runRows.emplace_back(row, group);
+        }
     }
-    for (HTREEITEM group : groups)
-        if (!m_tree->ItemHasChildren(group))
-            m_tree->DeleteItem(group);
-    m_sent.Clear();
-    m_runCode = 0;
-    return done;
 }
 
-void CRegistryCleaner::BeginRun(int32_t code)
+void CRegistryCleaner::BeginRun()
 {
     ::ResetEvent(m_doneEvent);
     EnableNavigation(false);
@@ -143,18 +120,17 @@ void CRegistryCleaner::BeginRun(int32_t code)
     Show(IDC_RC_SCAN, false);
     Enable(IDC_RC_IGNORE, false);
     EnableRunInputs(false);
-    m_stop = false;
-    m_progress.SetRange32(0, static_cast<short>(RowCount()));
+    m_runStop.Clear();
+    m_runRowCount = RowCount();
+    m_progress.SetRange32(0, static_cast<short>(m_runRowCount));
     m_progress.SetStep(1);
     m_progress.SetPos(0);
-    m_sent.Clear();
-    m_runCode = code;
 }
 
 void CRegistryCleaner::EnableRunInputs(bool enable)
 {
-    // While a run walks the rows nothing may change them: Previous (and the
-    // Scan behind it) would empty the tree-list, the ticks choose the rows.
+    // While a run works on the rows nothing may change them: Previous (and
+    // the Scan behind it) would empty the tree-list, the ticks choose the rows.
     Enable(IDC_RC_PREVIOUS, enable);
     Enable(IDC_RC_RESULTS_SELECT_ALL, enable);
     if (m_tree->GetTreeCtrl().m_hWnd)
@@ -171,99 +147,156 @@ void CRegistryCleaner::EndRun()
     EnableNavigation(true);
 }
 
-void CRegistryCleaner::OnBnClickedBtnDelete()
+void CRegistryCleaner::StartRun(EntryAction action)
 {
-    AddLogEntry(L" Deleting", nullptr, nullptr, 0, 1);
-    AddLogEntry((kRunLine + L"\r\n").c_str(), nullptr, nullptr, 2, 1);
-    if (RowCount() == 0) {
-        ShowMessage(Text(L"IDS_NOENTRIES_TO_DELETE_EN"));
-        SetStatus(Text(L"IDS_NO_ENTRY"));
-        AddLogEntry(L" No Entries to delete", nullptr, nullptr, 0, 1);
-        AddLogEntry(kRunLine.c_str(), nullptr, nullptr, 2, 1);
-        Enable(IDC_RC_STOP, false);
-        Show(IDC_RC_STOP, false);
-        return;
-    }
-    const bool ended = SuiteGuarded({L"OnBnClickedBtnDelete"}, false, [&] {
-        const int rows = RowCount();
-        BeginRun(kFixRegistryEntry);
-        SetStatus(L"Deleting...");
-        EnsureBackupFolder();
-        bool met = false, stopped = false;
-        int notDelivered = 0;
-        for (HTREEITEM group = m_tree->GetRootItem(); group && !stopped;
-             group = m_tree->GetNextItem(group, TVGN_NEXT)) {
-            AddLogEntry(L"======Root Entry : %s======", m_tree->GetItemText(group, 0), nullptr, 0, 1);
-            for (HTREEITEM row = m_tree->GetChildItem(group); row; row = m_tree->GetNextItem(row, TVGN_NEXT)) {
-                PumpWaitingMessages();
-                m_progress.StepIt();
-                if (m_stop) {
-                    stopped = true;
-                    break;
-                }
-                if (!m_tree->GetCheck(row))
-                    continue;
-                met = true;
-                if (!SendEntryRequest(kFixRegistryEntry, row, group)) {
-                    ++notDelivered;
-                    continue;
-                }
-                const std::wstring line = std::wstring(m_tree->GetItemText(row, 1)) + L" : " +
-                                          std::wstring(m_tree->GetItemText(row, 2)) + L" : " +
-                                          std::wstring(m_tree->GetItemText(row, 3)) + L" : " +
-                                          std::wstring(m_tree->GetItemText(row, 4));
-                AddLogEntry(L"D_CHILD   : %s", line.c_str(), nullptr, 0, 1);
-            }
-        }
-        const bool sentAny = !m_sent.Requests().empty();
-        WaitForAnswers();
-        int notDone = notDelivered;
-        const int deleted = RemoveConfirmedRows(false, notDone);
-        m_progress.SetPos(rows);
-        if (stopped) {
-            SetStatus(Text(L"IDS_DELETION_STOPPED_EN") + Number(L" %d", deleted));
-            AddLogEntry(L" Deletion Stopped By User ", nullptr, nullptr, 0, 1);
-            AddLogEntry(kRunLine.c_str(), nullptr, nullptr, 2, 0);
-            EndRun();
-            ::SetEvent(m_doneEvent);
-            return true;
-        }
-        CheckDlgButton(IDC_RC_RESULTS_SELECT_ALL, BST_UNCHECKED);
-        if (met) {
-            if (sentAny)
-                if (CModulePage* recover = static_cast<CChildView*>(GetParent())->Page(ID_PAGE_RECOVER))
-                    recover->ReloadList(10);
-            std::wstring status = Text(L"IDS_DELETION_COMPLETED_EN") + Number(L" %d ", deleted);
-            if (notDone) {
-                status += Text(L"IDS_RC_NOT_DELETED_EN") + Number(L" %d", notDone);
-                ShowMessage(Text(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + Number(L" %d", notDone));
-            } else {
-                ShowMessage(Text(L"IDS_DELETED_ENTRIES_EN"));
-            }
-            SetStatus(status);
-        } else {
-            ShowMessage(Text(L"IDS_SELECT_ENTRIES_TODELETE_EN"));
-            SetStatus(L"");
-        }
-        EndRun();
-        AddLogEntry(Number(L"Total Deleted Entries : %d ", deleted).c_str(), nullptr, nullptr, 0, 1);
-        AddLogEntry(Number(L"Total Entries Not Deleted : %d ", notDone).c_str(), nullptr, nullptr, 0, 1);
-        AddLogEntry(L" Deletion Completed ", nullptr, nullptr, 0, 1);
-        AddLogEntry(kRunLine.c_str(), nullptr, nullptr, 2, 0);
-        ::SetEvent(m_doneEvent);
+    WaitForRunWorker();
+    m_runAction = action;
+    const bool begun = SuiteGuarded({GuardNameOf(action)}, false, [&] {
+        BeginRun();
+        if (action == EntryAction::Delete)
+            EnsureBackupFolder();
+        CollectCheckedEntries(action);
         return true;
     });
-    if (!ended) {
-        EnableRunInputs(true);
+    if (!begun) {
+        RunFailed();
+        return;
+    }
+    m_runWorker.Reset(AfxBeginOwnedThread(&CRegistryCleaner::RunThread, this));
+    if (!m_runWorker.Get())
+        RunEnded(m_entriesRun->NotStarted(action, m_runEntries));
+}
+
+UINT CRegistryCleaner::RunThread(LPVOID parameter)
+{
+    auto& page = *static_cast<CRegistryCleaner*>(parameter);
+    EntriesRunEnd end;
+    const bool ran = SuiteGuarded({GuardNameOf(page.m_runAction)}, false, [&] {
+        end = page.m_entriesRun->Run(page.m_runAction, page.m_runEntries);
+        return true;
+    });
+    if (ran)
+        page.m_calls.Post([&page, end] { page.RunEnded(end); });
+    else
+        page.m_calls.Post([&page] { page.RunFailed(); });
+    return 0;
+}
+
+void CRegistryCleaner::WaitForRunWorker()
+{
+    if (!m_runWorker.Get())
+        return;
+    ::WaitForSingleObject(m_runWorker.Get(), INFINITE);
+    m_runWorker.Reset();
+}
+
+void CRegistryCleaner::RemoveDoneRows(const EntriesRunEnd& end, bool lowerTotal)
+{
+    std::set<HTREEITEM> groups;
+    CRCNewTreeListCtrl& tree = m_tree->GetTreeCtrl();
+    for (size_t index = 0; index < end.outcomes.size() && index < m_runRows.size(); ++index) {
+        const auto [row, group] = m_runRows[index];
+        if (end.outcomes[index] != EntryOutcome::Done || !m_tree->DeleteItem(row))
+            continue;
+        groups.insert(group);
+        const DWORD count = tree.GetItemData(group);
+        tree.SetItemData(group, count ? count - 1 : 0);
+        if (lowerTotal)
+            m_session.ForgetFound(1);
+    }
+    for (HTREEITEM group : groups)
+        if (!m_tree->ItemHasChildren(group))
+            m_tree->DeleteItem(group);
+    m_runEntries.clear();
+    m_runRows.clear();
+}
+
+void CRegistryCleaner::RunEnded(const EntriesRunEnd& end)
+{
+    const EntryAction action = m_runAction;
+    const bool ended = SuiteGuarded({GuardNameOf(action)}, false, [&] {
+        if (action == EntryAction::Delete)
+            DeleteRunEnded(end);
+        else
+            IgnoreRunEnded(end);
+        return true;
+    });
+    if (!ended)
+        RunFailed();
+}
+
+void CRegistryCleaner::DeleteRunEnded(const EntriesRunEnd& end)
+{
+    const bool met = !m_runEntries.empty();
+    RemoveDoneRows(end, false);
+    m_progress.SetPos(m_runRowCount);
+    if (end.stopped) {
+        EndRun();
+        ::SetEvent(m_doneEvent);
+        return;
+    }
+    CheckDlgButton(IDC_RC_RESULTS_SELECT_ALL, BST_UNCHECKED);
+    if (met) {
+        if (end.anySent)
+            if (CModulePage* recover = static_cast<CChildView*>(GetParent())->Page(ID_PAGE_RECOVER))
+                recover->ReloadList(10);
+        ShowMessage(end.notDone ? Text(L"IDS_RC_ENTRIES_NOT_DELETED_EN") + L" " + std::to_wstring(end.notDone)
+                                : Text(L"IDS_DELETED_ENTRIES_EN"));
+    } else {
+        ShowMessage(Text(L"IDS_SELECT_ENTRIES_TODELETE_EN"));
+    }
+    EndRun();
+    ::SetEvent(m_doneEvent);
+}
+
+void CRegistryCleaner::IgnoreRunEnded(const EntriesRunEnd& end)
+{
+    const bool met = !m_runEntries.empty();
+    RemoveDoneRows(end, true);
+    EndRun();
+    if (met) {
+        m_progress.StepIt();
+        if (end.anySent)
+            if (CModulePage* ignoreList = static_cast<CChildView*>(GetParent())->Page(ID_PAGE_IGNORE_LIST))
+                ignoreList->ReloadList(0);
+        ShowMessage(end.notDone ? Text(L"IDS_RC_ENTRIES_NOT_IGNORED_EN") + L" " + std::to_wstring(end.notDone)
+                                : Text(L"IDS_IGNORE_ENTRIES_SUCCESSFUL_EN"));
+    } else {
+        ShowMessage(Text(L"IDS_SELECT_IGNORE_EN"));
+    }
+    ::SetEvent(m_doneEvent);
+}
+
+void CRegistryCleaner::RunFailed()
+{
+    // As a run that caught a failure: the page is left to scan again.
+    EnableRunInputs(true);
+    if (m_runAction == EntryAction::Delete) {
         Enable(IDC_RC_SCAN, true);
         Show(IDC_RC_SCAN, true);
         Enable(IDC_RC_STOP, false);
         Show(IDC_RC_STOP, false);
         m_progress.SetPos(RowCount());
-        m_sent.Clear();
-        m_runCode = 0;
-        ::SetEvent(m_doneEvent);
     }
+    m_runEntries.clear();
+    m_runRows.clear();
+    ::SetEvent(m_doneEvent);
+}
+
+void CRegistryCleaner::OnBnClickedBtnDelete()
+{
+    AddLogEntry(L" Deleting", nullptr, nullptr, 0, 1);
+    AddLogEntry((RunLogLine() + L"\r\n").c_str(), nullptr, nullptr, 2, 1);
+    if (RowCount() == 0) {
+        ShowMessage(Text(L"IDS_NOENTRIES_TO_DELETE_EN"));
+        SetStatus(Text(L"IDS_NO_ENTRY"));
+        AddLogEntry(L" No Entries to delete", nullptr, nullptr, 0, 1);
+        AddLogEntry(RunLogLine().c_str(), nullptr, nullptr, 2, 1);
+        Enable(IDC_RC_STOP, false);
+        Show(IDC_RC_STOP, false);
+        return;
+    }
+    StartRun(EntryAction::Delete);
 }
 
 void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
@@ -272,73 +305,7 @@ void CRegistryCleaner::OnBnClickedBtnIgnoreEntry()
         ShowMessage(Text(L"IDS_NO_IGNORE_ENTRIES_EN"));
         return;
     }
-    SuiteGuarded({L"CRegistryCleaner::OnBnClickedBtnIgnoreEntry"}, [&] {
-        BeginRun(kIgnoreRegistryEntry);
-        bool shown = false, met = false;
-        int notDelivered = 0;
-        for (HTREEITEM group = m_tree->GetRootItem(); group; group = m_tree->GetNextItem(group, TVGN_NEXT)) {
-            if (IsNeverIgnored(m_tree->GetItemText(group, 0))) {
-                if (shown) {
-                    m_tree->SetCheckAll(FALSE, group);
-                    continue;
-                }
-                for (HTREEITEM row = m_tree->GetChildItem(group); row; row = m_tree->GetNextItem(row, TVGN_NEXT))
-                    if (m_tree->GetCheck(row)) {
-                        ShowMessage(Text(L"IDS_RECYCLEBIN_IGNORE_MSG_EN"));
-                        shown = true;
-                        m_tree->SetCheckAll(FALSE, group);
-                        break;
-                    }
-                continue;
-            }
-            if (m_stop) {
-                SetStatus(Text(L"IDS_STOPPED_BY_USER_EN"));
-                break;
-            }
-            for (HTREEITEM row = m_tree->GetChildItem(group); row; row = m_tree->GetNextItem(row, TVGN_NEXT)) {
-                if (m_tree->GetCheck(row)) {
-                    met = true;
-                    if (m_stop) {
-                        SetStatus(Text(L"IDS_STOPPED_BY_USER_EN"));
-                        break;
-                    }
-                    if (!SendEntryRequest(kIgnoreRegistryEntry, row, group))
-                        ++notDelivered;
-                }
-                m_progress.StepIt();
-                PumpWaitingMessages();
-            }
-        }
-        const bool sentAny = !m_sent.Requests().empty();
-        if (sentAny)
-            AskForIgnoreListing();
-        WaitForAnswers();
-        m_listed.End();
-        int notDone = notDelivered;
-        const int ignored = RemoveConfirmedRows(true, notDone);
-        EndRun();
-        if (met) {
-            m_progress.StepIt();
-            if (sentAny)
-                if (CModulePage* ignoreList = static_cast<CChildView*>(GetParent())->Page(ID_PAGE_IGNORE_LIST))
-                    ignoreList->ReloadList(0);
-            if (notDone) {
-                SetStatus(Text(L"IDS_RC_NOT_IGNORED_EN") + Number(L" %d", notDone));
-                ShowMessage(Text(L"IDS_RC_ENTRIES_NOT_IGNORED_EN") + Number(L" %d", notDone));
-            } else {
-                ShowMessage(Text(L"IDS_IGNORE_ENTRIES_SUCCESSFUL_EN"));
-            }
-        } else {
-            ShowMessage(Text(L"IDS_SELECT_IGNORE_EN"));
-        }
-        AddLogEntry(Number(L"Total Ignored Entries : %d ", ignored).c_str(), nullptr, nullptr, 0, 1);
-        AddLogEntry(Number(L"Total Entries Not Ignored : %d ", notDone).c_str(), nullptr, nullptr, 0, 1);
-    });
-    EnableRunInputs(true);
-    m_listed.End();
-    m_sent.Clear();
-    m_runCode = 0;
-    ::SetEvent(m_doneEvent);
+    StartRun(EntryAction::Ignore);
 }
 
 } // namespace suite::regcleaner

@@ -4,11 +4,17 @@
 // before the request went out keeps it from going out at all (the scan then
 // never starts), and a stop asked while it goes out waits for it and then
 // sends the stop request (901), so the scanner never gets a stop before the
-// scan it stops. What the scanner reports during the scan reaches the page
-// as it did before; the session only decides whether and when a scan began.
+// scan it stops.
+//
+// The scan's records (902, 906) come to TakeRecord on the thread that gets
+// them: the session keeps the count of the entries found and the category
+// the scanner is in, logs both to the scan's log, and tells the scan's
+// progress through its sink's status line; the caller shows the entries.
 #pragma once
+#include "foundation/state/RunProgressSink.h"
 #include "foundation/state/StopToken.h"
 #include "suite/foundation/PipeRecords.h"
+#include "suite/modules/regcleaner/ScannerRecordText.h"
 #include <windows.h>
 #include <cstdint>
 #include <functional>
@@ -30,7 +36,14 @@ public:
     // Called on the session's thread when the start has ended.
     using StartListener = std::function<void(Start)>;
 
-    explicit CRegistryScanSession(Sender send) : m_send(std::move(send)) {}
+    // What a record of the scanner was to the scan.
+    enum class Record { NotTheScans, Progress, Found, Skipped, Finished };
+
+    // progress: where the scan's status texts go (null: nowhere; not owned).
+    explicit CRegistryScanSession(Sender send, IRunProgressSink* progress = nullptr)
+        : m_send(std::move(send)), m_progress(progress)
+    {
+    }
     ~CRegistryScanSession() { Join(); }
     CRegistryScanSession(const CRegistryScanSession&) = delete;
     CRegistryScanSession& operator=(const CRegistryScanSession&) = delete;
@@ -45,16 +58,33 @@ public:
     // Waits until the start has ended.
     void Join();
 
+    // A record of the scanner whose texts were read: progress (902 of
+    // category -1), an entry found (902; those of the temporary-file
+    // categories 18 and 19 are skipped), or the scan's end (906).
+    Record TakeRecord(const RCPipeRecord& record, const EntryTexts& texts);
+    // The entries found by the scan begun last, less those forgotten.
+    int FoundCount() const { return m_found; }
+    void ForgetFound(int count) { m_found = m_found > count ? m_found - count : 0; }
+    // The category the scanner reported last: its id while it scans it, 38 or
+    // 39 once it ended a temporary-file category, -1 between categories.
+    int CurrentCategory() const { return m_currentCategory; }
+
 private:
     static UINT SendScan(LPVOID session);
+    void OnProgress(int code);
+    void ShowStatus();
 
     Sender m_send;
+    IRunProgressSink* m_progress;
     StartListener m_started;
     RCPipeRecord m_request{};
     CStopToken m_stop;
     std::mutex m_order;       // a start's check and send, and a stop, one at a time
     bool m_scanSent = false;  // under m_order
     HANDLE m_thread = nullptr;
+    // On the thread that takes the records.
+    int m_found = 0;
+    int m_currentCategory = -1;
 };
 
 } // namespace suite::regcleaner

@@ -23,7 +23,7 @@ CRCIgnoreListDlg::CRCIgnoreListDlg() : CRegistryListPage(IDD_RC_IGNORE_LIST, L"C
 
 void CRCIgnoreListDlg::SetStopFlag(bool stop)
 {
-    m_stopFlag = stop;
+    CRegistryListPage::SetStopFlag(stop);
     if (stop && m_fetching)
         ::SetEvent(m_doneEvent);
 }
@@ -81,7 +81,7 @@ void CRCIgnoreListDlg::OnPageTimer(UINT_PTR id)
 void CRCIgnoreListDlg::OnScannerRecord(const BYTE* bytes)
 {
     Guarded(L"OnScannerRecord", [&] {
-        if (m_listed.Take(bytes))
+        if (m_run.OnScannerRecord(bytes))
             return;
         RCPipeRecord record;
         std::memcpy(&record, bytes, sizeof record);
@@ -94,9 +94,6 @@ void CRCIgnoreListDlg::OnScannerRecord(const BYTE* bytes)
                 AddIgnoreEntry(record, texts);
             else
                 AddLogEntry(L"Refused an ignore list record whose text has no end");
-        } else if (record.code == kUnignoreRegistryEntry) {
-            m_requests.Answer(bytes);
-            return;
         }
         UpdateSelectAll();
     });
@@ -120,7 +117,6 @@ void CRCIgnoreListDlg::AddIgnoreEntry(const RCPipeRecord& record, const CString 
 
 void CRCIgnoreListDlg::OnBnClickedBtnRecover()
 {
-    bool stopped = false;
     Guarded(L"OnBnClickedBtnRecover", [&] {
         ::ResetEvent(m_doneEvent);
         if (m_tree.GetItemCount() == 0) {
@@ -131,52 +127,22 @@ void CRCIgnoreListDlg::OnBnClickedBtnRecover()
         EnableNavigation(false);
         EnableButtons(false);
         const std::vector<HTREEITEM> checked = CheckedEntryRows();
-        m_requests.Clear();
-        for (HTREEITEM row : checked) {
-            if (m_stopFlag)
-                break;
-            RCPipeRecord request{};
-            request.code = kUnignoreRegistryEntry;
-            request.firstFlag = FlagOf(m_tree.GetItemText(row, 6));
-            request.secondFlag = FlagOf(m_tree.GetItemText(row, 7));
-            const CString key = m_tree.GetItemText(row, 2);
-            if (!WriteRecordText(request.key, key) || !WriteRecordText(request.valueName, m_tree.GetItemText(row, 3)) ||
-                !WriteRecordText(request.data, m_tree.GetItemText(row, 4)) ||
-                !WriteRecordText(request.categoryOrBackup, m_tree.GetItemText(row, 5)))
-                AddLogEntry(L"Not taken off the ignore list, a text does not fit its request: %s", key.GetString());
-            else if (TheArdentisApp().SendToScanner(&request, sizeof request))
-                // Without the scanner's answer, the entry missing from the
-                // ended listing asked for after the requests says it is off.
-                m_requests.Sent(row, 0, request, [this, key, value = m_tree.GetItemText(row, 3),
-                                                  data = m_tree.GetItemText(row, 4)] {
-                    return m_listed.Complete() && !m_listed.Holds(key, value, data);
-                });
-            else
-                AddLogEntry(L"Request to take an entry off the ignore list not delivered: %s", key.GetString());
-            PumpWaitingMessages();
-        }
-        if (!m_requests.Requests().empty()) {
-            m_listed.Begin();
-            RCPipeRecord listing{};
-            listing.code = kIgnoreListEntry;
-            if (!TheArdentisApp().SendToScanner(&listing, sizeof listing))
-                m_listed.End();
-        }
-        m_requests.WaitForAnswers(kAnswerWaitMs, [this] { return m_stopFlag.load(); }, [] { PumpWaitingMessages(); });
-        m_listed.End();
-        stopped = m_stopFlag;
+        std::vector<IgnoredEntry> entries;
+        for (HTREEITEM row : checked)
+            entries.push_back({m_tree.GetItemText(row, 2), m_tree.GetItemText(row, 3), m_tree.GetItemText(row, 4),
+                               m_tree.GetItemText(row, 5), FlagOf(m_tree.GetItemText(row, 6)),
+                               FlagOf(m_tree.GetItemText(row, 7))});
+        const IgnoreRunOutcome outcome = m_run.TakeOff(entries);
         std::vector<HTREEITEM> done;
-        for (const CConfirmedRequests::Request& request : m_requests.Requests())
-            if (m_requests.Outcome(request) == CConfirmedRequests::State::Done)
-                done.push_back(request.row);
-        m_requests.Clear();
+        for (size_t index : outcome.takenOff)
+            done.push_back(checked[index]);
         DeleteRows(done);
         UncheckSelectAll();
         EnableButtons(true);
         EnableNavigation(true);
-        m_stopFlag = false;
+        m_stop.Clear();
         ::SetEvent(m_doneEvent);
-        if (stopped)
+        if (outcome.stopped)
             return;
         if (checked.empty())
             ShowMessage(L"IDS_SELECT_ENTRY_TORECOVER_EN");

@@ -5,10 +5,9 @@
 // scanner confirmed its entry taken off. The frame's close path sets the stop
 // flag, which ends a walk and its wait, and waits for the done event.
 #pragma once
-#include "suite/foundation/ConfirmedRequests.h"
-#include "suite/foundation/ListedEntries.h"
-#include <atomic>
+#include "IgnoreListRun.h"
 #include "RegistryListPage.h"
+#include <atomic>
 
 namespace suite::regrecover {
 
@@ -39,10 +38,8 @@ private:
     // The list arrived whole, or the wait for it ended.
     void EndFetch();
 
-    std::atomic<bool> m_stopFlag{false};
     std::atomic<bool> m_fetching{false};
-    CConfirmedRequests m_requests;
-    CListedEntries m_listed;  // the listing a take-off asks for
+    CIgnoreListRun m_run{PageRunLinks(), m_stop, m_runNotes};
 };
 
 } // namespace suite::regrecover

@@ -125,6 +125,22 @@ void CRegistryListPage::ReloadList(UINT delayMs)
     });
 }
 
+void CRegistryListPage::SetStopFlag(bool stop)
+{
+    if (stop)
+        m_stop.Request();
+    else
+        m_stop.Clear();
+}
+
+ScannerRunLinks CRegistryListPage::PageRunLinks()
+{
+    ScannerRunLinks links;
+    links.send = [](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof request); };
+    links.pump = [] { PumpWaitingMessages(); };
+    return links;
+}
+
 void CRegistryListPage::OnTimer(UINT_PTR id)
 {
     Guarded(L"OnTimer", [&] {

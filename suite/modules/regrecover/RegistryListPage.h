@@ -5,6 +5,8 @@
 // the tree-list), the done event, and the walk over the checked entry rows.
 #pragma once
 #include "RegRecoverIds.h"
+#include "ScannerRunLinks.h"
+#include "foundation/state/StopToken.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
 #include "suite/controls/xSkinButton.h"
@@ -21,13 +23,11 @@ public:
     BOOL CreatePage(CWnd* view) override { return Create(m_templateId, view); }
     HANDLE DoneEvent() const override { return m_doneEvent; }
     void ReloadList(UINT delayMs) override;
+    // Set by the frame's close path: a run ends its requests and its wait.
+    void SetStopFlag(bool stop) override;
 
     static constexpr UINT_PTR kReadTimer = 999;
     static constexpr UINT_PTR kLayoutTimer = 998;
-    // The longest a walk waits for the scanner's next answer or the next
-    // effect it sees: below the frame's bound on its wait for the page at
-    // closing.
-    static constexpr DWORD kAnswerWaitMs = 8000;
 
 protected:
     // className names the page in its log lines ("CRCRecoverDlg").
@@ -74,9 +74,14 @@ protected:
     std::vector<HTREEITEM> CheckedEntryRows();
     // Deletes the rows, and the groups they leave empty.
     void DeleteRows(const std::vector<HTREEITEM>& rows);
+    // A run's links: the library's scanner link, and this thread's window
+    // messages served between its requests and in its waits.
+    static ScannerRunLinks PageRunLinks();
 
     CRCLoomwatchTreeCtrl m_tree{&m_placeholder};
     HANDLE m_doneEvent = nullptr;
+    CStopToken m_stop;            // cleared when a run ends
+    CLoggedRunNotes m_runNotes;
 
 private:
     UINT m_templateId;

@@ -11,7 +11,9 @@
 // whatever a load accepts lies inside the body it read, no load takes more
 // memory than its body bounds (one node per byte of the body at most, the body
 // and its nodes in one block), and a refused file is set aside, never left to
-// be loaded half.
+// be loaded half. A history also takes a run merged into it without a load:
+// the merge refuses (and sets aside) exactly the files the load refuses, and
+// leaves a file that loads and holds the run.
 #include "suite/foundation/tests/TreeTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include "testsupport/fuzz/FuzzDriver.h"
@@ -133,6 +135,25 @@ bool WithinItsBody(const Tree& tree, size_t body)
     return tree.BlockLength() <= MostMemoryOfALoad(body) && tree.Count() <= body;
 }
 
+// A run merged into the file as it was loaded: refused when the load refused
+// it, and leaving a history that loads and holds the run either way.
+void MergeARun(const std::vector<BYTE>& bytes, const CString& path, bool loaded)
+{
+    WriteFileBytes(path, bytes);
+    suite::CSUUU2Info run;
+    treetest::FillRun(run, 133000864000000000ull, 4000, treetest::SampleItems());
+    const suite::TreeLoad merged = run.MergeIntoFile(path, true, true);
+    if (merged != (loaded ? suite::TreeLoad::Loaded : suite::TreeLoad::Refused))
+        fuzz::Fail(loaded ? "a merge refused a file the load took" : "a merge took a file the load refused");
+    if (!loaded && ReadFileBytes(path + L".bkp.wr") != bytes)
+        fuzz::Fail("a file the merge refused was not set aside whole");
+    suite::CSUUU2Info result;
+    if (!result.Load(path, true) || !result.Search(run, true))
+        fuzz::Fail("a merge left a history without the run");
+    DeleteFileW(path);
+    DeleteFileW(path + L".bkp.wr");
+}
+
 fuzz::Outcome Load(const Input& input, const CString& path)
 {
     const Kind kind = KindOf(input);
@@ -163,12 +184,12 @@ fuzz::Outcome Load(const Input& input, const CString& path)
         fuzz::Fail("a load took something outside its body");
     if (!bounded)
         fuzz::Fail("a load took more memory than its body bounds");
-    if (ok)
-        return fuzz::Outcome::Read;
-    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
+    if (!ok && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES)
         fuzz::Fail("a refused file was left in its place");
     DeleteFileW(path + L".bkp.wr");
-    return fuzz::Outcome::Refused;
+    if (kind == History)
+        MergeARun(bytes, path, ok);
+    return ok ? fuzz::Outcome::Read : fuzz::Outcome::Refused;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Saves or loads a history tree file in a process of its own, for the test of
 // a save on a full drive.
 //   TreeSaveProbe save <path> <items>   a history of that many items; exit 0 when saved
+//   TreeSaveProbe merge <path> <items>  a run of that many items merged into the file;
+//                                       exit 0 unless the file could not be read
 //   TreeSaveProbe load <path>           prints "ITEMS <n>"; exit 0 when loaded
 #include "suite/foundation/HistoryTrees.h"
 #include <cstdio>
@@ -11,7 +13,7 @@ int wmain(int argc, wchar_t** argv)
     if (argc < 3)
         return 2;
     const std::wstring mode = argv[1];
-    if (mode == L"save" && argc == 4) {
+    if ((mode == L"save" || mode == L"merge") && argc == 4) {
         const uint32_t items = wcstoul(argv[3], nullptr, 10);
         suite::CU2Info found(false);
         wchar_t text[64];
@@ -21,13 +23,16 @@ int wmain(int argc, wchar_t** argv)
             record.texts[1] = text;
             found.AppendItem(i, record);
         }
+        // A merged run goes under a second of its own.
         suite::CUU2Info numbers(false);
-        numbers.AddNode(1, found.Detach());
+        numbers.AddNode(mode == L"save" ? 1 : 2, found.Detach());
         suite::CUUU2Info times(false);
         times.AddNode(suite::TimeKey::Make(2), numbers.Detach());
         suite::CSUUU2Info history(false);
         history.AddNode(suite::TextKey::Make(L""), times.Detach());
         history.Balance();
+        if (mode == L"merge")
+            return history.MergeIntoFile(argv[2], true, true) == suite::TreeLoad::Unreadable ? 1 : 0;
         return history.Save(argv[2], true) ? 0 : 1;
     }
     if (mode == L"load") {

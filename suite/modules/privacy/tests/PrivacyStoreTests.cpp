@@ -127,3 +127,37 @@ TEST(PrivacyStore, ADamagedHistoryIsSetAsideAndTheRunStillSaved)
                   std::wstring::npos);
     }
 }
+
+namespace {
+
+// A history another program holds without sharing is not read: the run is not
+// saved over it and the file keeps its bytes (Windows would let a rewrite
+// replace the held file; Wine refuses it, so the log tells whether one was
+// tried).
+TEST(PrivacyStore, AHistoryThatCannotBeReadIsNotReplaced)
+{
+    testsupport::ScratchFolder folder;
+    const std::wstring path(static_cast<LPCWSTR>(folder / L"PrivacyGuard.DB"));
+    CPrivacyFoundItems first;
+    first.SetOption(L"o");
+    first.Add(L"kept");
+    ASSERT_TRUE(first.SaveTo(path, LocalTime(0, 10)));
+    const std::vector<BYTE> before = testsupport::ReadFileBytes(path.c_str());
+    HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::wstring log = std::wstring(testsupport::ProgramFolder()) + L"Log\\Log.txt";
+    ::CreateDirectoryW((std::wstring(testsupport::ProgramFolder()) + L"Log").c_str(), nullptr);
+    const size_t logged = testsupport::ReadFileText(log.c_str()).size();
+    CPrivacyFoundItems store;
+    store.SetOption(L"o");
+    store.Add(L"not saved over it");
+    EXPECT_FALSE(store.SaveTo(path, LocalTime(0, 20)));
+    ::CloseHandle(held);
+    const std::string added = testsupport::ReadFileText(log.c_str()).substr(logged);
+    EXPECT_EQ(added.find("Error saving file"), std::string::npos) << "a rewrite over it was tried: " << added;
+    EXPECT_NE(added.find("File in use, kept"), std::string::npos) << added;
+    EXPECT_EQ(testsupport::ReadFileBytes(path.c_str()), before);
+    EXPECT_EQ(ReadHistory(path).size(), 1u);
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // test stands in for (a sender that keeps what it was handed) in an order the
 // scanner can act on, whatever the timing of the Stop.
 #include "suite/modules/regcleaner/RegistryScanSession.h"
+#include "suite/modules/regcleaner/RegistryCategories.h"
+#include "suite/modules/regcleaner/tests/KeptStatusLines.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <condition_variable>
@@ -154,6 +156,71 @@ TEST(RegistryScanSession, AScanThatCannotBeDeliveredSaysSoAndItsStopSendsNothing
     ASSERT_TRUE(session.BeginScan(kMask, second.Listener()));
     session.Join();
     EXPECT_EQ(CRegistryScanSession::Start::Sent, second.how);
+}
+
+} // namespace
+
+namespace {
+
+suite::RCPipeRecord ScanRecord(int32_t code, int category, int kind = 0)
+{
+    suite::RCPipeRecord record{};
+    record.code = code;
+    record.categoryId = category;
+    record.entryKind = kind;
+    return record;
+}
+
+// The scan's records as the scanner sends them: the session counts the
+// entries found (not those of the temporary files), follows the category
+// under way and tells both on the status line, in the page's words.
+TEST(RegistryScanSession, TellsTheScansProgressFromItsRecords)
+{
+    RecordingScanner scanner;
+    KeptStatusLines status;
+    CRegistryScanSession session([&](const suite::RCPipeRecord& r) { return scanner.Deliver(r); }, &status);
+    Outcome outcome;
+    ASSERT_TRUE(session.BeginScan(kMask, outcome.Listener()));
+    session.Join();
+    const suite::regcleaner::EntryTexts texts{L"HKEY_LOCAL_MACHINE\\Run", L"gone", L"C:\\gone.exe", L"Startup Program"};
+    using Record = CRegistryScanSession::Record;
+    const struct {
+        suite::RCPipeRecord record;
+        Record taken;
+        int found, current;
+        const wchar_t* status;  // null: none shown
+    } steps[] = {
+        {ScanRecord(902, -1, 0), Record::Progress, 0, 0, L"Total invalid entries: 0, Current Scan: Windows Startup"},
+        {ScanRecord(902, 0), Record::Found, 1, 0, L"Total invalid entries: 1, Current Scan: Windows Startup"},
+        {ScanRecord(902, 0), Record::Found, 2, 0, L"Total invalid entries: 2, Current Scan: Windows Startup"},
+        {ScanRecord(902, -1, 20), Record::Progress, 2, -1, L"Total invalid entries: 2"},
+        {ScanRecord(902, -1, 18), Record::Progress, 2, 18, L"Total invalid entries: 2"},
+        {ScanRecord(902, 18), Record::Skipped, 2, 18, nullptr},
+        {ScanRecord(902, -1, 38), Record::Progress, 2, 38, nullptr},
+        {ScanRecord(701, 0), Record::NotTheScans, 2, 38, nullptr},
+        {ScanRecord(906, -1), Record::Finished, 2, 38, nullptr},
+    };
+    for (const auto& step : steps) {
+        const size_t shown = status.Lines().size();
+        EXPECT_EQ(step.taken, session.TakeRecord(step.record, texts)) << step.record.code;
+        EXPECT_EQ(step.found, session.FoundCount());
+        EXPECT_EQ(step.current, session.CurrentCategory());
+        if (step.status) {
+            ASSERT_EQ(shown + 1, status.Lines().size());
+            EXPECT_EQ(step.status, status.Lines().back());
+        } else if (step.record.entryKind != 38) {
+            EXPECT_EQ(shown, status.Lines().size());
+        }
+    }
+    // The end of a temporary-file category shows its end text.
+    EXPECT_EQ(std::wstring(suite::regcleaner::CategoryOf(18)->endText), status.Lines().back());
+    // An ignored entry leaves the count; the next scan counts from 0.
+    session.ForgetFound(1);
+    EXPECT_EQ(1, session.FoundCount());
+    ASSERT_TRUE(session.BeginScan(kMask, outcome.Listener()));
+    session.Join();
+    EXPECT_EQ(0, session.FoundCount());
+    EXPECT_EQ(-1, session.CurrentCategory());
 }
 
 } // namespace

@@ -560,6 +560,30 @@ TEST_F(RegRecoverPages, AnUndeliveredRecoverKeepsItsRowAndRecord)
     EXPECT_NE(std::string::npos, ReadFileText((Folder() + L"Log\\Log.txt").c_str()).find("Recover request not delivered"));
 }
 
+// A close while Recover waits for an answer that does not come (a scanner
+// that answers nothing, an entry whose return cannot be seen): the close
+// stops the run, the frame ends without waiting out its bound on the page
+// (no notice holds it), and the record stays.
+TEST_F(RegRecoverPages, ACloseDuringARecoverStopsItsWait)
+{
+    const std::wstring list = Folder() + L"NewRecoverDB.db";
+    const std::wstring text = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\VtrCloseDuringRecover\n-\n-\n11\n0\n-";
+    WriteText16(list, text);
+    StartPageScanner(false, "");
+    const std::wstring log = Folder() + L"Log\\Log.txt";
+    const size_t logBefore = ReadFileText(log.c_str()).size();
+    bool walking = false;
+    WithPage(1, [&](HWND page) {
+        WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(page, kRecover)) != FALSE; });
+        windowtests::ClickAtScreen(CenterOf(::GetDlgItem(page, kRecover)));
+        walking = WaitFor([&] { return !::IsWindowEnabled(::GetDlgItem(page, kRecover)); });
+    });
+    EXPECT_TRUE(walking) << "the walk ran when the frame was closed";
+    EXPECT_EQ(nullptr, ::FindWindowW(nullptr, L"Ardentis")) << "the frame ended";
+    EXPECT_EQ(std::string::npos, ReadFileText(log.c_str()).substr(logBefore).find("did not end its work in time"));
+    EXPECT_EQ(text, FileText16(list));
+}
+
 // A kill after the old list was set aside and before the scanner wrote the
 // last entry of the new one: nothing is lost. The backups of the discard are
 // all still there, and the next reading of the list keeps every record of
