@@ -215,12 +215,14 @@ struct MutantState {
     BOOLEAN ownedByCaller;
     BOOLEAN abandoned;
 };
-extern "C" NTSTATUS NTAPI NtQueryMutant(HANDLE mutant, int infoClass, PVOID info, ULONG length, PULONG returned);
+using QueryMutant = NTSTATUS(NTAPI*)(HANDLE mutant, int infoClass, PVOID info, ULONG length, PULONG returned);
 
 bool Abandoned(HANDLE lock)
 {
+    static const auto query = reinterpret_cast<QueryMutant>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryMutant")));
     MutantState state{};
-    return NtQueryMutant(lock, 0, &state, sizeof(state), nullptr) == 0 && state.abandoned;
+    return query && query(lock, 0, &state, sizeof(state), nullptr) == 0 && state.abandoned;
 }
 
 // A check of the schedule takes the machine's lock. A thread that takes it
