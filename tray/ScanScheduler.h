@@ -14,6 +14,7 @@
 // fails is logged and leaves the run due.
 #pragma once
 #include "classlib/String.h"
+#include "tray/ScheduleLockName.h"
 #include "classlib/Time.h"
 #include "classlib/Thread.h"
 #include "foundation/handles/KernelHandle.h"
@@ -41,9 +42,8 @@ struct SchedulerSetup {
 // milliseconds from VTR_TEST_SCHEDULER_PERIOD_MS.
 DWORD SchedulerPeriodMs();
 
-// The machine-wide lock every tray's check takes (all logons), and how long
-// a check waits for it before it leaves the period out.
-inline constexpr wchar_t kScheduleLockName[] = L"Global\\{5D0C1E7A-3B52-4C8E-9F41-7A2D6B9E0C13}";
+// The machine-wide lock every tray's check takes (kScheduleLockName), and how
+// long a check waits for it before it leaves the period out.
 inline constexpr DWORD kScheduleLockWaitMs = 30000;
 
 // One check of the schedule (the scheduler thread's work each period), under

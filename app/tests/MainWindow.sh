@@ -221,9 +221,8 @@ group_help() {
   check "the window opens" start
   check "a button's tool tip shows under the mouse" \
     [ "$(ask hover 1010)" = $'TIP\t Allows you to customize the settings of Kel Veltrix' ]
-  ask key 27 >/dev/null   # Esc
-  sleep 2
-  check "Esc leaves the window open" has_window
+  check "Esc is handled" ask key 27
+  check "and leaves the window open" has_window
   ask key 112 >/dev/null  # F1
   check "F1 opens the help window" eventually 30 ask helpwindow
   stop
@@ -231,7 +230,7 @@ group_help() {
   mv "$VTR_APP_DIR/Veltrix.chm" "$VTR_APP_DIR/Veltrix.chm.away"
   check "the window opens" start
   ask click 1026 >/dev/null
-  sleep 3
+  check "Help is handled" ask served
   check "without the file nothing opens" no_help
   stop
   mv "$VTR_APP_DIR/Veltrix.chm.away" "$VTR_APP_DIR/Veltrix.chm"

@@ -3,6 +3,8 @@
 # sourced after scripts/testlib.sh, in the display prefix with the suite
 # installed.
 probe=$(lay "$VTR_FILE_MainWindowProbe")
+# The probe waits on the window's thread through its hook, loaded from beside it.
+lay "$(dirname "$VTR_FILE_MainWindowProbe")/TakenMessageHook.dll" >/dev/null
 shot=$(lay "$VTR_FILE_WindowShot")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
 product='HKLM\SOFTWARE\Veltrix'

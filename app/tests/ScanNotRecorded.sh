@@ -49,7 +49,7 @@ done
 check "no LastScanReport.db was made" test ! -e "$report"
 picture scan-not-recorded-home
 ask click 1262 >/dev/null   # Home again: the rows still say so
-sleep 1
+check "Home is handled" ask served
 check "Home keeps the rows' word" text_is 1276 'Results not recorded.'
 check "the window closes" stop
 finish

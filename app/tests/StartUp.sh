@@ -7,6 +7,8 @@
 source "$(dirname "$0")/../../scripts/testlib.sh"
 in_display "$@"
 probe=$(lay "$VTR_FILE_MainWindowProbe")
+# The probe waits on the window's thread through its hook, loaded from beside it.
+lay "$(dirname "$VTR_FILE_MainWindowProbe")/TakenMessageHook.dll" >/dev/null
 tray_probe=$(lay "$VTR_FILE_TrayProbe")
 veltrix="${VTR_APP_DIR_WIN}Veltrix.exe"
 program_tray='C:\Program Files\Kel Veltrix\VTRSysTray.exe'
@@ -24,6 +26,13 @@ tray_field() { run_probe 30 "$tray_probe" tray | awk -F'\t' -v n="$1" '$1 == "TR
 tray_runs_from() { [ "$(tray_field 7)" = "$1" ]; }
 tray_not_from() { ! tray_runs_from "$1"; }
 no_tray() { [ "$(run_probe 30 "$tray_probe" tray)" = NOTRAY ]; }
+# The tray programs' processes, by the paths of their program files: there
+# from the moment they were started, before their windows.
+tray_processes() { run_probe 30 "$tray_probe" processes VTRSysTray.exe | awk -F'\t' '$1 == "PROC" { print $3 }'; }
+no_tray_process_from() { ! tray_processes | grep -qixF "$1"; }
+no_tray_process() { [ -z "$(tray_processes)" ]; }
+# How long after its process started the window was first seen (in $seen_ms).
+window_seen() { local line; line=$(run_probe 30 "$probe" age) || return 1; seen_ms=${line#AGE$'\t'}; }
 # Its command line is its program's path alone (quoted or not).
 tray_without_arguments() {
   local line quoted="\"$program_tray\""; line=$(tray_field 8)
@@ -113,11 +122,11 @@ check "no window is left" no_window
 echo "== AUTOSCAN, suite edition: the window opens after the wait"
 printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
 vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${veltrix}\" -AUTOSCAN" /f >/dev/null 2>&1
-VTR_TEST_AUTOSCAN_WAIT_MS=2000 vtr_wine 280 "$veltrix" -AUTOSCAN >/dev/null 2>&1 &
+VTR_TEST_AUTOSCAN_WAIT_MS=4000 vtr_wine 280 "$veltrix" -AUTOSCAN >/dev/null 2>&1 &
 started=$!
-sleep 1
-check "no window during the wait" no_window
-check "the window opens after it" eventually 30 has_window
+check "the window opens" eventually 60 window_seen
+echo "the window was first seen $seen_ms ms after the program started"
+check "not during the wait" [ "$seen_ms" -ge 4000 ]
 check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
 close_window
 rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
@@ -134,10 +143,13 @@ mv "$VTR_APP_DIR/VTRSysTray.exe" "$WINEPREFIX/drive_c/VTRSysTray.keep"
 pushd "$work" >/dev/null
 check "without it in the program folder the window still opens" start_first "$veltrix"
 popd >/dev/null
-sleep 3
-check "none was started from the current folder" tray_not_from 'C:\work\VTRSysTray.exe'
-check "none was started from PATH" tray_not_from 'C:\windows\VTRSysTray.exe'
-check "none was started at all" no_tray
+# The window starts the tray program where it makes its tool tips, after its first paint.
+check "the window made its tool tips" eventually 30 run_probe 30 "$probe" tips
+check "and handled what came with them" run_probe 30 "$probe" served
+check "none was started from the current folder" no_tray_process_from 'C:\work\VTRSysTray.exe'
+check "none was started from PATH" no_tray_process_from 'C:\windows\VTRSysTray.exe'
+check "none was started at all" no_tray_process
+check "no tray runs" no_tray
 close_window
 rm -f "$WINEPREFIX/drive_c/windows/VTRSysTray.exe"
 mv "$WINEPREFIX/drive_c/VTRSysTray.keep" "$VTR_APP_DIR/VTRSysTray.exe"

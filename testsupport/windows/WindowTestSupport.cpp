@@ -1,6 +1,5 @@
 #include "testsupport/windows/WindowTestSupport.h"
 #include "testsupport/windows/ScreenDoubleClick.h"
-#include <atomic>
 
 namespace windowtests {
 
@@ -140,52 +139,6 @@ BOOL RunOnWindowThread(HWND window, const std::function<void()>& look)
 
 namespace {
 
-struct TakenMessage {
-    std::atomic<UINT> message{0};
-    std::atomic<WPARAM> wParam{0};
-    std::atomic<HANDLE> taken{nullptr};
-} g_watched;
-
-LRESULT CALLBACK WatchTakenMessages(int code, WPARAM removal, LPARAM lParam)
-{
-    const MSG* message = reinterpret_cast<const MSG*>(lParam);
-    if (code == HC_ACTION && removal == PM_REMOVE && message->message == g_watched.message &&
-        message->wParam == g_watched.wParam)
-        if (HANDLE taken = g_watched.taken.load())
-            ::SetEvent(taken);
-    return ::CallNextHookEx(nullptr, code, removal, lParam);
-}
-
-} // namespace
-
-TakenMessageWatch::TakenMessageWatch(HWND window, UINT message, WPARAM wParam)
-    : m_window(window), m_taken(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
-{
-    g_watched.message = message;
-    g_watched.wParam = wParam;
-    g_watched.taken = m_taken;
-    m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &WatchTakenMessages, nullptr,
-                                 ::GetWindowThreadProcessId(window, nullptr));
-}
-
-TakenMessageWatch::~TakenMessageWatch()
-{
-    if (m_hook)
-        ::UnhookWindowsHookEx(m_hook);
-    g_watched.taken = nullptr;
-    ::CloseHandle(m_taken);
-}
-
-bool TakenMessageWatch::Wait(DWORD timeoutMs)
-{
-    // Once taken, the message is handled before the thread serves a message
-    // sent to it: the look run there comes after it.
-    return m_hook && ::WaitForSingleObject(m_taken, timeoutMs) == WAIT_OBJECT_0 &&
-           RunOnWindowThread(m_window, [] {});
-}
-
-namespace {
-
 // The window and the windows it lies in, up to its top-level one, are shown
 // and none waits for a paint.
 bool ShownAndPainted(HWND window)
@@ -198,9 +151,6 @@ bool ShownAndPainted(HWND window)
     }
     return true;
 }
-
-// The marker posted behind a window's queue by WaitUntilServed.
-constexpr WPARAM kServedMarker = 0x5E77ED;
 
 } // namespace
 
@@ -218,12 +168,6 @@ bool WaitUntilReachable(HWND control, DWORD timeoutMs)
     // message sent to it: the control is looked at again after that.
     return parent && WaitFor([&] { return reachable() && RunOnWindowThread(control, [] {}) && reachable(); },
                              timeoutMs);
-}
-
-bool WaitUntilServed(HWND window, DWORD timeoutMs)
-{
-    TakenMessageWatch marker(window, WM_NULL, kServedMarker);
-    return ::PostMessageW(window, WM_NULL, kServedMarker, 0) && marker.Wait(timeoutMs);
 }
 
 } // namespace windowtests

@@ -2,6 +2,7 @@
 // happened, and the program's application object.
 #pragma once
 #include "classlib/Afx.h"
+#include "testsupport/windows/TakenMessageWatch.h"
 #include <functional>
 
 namespace windowtests {
@@ -45,29 +46,6 @@ BOOL RunOnWindowThread(HWND window, const std::function<void()>& look);
 // shows the control or a child of it. false when that did not come within
 // timeoutMs.
 bool WaitUntilReachable(HWND control, DWORD timeoutMs = 60000);
-
-// Returns once the thread of window has handled every message sent or posted
-// to it before the call (input at the screen is taken after posted messages:
-// a TakenMessageWatch waits for that); false when it did not within timeoutMs.
-bool WaitUntilServed(HWND window, DWORD timeoutMs = 60000);
-
-// Watches the thread of window, from its making on, for a message taken from
-// its queue (an input message sent at the screen, say): Wait returns once the
-// thread has taken it and come back to its messages, that is, handled it;
-// false when that did not happen within timeoutMs. One watch at a time.
-class TakenMessageWatch {
-public:
-    TakenMessageWatch(HWND window, UINT message, WPARAM wParam);
-    ~TakenMessageWatch();
-    TakenMessageWatch(const TakenMessageWatch&) = delete;
-    TakenMessageWatch& operator=(const TakenMessageWatch&) = delete;
-    bool Wait(DWORD timeoutMs = 60000);
-
-private:
-    HWND m_window;
-    HANDLE m_taken;
-    HHOOK m_hook;
-};
 
 // The test program's one application object.
 class TestApp : public CWinApp {

@@ -12,6 +12,8 @@ if [ -z "${VTR_IN_DISPLAY:-}" ]; then
   exec "$VTR_ROOT/scripts/with-display.sh" --host "$0" "$@"
 fi
 probe=$(lay "$VTR_FILE_TrayProbe")
+# The probe waits on the tray's thread through its hook, loaded from beside it.
+lay "$(dirname "$VTR_FILE_TrayProbe")/TakenMessageHook.dll" >/dev/null
 shot=$(lay "$VTR_FILE_WindowShot")
 tray="${VTR_APP_DIR_WIN}VTRSysTray.exe"
 product='HKLM\SOFTWARE\Veltrix'
@@ -37,9 +39,13 @@ menu_field() { run_probe 30 "$probe" menu | awk -F'\t' -v n="$1" '$1 == "MENU" {
 dialog_count() { run_probe 30 "$probe" dialogs | grep -c $'^DIALOG\t'"$1"$'\t'; }
 dialog_shown() { [ "$(dialog_count "$1")" -ge 1 ]; }
 no_dialog() { [ "$(dialog_count "$1")" = 0 ]; }
+# The dialogs of that title made so far, shown or not yet: a modal box shows
+# itself only once its loop has nothing left to do.
+dialogs_made() { run_probe 30 "$probe" windows | awk -F'\t' -v t="$1" '$1 == "WIN" && $3 == "#32770" && $4 == t' | wc -l; }
 start_lines() { [ -f "$starts" ] && grep -c '^START' "$starts" || echo 0; }
 starts_are() { [ "$(start_lines)" = "$1" ]; }
-key() { run_probe 30 "$probe" key "$@" >/dev/null; sleep 0.3; }
+# A key at the screen; returns once the tray has handled it (or has ended).
+key() { run_probe 30 "$probe" key "$@" >/dev/null || { echo "the key $* was not handled" >&2; false; }; }
 picture() { convert "$WINEPREFIX/drive_c/shots/$1.bmp" "$pictures/$2" && echo "wrote $pictures/$2"; }
 start_tray() { (vtr_wine 280 "$tray" >/dev/null 2>&1 &); }
 open_menu() {
@@ -121,19 +127,21 @@ check "a double click starts it" eventually 10 starts_are 2
 echo "== help, twice: one viewer"
 help_windows() { run_probe 30 "$probe" windows | awk -F'\t' '$4 == "Kel Veltrix Help" && $6 == 1' | wc -l; }
 help_open() { [ "$(help_windows)" -ge 1 ]; }
+# The help viewer's processes: a second one would be started by the time the
+# tray has handled the command.
+viewers() { run_probe 30 "$probe" processes hh.exe | grep -c $'^PROC\t'; }
 open_menu && key 0x48   # H, the mnemonic of "&Help"
 check "Help opens Veltrix.chm of the program folder" eventually 30 help_open
 choose 2
-sleep 2
-check "Help again shows the same viewer" [ "$(help_windows)" = 1 ]
+check "Help again starts no second viewer" [ "$(viewers)" = 1 ]
+check "and shows the same one" [ "$(help_windows)" = 1 ]
 
 echo "== about, twice: one box"
 choose 3
 check "About opens the about box" eventually 20 dialog_shown "About - Kel Veltrix"
 shot_window "About - Kel Veltrix" about && picture about tray-about-96.png
 choose 3
-sleep 1
-check "About again opens no second box" [ "$(dialog_count "About - Kel Veltrix")" = 1 ]
+check "About again opens no second box" [ "$(dialogs_made "About - Kel Veltrix")" = 1 ]
 # A click on the box makes it the active window again (the menu took that).
 read -r left top < <(run_probe 30 "$probe" dialogs | awk -F'\t' '$2 == "About - Kel Veltrix" { print $5, $6 }')
 run_probe 30 "$probe" click "$((left + 100))" "$((top + 100))" >/dev/null
@@ -145,16 +153,14 @@ open_menu && key 0x1B
 for keys in 0x0D 0x1B "0x73 alt"; do
   # shellcheck disable=SC2086
   key $keys
-  sleep 1
   check "after the key $keys the tray runs" tray_runs
 done
 
 echo "== with Veltrix.exe missing"
 mv "$VTR_APP_DIR/Veltrix.exe" "$VTR_APP_DIR/Veltrix.away"
 read -r x y < <(icon_at)
-run_probe 30 "$probe" click "$x" "$y" double >/dev/null
-sleep 1
-check "a double click does nothing" no_dialog "Kel Veltrix"
+check "a double click is handled" run_probe 30 "$probe" click "$x" "$y" double served
+check "and does nothing" [ "$(dialogs_made "Kel Veltrix")" = 0 ]
 choose 1
 check "Kel Veltrix from the menu says the file is not found" eventually 10 dialog_shown "Kel Veltrix"
 shot_window "Kel Veltrix" missing && picture missing tray-missing-96.png
@@ -206,8 +212,11 @@ check "from the program folder" grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'Veltri
 check "SystemTrayFlag is 1" [ "$(value "$product" SystemTrayFlag)" = 0x1 ]
 today=$(vtr_wine 30 cmd /c 'echo %DATE%' >/dev/null 2>&1; date +%-m/%-d/%Y)
 check "LastScanDate is today" [ "$(value "$product\\Schedule_Info" LastScanDate)" = "$today" ]
-sleep 2
-check "once a day" starts_are 1
+# The main program clears the mark at its run's end; a second start would set it again.
+set_dword "$product" SystemTrayFlag 0
+check "another check of the schedule follows" run_probe 30 "$probe" schedulecheck
+check "once a day: it marks no second start" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
+check "and starts none" starts_are 1
 set_text "$product\\Schedule_Info" Time ""
 caught() { grep -cE '^\[[0-9]{2}:[0-9]{2}:[0-9]{2}\] Exception caught in CheckScheduleTime$' <(tr -d '\r' <"$log"); }
 caught_twice() { [ "$(caught)" -ge 2 ]; }

@@ -6,7 +6,14 @@
 //   shown <id>...  "1" or "0" per control, TAB-separated
 //   text <id>      the control's text (line breaks as '|')
 //   click <id>     posts the control's BN_CLICKED to the window
-//   key <virtual key>   brings the window forward and presses the key
+//   served         returns once the window's thread has handled all that was
+//                  posted to it before (a click); "NOTSERVED" and 1 when not
+//   key <virtual key>   brings the window forward, waits until it has the
+//                  keyboard focus ("NOTACTIVE" and 1 when not), presses the key; returns
+//                  once the window's thread has handled its press and what
+//                  that posted (or has ended), else "NOTSERVED" and 1
+//   tips           "TIPS" once the window has made its tool tips, else "NOTIPS" and 1
+//   age            "AGE" TAB the milliseconds since the window's process started
 //   minimize, close
 //   box            "BOX" TAB <text of the message box the window shows>; "NOBOX" and 1
 //   answer ok|cancel   answers that message box
@@ -47,6 +54,7 @@
 #define PSAPI_VERSION 1
 #include "controls/SkinIdsProperty.h"
 #include "controls/tests/probes/ForeignWindows.h"
+#include "testsupport/windows/TakenMessageWatch.h"
 #include <psapi.h>
 #include <commctrl.h>
 #include <sddl.h>
@@ -237,6 +245,65 @@ int PrintSkins(HWND window, int argc, wchar_t** argv, int first)
     return status;
 }
 
+// How long the window may take to handle one input: ten times what it takes
+// on a busy machine.
+constexpr DWORD kServeMs = 20000;
+
+// The window's thread has handled what was queued to it, or the window is gone.
+int ServedOrGone(HWND window, windowtests::TakenMessageWatch* input)
+{
+    HMODULE hook = windowtests::TakenMessageHookBeside();
+    const bool served = hook && (!input || input->Wait(kServeMs)) &&
+                        (!IsWindow(window) || windowtests::WaitUntilServed(window, kServeMs, hook) ||
+                         !IsWindow(window));
+    if (served)
+        return 0;
+    wprintf(L"NOTSERVED\n");
+    return 1;
+}
+
+// Waits until the window is the active one with the keyboard focus in it:
+// until then a key at the screen goes elsewhere.
+bool WaitUntilActive(HWND window)
+{
+    GUITHREADINFO thread{sizeof(thread)};
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kServeMs; Sleep(20)) {
+        thread.cbSize = sizeof(thread);
+        if (GetForegroundWindow() == window && GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+            (thread.hwndFocus == window || IsChild(window, thread.hwndFocus)))
+            return true;
+    }
+    return false;
+}
+
+// The tool tip control the window made for its buttons.
+bool HasToolTips(HWND window)
+{
+    for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr)) != nullptr;)
+        if (GetWindow(w, GW_OWNER) == window)
+            return true;
+    return false;
+}
+
+// Milliseconds since the window's process started.
+long long ProcessAgeMs(HWND window)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    const BOOL known = process && GetProcessTimes(process, &created, &exited, &kernel, &user);
+    if (process)
+        CloseHandle(process);
+    if (!known)
+        return -1;
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& time) {
+        return (static_cast<long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (ticks(now) - ticks(created)) / 10000;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -304,14 +371,29 @@ int wmain(int argc, wchar_t** argv)
         wprintf(L"%ls\n", WindowText(GetDlgItem(window, id(2))).c_str());
     } else if (command == L"click") {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(id(2), BN_CLICKED), (LPARAM)GetDlgItem(window, id(2)));
+    } else if (command == L"served") {
+        return ServedOrGone(window, nullptr);
+    } else if (command == L"tips") {
+        const bool made = HasToolTips(window);
+        wprintf(made ? L"TIPS\n" : L"NOTIPS\n");
+        return made ? 0 : 1;
+    } else if (command == L"age") {
+        wprintf(L"AGE\t%lld\n", ProcessAgeMs(window));
     } else if (command == L"key") {
         SetForegroundWindow(window);
-        Sleep(300);
+        if (!WaitUntilActive(window)) {
+            wprintf(L"NOTACTIVE\n");
+            return 1;
+        }
         INPUT keys[2] = {};
         keys[0].type = keys[1].type = INPUT_KEYBOARD;
         keys[0].ki.wVk = keys[1].ki.wVk = (WORD)id(2);
         keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        // The window acts on the key's press.
+        windowtests::TakenMessageWatch pressed(window, WM_KEYDOWN, keys[0].ki.wVk,
+                                               windowtests::TakenMessageHookBeside());
         SendInput(2, keys, sizeof(INPUT));
+        return ServedOrGone(window, &pressed);
     } else if (command == L"minimize") {
         ShowWindow(window, SW_MINIMIZE);
     } else if (command == L"close") {

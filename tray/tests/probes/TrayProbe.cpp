@@ -16,8 +16,17 @@
 //   taskbarcreated     tells every top-level window "TaskbarCreated", as a
 //                      restarted Explorer does
 //   tip                TIP when the icon's tool tip shows; NOTIP
-//   click <x> <y> [right|double|move]   the mouse there, clicked (or not)
-//   key <virtual key> [alt]  one key pressed and let go (with Alt held)
+//   click <x> <y> [right|double|move] [served]   the mouse there, clicked (or
+//                      not); with "served", returns once the window under the
+//                      mouse and then the tray have handled the click
+//   key <virtual key> [alt]  one key pressed and let go (with Alt held);
+//                      returns once the tray's thread has handled its press
+//                      and all that posted (or has ended), else NOTSERVED and 1
+//   schedulecheck      returns once a tray's scheduler has made one whole check
+//                      of the schedule that began after the call; NOCHECK and
+//                      1 when none came within 20 s
+//   processes <file name>   PROC, process id, image path of each process of
+//                      that program file name
 //   end                ends the tray's process (for a test's clean-up)
 // GetModuleFileNameExW of psapi.dll, as on Windows XP.
 #define PSAPI_VERSION 1
@@ -31,6 +40,9 @@
 #include <string>
 #include <vector>
 #include "testsupport/windows/ScreenDoubleClick.h"
+#include "testsupport/windows/TakenMessageWatch.h"
+#include "tray/ScheduleLockName.h"
+#include <tlhelp32.h>
 
 namespace {
 
@@ -172,6 +184,93 @@ std::vector<HWND> WindowsOf(DWORD pid)
     return found.windows;
 }
 
+// How long the tray may take to handle one input: ten times what it takes on
+// a busy machine.
+constexpr DWORD kServeMs = 20000;
+
+// The thread of window has handled what was queued to it, or the window is gone.
+bool ServedOrGone(HWND window, HMODULE hook)
+{
+    return !IsWindow(window) || windowtests::WaitUntilServed(window, kServeMs, hook) || !IsWindow(window);
+}
+
+// Waits until the thread of window has handled the input the watch looks for
+// and what it posted itself meanwhile, or has ended.
+bool Served(HWND window, windowtests::TakenMessageWatch& input, HMODULE hook)
+{
+    return input.Wait(kServeMs) && ServedOrGone(window, hook);
+}
+
+int ReportServed(bool served)
+{
+    if (served)
+        return 0;
+    wprintf(L"NOTSERVED\n");
+    return 1;
+}
+
+// NtQueryMutant's answer (MutantBasicInformation).
+struct MutantState {
+    LONG count;
+    BOOLEAN ownedByCaller;
+    BOOLEAN abandoned;
+};
+using QueryMutant = NTSTATUS(NTAPI*)(HANDLE mutant, int infoClass, PVOID info, ULONG length, PULONG returned);
+
+bool Abandoned(HANDLE lock)
+{
+    static const auto query = reinterpret_cast<QueryMutant>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryMutant")));
+    MutantState state{};
+    return query && query(lock, 0, &state, sizeof(state), nullptr) == 0 && state.abandoned;
+}
+
+// A check of the schedule takes the machine's lock. A thread that takes it
+// and ends holding it leaves it abandoned; the next taker, a check begun
+// after that, clears the mark. Once the mark is gone, the lock had once more
+// is had after that check has ended.
+bool WaitForScheduleCheck()
+{
+    HANDLE lock = OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE | MUTANT_QUERY_STATE, FALSE, kScheduleLockName);
+    if (!lock)
+        return false;
+    HANDLE taker = CreateThread(
+        nullptr, 0, [](LPVOID held) -> DWORD { return WaitForSingleObject(HANDLE(held), kServeMs); }, lock, 0,
+        nullptr);
+    DWORD taken = WAIT_FAILED;
+    const bool left = taker && WaitForSingleObject(taker, kServeMs + 1000) == WAIT_OBJECT_0 &&
+                      GetExitCodeThread(taker, &taken) && (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED_0);
+    if (taker)
+        CloseHandle(taker);
+    bool checked = false;
+    for (DWORD start = GetTickCount(); left && !checked && GetTickCount() - start < kServeMs; Sleep(20))
+        checked = !Abandoned(lock);
+    if (checked) {
+        const DWORD had = WaitForSingleObject(lock, kServeMs);
+        checked = had == WAIT_OBJECT_0 || had == WAIT_ABANDONED_0;
+        if (checked)
+            ReleaseMutex(lock);
+    }
+    CloseHandle(lock);
+    return checked;
+}
+
+void PrintProcesses(const wchar_t* fileName)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, fileName) != 0)
+            continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
+        wprintf(L"PROC\t%lu\t%ls\n", entry.th32ProcessID, process ? ImagePath(process).c_str() : L"?");
+        if (process)
+            CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -289,22 +388,39 @@ int wmain(int argc, wchar_t** argv)
         wprintf(FindTipWindow() ? L"TIP\n" : L"NOTIP\n");
         return 0;
     }
+    if (command == L"schedulecheck") {
+        if (WaitForScheduleCheck())
+            return 0;
+        wprintf(L"NOCHECK\n");
+        return 1;
+    }
+    if (command == L"processes" && argc > 2) {
+        PrintProcesses(argv[2]);
+        return 0;
+    }
     if (command == L"click" && argc > 3) {
-        MoveTo(_wtoi(argv[2]), _wtoi(argv[3]));
+        const POINT at{_wtoi(argv[2]), _wtoi(argv[3])};
+        MoveTo(at.x, at.y);
         Sleep(100);
         const std::wstring how = argc > 4 ? argv[4] : L"";
         if (how == L"move")
             return 0;
+        const bool right = how == L"right";
+        const bool served = argc > 5 && std::wstring(argv[5]) == L"served";
+        HMODULE hook = served ? windowtests::TakenMessageHookBeside() : nullptr;
+        HWND under = WindowFromPoint(at);
+        windowtests::TakenMessageWatch click(under, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, hook);
         if (how == L"double") {
             windowtests::SendDoubleClickHere();
-            return 0;
+        } else {
+            Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+            Sleep(30);
+            Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
         }
-        const DWORD down = how == L"right" ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-        const DWORD up = how == L"right" ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-        Mouse(down);
-        Sleep(30);
-        Mouse(up);
-        return 0;
+        if (!served)
+            return 0;
+        HWND tray = FindTray();
+        return ReportServed(hook && tray && Served(under, click, hook) && ServedOrGone(tray, hook));
     }
     if (command == L"key" && argc > 2) {
         const bool alt = argc > 3 && std::wstring(argv[3]) == L"alt";
@@ -322,9 +438,20 @@ int wmain(int argc, wchar_t** argv)
         key(WORD(wcstoul(argv[2], nullptr, 0)), KEYEVENTF_KEYUP);
         if (alt)
             key(VK_MENU, KEYEVENTF_KEYUP);
+        // The tray's thread has the keys: its menu, its boxes and its hidden
+        // dialog take them and act on the key's press. What that does may
+        // make another program's window the active one, which then gets the
+        // key's release.
+        HWND tray = FindTray();
+        HMODULE hook = windowtests::TakenMessageHookBeside();
+        if (!tray || !hook) {
+            wprintf(L"NOTSERVED\n");
+            return 1;
+        }
+        windowtests::TakenMessageWatch pressed(tray, WM_KEYDOWN, keys[alt ? 1 : 0].ki.wVk, hook);
         SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
-        return 0;
+        return ReportServed(Served(tray, pressed, hook));
     }
-    fwprintf(stderr, L"usage: TrayProbe.exe windows|tray|icon|menu|click <x> <y> [right|double]|key <vk> [alt]|dialogs|hideicon|taskbarcreated|tip|end\n");
+    fwprintf(stderr, L"usage: TrayProbe.exe windows|tray|icon|menu|click <x> <y> [right|double|move] [served]|key <vk> [alt]|processes <file name>|dialogs|hideicon|taskbarcreated|tip|end\n");
     return 2;
 }
