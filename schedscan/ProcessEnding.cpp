@@ -1,5 +1,6 @@
 #define PSAPI_VERSION 1
 #include "schedscan/ProcessEnding.h"
+#include "foundation/handles/KernelHandle.h"
 #include <windows.h>
 #include <psapi.h>
 #include <tlhelp32.h>
@@ -11,22 +12,20 @@ namespace {
 
 void EndWhere(const std::function<bool(const std::wstring& name, HANDLE process)>& matches)
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
+    const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
         return;
     PROCESSENTRY32W entry{sizeof(entry)};
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
         if (entry.th32ProcessID == GetCurrentProcessId())
             continue;
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
-                                     entry.th32ProcessID);
+        const KernelHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
+                                               entry.th32ProcessID));
         if (!process)
             continue;
-        if (matches(entry.szExeFile, process))
-            TerminateProcess(process, 1);
-        CloseHandle(process);
+        if (matches(entry.szExeFile, process.Get()))
+            TerminateProcess(process.Get(), 1);
     }
-    CloseHandle(snapshot);
 }
 
 } // namespace

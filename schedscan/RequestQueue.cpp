@@ -23,8 +23,8 @@ CRequestQueue::~CRequestQueue()
     }
     m_wake.notify_all();
     if (m_thread) {
-        WaitForSingleObject(m_thread, INFINITE);
-        CloseHandle(m_thread);
+        WaitForSingleObject(m_thread.Get(), INFINITE);
+        m_thread.Close();
     }
 }
 

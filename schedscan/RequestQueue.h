@@ -10,6 +10,7 @@
 // owner closed) a post is dropped, never a use of freed memory.
 #pragma once
 #include "classlib/OwnerToken.h"
+#include "foundation/handles/KernelHandle.h"
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,7 +64,7 @@ private:
     std::deque<Request> m_pending;
     size_t m_unsettled = 0;
     bool m_ending = false;
-    HANDLE m_thread = nullptr;
+    KernelHandle m_thread;
     COwnerToken<CRequestQueue> m_token{this};
 };
 

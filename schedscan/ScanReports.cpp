@@ -1,5 +1,6 @@
 #include "schedscan/ScanReports.h"
 #include "schedscan/SchedulerLog.h"
+#include "foundation/handles/KernelHandle.h"
 #include <windows.h>
 #include <shellapi.h>
 #include <cstring>
@@ -32,22 +33,12 @@ std::string Utf8(const std::wstring& text)
     return bytes;
 }
 
-// A handle closed when it goes.
-struct FileHandle {
-    HANDLE handle;
-    explicit FileHandle(HANDLE h) : handle(h) {}
-    ~FileHandle()
-    {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-    bool Valid() const { return handle != INVALID_HANDLE_VALUE; }
-    bool Write(const void* bytes, size_t size) const
-    {
-        DWORD written = 0;
-        return !size || (WriteFile(handle, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size);
-    }
-};
+// Writes all of size bytes, or says it could not.
+bool WriteAll(const KernelHandle& file, const void* bytes, size_t size)
+{
+    DWORD written = 0;
+    return !size || (WriteFile(file.Get(), bytes, static_cast<DWORD>(size), &written, nullptr) && written == size);
+}
 
 HANDLE OpenTemplate(const std::wstring& path)
 {
@@ -103,27 +94,27 @@ bool CScanReports::WriteHTMLPageStartPart(ReportKind kind)
 {
     return SchedulerGuarded(L"Eception In CKelSchScannerDlg::WriteHTMLPageStartPart", false, [&] {
         const std::lock_guard<std::mutex> hold(m_writing);
-        const FileHandle source(OpenTemplate(TemplatePath(kind)));
-        if (!source.Valid())
+        const KernelHandle source(OpenTemplate(TemplatePath(kind)));
+        if (!source)
             return false;
-        const FileHandle report(OpenReport(ReportPath(kind), CREATE_ALWAYS));
-        if (!report.Valid())
+        const KernelHandle report(OpenReport(ReportPath(kind), CREATE_ALWAYS));
+        if (!report)
             return false;
         const std::string date = ReportDateText();
         static const char kMarker[] = "#DATE#";
         char block[2048];
         DWORD got = 0;
-        while (ReadFile(source.handle, block, sizeof(block), &got, nullptr) && got) {
+        while (ReadFile(source.Get(), block, sizeof(block), &got, nullptr) && got) {
             // The marker is looked for up to the block's first NUL byte.
             const size_t searched = strnlen(block, got);
             const std::string_view view(block, searched);
             const size_t at = view.find(kMarker);
             bool written = false;
             if (at == std::string_view::npos)
-                written = report.Write(block, got);
+                written = WriteAll(report, block, got);
             else
-                written = report.Write(block, at) && report.Write(date.data(), date.size()) &&
-                          report.Write(block + at + 6, got - at - 6);
+                written = WriteAll(report, block, at) && WriteAll(report, date.data(), date.size()) &&
+                          WriteAll(report, block + at + 6, got - at - 6);
             if (!written)
                 return false;
         }
@@ -137,12 +128,12 @@ bool CScanReports::WriteHTMLPageRecord(ReportKind kind, const std::wstring& row)
         const std::lock_guard<std::mutex> hold(m_writing);
         if (row.empty())
             return false;
-        const FileHandle report(OpenReport(ReportPath(kind), OPEN_EXISTING));
-        if (!report.Valid())
+        const KernelHandle report(OpenReport(ReportPath(kind), OPEN_EXISTING));
+        if (!report)
             return false;
-        SetFilePointer(report.handle, 0, nullptr, FILE_END);
+        SetFilePointer(report.Get(), 0, nullptr, FILE_END);
         const std::string bytes = Utf8(row);
-        return report.Write(bytes.data(), bytes.size());
+        return WriteAll(report, bytes.data(), bytes.size());
     });
 }
 
@@ -150,17 +141,17 @@ bool CScanReports::WriteHTMLPageEndPart(ReportKind kind)
 {
     return SchedulerGuarded(L"Exception In CKelSchScannerDlg::WriteHTMLPageEndPart", false, [&] {
         const std::lock_guard<std::mutex> hold(m_writing);
-        const FileHandle source(OpenTemplate(EndTemplatePath()));
-        if (!source.Valid())
+        const KernelHandle source(OpenTemplate(EndTemplatePath()));
+        if (!source)
             return false;
-        const FileHandle report(OpenReport(ReportPath(kind), OPEN_EXISTING));
-        if (!report.Valid())
+        const KernelHandle report(OpenReport(ReportPath(kind), OPEN_EXISTING));
+        if (!report)
             return false;
-        SetFilePointer(report.handle, 0, nullptr, FILE_END);
+        SetFilePointer(report.Get(), 0, nullptr, FILE_END);
         char block[1024];
         DWORD got = 0;
-        while (ReadFile(source.handle, block, sizeof(block), &got, nullptr) && got)
-            if (!report.Write(block, got))
+        while (ReadFile(source.Get(), block, sizeof(block), &got, nullptr) && got)
+            if (!WriteAll(report, block, got))
                 return false;
         return true;
     });

@@ -30,9 +30,7 @@ CScheduledAntivirusRun::CScheduledAntivirusRun(IScheduledJobHost& host, CScanRep
 {
 }
 
-CScheduledAntivirusRun::~CScheduledAntivirusRun() { CloseHandle(m_closing); }
-
-void CScheduledAntivirusRun::Close() { SetEvent(m_closing); }
+void CScheduledAntivirusRun::Close() { SetEvent(m_closing.Get()); }
 
 void CScheduledAntivirusRun::Run(DWORD silenceMs)
 {
@@ -71,7 +69,7 @@ void CScheduledAntivirusRun::Run(DWORD silenceMs)
             Finished();
             return;
         }
-        if (!WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing, silenceMs) && m_running) {
+        if (!WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing.Get(), silenceMs) && m_running) {
             AddLogEntry(L"The antivirus scan sent no events: the job ended without its result");
             Finished();
         }

@@ -8,6 +8,7 @@
 // Threads: Run on the job's worker, OnRecord on the event pipe's listener,
 // Close on the window's thread.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "schedscan/ScanReports.h"
 #include "schedscan/ScheduledJobHost.h"
 #include "suite/foundation/PipeRecords.h"
@@ -19,7 +20,6 @@ namespace schedscan {
 class CScheduledAntivirusRun {
 public:
     CScheduledAntivirusRun(IScheduledJobHost& host, CScanReports& reports, std::function<void()> ended);
-    ~CScheduledAntivirusRun();
     CScheduledAntivirusRun(const CScheduledAntivirusRun&) = delete;
     CScheduledAntivirusRun& operator=(const CScheduledAntivirusRun&) = delete;
 
@@ -41,7 +41,7 @@ private:
     std::function<void()> m_ended;
     std::atomic<bool> m_running{false};
     std::atomic<DWORD> m_lastAnswer{0};
-    HANDLE m_closing;
+    KernelHandle m_closing;
 };
 
 } // namespace schedscan

@@ -21,7 +21,7 @@ CScheduledRegistryRun::CScheduledRegistryRun(IScheduledJobHost& host, CScanRepor
 CScheduledRegistryRun::~CScheduledRegistryRun()
 {
     Close();
-    CloseHandle(m_closing);
+    m_closing.Close();
 }
 
 std::vector<uint8_t> CScheduledRegistryRun::RequestEnvelope(const void* record, size_t size) const
@@ -62,7 +62,7 @@ void CScheduledRegistryRun::Run(bool autoFix, DWORD silenceMs)
             return;
         }
         m_events.activity(true);
-        const bool silent = !WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing, silenceMs) &&
+        const bool silent = !WaitWhilePeerAnswers(m_running, m_lastAnswer, m_closing.Get(), silenceMs) &&
                             m_running.exchange(false);
         // The report is closed, and the job ends, once no removal is on its way.
         m_fixRequests.WaitUntilSettled();
@@ -178,7 +178,7 @@ void CScheduledRegistryRun::Stop()
 void CScheduledRegistryRun::Close()
 {
     m_fixRequests.Discard();
-    SetEvent(m_closing);
+    SetEvent(m_closing.Get());
 }
 
 } // namespace schedscan

@@ -13,6 +13,7 @@
 // on a queue of their own; a record after the stop or the close asks for
 // nothing.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/state/RunProgressSink.h"
 #include "foundation/state/StopToken.h"
 #include "schedscan/RequestQueue.h"
@@ -71,7 +72,7 @@ private:
     std::vector<int> m_chosenCategories;
     std::atomic<int> m_entryCount{0};
     std::atomic<int> m_currentCategory{-1};
-    HANDLE m_closing;
+    KernelHandle m_closing;
     CRequestQueue m_fixRequests;
     COwnerToken<CRequestQueue> m_fixToken;
 };

@@ -35,12 +35,10 @@ std::wstring NewEventPipeName()
 // all its instances are busy.
 bool EventPipeHeld()
 {
-    const HANDLE probe =
-        CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
+    const KernelHandle probe(
+        CreateFileW(suite::kScannerEventPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (probe)
         return true;
-    }
     return GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
@@ -50,9 +48,8 @@ CKelSchScannerApp::CKelSchScannerApp() = default;
 
 CKelSchScannerApp::~CKelSchScannerApp()
 {
-    for (HANDLE mutex : m_mutexes)
-        if (mutex)
-            CloseHandle(mutex);
+    for (KernelHandle& mutex : m_mutexes)
+        mutex.Close();
 }
 
 std::wstring CKelSchScannerApp::ScheduleKey() const { return suite::CSystemInfo::m_csADTScheduleKey; }
@@ -83,14 +80,10 @@ bool CKelSchScannerApp::AnyJobScheduled(CKelSchScannerApp& app)
 
 bool CKelSchScannerApp::CreateInstanceMutex(const wchar_t* name)
 {
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, name);
-    if (!mutex)
+    KernelHandle mutex(CreateMutexW(nullptr, TRUE, name));
+    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS)
         return false;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        return false;
-    }
-    (m_mutexes[0] ? m_mutexes[1] : m_mutexes[0]) = mutex;
+    (m_mutexes[0] ? m_mutexes[1] : m_mutexes[0]) = std::move(mutex);
     return true;
 }
 
@@ -154,8 +147,8 @@ bool CKelSchScannerApp::CreateScannerServer()
 
 void CKelSchScannerApp::ServeSharedEventPipe()
 {
-    m_runEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_sharedPipeWatcher = AfxBeginOwnedThread(
+    m_runEnded.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    m_sharedPipeWatcher.Reset(AfxBeginOwnedThread(
         [](LPVOID self) -> UINT {
             auto& app = *static_cast<CKelSchScannerApp*>(self);
             do {
@@ -171,10 +164,10 @@ void CKelSchScannerApp::ServeSharedEventPipe()
                     app.m_sharedServer = std::move(server);
                     return 0;
                 }
-            } while (WaitForSingleObject(app.m_runEnded, 5000) == WAIT_TIMEOUT);
+            } while (WaitForSingleObject(app.m_runEnded.Get(), 5000) == WAIT_TIMEOUT);
             return 0;
         },
-        this);
+        this));
 }
 
 bool CKelSchScannerApp::SendAwaitingAnswers(int32_t code,
@@ -292,14 +285,11 @@ int CKelSchScannerApp::ExitInstance()
         SendToScanner(&exit, sizeof(exit));
     }
     if (m_sharedPipeWatcher) {
-        SetEvent(m_runEnded);
-        WaitForSingleObject(m_sharedPipeWatcher, INFINITE);
-        CloseHandle(m_sharedPipeWatcher);
-        m_sharedPipeWatcher = nullptr;
+        SetEvent(m_runEnded.Get());
+        WaitForSingleObject(m_sharedPipeWatcher.Get(), INFINITE);
+        m_sharedPipeWatcher.Close();
     }
-    if (m_runEnded)
-        CloseHandle(m_runEnded);
-    m_runEnded = nullptr;
+    m_runEnded.Close();
     m_sharedServer.reset();
     m_server.reset();
     m_link.reset();

@@ -5,6 +5,7 @@
 // copy that ran no jobs sends nothing to anyone.
 #pragma once
 #include "classlib/WinApp.h"
+#include "foundation/handles/KernelHandle.h"
 #include "schedscan/ScheduledJobHost.h"
 #include "schedscan/ThreatStore.h"
 #include "suite/foundation/KelCommunicator.h"
@@ -75,14 +76,14 @@ private:
     CThreatInfo m_threatInfo;
     suite::CResourceManager m_strings;
     HINSTANCE m_resourceLibrary = nullptr;
-    HANDLE m_mutexes[2] = {};
+    KernelHandle m_mutexes[2];
     HFONT m_fonts[3] = {};
     COLORREF m_stopColour = RGB(114, 112, 113);
     std::wstring m_eventPipeName;
     std::unique_ptr<suite::CKelCommunicatorServer> m_server;
     std::unique_ptr<suite::CKelCommunicatorServer> m_sharedServer;
-    HANDLE m_runEnded = nullptr;
-    HANDLE m_sharedPipeWatcher = nullptr;
+    KernelHandle m_runEnded;
+    KernelHandle m_sharedPipeWatcher;
     std::mutex m_answerLock;
     suite::CScannerRequests m_answers;
     std::unique_ptr<suite::CScannerLink> m_link;

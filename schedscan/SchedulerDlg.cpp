@@ -188,26 +188,26 @@ void CKelSchScannerDlg::StartWorker(std::function<void()> body)
 {
     auto work = std::make_unique<std::function<void()>>(std::move(body));
     std::lock_guard<std::mutex> hold(m_workerLock);
-    const HANDLE worker = AfxBeginOwnedThread(
+    KernelHandle worker(AfxBeginOwnedThread(
         [](LPVOID parameter) -> UINT {
             const std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(parameter));
             (*body)();
             return 0;
         },
-        work.get());
+        work.get()));
     if (!worker) {
         AddLogEntry(L"A job's worker could not be started");
         return;
     }
     work.release();
-    m_workers.push_back(worker);
+    m_workers.push_back(std::move(worker));
 }
 
 void CKelSchScannerDlg::JoinWorkers()
 {
-    for (HANDLE worker : m_workers) {
-        WaitForSingleObject(worker, INFINITE);
-        CloseHandle(worker);
+    for (KernelHandle& worker : m_workers) {
+        WaitForSingleObject(worker.Get(), INFINITE);
+        worker.Close();
     }
     m_workers.clear();
 }

@@ -9,6 +9,7 @@
 #include "classlib/Dialog.h"
 #include "classlib/WindowThreadCalls.h"
 #include "controls/PictureExLogo.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/state/StopToken.h"
 #include "schedscan/ScheduledAntivirusRun.h"
 #include "schedscan/ScheduledPrivacyRun.h"
@@ -112,7 +113,7 @@ private:
     static constexpr int kDroppedRecordsLogged = 20;
     std::atomic<int> m_droppedRecords{0};
     std::mutex m_workerLock;
-    std::vector<HANDLE> m_workers;
+    std::vector<KernelHandle> m_workers;
 
     // The registry job, windowless; its status line is 1034.
     CStatusLine m_registryStatus{*this, IDC_STATUS_REGISTRY};

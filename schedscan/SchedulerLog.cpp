@@ -1,4 +1,5 @@
 #include "schedscan/SchedulerLog.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/SuiteLog.h"
 #include <mutex>
@@ -46,14 +47,13 @@ void AddLogEntry(const wchar_t* text, const wchar_t* argument1, const wchar_t* a
             WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), converted.data(), bytes,
                                 nullptr, nullptr);
         std::lock_guard<std::mutex> hold(g_writeLock);
-        HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        const KernelHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
             return;
         DWORD written = 0;
-        WriteFile(file, converted.data(), static_cast<DWORD>(converted.size()), &written, nullptr);
-        FlushFileBuffers(file);
-        CloseHandle(file);
+        WriteFile(file.Get(), converted.data(), static_cast<DWORD>(converted.size()), &written, nullptr);
+        FlushFileBuffers(file.Get());
     } catch (...) {
     }
 }

@@ -202,14 +202,15 @@ bool CBalBST::SaveNodes(const wchar_t* name, bool scramble, bool textIsKey)
     const uint64_t header[3] = {bytes.size(), suite::GetNameCrc64(path.c_str()), 0};
     std::memcpy(&bytes[24], header, 24);
 
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     DWORD written = 0;
-    const bool saved = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+    const bool saved = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                        written == bytes.size();
-    CloseHandle(file);
+    // Closed before a failed file is deleted.
+    file.Close();
     if (!saved) {
         DeleteFileW(path.c_str());
         AddLogEntry(L"Error in saving: %s.File Deleted", path.c_str());
@@ -224,8 +225,8 @@ bool CBalBST::LoadNodes(const wchar_t* name, bool checkVersion, bool textIsKey, 
     std::wstring path;
     if (!suite::ResolveTreeFilePath(name, path))
         return false;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
         return false;
     auto refuse = [&](bool logged) {
         if (logged)
@@ -235,26 +236,24 @@ bool CBalBST::LoadNodes(const wchar_t* name, bool checkVersion, bool textIsKey, 
     LARGE_INTEGER size{};
     char header[48] = {};
     DWORD got = 0;
-    const bool headerRead = GetFileSizeEx(file, &size) && size.QuadPart >= 48 &&
-                            ReadFile(file, header, 48, &got, nullptr) && got == 48;
+    const bool headerRead = GetFileSizeEx(file.Get(), &size) && size.QuadPart >= 48 &&
+                            ReadFile(file.Get(), header, 48, &got, nullptr) && got == 48;
     uint64_t fields[3] = {};
     std::memcpy(fields, header + 24, 24);
     if (!headerRead || (checkVersion && std::memcmp(header, kThreatTreeVersion, 24) != 0) ||
         fields[0] != static_cast<uint64_t>(size.QuadPart) || fields[1] != suite::GetNameCrc64(path.c_str()) ||
-        fields[2] != 0 || size.QuadPart > 0x7FFFFFFF) {
-        CloseHandle(file);
+        fields[2] != 0 || size.QuadPart > 0x7FFFFFFF)
         return refuse(logEveryFailure);
-    }
     RemoveAll();
     const size_t bodySize = static_cast<size_t>(size.QuadPart - 48);
     if (!bodySize) {
-        CloseHandle(file);
         m_changed = false;
         return true;
     }
     auto block = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, bodySize));
-    const bool bodyRead = block && ReadFile(file, block, static_cast<DWORD>(bodySize), &got, nullptr) && got == bodySize;
-    CloseHandle(file);
+    const bool bodyRead =
+        block && ReadFile(file.Get(), block, static_cast<DWORD>(bodySize), &got, nullptr) && got == bodySize;
+    file.Close();
     if (!bodyRead) {
         if (block)
             HeapFree(GetProcessHeap(), 0, block);
@@ -400,10 +399,7 @@ CThreatInfo::~CThreatInfo() { CleanUp(); }
 
 void CThreatInfo::CleanUp()
 {
-    if (m_file != INVALID_HANDLE_VALUE) {
-        CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
-    }
+    m_file.Close();
     if (m_workingFile[0])
         DeleteFileW(m_workingFile);
     m_workingFile[0] = 0;

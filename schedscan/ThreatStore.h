@@ -6,6 +6,7 @@
 // load turns their stored positions into addresses inside the block it read,
 // after checking that each one names a record of that block.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/BufferToStructure.h"
 #include <windows.h>
 #include <cstdint>
@@ -112,7 +113,7 @@ public:
     suite::CBufferToStructure m_records;
 
 private:
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    KernelHandle m_file;
     wchar_t m_workingFile[MAX_PATH] = {};
     wchar_t m_secondPath[MAX_PATH] = {};
     uint32_t m_counters[2] = {};
