@@ -1,4 +1,5 @@
 #include "scanlib/SystemScannerWrapper.h"
+#include "foundation/handles/KernelHandle.h"
 #include "scanlib/LibraryCategories.h"
 #include "scanlib/ScanHistory.h"
 #include "suite/foundation/PipeRecords.h"
@@ -20,11 +21,7 @@ bool HasDebugOutputReader()
 {
     if (IsDebuggerPresent())
         return true;
-    HANDLE ready = OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY");
-    if (!ready)
-        return false;
-    CloseHandle(ready);
-    return true;
+    return static_cast<bool>(KernelHandle(OpenEventW(SYNCHRONIZE, FALSE, L"DBWIN_BUFFER_READY")));
 }
 
 } // namespace
