@@ -1,4 +1,5 @@
 #include "suite/foundation/CrashDump.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/GuardedOperation.h"
 #include "suite/foundation/SuiteLog.h"
 #include <dbghelp.h>
@@ -89,9 +90,9 @@ BOOL WriteMiniDump(EXCEPTION_POINTERS* pointers)
     if (dumpType == 0)
         return TRUE;
     const std::wstring path = DumpFilePath(dumpType);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return FALSE;
     // Debug help from the system folder only, never from beside the program.
     wchar_t system[MAX_PATH] = {};
@@ -102,14 +103,14 @@ BOOL WriteMiniDump(EXCEPTION_POINTERS* pointers)
     auto write = dbghelp ? reinterpret_cast<WriteDump>(reinterpret_cast<void*>(GetProcAddress(dbghelp, "MiniDumpWriteDump")))
                          : nullptr;
     if (!write) {
-        CloseHandle(file);
+        file.Close();
         DeleteFileW(path.c_str());
         if (dbghelp)
             FreeLibrary(dbghelp);
         return FALSE;
     }
     MINIDUMP_EXCEPTION_INFORMATION exception{GetCurrentThreadId(), pointers, FALSE};
-    const BOOL written = write(GetCurrentProcess(), GetCurrentProcessId(), file, static_cast<MINIDUMP_TYPE>(dumpType),
+    const BOOL written = write(GetCurrentProcess(), GetCurrentProcessId(), file.Get(), static_cast<MINIDUMP_TYPE>(dumpType),
                                pointers ? &exception : nullptr, nullptr, nullptr);
     if (written) {
         AddLogEntry(L"Sucessfully created Dump:%s", path.c_str());
@@ -118,12 +119,10 @@ BOOL WriteMiniDump(EXCEPTION_POINTERS* pointers)
         wchar_t error[64];
         swprintf(error, 64, L"Failed in creating Dump%lu", GetLastError());
         AddLogEntry(error);
-        CloseHandle(file);
-        file = INVALID_HANDLE_VALUE;
+        file.Close();
         DeleteFileW(path.c_str());
     }
-    if (file != INVALID_HANDLE_VALUE)
-        CloseHandle(file);
+    file.Close();
     FreeLibrary(dbghelp);
     return written;
 }

@@ -25,9 +25,9 @@ bool CKelCommunicator::Connect()
     if (Connected())
         return true;
     for (int attempt = 0;; ++attempt) {
-        m_pipe = CreateFileW(m_pipeName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (m_pipe != INVALID_HANDLE_VALUE)
+        m_pipe.Reset(CreateFileW(m_pipeName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (m_pipe)
             break;
         if (!m_wait || attempt >= 30) {
             m_wait = false;
@@ -38,14 +38,13 @@ bool CKelCommunicator::Connect()
     m_wait = false;
     // Before a record goes out: is the server one of ours? Windows XP cannot
     // tell a pipe's server process, and there the check is left out.
-    const std::wstring server = PipeServerImagePath(m_pipe);
+    const std::wstring server = PipeServerImagePath(m_pipe.Get());
     if (CanTellPipeServer() && !ImageIsInFolder(server, m_trustedFolder)) {
         AddLogEntry(L"Pipe server refused: %s", server.empty() ? L"(unknown)" : server.c_str());
-        CloseHandle(m_pipe);
-        m_pipe = INVALID_HANDLE_VALUE;
+        m_pipe.Close();
         return false;
     }
-    m_serverProcessId = PipeServerProcessId(m_pipe);
+    m_serverProcessId = PipeServerProcessId(m_pipe.Get());
     return true;
 }
 
@@ -57,7 +56,7 @@ bool CKelCommunicator::SendData(const void* record, size_t size)
     if (!Connect())
         return false;
     DWORD written = 0;
-    if (WriteFile(m_pipe, record, static_cast<DWORD>(size), &written, nullptr) && written == size)
+    if (WriteFile(m_pipe.Get(), record, static_cast<DWORD>(size), &written, nullptr) && written == size)
         return true;
     Close();
     return false;
@@ -71,7 +70,7 @@ bool CKelCommunicator::ReadData(void* record, DWORD timeoutMs)
     const DWORD start = GetTickCount();
     for (;;) {
         DWORD available = 0;
-        if (!PeekNamedPipe(m_pipe, nullptr, 0, nullptr, &available, nullptr))
+        if (!PeekNamedPipe(m_pipe.Get(), nullptr, 0, nullptr, &available, nullptr))
             return false;
         if (available)
             break;
@@ -80,7 +79,7 @@ bool CKelCommunicator::ReadData(void* record, DWORD timeoutMs)
         Sleep(10);
     }
     DWORD got = 0;
-    return ReadFile(m_pipe, record, kRequestRecordSize, &got, nullptr) && got == kRequestRecordSize;
+    return ReadFile(m_pipe.Get(), record, kRequestRecordSize, &got, nullptr) && got == kRequestRecordSize;
 }
 
 void CKelCommunicator::Close()
@@ -88,9 +87,8 @@ void CKelCommunicator::Close()
     CGuardedOperation guard(L"Communicator Close Mode", false);
     if (!Connected())
         return;
-    FlushFileBuffers(m_pipe);
-    CloseHandle(m_pipe);
-    m_pipe = INVALID_HANDLE_VALUE;
+    FlushFileBuffers(m_pipe.Get());
+    m_pipe.Close();
 }
 
 CScannerLink::CScannerLink(const wchar_t* pipeName, std::wstring trustedFolder)

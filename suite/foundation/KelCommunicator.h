@@ -1,6 +1,7 @@
 // The client end of a suite pipe: connects on demand, checks that the server
 // is one of the suite's own programs, writes whole 3776-byte records.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/KelCriticalSection.h"
 #include "suite/foundation/PipeRecords.h"
 #include <windows.h>
@@ -27,12 +28,12 @@ public:
     // within timeoutMs or the link is gone.
     bool ReadData(void* record, DWORD timeoutMs = 3000);
     void Close();
-    bool Connected() const { return m_pipe != INVALID_HANDLE_VALUE; }
+    bool Connected() const { return static_cast<bool>(m_pipe); }
     // The process at the server end of the last connection; 0 when unknown.
     DWORD ServerProcessId() const { return m_serverProcessId; }
 
 private:
-    HANDLE m_pipe = INVALID_HANDLE_VALUE;
+    KernelHandle m_pipe;
     DWORD m_serverProcessId = 0;
     std::wstring m_pipeName;
     bool m_wait;

@@ -16,13 +16,6 @@ constexpr DWORD kRefusalMinuteMs = 60000;
 constexpr size_t kMostListeners = 2 * CKelCommunicatorServer::kMaxClients + 2;
 
 thread_local ListenerRecord* t_delivering = nullptr;
-
-void CloseListenerHandles(ListenerRecord* listener)
-{
-    for (HANDLE handle : {listener->ioEvent, listener->dropEvent})
-        if (handle)
-            CloseHandle(handle);
-}
 } // namespace
 
 CKelCommunicatorServer::CKelCommunicatorServer(const wchar_t* pipeName, RecordCallback callback, int recordSize)
@@ -43,10 +36,8 @@ CKelCommunicatorServer::~CKelCommunicatorServer()
             if (m_listeners.empty())
                 break;
         }
-        WaitForSingleObject(m_allClosedEvent, 100);
+        WaitForSingleObject(m_allClosedEvent.Get(), 100);
     }
-    CloseHandle(m_stopEvent);
-    CloseHandle(m_allClosedEvent);
 }
 
 size_t CKelCommunicatorServer::ListenerCount()
@@ -79,35 +70,29 @@ bool CKelCommunicatorServer::RunHolding()
         return false;
     auto listener = new ListenerRecord;
     listener->notifyBrokenPipe = m_notifyBrokenPipe;
-    listener->stopEvent = m_stopEvent;
+    listener->stopEvent = m_stopEvent.Get();
     listener->server = this;
-    listener->ioEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    listener->dropEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    listener->ioEvent.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    listener->dropEvent.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     // The instance is made here, so that a name held by another process is
     // known to the caller at once.
     static CPipeSecurity security;
-    listener->pipe = security.Attributes()
-        ? CreateNamedPipeW(m_pipeName.c_str(), PipeOpenMode(!m_firstMade), PipeTypeMode(), PIPE_UNLIMITED_INSTANCES,
-                           0, 0, 0, security.Attributes())
-        : INVALID_HANDLE_VALUE;
-    if (listener->pipe == INVALID_HANDLE_VALUE || !listener->ioEvent || !listener->dropEvent) {
-        if (listener->pipe != INVALID_HANDLE_VALUE)
-            CloseHandle(listener->pipe);
-        CloseListenerHandles(listener);
+    if (security.Attributes())
+        listener->pipe.Reset(CreateNamedPipeW(m_pipeName.c_str(), PipeOpenMode(!m_firstMade), PipeTypeMode(),
+                                              PIPE_UNLIMITED_INSTANCES, 0, 0, 0, security.Attributes()));
+    if (!listener->pipe || !listener->ioEvent || !listener->dropEvent) {
         delete listener;
         return false;
     }
     m_firstMade = true;
     m_listeners.push_back(listener);
-    listener->thread = AfxBeginOwnedThread(ListenerThread, listener, THREAD_PRIORITY_NORMAL, &listener->threadId);
+    listener->thread.Reset(AfxBeginOwnedThread(ListenerThread, listener, THREAD_PRIORITY_NORMAL, &listener->threadId));
     if (!listener->thread) {
         m_listeners.remove(listener);
-        CloseHandle(listener->pipe);
-        CloseListenerHandles(listener);
         delete listener;
         return false;
     }
-    ResetEvent(m_allClosedEvent);
+    ResetEvent(m_allClosedEvent.Get());
     return true;
 }
 
@@ -125,31 +110,31 @@ UINT CKelCommunicatorServer::ListenerThread(LPVOID parameter)
     return 0;
 }
 
-bool CKelCommunicatorServer::Complete(ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes,
+bool CKelCommunicatorServer::Complete(const ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes,
                                       DWORD& error, DWORD timeoutMs)
 {
     error = started ? ERROR_SUCCESS : GetLastError();
     if (!started && error == ERROR_MORE_DATA) {
         // Part of a longer message, read at once: the count the call left
         // out is the operation's.
-        GetOverlappedResult(listener.pipe, &overlapped, &bytes, FALSE);
+        GetOverlappedResult(listener.pipe.Get(), &overlapped, &bytes, FALSE);
         return false;
     }
     if (!started && error != ERROR_IO_PENDING)
         return false;
     if (error == ERROR_IO_PENDING) {
-        HANDLE waits[3] = {overlapped.hEvent, listener.stopEvent, listener.dropEvent};
+        HANDLE waits[3] = {overlapped.hEvent, listener.stopEvent, listener.dropEvent.Get()};
         const DWORD waited = WaitForMultipleObjects(3, waits, FALSE, timeoutMs);
         if (waited != WAIT_OBJECT_0) {
             // Stopped, dropped or timed out: the operation is cancelled, and
             // waited for, before the OVERLAPPED it writes to goes away.
-            CancelIo(listener.pipe);
-            GetOverlappedResult(listener.pipe, &overlapped, &bytes, TRUE);
+            CancelIo(listener.pipe.Get());
+            GetOverlappedResult(listener.pipe.Get(), &overlapped, &bytes, TRUE);
             error = waited == WAIT_TIMEOUT ? WAIT_TIMEOUT : ERROR_OPERATION_ABORTED;
             return false;
         }
     }
-    if (GetOverlappedResult(listener.pipe, &overlapped, &bytes, TRUE)) {
+    if (GetOverlappedResult(listener.pipe.Get(), &overlapped, &bytes, TRUE)) {
         error = ERROR_SUCCESS;
         return true;
     }
@@ -164,8 +149,8 @@ bool CKelCommunicatorServer::ReadRecord(ListenerRecord& listener, BYTE* buffer, 
     ULONGLONG total = 0;
     for (bool first = true;; first = false) {
         OVERLAPPED overlapped{};
-        overlapped.hEvent = listener.ioEvent;
-        ResetEvent(listener.ioEvent);
+        overlapped.hEvent = listener.ioEvent.Get();
+        ResetEvent(listener.ioEvent.Get());
         DWORD got = 0;
         const bool fits = total < static_cast<ULONGLONG>(m_recordSize);
         BYTE spill[4096];
@@ -177,7 +162,7 @@ bool CKelCommunicatorServer::ReadRecord(ListenerRecord& listener, BYTE* buffer, 
             const DWORD waited = GetTickCount() - listener.connectedAt;
             timeoutMs = waited < kFirstRecordTimeoutMs ? kFirstRecordTimeoutMs - waited : 0;
         }
-        const BOOL started = ReadFile(listener.pipe, into, size, &got, &overlapped);
+        const BOOL started = ReadFile(listener.pipe.Get(), into, size, &got, &overlapped);
         const bool ended = Complete(listener, overlapped, started, got, error, timeoutMs);
         if (!ended && error != ERROR_MORE_DATA)
             return false;
@@ -196,7 +181,7 @@ bool CKelCommunicatorServer::ReadRecord(ListenerRecord& listener, BYTE* buffer, 
 
 DWORD CKelCommunicatorServer::CallingClientProcessId()
 {
-    return t_delivering ? PipeClientProcessId(t_delivering->pipe) : 0;
+    return t_delivering ? PipeClientProcessId(t_delivering->pipe.Get()) : 0;
 }
 
 std::shared_ptr<void> CKelCommunicatorServer::HoldRecord()
@@ -207,7 +192,7 @@ std::shared_ptr<void> CKelCommunicatorServer::HoldRecord()
     ++held->count;
     return std::shared_ptr<void>(held.get(), [held](void*) {
         --held->count;
-        SetEvent(held->released);
+        SetEvent(held->released.Get());
     });
 }
 
@@ -246,14 +231,14 @@ bool CKelCommunicatorServer::DropOneTooMany(ListenerRecord& listener, DWORD& dro
     std::lock_guard<std::mutex> hold(m_lock);
     listener.connected = true;
     listener.connectedAt = GetTickCount();
-    listener.clientProcessId = PipeClientProcessId(listener.pipe);
+    listener.clientProcessId = PipeClientProcessId(listener.pipe.Get());
     // The clients that have written nothing yet, and how many of them each
     // process holds.
     size_t clients = 0;
     std::vector<ListenerRecord*> silent;
     std::map<DWORD, size_t> silentOfProcess;
     for (ListenerRecord* other : m_listeners) {
-        if (!other->connected || WaitForSingleObject(other->dropEvent, 0) == WAIT_OBJECT_0)
+        if (!other->connected || WaitForSingleObject(other->dropEvent.Get(), 0) == WAIT_OBJECT_0)
             continue;
         ++clients;
         if (other->wroteRecord)
@@ -282,7 +267,7 @@ bool CKelCommunicatorServer::DropOneTooMany(ListenerRecord& listener, DWORD& dro
     }
     if (!dropped)
         return false;
-    SetEvent(dropped->dropEvent);
+    SetEvent(dropped->dropEvent.Get());
     m_dropping = true;
     m_lastDrop = GetTickCount();
     droppedProcess = dropped->clientProcessId;
@@ -293,7 +278,7 @@ bool CKelCommunicatorServer::WaitForRoom(ListenerRecord& listener)
 {
     HeldRecords& held = *listener.held;
     while (held.count >= kMaxHeldPerClient) {
-        HANDLE waits[3] = {held.released, listener.stopEvent, listener.dropEvent};
+        HANDLE waits[3] = {held.released.Get(), listener.stopEvent, listener.dropEvent.Get()};
         if (WaitForMultipleObjects(3, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
             return false;
     }
@@ -303,9 +288,9 @@ bool CKelCommunicatorServer::WaitForRoom(ListenerRecord& listener)
 void CKelCommunicatorServer::Listen(ListenerRecord& listener)
 {
     OVERLAPPED overlapped{};
-    overlapped.hEvent = listener.ioEvent;
+    overlapped.hEvent = listener.ioEvent.Get();
     DWORD bytes = 0, error = 0;
-    const BOOL started = ConnectNamedPipe(listener.pipe, &overlapped);
+    const BOOL started = ConnectNamedPipe(listener.pipe.Get(), &overlapped);
     const bool connected = Complete(listener, overlapped, started, bytes, error) || error == ERROR_PIPE_CONNECTED;
     {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -363,15 +348,11 @@ void CKelCommunicatorServer::ListenerEnded(ListenerRecord* listener)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_listeners.remove(listener);
-    if (listener->pipe != INVALID_HANDLE_VALUE) {
-        DisconnectNamedPipe(listener->pipe);
-        CloseHandle(listener->pipe);
-    }
-    CloseListenerHandles(listener);
-    CloseHandle(listener->thread);
+    if (listener->pipe)
+        DisconnectNamedPipe(listener->pipe.Get());
     delete listener;
     if (m_stopping && m_listeners.empty())
-        SetEvent(m_allClosedEvent);
+        SetEvent(m_allClosedEvent.Get());
     // Listeners always wait for the next clients: they may not have started
     // while there were too many, and a client that comes and goes before its
     // connection completes ends the listener that waited for it.
@@ -390,15 +371,14 @@ bool CKelCommunicatorServer::SendResponse(const BYTE* record)
     }
     if (!mine || !record)
         return false;
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!overlapped.hEvent)
+    const KernelHandle writeDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!writeDone)
         return false;
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = writeDone.Get();
     DWORD written = 0, error = 0;
-    const BOOL started = WriteFile(mine->pipe, record, m_recordSize, &written, &overlapped);
-    ListenerRecord waiter = *mine;
-    const bool done = Complete(waiter, overlapped, started, written, error);
-    CloseHandle(overlapped.hEvent);
+    const BOOL started = WriteFile(mine->pipe.Get(), record, m_recordSize, &written, &overlapped);
+    const bool done = Complete(*mine, overlapped, started, written, error);
     return done && written == static_cast<DWORD>(m_recordSize);
 }
 
@@ -410,9 +390,9 @@ bool CKelCommunicatorServer::StopServer()
         std::lock_guard<std::mutex> hold(m_lock);
         m_stopping = true;
         listeners = m_listeners.size();
-        SetEvent(m_stopEvent);
+        SetEvent(m_stopEvent.Get());
     }
-    if (listeners && WaitForSingleObject(m_allClosedEvent, kMaxCloseTimeoutMs) == WAIT_TIMEOUT)
+    if (listeners && WaitForSingleObject(m_allClosedEvent.Get(), kMaxCloseTimeoutMs) == WAIT_TIMEOUT)
         OutputDebugStringW(L"WAIT_TIMEOUT == MAX_CLOSE_TIMEOUT\n");
     m_notifyBrokenPipe = false;
     return true;

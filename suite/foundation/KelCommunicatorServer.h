@@ -19,6 +19,7 @@
 // until one is let go, so a flood fills no queue. Refusals are logged at
 // most kRefusalsLoggedPerMinute a minute, the rest counted in one line.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include <windows.h>
 #include <atomic>
 #include <functional>
@@ -45,11 +46,10 @@ public:
 // The records of one client that a consumer still holds.
 struct HeldRecords {
     HeldRecords() : released(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
-    ~HeldRecords() { CloseHandle(released); }
     HeldRecords(const HeldRecords&) = delete;
     HeldRecords& operator=(const HeldRecords&) = delete;
     std::atomic<size_t> count{0};
-    HANDLE released;   // auto reset: one hold let go
+    KernelHandle released;   // auto reset: one hold let go
 };
 
 // One listener thread's own objects.
@@ -57,10 +57,10 @@ struct ListenerRecord {
     DWORD threadId = 0;
     bool notifyBrokenPipe = false;
     HANDLE stopEvent = nullptr;     // the server's
-    HANDLE pipe = INVALID_HANDLE_VALUE;
-    HANDLE thread = nullptr;
-    HANDLE ioEvent = nullptr;       // connect, read and write completions
-    HANDLE dropEvent = nullptr;     // set to drop this listener's client
+    KernelHandle pipe;
+    KernelHandle thread;
+    KernelHandle ioEvent;           // connect, read and write completions
+    KernelHandle dropEvent;         // set to drop this listener's client
     IKelNamedPipeData* server = nullptr;
     bool connected = false;         // a client is at the other end
     bool wroteRecord = false;       // and has written a whole record
@@ -115,7 +115,7 @@ private:
     // Waits for an overlapped operation, or for the stop, the drop or the
     // time-out (WAIT_TIMEOUT); one that did not end is cancelled and waited
     // for before its OVERLAPPED goes.
-    bool Complete(ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes, DWORD& error,
+    bool Complete(const ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes, DWORD& error,
                   DWORD timeoutMs = INFINITE);
     // Run with m_lock held by the caller.
     bool RunHolding();
@@ -142,8 +142,8 @@ private:
     bool m_stopWhenDestroyed = true;
     bool m_stopping = false;
     bool m_firstMade = false;
-    HANDLE m_stopEvent;       // manual reset: one stop wakes every listener
-    HANDLE m_allClosedEvent;
+    KernelHandle m_stopEvent;       // manual reset: one stop wakes every listener
+    KernelHandle m_allClosedEvent;
     bool m_dropping = false;
     DWORD m_lastDrop = 0;     // GetTickCount of the last client dropped
     DWORD m_refusalMinuteStart = 0;

@@ -1,4 +1,5 @@
 #include "suite/foundation/ResourceManager.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/ProductInfo.h"
 #include "suite/foundation/PathText.h"
 #include <windows.h>
@@ -45,11 +46,8 @@ void CResourceManager::Settle(const std::wstring& productFolder)
         return;
     }
     int index = GetDefaultLanguage();
-    if (!PathExists(m_settingsFile)) {
-        HANDLE file = CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-    }
+    if (!PathExists(m_settingsFile))
+        KernelHandle(CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     if (!PathExists(m_files[index]))
         index = 0;
     SetCurrentLanguage(index);

@@ -1,4 +1,5 @@
 #include "suite/foundation/SuiteLog.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/sysinfo/ProductInfo.h"
 #include <cstdio>
 #include <mutex>
@@ -90,14 +91,13 @@ void AddLogEntry(const wchar_t* text, const wchar_t* argument1, const wchar_t* a
             bytes.assign(line.begin(), line.end());
         else
             bytes.resize(converted);
-        HANDLE file = CreateFileW(LogFilePath(g_productFolder, kind).c_str(), FILE_APPEND_DATA,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        const KernelHandle file(CreateFileW(LogFilePath(g_productFolder, kind).c_str(), FILE_APPEND_DATA,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file)
             return;
         DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     } catch (...) {
     }
 }
