@@ -46,8 +46,10 @@ void CResourceManager::Settle(const std::wstring& productFolder)
         return;
     }
     int index = GetDefaultLanguage();
-    if (!PathExists(m_settingsFile))
-        KernelHandle(CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    if (!PathExists(m_settingsFile)) {
+        // An empty settings file, closed at once.
+        const KernelHandle created(CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    }
     if (!PathExists(m_files[index]))
         index = 0;
     SetCurrentLanguage(index);
