@@ -1,4 +1,5 @@
 #include "suite/frame/ChildView.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/foundation/SuiteLog.h"
 #include "suite/foundation/SystemInfo.h"
@@ -31,8 +32,8 @@ void StartKeyboardCompanion()
     PROCESS_INFORMATION started{};
     if (::CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                          &started)) {
-        ::CloseHandle(started.hThread);
-        ::CloseHandle(started.hProcess);
+        // The companion runs on its own: its handles are not kept.
+        const KernelHandle thread(started.hThread), process(started.hProcess);
     }
 }
 

@@ -74,17 +74,16 @@ CMainFrame::CMainFrame()
     : m_sink(new SievelineComObjEvents(this)),
       m_strips{0x0401AA, 0x0200A6, 0x010099, 0x000099, 0x000092, 0x00008E, 0x00008C, 0x000086}
 {
-    m_firewallResultEvent = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    m_firewallResultEvent.Reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
 }
 
 CMainFrame::~CMainFrame()
 {
     // The object lets the sink go before the frame does.
     m_firewall.Disconnect();
-    m_sink->Release();
+    m_sink.Release();
     FreeCaptionBitmaps();
-    if (m_firewallResultEvent)
-        ::CloseHandle(m_firewallResultEvent);
+    m_firewallResultEvent.Close();
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
@@ -205,7 +204,7 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
 void CMainFrame::OnFirewallAnswer(LONG result, LONG kind)
 {
     m_firewallResult = result;
-    ::SetEvent(m_firewallResultEvent);
+    ::SetEvent(m_firewallResultEvent.Get());
     // Status answers are never shown; of the others, one per apply request.
     if (kind == kStatusAnswerKind || m_firewallResultShown.exchange(1))
         return;

@@ -6,6 +6,8 @@
 // the firewall object's connection for the blocked-computers page.
 #pragma once
 #include "classlib/Afx.h"
+#include "classlib/ComPtr.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/controls/Outlook2Ctrl.h"
 #include "suite/frame/ChildView.h"
 #include "suite/frame/FirewallLink.h"
@@ -37,7 +39,7 @@ public:
     // that an answer was shown: set once connected, cleared by the blocked
     // computers page before each apply request.
     std::atomic<LONG> m_firewallResult{0};
-    HANDLE m_firewallResultEvent = nullptr;
+    KernelHandle m_firewallResultEvent;
     std::atomic<int> m_firewallResultShown{0};
     // An answer of the firewall object (its sink calls this on the frame's thread).
     void OnFirewallAnswer(LONG result, LONG kind);
@@ -97,7 +99,7 @@ private:
     CChildView m_view;
     COutlook2Ctrl m_navigation;
     CFirewallLink m_firewall;
-    SievelineComObjEvents* m_sink;
+    CComPtr<SievelineComObjEvents> m_sink;
     COLORREF m_strips[8];
     HBITMAP m_captionLeft = nullptr, m_captionMiddle = nullptr, m_captionRight = nullptr;
     HBITMAP m_close = nullptr, m_closePressed = nullptr, m_maximise = nullptr;

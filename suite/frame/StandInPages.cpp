@@ -38,15 +38,14 @@ END_MESSAGE_MAP()
 CStandInPage::CStandInPage(const Description& description) : m_description(description)
 {
     if (m_description.hasDoneEvent)
-        m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
+        m_doneEvent.Reset(::CreateEventW(nullptr, FALSE, TRUE, nullptr));
 }
 
 CStandInPage::~CStandInPage()
 {
     if (m_hWnd)
         DestroyWindow();
-    if (m_doneEvent)
-        ::CloseHandle(m_doneEvent);
+    m_doneEvent.Close();
 }
 
 BOOL CStandInPage::OnInitDialog()
@@ -132,7 +131,7 @@ void CStandInPage::OnStart()
         sent = TheArdentisApp().SendToScanner(&request, sizeof(request));
     }
     if (sent && m_doneEvent)
-        ::ResetEvent(m_doneEvent);
+        ::ResetEvent(m_doneEvent.Get());
     Note(std::wstring(sent ? L"sent " : L"not sent ") + Number(request));
 }
 
@@ -155,7 +154,7 @@ void CStandInPage::Note(const std::wstring& line)
 void CStandInPage::WorkDone()
 {
     if (m_doneEvent)
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
 }
 
 namespace standin {

@@ -7,6 +7,7 @@
 // on the user-interface thread (the view posts them there).
 #pragma once
 #include <atomic>
+#include "foundation/handles/KernelHandle.h"
 #include "suite/frame/ModulePage.h"
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ public:
     // Sets the stop flag; the registry scan page also asks the scanner to stop.
     BOOL OnBnClickedBtnStop() override;
 
-    HANDLE DoneEvent() const override { return m_doneEvent; }
+    HANDLE DoneEvent() const override { return m_doneEvent.Get(); }
     void SetStopFlag(bool stop) override { m_stop = stop ? 1 : 0; }
     LONG StopFlag() const { return m_stop; }
 
@@ -53,7 +54,7 @@ protected:
 
 private:
     Description m_description;
-    HANDLE m_doneEvent = nullptr;
+    KernelHandle m_doneEvent;
     std::atomic<LONG> m_stop{0};
     std::wstring m_records;
     DWORD m_uiThread = 0;
