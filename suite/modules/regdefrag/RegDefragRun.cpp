@@ -21,12 +21,6 @@ CRegDefragRun::CRegDefragRun(const CStopToken& stop, IRunProgressSink& progress,
 {
 }
 
-CRegDefragRun::~CRegDefragRun()
-{
-    if (m_answered)
-        ::CloseHandle(m_answered);
-}
-
 int32_t CRegDefragRun::Outstanding() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -41,7 +35,7 @@ bool CRegDefragRun::Begin(DefragRequest request)
             return false;
         m_outstanding = CodeOf(request);
         m_answer.reset();
-        ::ResetEvent(m_answered);
+        ::ResetEvent(m_answered.Get());
     }
     m_request = request;
     ShowStatus(request == DefragRequest::Analyse ? L"IDS_DEFRAG_ANALYSIS_MSG_EN" : L"IDS_DEFRAG_RUNNING_MSG_EN");
@@ -57,7 +51,7 @@ void CRegDefragRun::TakeAnswer(const DefragmenterRecord& answer)
     if (!failed && answer.code != ResultCodeOf(m_outstanding))
         return;  // a success of another request
     m_answer = answer;
-    ::SetEvent(m_answered);
+    ::SetEvent(m_answered.Get());
 }
 
 DefragRunOutcome CRegDefragRun::Complete()
@@ -105,7 +99,7 @@ std::optional<DefragmenterRecord> CRegDefragRun::WaitForAnswer(DefragRunOutcome:
     for (;;) {
         const DWORD waited = ::GetTickCount() - started;
         const DWORD left = waited >= m_answerTimeoutMs ? 0 : m_answerTimeoutMs - waited;
-        const bool answered = ::WaitForSingleObject(m_answered, left < kStopCheckMs ? left : kStopCheckMs) == WAIT_OBJECT_0;
+        const bool answered = ::WaitForSingleObject(m_answered.Get(), left < kStopCheckMs ? left : kStopCheckMs) == WAIT_OBJECT_0;
         std::lock_guard<std::mutex> hold(m_lock);
         if (answered && m_answer)
             return m_answer;

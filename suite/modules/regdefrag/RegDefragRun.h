@@ -14,6 +14,7 @@
 // the request went keeps it from going at all. The run's texts go to its
 // sink's status line.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/state/RunProgressSink.h"
 #include "foundation/state/StopToken.h"
 #include "suite/foundation/PipeRecords.h"
@@ -49,7 +50,6 @@ public:
     // None of the arguments is owned; all outlive the run.
     CRegDefragRun(const CStopToken& stop, IRunProgressSink& progress, IDefragSystemSteps& steps, Sender send,
                   Texts texts);
-    ~CRegDefragRun();
     CRegDefragRun(const CRegDefragRun&) = delete;
     CRegDefragRun& operator=(const CRegDefragRun&) = delete;
 
@@ -98,7 +98,7 @@ private:
     mutable std::mutex m_lock;  // the outstanding code and the answer
     int32_t m_outstanding = 0;
     std::optional<DefragmenterRecord> m_answer;
-    HANDLE m_answered;  // set when m_answer is filled
+    KernelHandle m_answered;  // set when m_answer is filled
     std::atomic<bool> m_shellEnded{false};
 };
 
