@@ -57,7 +57,7 @@ SUITE_MODULE_PAGE(ID_PAGE_RAM, CRamOptimizerDlg);
 
 CRamOptimizerDlg::CRamOptimizerDlg() : m_run(CRamFreeRun::LibraryBesideThisModule(), m_stop, m_runLog)
 {
-    m_runDone = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
+    m_runDone.Reset(::CreateEventW(nullptr, FALSE, TRUE, nullptr));
     m_whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255));
 }
 
@@ -67,11 +67,10 @@ CRamOptimizerDlg::~CRamOptimizerDlg()
         DestroyWindow();
     // A run the close did not wait out ends before its page goes.
     if (m_worker) {
-        ::WaitForSingleObject(m_worker, INFINITE);
-        ::CloseHandle(m_worker);
+        ::WaitForSingleObject(m_worker.Get(), INFINITE);
+        m_worker.Close();
     }
-    if (m_runDone)
-        ::CloseHandle(m_runDone);
+    m_runDone.Close();
     if (m_whiteBrush)
         ::DeleteObject(m_whiteBrush);
 }
@@ -109,7 +108,7 @@ BOOL CRamOptimizerDlg::OnInitDialog()
         m_optimize.SetTextColors(UiContext().Colour(SuiteColour::InnerUiButtonTextAdt), over, over);
 
         ::RegisterHotKey(m_hWnd, kHotKeyId, MOD_CONTROL | MOD_SHIFT, 'Z');
-        m_sampler = AfxBeginOwnedThread(&CRamOptimizerDlg::LiveMemInfo, this);
+        m_sampler.Reset(AfxBeginOwnedThread(&CRamOptimizerDlg::LiveMemInfo, this));
         RefreshStrings();
         return TRUE;
     });
@@ -255,9 +254,8 @@ void CRamOptimizerDlg::OnDestroy()
     KillTimer(kProgressTimer);
     m_stopSampling = true;
     if (m_sampler) {
-        ::WaitForSingleObject(m_sampler, INFINITE);
-        ::CloseHandle(m_sampler);
-        m_sampler = nullptr;
+        ::WaitForSingleObject(m_sampler.Get(), INFINITE);
+        m_sampler.Close();
     }
     Default();
 }
@@ -305,7 +303,7 @@ void CRamOptimizerDlg::OnBnClickedOptimize()
     try {
         if (!::IsWindowEnabled(m_optimize.m_hWnd) || m_worker)
             return;
-        ::ResetEvent(m_runDone);
+        ::ResetEvent(m_runDone.Get());
         m_runAmount = m_amount;
         // The button and the bar change here, on the page's thread, before
         // the run starts: a second click cannot start a second run.
@@ -315,11 +313,11 @@ void CRamOptimizerDlg::OnBnClickedOptimize()
         ::SendMessageW(progress, PBM_SETPOS, 0, 0);
         SetTimer(kProgressTimer, 200, nullptr);
         m_optimize.EnableWindow(FALSE);
-        m_worker = AfxBeginOwnedThread(&CRamOptimizerDlg::RunWorker, this);
+        m_worker.Reset(AfxBeginOwnedThread(&CRamOptimizerDlg::RunWorker, this));
         if (!m_worker)
-            PostMessage(WM_RAM_RUN_ENDED), ::SetEvent(m_runDone);
+            PostMessage(WM_RAM_RUN_ENDED), ::SetEvent(m_runDone.Get());
     } catch (...) {
-        ::SetEvent(m_runDone);
+        ::SetEvent(m_runDone.Get());
     }
 }
 
@@ -358,15 +356,14 @@ void CRamOptimizerDlg::FreeMemory(int megabytes)
     }
     // The run is over, whatever happened in it; the page's thread shows the result.
     ::PostMessageW(m_hWnd, WM_RAM_RUN_ENDED, 0, 0);
-    ::SetEvent(m_runDone);
+    ::SetEvent(m_runDone.Get());
 }
 
 LRESULT CRamOptimizerDlg::OnRunEnded(WPARAM, LPARAM)
 {
     if (m_worker) {
-        ::WaitForSingleObject(m_worker, INFINITE);
-        ::CloseHandle(m_worker);
-        m_worker = nullptr;
+        ::WaitForSingleObject(m_worker.Get(), INFINITE);
+        m_worker.Close();
     }
     KillTimer(kProgressTimer);
     ::SendDlgItemMessageW(m_hWnd, IDC_RAM_PROGRESS, PBM_SETPOS, 200, 0);

@@ -6,6 +6,7 @@
 // page's thread. Its done event is signalled whenever no run goes on; the
 // frame's close asks the run to stop and waits for it.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "suite/controls/xSkinButton.h"
 #include "suite/frame/ModulePage.h"
 #include "suite/modules/optimizers/RamFreeRun.h"
@@ -21,7 +22,7 @@ public:
 
     BOOL CreatePage(CWnd* view) override;
     void RefreshStrings() override;
-    HANDLE DoneEvent() const override { return m_runDone; }
+    HANDLE DoneEvent() const override { return m_runDone.Get(); }
     void SetStopFlag(bool stop) override;
 
     // The key and value that keep the chosen amount (HKEY_LOCAL_MACHINE).
@@ -73,9 +74,9 @@ private:
     CRamFreeRun m_run;
     // The last run's outcome, read on the page's thread once it ended.
     RamFreeOutcome m_lastRun;
-    HANDLE m_runDone = nullptr;
-    HANDLE m_sampler = nullptr;
-    HANDLE m_worker = nullptr;
+    KernelHandle m_runDone;
+    KernelHandle m_sampler;
+    KernelHandle m_worker;
     std::atomic<bool> m_stopSampling{false};
 };
 
