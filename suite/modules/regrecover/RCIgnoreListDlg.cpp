@@ -25,7 +25,7 @@ void CRCIgnoreListDlg::SetStopFlag(bool stop)
 {
     CRegistryListPage::SetStopFlag(stop);
     if (stop && m_fetching)
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
 }
 
 void CRCIgnoreListDlg::RefreshStrings()
@@ -45,7 +45,7 @@ void CRCIgnoreListDlg::OnButton(UINT id)
 void CRCIgnoreListDlg::FillIgnoreList()
 {
     Guarded(L"FillIgnoreList", [&] {
-        ::ResetEvent(m_doneEvent);
+        ::ResetEvent(m_doneEvent.Get());
         EnableNavigation(false);
         EnableButtons(false);
         RCPipeRecord request{};
@@ -67,7 +67,7 @@ void CRCIgnoreListDlg::EndFetch()
     KillTimer(kReadTimer);
     EnableNavigation(true);
     EnableButtons(true);
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRCIgnoreListDlg::OnPageTimer(UINT_PTR id)
@@ -118,9 +118,9 @@ void CRCIgnoreListDlg::AddIgnoreEntry(const RCPipeRecord& record, const CString 
 void CRCIgnoreListDlg::OnBnClickedBtnRecover()
 {
     Guarded(L"OnBnClickedBtnRecover", [&] {
-        ::ResetEvent(m_doneEvent);
+        ::ResetEvent(m_doneEvent.Get());
         if (m_tree.GetItemCount() == 0) {
-            ::SetEvent(m_doneEvent);
+            ::SetEvent(m_doneEvent.Get());
             ShowMessage(L"IDS_NO_ENTRIES_TORECOVER_EN");
             return;
         }
@@ -141,7 +141,7 @@ void CRCIgnoreListDlg::OnBnClickedBtnRecover()
         EnableButtons(true);
         EnableNavigation(true);
         m_stop.Clear();
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
         if (outcome.stopped)
             return;
         if (checked.empty())
@@ -150,7 +150,7 @@ void CRCIgnoreListDlg::OnBnClickedBtnRecover()
             ShowMessage(done.size() == checked.size() ? L"IDS_RECOVERED_SUCCESSFULLY_EN"
                                                       : L"IDS_IGNORE_NOT_TAKEN_OFF_EN");
     });
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 } // namespace suite::regrecover

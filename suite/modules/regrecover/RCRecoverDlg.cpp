@@ -47,7 +47,7 @@ void CRCRecoverDlg::FillRecoverList()
         EnableNavigation(false);
         m_tree.DeleteAllItems();
         m_records.clear();
-        ::ResetEvent(m_doneEvent);
+        ::ResetEvent(m_doneEvent.Get());
         // A rewrite that was ended before it was finished keeps every
         // record of the list as it was.
         CRecoverListRewrite::Finish({});
@@ -57,7 +57,7 @@ void CRCRecoverDlg::FillRecoverList()
                                                  CRecoverDatabase::Format::New6Lines, m_records);
         for (size_t i = 0; read && i < m_records.size(); ++i)
             AddRecoverEntry(m_records[i], i);
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
         EnableButtons(read);
         EnableNavigation(true);
         UpdateSelectAll();
@@ -93,7 +93,7 @@ void CRCRecoverDlg::BeginWalk()
 {
     EnableNavigation(false);
     EnableButtons(false);
-    ::ResetEvent(m_doneEvent);
+    ::ResetEvent(m_doneEvent.Get());
 }
 
 void CRCRecoverDlg::EndWalk()
@@ -102,7 +102,7 @@ void CRCRecoverDlg::EndWalk()
     EnableButtons(true);
     EnableNavigation(true);
     m_stop.Clear();
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRCRecoverDlg::OnBnClickedRecover()
@@ -111,7 +111,7 @@ void CRCRecoverDlg::OnBnClickedRecover()
         RunOverCheckedRows(&CRecoverRun::Restore, L"IDS_NO_ENTRIES_TORECOVER_EN", L"IDS_SELECT_ENTRIES_TO_RECOVER_EN",
                            L"IDS_ENTRIES_RECOVERED_EN", L"IDS_ENTRIES_NOT_RECOVERED_EN");
     });
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRCRecoverDlg::OnBnClickedBtnDelete()
@@ -120,7 +120,7 @@ void CRCRecoverDlg::OnBnClickedBtnDelete()
         RunOverCheckedRows(&CRecoverRun::Discard, L"IDS_NOENTRIES_TO_DELETE_EN", L"IDS_SELECT_ENTRIES_TODELETE_EN",
                            L"IDS_DELETED_ENTRIES_EN", L"IDS_ENTRIES_NOT_DELETED_EN");
     });
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRCRecoverDlg::RunOverCheckedRows(RunStep step, const wchar_t* emptyKey, const wchar_t* noneCheckedKey,

@@ -45,7 +45,7 @@ END_MESSAGE_MAP()
 CRegistryListPage::CRegistryListPage(UINT templateId, const wchar_t* className, std::vector<UINT> buttons)
     : m_templateId(templateId), m_className(className), m_buttons(std::move(buttons))
 {
-    m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
+    m_doneEvent.Reset(::CreateEventW(nullptr, FALSE, TRUE, nullptr));
     m_white = ::CreateSolidBrush(RGB(255, 255, 255));
     if (!UiContext().boldDialogFont)
         TheArdentisApp().CreateFonts();
@@ -55,8 +55,7 @@ CRegistryListPage::~CRegistryListPage()
 {
     if (m_hWnd)
         DestroyWindow();
-    if (m_doneEvent)
-        ::CloseHandle(m_doneEvent);
+    m_doneEvent.Close();
     if (m_white)
         ::DeleteObject(m_white);
 }

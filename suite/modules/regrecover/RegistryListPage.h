@@ -6,6 +6,7 @@
 #pragma once
 #include "RegRecoverIds.h"
 #include "ScannerRunLinks.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/state/StopToken.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/RCLoomwatchTreeCtrl.h"
@@ -21,7 +22,7 @@ public:
     ~CRegistryListPage() override;
 
     BOOL CreatePage(CWnd* view) override { return Create(m_templateId, view); }
-    HANDLE DoneEvent() const override { return m_doneEvent; }
+    HANDLE DoneEvent() const override { return m_doneEvent.Get(); }
     void ReloadList(UINT delayMs) override;
     // Set by the frame's close path: a run ends its requests and its wait.
     void SetStopFlag(bool stop) override;
@@ -79,7 +80,7 @@ protected:
     static ScannerRunLinks PageRunLinks();
 
     CRCLoomwatchTreeCtrl m_tree{&m_placeholder};
-    HANDLE m_doneEvent = nullptr;
+    KernelHandle m_doneEvent;
     CStopToken m_stop;            // cleared when a run ends
     CLoggedRunNotes m_runNotes;
 
