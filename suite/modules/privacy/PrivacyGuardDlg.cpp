@@ -51,7 +51,7 @@ BEGIN_MESSAGE_MAP(CPrivacyGuardDlg, CModulePage)
     ON_BN_CLICKED(IDC_PRIVACY_SELECT_ALL, &CPrivacyGuardDlg::OnBnClickedCheckSelectAll)
 END_MESSAGE_MAP()
 
-CPrivacyGuardDlg::CPrivacyGuardDlg() { m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr); }
+CPrivacyGuardDlg::CPrivacyGuardDlg() { m_doneEvent.Reset(::CreateEventW(nullptr, FALSE, TRUE, nullptr)); }
 
 CPrivacyGuardDlg::~CPrivacyGuardDlg()
 {
@@ -59,16 +59,16 @@ CPrivacyGuardDlg::~CPrivacyGuardDlg()
     // windows are served meanwhile.
     if (m_thread) {
         m_stop.Request();
-        while (::MsgWaitForMultipleObjects(1, &m_thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        const HANDLE thread = m_thread.Get();
+        while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
             MSG sent;
             ::PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         }
-        ::CloseHandle(m_thread);
+        m_thread.Close();
     }
     if (m_hWnd)
         DestroyWindow();
-    if (m_doneEvent)
-        ::CloseHandle(m_doneEvent);
+    m_doneEvent.Close();
     m_store.Clear();
 }
 
@@ -266,13 +266,12 @@ void CPrivacyGuardDlg::OnBnClickedErase()
         return;
     if (m_btnNext.IsWindowVisible())
         m_btnNext.ShowWindow(SW_HIDE);
-    if (m_thread)
-        ::CloseHandle(m_thread);
-    ::ResetEvent(m_doneEvent);
-    m_thread = AfxBeginOwnedThread(&CPrivacyGuardDlg::StartScanThread, this);
+    m_thread.Close();
+    ::ResetEvent(m_doneEvent.Get());
+    m_thread.Reset(AfxBeginOwnedThread(&CPrivacyGuardDlg::StartScanThread, this));
     if (!m_thread) {
         m_running = false;
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
     }
 }
 
@@ -283,7 +282,7 @@ UINT CPrivacyGuardDlg::StartScanThread(LPVOID parameter)
         page->HandlePrivacyGuard();
     } catch (...) {
         AddLogEntry(L"Exception caught in StartScanThread");
-        ::SetEvent(page->m_doneEvent);
+        ::SetEvent(page->m_doneEvent.Get());
     }
     page->m_running = false;
     return 0;
@@ -314,7 +313,7 @@ void CPrivacyGuardDlg::HandlePrivacyGuard()
     const DWORD mask = m_PrivacyTree.GetPrivacySetting();
     if (mask == 0) {
         ShowMessage(Text(L"IDS_PRIVACY_MSG"));
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
         return;
     }
     ShowResults(true);
@@ -332,7 +331,7 @@ void CPrivacyGuardDlg::HandlePrivacyGuard()
         ShowMessage(Text(L"IDS_PRIVACY_FAILED_MSG") + L"\n" + outcome.failure);
     else
         ShowMessage(Text(L"IDS_PRIVACY_SUCCESS_MSG"));
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 namespace {

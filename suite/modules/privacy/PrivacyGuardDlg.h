@@ -11,6 +11,7 @@
 // event, which the page signals when the run is over.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/controls/BitmapButtonXP.h"
 #include "suite/controls/ColorStatic.h"
 #include "suite/controls/ListCtrlStyled.h"
@@ -33,7 +34,7 @@ public:
 
     BOOL CreatePage(CWnd* view) override;
     void RefreshStrings() override;
-    HANDLE DoneEvent() const override { return m_doneEvent; }
+    HANDLE DoneEvent() const override { return m_doneEvent.Get(); }
     void SetStopFlag(bool stop) override
     {
         if (stop)
@@ -90,8 +91,8 @@ private:
     CBrush m_whiteBrush;
 
     CPrivacyFoundItems m_store;
-    HANDLE m_doneEvent = nullptr;
-    HANDLE m_thread = nullptr;
+    KernelHandle m_doneEvent;
+    KernelHandle m_thread;
     CStopToken m_stop;
     std::atomic<bool> m_running{false};
     int m_eventProgress = 2;

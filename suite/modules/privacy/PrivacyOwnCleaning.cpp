@@ -1,6 +1,7 @@
 #include "suite/modules/privacy/PrivacyOwnCleaning.h"
 #include "classlib/Collections.h"
 #include "foundation/VariantStrings.h"
+#include "foundation/handles/KernelHandle.h"
 #include "suite/foundation/SuiteLog.h"
 #include <sddl.h>
 #include <shellapi.h>
@@ -58,21 +59,20 @@ std::wstring Format(const wchar_t* format, double megabytes, int files, int fold
 
 std::wstring TokenUserSidText()
 {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+    KernelHandle token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Receive()))
         return {};
     std::wstring text;
     DWORD size = 0;
-    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    ::GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> buffer(size ? size : 1);
-    if (size && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+    if (size && ::GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size)) {
         LPWSTR sid = nullptr;
         if (::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
             text = sid;
             ::LocalFree(sid);
         }
     }
-    ::CloseHandle(token);
     return text;
 }
 
