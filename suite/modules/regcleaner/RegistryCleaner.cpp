@@ -78,7 +78,7 @@ CRegistryCleaner::CRegistryCleaner()
     : m_session([](const RCPipeRecord& request) { return TheArdentisApp().SendToScanner(&request, sizeof(request)); },
                 &m_statusLine)
 {
-    m_doneEvent = ::CreateEventW(nullptr, FALSE, TRUE, nullptr);
+    m_doneEvent.Reset(::CreateEventW(nullptr, FALSE, TRUE, nullptr));
     CRegistryEntriesRun::Events events;
     events.entryHandled = [this](size_t) { m_calls.Post([this] { m_progress.StepIt(); }); };
     m_entriesRun = std::make_unique<CRegistryEntriesRun>(
@@ -96,8 +96,7 @@ CRegistryCleaner::~CRegistryCleaner()
     if (m_hWnd)
         DestroyWindow();
     m_tree.reset();
-    if (m_doneEvent)
-        ::CloseHandle(m_doneEvent);
+    m_doneEvent.Close();
     for (HBRUSH brush : {m_whiteBrush, m_statusBrush})
         if (brush)
             ::DeleteObject(brush);
@@ -314,7 +313,7 @@ void CRegistryCleaner::OnBnClickedBtnScan()
     // run must not end this one.
     m_runStop.Clear();
     m_scanning = true;
-    ::ResetEvent(m_doneEvent);
+    ::ResetEvent(m_doneEvent.Get());
     GetParent()->Invalidate();
     SetStatus(Text(L"IDS_INITIALIZE_SCANNER_EN"));
     AddLogEntry(std::wstring(76, L'-').c_str(), nullptr, nullptr, 2, 1);
@@ -446,7 +445,7 @@ void CRegistryCleaner::OnScanFinished()
     Enable(IDC_RC_PREVIOUS, true);
     Show(IDC_RC_NEXT, false);
     SaveWormCount();
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRegistryCleaner::SaveWormCount()

@@ -46,7 +46,7 @@ public:
     void RefreshStrings() override;
     void OnScannerRecord(const BYTE* record) override;
     BOOL OnBnClickedBtnStop() override;
-    HANDLE DoneEvent() const override { return m_doneEvent; }
+    HANDLE DoneEvent() const override { return m_doneEvent.Get(); }
     void SetStopFlag(bool stop) override;
     bool AwaitsIgnoreListing() const override { return m_entriesRun && m_entriesRun->AwaitsListing(); }
 
@@ -128,7 +128,7 @@ private:
 
     std::vector<int> m_checkedCategories;
     CRegistryScanSession m_session;
-    HANDLE m_doneEvent = nullptr;
+    KernelHandle m_doneEvent;
     std::atomic<bool> m_scanning{false};
 
     // The delete and ignore runs' stop; the scan's is the session's.

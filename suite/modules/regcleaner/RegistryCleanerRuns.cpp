@@ -98,7 +98,7 @@ void CRegistryCleaner::CollectCheckedEntries(EntryAction action)
 
 void CRegistryCleaner::BeginRun()
 {
-    ::ResetEvent(m_doneEvent);
+    ::ResetEvent(m_doneEvent.Get());
     EnableNavigation(false);
     Enable(IDC_RC_DELETE, false);
     Enable(IDC_RC_STOP, true);
@@ -220,7 +220,7 @@ void CRegistryCleaner::DeleteRunEnded(const EntriesRunEnd& end)
     m_progress.SetPos(m_runRowCount);
     if (end.stopped) {
         EndRun();
-        ::SetEvent(m_doneEvent);
+        ::SetEvent(m_doneEvent.Get());
         return;
     }
     CheckDlgButton(IDC_RC_RESULTS_SELECT_ALL, BST_UNCHECKED);
@@ -234,7 +234,7 @@ void CRegistryCleaner::DeleteRunEnded(const EntriesRunEnd& end)
         ShowMessage(Text(L"IDS_SELECT_ENTRIES_TODELETE_EN"));
     }
     EndRun();
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRegistryCleaner::IgnoreRunEnded(const EntriesRunEnd& end)
@@ -252,7 +252,7 @@ void CRegistryCleaner::IgnoreRunEnded(const EntriesRunEnd& end)
     } else {
         ShowMessage(Text(L"IDS_SELECT_IGNORE_EN"));
     }
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRegistryCleaner::RunFailed()
@@ -268,7 +268,7 @@ void CRegistryCleaner::RunFailed()
     }
     m_runEntries.clear();
     m_runRows.clear();
-    ::SetEvent(m_doneEvent);
+    ::SetEvent(m_doneEvent.Get());
 }
 
 void CRegistryCleaner::OnBnClickedBtnDelete()

@@ -21,8 +21,8 @@ bool CRegistryScanSession::BeginScan(const uint8_t mask[3], StartListener starte
     m_request.code = kStartRegistryScan;
     std::memcpy(m_request.categoryMask, mask, 3);
     m_started = std::move(started);
-    m_thread = AfxBeginOwnedThread(&CRegistryScanSession::SendScan, this);
-    return m_thread != nullptr;
+    m_thread.Reset(AfxBeginOwnedThread(&CRegistryScanSession::SendScan, this));
+    return static_cast<bool>(m_thread);
 }
 
 UINT CRegistryScanSession::SendScan(LPVOID parameter)
@@ -106,9 +106,8 @@ void CRegistryScanSession::Join()
 {
     if (!m_thread)
         return;
-    ::WaitForSingleObject(m_thread, INFINITE);
-    ::CloseHandle(m_thread);
-    m_thread = nullptr;
+    ::WaitForSingleObject(m_thread.Get(), INFINITE);
+    m_thread.Close();
 }
 
 } // namespace suite::regcleaner

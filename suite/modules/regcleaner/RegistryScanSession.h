@@ -11,6 +11,7 @@
 // the scanner is in, logs both to the scan's log, and tells the scan's
 // progress through its sink's status line; the caller shows the entries.
 #pragma once
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/state/RunProgressSink.h"
 #include "foundation/state/StopToken.h"
 #include "suite/foundation/PipeRecords.h"
@@ -81,7 +82,7 @@ private:
     CStopToken m_stop;
     std::mutex m_order;       // a start's check and send, and a stop, one at a time
     bool m_scanSent = false;  // under m_order
-    HANDLE m_thread = nullptr;
+    KernelHandle m_thread;
     // On the thread that takes the records.
     int m_found = 0;
     int m_currentCategory = -1;
