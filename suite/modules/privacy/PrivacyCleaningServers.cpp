@@ -45,11 +45,11 @@ bool CPrivacyCleaningServers::Create(PrivacyServer* failed)
         HRESULT hr = ::CLSIDFromProgID(kServers[index].progId, &clsid);
         if (SUCCEEDED(hr))
             hr = ::CoCreateInstance(clsid, nullptr, kAnyContext, kServers[index].iid,
-                                    reinterpret_cast<void**>(&m_servers[index]));
+                                    m_servers[index].Out());
         if (hr != S_OK)
             DebugLine(L"******Failed to create instance in %d : %s", __LINE__);
         if (FAILED(hr) || !m_servers[index]) {
-            m_servers[index] = nullptr;
+            m_servers[index].Detach();
             if (failed)
                 *failed = PrivacyServer(index);
             return false;
@@ -63,11 +63,11 @@ void CPrivacyCleaningServers::Release()
     for (const PrivacyServer server :
          {PrivacyServer::Windows, PrivacyServer::Start, PrivacyServer::InternetExplorer, PrivacyServer::FileShredder,
           PrivacyServer::FolderShredder, PrivacyServer::Mode, PrivacyServer::Coordinator}) {
-        IUnknown*& held = m_servers[int(server)];
+        CComPtr<IUnknown>& held = m_servers[int(server)];
         if (held && ::GetCurrentThreadId() == m_thread)
-            held->Release();
+            held.Release();
         // Another thread's objects are never touched from here: left to COM's clean-up.
-        held = nullptr;
+        held.Detach();
     }
 }
 

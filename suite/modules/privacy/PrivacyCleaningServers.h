@@ -7,6 +7,7 @@
 // thread that made them (a call from another thread is refused); that thread
 // has COM initialised as a single-threaded apartment.
 #pragma once
+#include "classlib/ComPtr.h"
 #include <windows.h>
 #include <oaidl.h>
 #include <string>
@@ -40,9 +41,9 @@ public:
     // Lets every server go, in the order the cleaners, shredders, mode, coordinator.
     void Release();
 
-    bool Has(PrivacyServer server) const { return m_servers[int(server)] != nullptr; }
+    bool Has(PrivacyServer server) const { return static_cast<bool>(m_servers[int(server)]); }
     // The server's interface (no reference added), or null.
-    IUnknown* Get(PrivacyServer server) const { return m_servers[int(server)]; }
+    IUnknown* Get(PrivacyServer server) const { return m_servers[int(server)].Get(); }
 
     // An option setter (1 selects, 0 clears) or any method of one integer.
     HRESULT Set(PrivacyServer server, int position, int value) const;
@@ -56,7 +57,7 @@ public:
 private:
     void** Table(PrivacyServer server, HRESULT& refusal) const;
 
-    IUnknown* m_servers[kPrivacyServerCount] = {};
+    CComPtr<IUnknown> m_servers[kPrivacyServerCount];
     DWORD m_thread = 0;
 };
 

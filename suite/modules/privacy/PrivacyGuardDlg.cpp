@@ -1,4 +1,5 @@
 #include "suite/modules/privacy/PrivacyGuardDlg.h"
+#include "classlib/ComPtr.h"
 #include "classlib/Thread.h"
 #include "suite/frame/EventHandler.h"
 #include "suite/controls/MessageBox.h"
@@ -349,10 +350,12 @@ public:
     CRunSink(IUnknown* coordinator, CListCtrlStyled* list, std::function<void()> afterLogLine)
     {
         coordinator->AddRef();
+        m_source.Attach(coordinator);
         CleaningLogSource() = coordinator;
-        IDispatch* dispatch = nullptr;
-        if (SUCCEEDED(coordinator->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) {
-            m_sink = CEventHandler::ConnectToServer(dispatch, list);
+        CComPtr<IDispatch> dispatch;
+        if (SUCCEEDED(coordinator->QueryInterface(IID_IDispatch, dispatch.Out()))) {
+            // The connection takes the reference over.
+            m_sink = CEventHandler::ConnectToServer(dispatch.Detach(), list);
             if (m_sink) {
                 // The run says itself how it ended.
                 m_sink->SetFinishNotice(false);
@@ -363,15 +366,15 @@ public:
     ~CRunSink()
     {
         CEventHandler::DeleteConnector(m_sink);
-        if (IUnknown* source = CleaningLogSource()) {
-            CleaningLogSource() = nullptr;
-            source->Release();
-        }
+        // Out of the sinks' reach before the reference goes.
+        CleaningLogSource() = nullptr;
+        m_source.Release();
     }
     CRunSink(const CRunSink&) = delete;
     CRunSink& operator=(const CRunSink&) = delete;
 
 private:
+    CComPtr<IUnknown> m_source;
     CEventHandler* m_sink = nullptr;
 };
 
