@@ -90,8 +90,8 @@ BOOL WriteMiniDump(EXCEPTION_POINTERS* pointers)
     if (dumpType == 0)
         return TRUE;
     const std::wstring path = DumpFilePath(dumpType);
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return FALSE;
     // Debug help from the system folder only, never from beside the program.

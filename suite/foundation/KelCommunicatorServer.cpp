@@ -110,8 +110,8 @@ UINT CKelCommunicatorServer::ListenerThread(LPVOID parameter)
     return 0;
 }
 
-bool CKelCommunicatorServer::Complete(const ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started, DWORD& bytes,
-                                      DWORD& error, DWORD timeoutMs)
+bool CKelCommunicatorServer::Complete(const ListenerRecord& listener, OVERLAPPED& overlapped, BOOL started,
+                                      DWORD& bytes, DWORD& error, DWORD timeoutMs)
 {
     error = started ? ERROR_SUCCESS : GetLastError();
     if (!started && error == ERROR_MORE_DATA) {

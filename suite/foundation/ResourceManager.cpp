@@ -48,7 +48,8 @@ void CResourceManager::Settle(const std::wstring& productFolder)
     int index = GetDefaultLanguage();
     if (!PathExists(m_settingsFile)) {
         // An empty settings file, closed at once.
-        const KernelHandle created(CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+        const KernelHandle created(
+            CreateFileW(m_settingsFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     }
     if (!PathExists(m_files[index]))
         index = 0;

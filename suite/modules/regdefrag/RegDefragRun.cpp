@@ -99,7 +99,8 @@ std::optional<DefragmenterRecord> CRegDefragRun::WaitForAnswer(DefragRunOutcome:
     for (;;) {
         const DWORD waited = ::GetTickCount() - started;
         const DWORD left = waited >= m_answerTimeoutMs ? 0 : m_answerTimeoutMs - waited;
-        const bool answered = ::WaitForSingleObject(m_answered.Get(), left < kStopCheckMs ? left : kStopCheckMs) == WAIT_OBJECT_0;
+        const bool answered =
+            ::WaitForSingleObject(m_answered.Get(), left < kStopCheckMs ? left : kStopCheckMs) == WAIT_OBJECT_0;
         std::lock_guard<std::mutex> hold(m_lock);
         if (answered && m_answer)
             return m_answer;
