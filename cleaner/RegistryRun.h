@@ -75,6 +75,11 @@ private:
     void RecordFailure(const FOUND_ENTRY& entry, RemovalAnswer answer);
     // Writes the clean's totals: log, status text, LastScanReport.db, Home_RC_Details.
     void FinishClean();
+    // Whether a loop over the found entries lets the window's messages
+    // through now (DoEvents): every kPumpEveryMs, often enough to answer a
+    // click at once, seldom enough not to cost a call per entry.
+    bool PumpDue();
+    static constexpr DWORD kPumpEveryMs = 30;
 
     std::unique_ptr<CVantorelScannerWrapper> m_scanner;
     CServiceRemover* m_pServiceRemover;
@@ -85,4 +90,5 @@ private:
     int m_nFoundCount = 0;
     CString m_strReportFile;
     RemovalCounts m_removalCounts;
+    DWORD m_pumpedAt = 0;
 };

@@ -9,10 +9,6 @@
 #include "foundation/files/LastScanReport.h"
 #include "foundation/logs/Log.h"
 #include "foundation/registry/Registry.h"
-#include "foundation/logs/Guard.h"
-#include "foundation/files/LastScanReport.h"
-#include "foundation/logs/Log.h"
-#include "foundation/registry/Registry.h"
 #include "foundation/state/ProgramState.h"
 #include <cwchar>
 
@@ -105,7 +101,12 @@ void CRegistryRun::Clean()
                 }
             }
             FreeFoundHead();
-            DoEvents();
+            // The removals between two pumps share one hold of the recover
+            // database lock: nothing a message leads to waits on it.
+            if (!g_pFoundEntries || PumpDue()) {
+                session.EndHold();
+                DoEvents();
+            }
         }
         FinishClean();
     });
@@ -142,6 +143,15 @@ void CRegistryRun::RecordFailure(const FOUND_ENTRY& entry, RemovalAnswer answer)
         return;
     m_scanner->AddEntryInIgnoreDB(entry.szKey, entry.szValue, entry.szData, static_cast<BYTE>(entry.nChildFlag),
                                    entry.szCategoryName, static_cast<BYTE>(entry.nSecondFlag));
+}
+
+bool CRegistryRun::PumpDue()
+{
+    const DWORD now = GetTickCount();
+    if (now - m_pumpedAt < kPumpEveryMs)
+        return false;
+    m_pumpedAt = now;
+    return true;
 }
 
 void CRegistryRun::FinishClean()

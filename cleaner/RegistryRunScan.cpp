@@ -144,7 +144,8 @@ void CRegistryRun::WriteReportRecords()
                 continue;
             if (!WriteReportRecord(report, *entry))
                 return;
-            DoEvents();
+            if (PumpDue())
+                DoEvents();
         }
     });
 }

@@ -23,18 +23,40 @@ bool IsMissingPath(CPathExpander& expander, const CString& text)
 
 } // namespace
 
-std::wstring RegistryEntryState(const CString& key, const CString& value)
+namespace {
+
+// The root and the key an entry's key text names; false for a text of no
+// registry root (a file, an address, a message).
+bool OpenEntryKey(const CString& key, RegistryKey& opened)
 {
-    if (LooksLikeFilePath(key))
-        return std::wstring();
     CRegistry registry;
     const int slash = key.Find(L'\\');
     const HKEY root = registry.GetHiveByName(slash < 0 ? key : key.Left(slash));
     if (!root)
+        return false;
+    opened = OpenRegistryKey(root, slash < 0 ? CString() : key.Mid(slash + 1), KEY_READ | KEY_WOW64_64KEY);
+    return true;
+}
+
+} // namespace
+
+std::wstring RegistryEntryState(const CString& key, const CString& value)
+{
+    return CEntryStateReader().StateOf(key, value);
+}
+
+std::wstring CEntryStateReader::StateOf(const CString& key, const CString& value)
+{
+    if (LooksLikeFilePath(key))
         return std::wstring();
-    const RegistryKey opened =
-        OpenRegistryKey(root, slash < 0 ? CString() : key.Mid(slash + 1), KEY_READ | KEY_WOW64_64KEY);
-    return opened ? RegistryEntryState(opened.Get(), value) : L"missing";
+    if (!m_opened || key.CompareNoCase(m_keyName) != 0) {
+        m_key.Close();
+        m_keyName = key;
+        m_opened = OpenEntryKey(key, m_key);
+    }
+    if (!m_opened)
+        return std::wstring();
+    return m_key ? ::RegistryEntryState(m_key.Get(), value) : L"missing";
 }
 
 std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& entry)

@@ -2,6 +2,7 @@
 // still there, and still invalid as far as the paths it names tell.
 #pragma once
 #include "engine/pathexpander/PathExpander.h"
+#include "foundation/registry/RegistryKey.h"
 #include "service/ScanFindings.h"
 #include <string>
 
@@ -20,6 +21,18 @@ bool IsStillThere(const CString& key, const CString& value);
 // when the entry is not there, empty for a name of no registry root (a file,
 // an address, a message).
 std::wstring RegistryEntryState(const CString& key, const CString& value);
+
+// The same for the entries of one scan, one after the other: the key of the
+// last entry is read again for the next entry of the same key.
+class CEntryStateReader {
+public:
+    std::wstring StateOf(const CString& key, const CString& value);
+
+private:
+    CString m_keyName;
+    RegistryKey m_key;
+    bool m_opened = false;
+};
 
 // Whether the finding is still invalid: one of the paths it named missing is
 // missing still. A finding that named no missing path was found on other

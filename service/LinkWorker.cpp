@@ -13,23 +13,31 @@ bool WaitUnlessStopped(HANDLE object)
 
 namespace {
 
-// How long a worker waits after a request before it does its idle work.
+// How long a worker waits after a request before it does its pause and its
+// idle work.
+constexpr DWORD kPauseAfterMs = 15;
 constexpr DWORD kIdleAfterMs = 1000;
 
 // Waits for the next request event and then the mutex; false at a stop.
-// With idle: called once when no request came for kIdleAfterMs.
-bool NextRequest(HANDLE requestEvent, HANDLE mutex, const std::function<void()>& idle)
+// The quiet work is called once each when no request came for its time.
+bool NextRequest(HANDLE requestEvent, HANDLE mutex, const LinkQuiet& quiet)
 {
-    bool idleDone = !idle;
+    bool pauseDone = !quiet.pause, idleDone = !quiet.idle;
     for (;;) {
         if (WaitForSingleObject(ServiceStopEvent(), 0) == WAIT_OBJECT_0)
             return false;
-        if (!idleDone) {
+        if (!pauseDone || !idleDone) {
             HANDLE waits[] = {ServiceStopEvent(), requestEvent};
-            const DWORD waited = WaitForMultipleObjects(2, waits, FALSE, kIdleAfterMs);
+            const DWORD wait = !pauseDone ? kPauseAfterMs : quiet.pause ? kIdleAfterMs - kPauseAfterMs : kIdleAfterMs;
+            const DWORD waited = WaitForMultipleObjects(2, waits, FALSE, wait);
             if (waited == WAIT_TIMEOUT) {
-                idle();
-                idleDone = true;
+                if (!pauseDone) {
+                    quiet.pause();
+                    pauseDone = true;
+                } else {
+                    quiet.idle();
+                    idleDone = true;
+                }
                 continue;
             }
             if (waited != WAIT_OBJECT_0 + 1 && waited != WAIT_ABANDONED_0 + 1)
@@ -45,14 +53,14 @@ bool NextRequest(HANDLE requestEvent, HANDLE mutex, const std::function<void()>&
 } // namespace
 
 void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve,
-                       const std::function<void()>& idle)
+                       const LinkQuiet& quiet)
 {
     OutputDebugStringW(loopName);
     HANDLE requestEvent = link.RequestEvent(kind);
     SERVICE_SHARED_BLOCK* record = link.SharedBlock();
     if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
         return;
-    while (NextRequest(requestEvent, link.Mutex(), idle)) {
+    while (NextRequest(requestEvent, link.Mutex(), quiet)) {
         if (record->byRequestKind != kind || record->wRequestTag == record->wAnswerTag) {
             ReleaseMutex(link.Mutex());
             continue;

@@ -10,11 +10,16 @@
 #include <functional>
 
 // serve gets the copy and the live record (for its outputs only) and gives
-// the result byte; an exception it lets out answers 0. idle, when given, is
-// called on the worker's thread once a second has passed without a request.
+// the result byte; an exception it lets out answers 0. pause and idle, when
+// given, are called on the worker's thread once, when a moment (a clean's
+// next request comes sooner) or a second has passed without a request.
 using LinkServe = std::function<BYTE(const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK& live)>;
+struct LinkQuiet {
+    std::function<void()> pause;
+    std::function<void()> idle;
+};
 void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve,
-                       const std::function<void()>& idle = {});
+                       const LinkQuiet& quiet = {});
 
 // The same for the second object set, whose record has no tags: every
 // command gets its result byte.

@@ -37,12 +37,15 @@ CString CurrentUserForm(const CString& key, const CString& sid)
 
 void CVTRVistaServiceApp::StartQuarantine()
 {
-    // The key a clean run's removals held is closed once its requests stop
-    // coming: no key of the user's hive stays open.
+    // A clean run's requests come one after the other: its removals share a
+    // hold of the recover database lock, given back as soon as the next
+    // request is late, and the key they held is closed once they stop
+    // coming (no key of the user's hive stays open).
     ServeLinkRequests(
         m_link, kServiceRequestQuarantine, L"CVTRVistaServiceApp::StartQuarantine",
         [&](const SERVICE_SHARED_BLOCK& request, SERVICE_SHARED_BLOCK&) { return ServeQuarantine(request); },
-        [&] { m_removalSession.ReleaseHeldKey(); });
+        {[&] { m_removalSession.EndHold(); }, [&] { m_removalSession.ReleaseHeldKey(); }});
+    m_removalSession.EndHold();
 }
 
 BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
@@ -77,7 +80,7 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
         !user.IsInOwnProfile(key))
         return RefuseRequest(kQuarantine, L"a temporary file outside the console user's own folders");
 
-    const BYTE showAdmin = CSystemScanner::ReadShowAdminIgnoreDb();
+    const BYTE showAdmin = m_findings.ShowAdminIgnoreDb();
     CachedFinding finding;
     if (!m_findings.Find(id, user.Sid(), showAdmin, key, CurrentUserForm(key, user.Sid()), value, data, finding))
         return RefuseRequest(kQuarantine, L"the category does not find this entry now");

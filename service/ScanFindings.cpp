@@ -11,7 +11,37 @@ std::wstring CScanFindings::LookupText(const CString& key, const CString& value,
     return lowerKey.str() + L'\n' + lowerValue.str() + L'\n' + data.str();
 }
 
+namespace {
+
+bool IsRecent(ULONGLONG lookedAt, ULONGLONG now)
+{
+    return lookedAt && now - lookedAt < CScanFindings::kSettingsLookMs;
+}
+
+} // namespace
+
+BYTE CScanFindings::ShowAdminIgnoreDb()
+{
+    const ULONGLONG now = GetTickCount64();
+    if (!IsRecent(m_showAdminReadAt, now)) {
+        m_showAdmin = CSystemScanner::ReadShowAdminIgnoreDb();
+        m_showAdminReadAt = now;
+    }
+    return m_showAdmin;
+}
+
 CString CScanFindings::IgnoreStamp(int categoryId)
+{
+    const ULONGLONG now = GetTickCount64();
+    SettingsLook& look = m_stampLooks[categoryId];
+    if (!IsRecent(look.at, now)) {
+        look.stamp = ReadIgnoreStamp(categoryId);
+        look.at = now;
+    }
+    return look.stamp;
+}
+
+CString CScanFindings::ReadIgnoreStamp(int categoryId)
 {
     const CString folder = CProductInfo::GetInstallPath();
     CString stamp;
@@ -50,9 +80,10 @@ void CScanFindings::Rescan(int categoryId, CategoryScan& scan)
     // The paths as the scan saw them: the disk taken as unchanged meanwhile.
     CPathExpander& expander = scanner.GetPathExpander();
     expander.OpenAnswerScope();
+    CEntryStateReader states;
     for (FoundEntry& entry : found) {
         CachedFinding finding{entry.key, entry.value, entry.data, MissingPaths(expander, entry),
-                              RegistryEntryState(entry.key, entry.value)};
+                              states.StateOf(entry.key, entry.value)};
         scan.findings.emplace(LookupText(entry.key, entry.value, entry.data), std::move(finding));
     }
     expander.CloseAnswerScope();

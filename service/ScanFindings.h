@@ -37,6 +37,11 @@ public:
     // the category's ignore list.
     bool Find(int categoryId, const CString& userSid, BYTE showAdmin, const CString& key, const CString& otherKeyForm,
               const CString& value, const CString& data, CachedFinding& found);
+    // The show-administrator flag of the scan settings
+    // (CSystemScanner::ReadShowAdminIgnoreDb), read again when the last
+    // read is kSettingsLookMs old: a clean's requests come far closer.
+    BYTE ShowAdminIgnoreDb();
+    static constexpr ULONGLONG kSettingsLookMs = 50;
     // Drops a finding the service removed.
     void Forget(int categoryId, const CachedFinding& finding);
     // The scanner that removes the findings and tests their paths: made
@@ -59,14 +64,22 @@ private:
 
     static std::wstring LookupText(const CString& key, const CString& value, const CString& data);
     // The size and time of last change of each ignore file a scan of the
-    // category reads.
-    static CString IgnoreStamp(int categoryId);
+    // category reads, looked at again when the last look is kSettingsLookMs old.
+    CString IgnoreStamp(int categoryId);
+    static CString ReadIgnoreStamp(int categoryId);
+    struct SettingsLook {
+        ULONGLONG at = 0;
+        CString stamp;
+    };
     bool IsCurrent(const CategoryScan& scan, const CString& userSid, BYTE showAdmin, const CString& stamp) const;
     void Rescan(int categoryId, CategoryScan& scan);
     static bool Lookup(const CategoryScan& scan, const CString& key, const CString& otherKeyForm,
                        const CString& value, const CString& data, CachedFinding& found);
 
     std::map<int, CategoryScan> m_scans;
+    std::map<int, SettingsLook> m_stampLooks;
+    ULONGLONG m_showAdminReadAt = 0;
+    BYTE m_showAdmin = 0;
     std::unique_ptr<CSystemScannerServiceWrapper> m_remover;
     ULONGLONG m_answersSince = 0;
 };

@@ -473,3 +473,35 @@ TEST_F(RecoverDatabases, ReadersReadNothingWithoutTheLock)
     EXPECT_EQ(0, unreadable[0].CompareNoCase(CRecoverDatabase::NewDatabasePath()));
     EXPECT_EQ(1u, CRecoverDatabase::ReadAll().size()) << "the lock back, the record is read again";
 }
+
+// A writer holding the lock for several records keeps each file open for the
+// hold: its records, a take-back and a reader of the same thread (a lock of
+// its own) all see one file, and once the hold ends another writer opens it.
+TEST_F(RecoverDatabases, AHoldOfTheLockKeepsItsFilesForItsRecordsOnly)
+{
+    const CString database = CRecoverDatabase::NewDatabasePath();
+    {
+        CRecoverDatabaseLock hold(CRecoverDatabase::MutexName());
+        ASSERT_TRUE(hold.Held());
+        CRecoverDatabase::AppendReceipt second;
+        ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(hold, kKey));
+        ASSERT_TRUE(hold.KeptFile(database)) << "kept open after its first record";
+        ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(hold, kValue, &second));
+        ASSERT_TRUE(CRecoverDatabase::TakeBack(hold, second));
+        EXPECT_EQ(INVALID_HANDLE_VALUE,
+                  CreateFileW(database, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr))
+            << "open to no one else during the hold";
+        ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(hold, kValue));
+        std::vector<CRecoverRecord> read;
+        ASSERT_TRUE(CRecoverDatabase::Read(database, CRecoverDatabase::Format::New6Lines, read))
+            << "a reader of the holding thread";
+        EXPECT_EQ(Describe({kKey, kValue}), Describe(read));
+        EXPECT_FALSE(hold.KeptFile(database)) << "closed for the reader's own lock";
+        ASSERT_TRUE(CRecoverDatabase::AppendToRecoverDB(hold, kKey));
+    }
+    bool appended = false;
+    std::thread other([&] { appended = CRecoverDatabase::AppendToRecoverDB(kValue) != 0; });
+    other.join();
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(Describe({kKey, kValue, kKey, kValue}), Describe(CRecoverDatabase::ReadAll()));
+}

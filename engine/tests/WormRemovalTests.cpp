@@ -7,12 +7,15 @@
 #include "engine/undo/RecoverRestore.h"
 #include "engine/undo/RemovalSession.h"
 #include "foundation/backups/BackupManifest.h"
+#include "foundation/handles/KernelHandle.h"
 #include "foundation/registry/RegistryKey.h"
 #include "foundation/StopPoint.h"
 #include "engine/tests/EngineTestSupport.h"
 #include "testsupport/TestSupport.h"
 #include <gtest/gtest.h>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <utility>
 
 using enginetest::CRecordingScanner;
@@ -552,6 +555,40 @@ TEST(WormRemoval, ARunsHeldKeyChangedBetweenTwoRemovalsIsOpenedAfresh)
         }
         RegDeleteKeyW(key.Root(), key.Sub(L"Target"));
     }
+}
+
+// A clean run's removals share a hold of the recover database lock, but
+// never for long: another writer waiting for it gets it while the run's
+// removals go on, and every record of both is kept.
+TEST(WormRemoval, AnotherWriterGetsTheLockWhileARunsRemovalsGoOn)
+{
+    UndoStore store;
+    ScratchRegKey key;
+    const CString data = L"C:\\nowhere\\startup.exe";
+    const int planted = 2000;
+    for (int i = 0; i < planted; ++i)
+        key.SetString(L"Run", CString(L"v") + CString(std::to_wstring(i).c_str()), data);
+    CRemovalSession session;
+    KernelHandle started(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<int> removed{0}, removedWhenWritten{-1};
+    std::thread writer([&] {
+        WaitForSingleObject(started.Get(), INFINITE);
+        const CRecoverRecord other{L"HKEY_CURRENT_USER\\Software\\Other", L"x", L"y", 0, 1, L"-"};
+        if (CRecoverDatabase::AppendToRecoverDB(other))
+            removedWhenWritten = removed.load();
+    });
+    for (int i = 0; i < planted && removedWhenWritten < 0; ++i) {
+        CTestValueWorm item(FullKey(key, L"Run"), CString(L"v") + CString(std::to_wstring(i).c_str()), data, 0, 0);
+        item.SetRemovalSession(&session);
+        ASSERT_EQ(1, item.Quarantine()) << i;
+        ++removed;
+        SetEvent(started.Get());
+    }
+    session.EndHold();
+    writer.join();
+    ASSERT_GE(removedWhenWritten.load(), 1) << "the other writer's record was kept";
+    EXPECT_LT(removedWhenWritten.load(), planted) << "it waited for the run's end";
+    EXPECT_EQ(size_t(removed.load()) + 1, Records(CRecoverDatabase::NewDatabasePath()).size());
 }
 
 namespace {

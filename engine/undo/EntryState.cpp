@@ -4,26 +4,31 @@
 
 namespace {
 
-void AppendBytes(std::wstring& text, const BYTE* bytes, DWORD size)
+void AppendBytes(std::wstring& text, const BYTE* bytes, size_t size)
 {
     static const wchar_t kDigits[] = L"0123456789abcdef";
-    for (DWORD i = 0; i < size; ++i) {
+    for (size_t i = 0; i < size; ++i) {
         text += kDigits[bytes[i] >> 4];
         text += kDigits[bytes[i] & 15];
     }
 }
 
-// The value's type and bytes; false when it is not there.
+// The value's type and bytes; false when it is not there. Most values fit
+// the first buffer: one call reads them.
 bool AppendValueState(std::wstring& text, HKEY key, LPCWSTR name)
 {
+    std::vector<BYTE> bytes(1024);
+    LSTATUS status = ERROR_MORE_DATA;
     DWORD type = REG_NONE, size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
+        size = DWORD(bytes.size());
+        status = RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size);
+        if (status == ERROR_MORE_DATA)
+            bytes.resize(size + 2);
+    }
+    if (status != ERROR_SUCCESS)
         return false;
-    std::vector<BYTE> bytes(size + 2);
-    if (RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size) != ERROR_SUCCESS)
-        return false;
-    text += std::to_wstring(type) + L':';
-    AppendBytes(text, bytes.data(), size);
+    text += ValueStateText(type, bytes.data(), size);
     return true;
 }
 
@@ -54,6 +59,13 @@ std::wstring KeyState(HKEY key)
 }
 
 } // namespace
+
+std::wstring ValueStateText(DWORD type, const BYTE* bytes, size_t size)
+{
+    std::wstring text = std::to_wstring(type) + L':';
+    AppendBytes(text, bytes, size);
+    return text;
+}
 
 std::wstring RegistryEntryState(HKEY key, const CString& value)
 {

@@ -14,6 +14,10 @@
 // when the key cannot be listed.
 std::wstring RegistryEntryState(HKEY key, const CString& value);
 
+// The state text of a value of this type and these bytes, as
+// RegistryEntryState gives it for a value that is there.
+std::wstring ValueStateText(DWORD type, const BYTE* bytes, size_t size);
+
 // What a removal is asked to find: the entry's state when its scan found it.
 // A removal that finds the entry holding something else removes nothing and
 // sets differed.

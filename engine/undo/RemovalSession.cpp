@@ -12,13 +12,40 @@ constexpr DWORD kRoomLookMs = 250;
 } // namespace
 
 CRemovalSession::CRemovalSession() = default;
-CRemovalSession::~CRemovalSession() = default;
+
+CRemovalSession::~CRemovalSession()
+{
+    EndHold();
+}
 
 const CRecoverDatabaseMutex& CRemovalSession::Mutex()
 {
     if (!m_mutex || !m_mutex->Get())
         m_mutex = std::make_unique<CRecoverDatabaseMutex>(CRecoverDatabase::MutexName());
     return *m_mutex;
+}
+
+const CRecoverDatabaseLock& CRemovalSession::Lock()
+{
+    ++m_lockUsers;
+    if (m_lock && m_lock->Held() && (m_lockUsers > 1 || GetTickCount() - m_lockTakenAt < kHoldMs))
+        return *m_lock;
+    m_lock.reset();
+    m_lock.emplace(Mutex());
+    m_lockTakenAt = GetTickCount();
+    return *m_lock;
+}
+
+void CRemovalSession::LockDone()
+{
+    if (m_lockUsers > 0)
+        --m_lockUsers;
+}
+
+void CRemovalSession::EndHold()
+{
+    if (m_lockUsers == 0)
+        m_lock.reset();
 }
 
 HKEY CRemovalSession::HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked)
@@ -54,6 +81,7 @@ void CRemovalSession::ReleaseHeldKey()
 
 void CRemovalSession::Reset()
 {
+    EndHold();
     ReleaseHeldKey();
     m_mutex.reset();
     m_hadRoom = false;

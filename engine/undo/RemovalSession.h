@@ -1,7 +1,10 @@
 // What the removals of one clean run share, made once for the run rather
 // than once a removal:
-//  - the recover database lock's mutex, opened once and taken for each
-//    removal (another program may still write between two removals);
+//  - the recover database lock, its mutex opened once and taken for a short
+//    run of removals (kHoldMs at most, or until EndHold), with the record
+//    files it writes kept open for that run: another program may still write
+//    between two runs. A caller gives it back with EndHold before it waits
+//    on anything else (a message pump, the next request);
 //  - the key the last value removal held, held again by the next removal of
 //    a value of the same key while the key still has the very name the path
 //    spells (a key renamed, deleted or reached through a link meanwhile is
@@ -15,6 +18,7 @@
 #include "foundation/backups/RecoverDatabaseLock.h"
 #include "foundation/registry/RegistryKey.h"
 #include <memory>
+#include <optional>
 
 class CSystemScanner;
 
@@ -25,8 +29,17 @@ public:
     CRemovalSession(const CRemovalSession&) = delete;
     CRemovalSession& operator=(const CRemovalSession&) = delete;
 
-    // The mutex, opened at its first use.
-    const CRecoverDatabaseMutex& Mutex();
+    // How long one hold of the lock lasts at most, from its take.
+    static constexpr DWORD kHoldMs = 50;
+
+    // The lock held for the next removal: the session's hold when it has one
+    // younger than kHoldMs or a removal under way still uses it, else taken
+    // now (the old one given back first, so that a program waiting for it
+    // comes first). Check Held(). Each Lock() is ended with LockDone().
+    const CRecoverDatabaseLock& Lock();
+    void LockDone();
+    // Gives the lock back (and closes the record files kept open).
+    void EndHold();
 
     // root\subKey held for a check and the removal that follows it, as
     // reglinks::OpenUnlinkedKey gives it: the session's key when it holds
@@ -37,7 +50,8 @@ public:
     // Closes the key held (a service keeps no key of a user's hive open
     // between two requests).
     void ReleaseHeldKey();
-    // Forgets everything: the next removal opens and looks afresh.
+    // Forgets everything (the lock given back): the next removal opens and
+    // looks afresh.
     void Reset();
 
     // Whether there is room on the system drive for the records
@@ -46,7 +60,12 @@ public:
     bool HasRoomForRecords();
 
 private:
+    const CRecoverDatabaseMutex& Mutex();
+
     std::unique_ptr<CRecoverDatabaseMutex> m_mutex;
+    std::optional<CRecoverDatabaseLock> m_lock;
+    DWORD m_lockTakenAt = 0;
+    int m_lockUsers = 0;
     HKEY m_root = nullptr;
     CString m_subKey;
     REGSAM m_access = 0;

@@ -9,10 +9,15 @@ namespace wormrecords {
 CRemovalLock::CRemovalLock(CWorm& item)
     : m_own(item.GetRemovalSession() ? nullptr : std::make_unique<CRemovalSession>()),
       m_session(item.GetRemovalSession() ? item.GetRemovalSession() : m_own.get()),
-      m_lock(m_session->Mutex())
+      m_lock(m_session->Lock())
 {
     if (!Held())
         engine::AddLogEntry(L"Not removed, the recover database lock could not be taken");
+}
+
+CRemovalLock::~CRemovalLock()
+{
+    m_session->LockDone();
 }
 
 bool CanKeep(const CRecoverRecord& record, CRemovalSession& session)

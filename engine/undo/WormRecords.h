@@ -24,11 +24,15 @@ class CWorm;
 
 namespace wormrecords {
 
-// The lock a removal holds, taken through the item's removal session (one of
-// its own when the item has none); a removal that cannot take it is refused.
+// The lock a removal holds, the hold of the item's removal session (one of
+// its own when the item has none, given back with the removal's end); a
+// removal that cannot take it is refused.
 class CRemovalLock {
 public:
     explicit CRemovalLock(CWorm& item);
+    ~CRemovalLock();
+    CRemovalLock(const CRemovalLock&) = delete;
+    CRemovalLock& operator=(const CRemovalLock&) = delete;
     bool Held() const { return m_lock.Held(); }
     const CRecoverDatabaseLock& Lock() const { return m_lock; }
     CRemovalSession& Session() { return *m_session; }
@@ -36,7 +40,7 @@ public:
 private:
     std::unique_ptr<CRemovalSession> m_own;
     CRemovalSession* m_session;
-    CRecoverDatabaseLock m_lock;
+    const CRecoverDatabaseLock& m_lock;
 };
 
 // Whether the records of a removal can be written at all: no line break or

@@ -93,16 +93,32 @@ bool DeleteHeldTree(HKEY key, REGSAM view)
     return deleteKey(key) >= 0;
 }
 
-// Whether the entry, read through the held key, holds what the removal was
-// asked to find (always, when it was asked for nothing): false, logged and
-// noted in expected, when it holds something else now.
-bool HoldsExpected(HKEY held, const CString& key, const CString& value, ExpectedEntryState* expected)
+// Whether the entry's state now is what the removal was asked to find:
+// false, logged and noted in expected, when it holds something else.
+bool MatchesExpected(const std::wstring& state, const CString& key, const CString& value,
+                     ExpectedEntryState& expected)
 {
-    if (!expected || RegistryEntryState(held, value) == expected->state)
+    if (state == expected.state)
         return true;
-    expected->differed = true;
+    expected.differed = true;
     engine::AddLogEntry(L"Not removed, the entry is no longer what its scan found: %s #@# %s", key, value);
     return false;
+}
+
+// Whether the entry, read through the held key, holds what the removal was
+// asked to find (always, when it was asked for nothing).
+bool HoldsExpected(HKEY held, const CString& key, const CString& value, ExpectedEntryState* expected)
+{
+    return !expected || MatchesExpected(RegistryEntryState(held, value), key, value, *expected);
+}
+
+// The same for a named value read already through the held key: its state
+// from the bytes read, "missing" when it could not be read.
+bool HoldsExpectedValue(const CString& key, const CString& value, bool read, DWORD type,
+                        const std::vector<BYTE>& stored, ExpectedEntryState* expected)
+{
+    return !expected || MatchesExpected(read ? ValueStateText(type, stored.data(), stored.size()) : L"missing",
+                                        key, value, *expected);
 }
 
 } // namespace
@@ -223,8 +239,12 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         if (!HasValueNamedExactly(held, name))
             return 1;
         engine::StopPoint(L"checked");
-        if (!HoldsExpected(held, key, value, m_expectedState) ||
-            !ReadStoredValue(held, name, type, stored))
+        // A value is read once for both its comparison and its backup; an
+        // empty name stands for the whole key, whose state is read apart.
+        const bool read = ReadStoredValue(held, name, type, stored);
+        const bool expectedHeld = value.IsEmpty() ? HoldsExpected(held, key, value, m_expectedState)
+                                                  : HoldsExpectedValue(key, value, read, type, stored, m_expectedState);
+        if (!expectedHeld || !read)
             return 0;
         m_nValueType = type ? int(type) : valueType;
         // A value its record does not give back exactly (a number, bytes, a

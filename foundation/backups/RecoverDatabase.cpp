@@ -156,28 +156,37 @@ bool CutBack(HANDLE file, LONGLONG size)
 }
 
 // Writes the record at the end of the file, after the separator when the
-// file is not empty, whole or not at all; true when it was written and flushed.
-bool AppendRecordText(const CString& path, CRecoverDatabase::Format format, const CString& text,
-                      LPCWSTR separator, CRecoverDatabase::AppendReceipt* receipt)
+// file is not empty, whole or not at all; true when it was written and
+// flushed. The file stays open for the rest of the lock's hold.
+bool AppendRecordText(const CRecoverDatabaseLock& held, const CString& path, CRecoverDatabase::Format format,
+                      const CString& text, LPCWSTR separator, CRecoverDatabase::AppendReceipt* receipt)
 {
-    KernelHandle file = OpenForAppend(path, format);
-    if (!file)
-        return false;
+    HANDLE file = held.KeptFile(path);
+    KernelHandle opened;
+    if (!file) {
+        opened = OpenForAppend(path, format);
+        if (!opened)
+            return false;
+        file = held.KeepFile(path, opened);
+    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size))
+    if (!GetFileSizeEx(file, &size)) {
+        held.CloseKeptFile(path);
         return false;
-    bool ok = CRecoverDatabase::AppendUnits(file.Get(), size.QuadPart ? CString(separator) + text : text) &&
-              FlushFileBuffers(file.Get());
+    }
+    bool ok = CRecoverDatabase::AppendUnits(file, size.QuadPart ? CString(separator) + text : text) &&
+              FlushFileBuffers(file);
     if (!ok) {
         DWORD error = GetLastError();
-        bool cut = CutBack(file.Get(), size.QuadPart);
+        bool cut = CutBack(file, size.QuadPart);
         engine::AddLogEntry(cut ? L"Failed to write a recover record to %s, error %s"
                                 : L"Failed to write a recover record to %s, error %s; the file could not be cut back",
                             path, ErrorText(error));
         g_knownWhole.clear();
+        held.CloseKeptFile(path);
         return false;
     }
-    const LONGLONG sizeAfter = RememberWhole(path, file.Get());
+    const LONGLONG sizeAfter = RememberWhole(path, file);
     if (receipt) {
         receipt->file = path;
         receipt->sizeBefore = size.QuadPart;
@@ -310,7 +319,7 @@ BYTE CRecoverDatabase::Append(LPCWSTR where, const CString& file, const CRecover
                                  return 0;
                              if (receipt)
                                  receipt->record = record;
-                             return AppendRecordText(file, Format::New6Lines,
+                             return AppendRecordText(*held, file, Format::New6Lines,
                                                      CRecoverFile::RecordText(record, Format::New6Lines, separator),
                                                      separator, receipt);
                          });
@@ -351,20 +360,28 @@ BYTE CRecoverDatabase::TakeBack(const CRecoverDatabaseLock& held, const AppendRe
         if (!held.Held() || receipt.file.IsEmpty())
             return 0;
         {
-            KernelHandle file(CRecoverFile::OpenWithRetry(receipt.file, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
+            KernelHandle opened;
+            HANDLE file = held.KeptFile(receipt.file);
+            if (!file) {
+                opened.Reset(CRecoverFile::OpenWithRetry(receipt.file, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
+                file = opened.Get();
+            }
             LARGE_INTEGER size{};
-            if (file && GetFileSizeEx(file.Get(), &size) && size.QuadPart == receipt.sizeAfter) {
-                bool cut = CutBack(file.Get(), receipt.sizeBefore);
+            if (file && GetFileSizeEx(file, &size) && size.QuadPart == receipt.sizeAfter) {
+                bool cut = CutBack(file, receipt.sizeBefore);
                 g_knownWhole.clear();
                 if (cut)
-                    RememberWhole(receipt.file, file.Get());
+                    RememberWhole(receipt.file, file);
                 if (cut && receipt.sizeBefore == 0) {
-                    file.Close();
+                    held.CloseKeptFile(receipt.file);
+                    opened.Close();
                     DeleteFileW(receipt.file);
                 }
                 return cut;
             }
         }
+        // The file is read and written again by name below.
+        held.CloseKeptFile(receipt.file);
         // Something was written after it: the last record equal to it goes.
         CRecoverFile stored(receipt.file, Format::New6Lines, SeparatorOf(Format::New6Lines, receipt.file));
         if (stored.Load() != CRecoverFile::State::Loaded)

@@ -3,6 +3,13 @@
 #include "foundation/logs/Log.h"
 #include "foundation/servicelink/ServiceLinkSecurity.h"
 
+namespace {
+
+// The first lock this thread holds now: the one whose files are kept.
+thread_local const CRecoverDatabaseLock* t_keeper = nullptr;
+
+} // namespace
+
 CRecoverDatabaseMutex::CRecoverDatabaseMutex(LPCWSTR name) : m_name(name)
 {
     CServiceLinkSecurity security;
@@ -41,14 +48,58 @@ void CRecoverDatabaseLock::Take(const CRecoverDatabaseMutex& mutex, DWORD waitMs
     // An owner that ended without releasing left whole records behind: every
     // write is one WriteFile.
     m_held = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-    if (m_held)
-        m_mutex = mutex.Get();
-    else
+    if (!m_held) {
         engine::AddLogEntry(L"Timed out waiting for the recover database lock %s", mutex.Name());
+        return;
+    }
+    m_mutex = mutex.Get();
+    if (!t_keeper)
+        t_keeper = this;
+    else
+        t_keeper->CloseKeptFiles();
 }
 
 CRecoverDatabaseLock::~CRecoverDatabaseLock()
 {
-    if (m_held)
-        ReleaseMutex(m_mutex);
+    if (!m_held)
+        return;
+    CloseKeptFiles();
+    if (t_keeper == this)
+        t_keeper = nullptr;
+    ReleaseMutex(m_mutex);
+}
+
+HANDLE CRecoverDatabaseLock::KeptFile(const CString& path) const
+{
+    const CRecoverDatabaseLock* keeper = t_keeper ? t_keeper : this;
+    for (const auto& [keptPath, file] : keeper->m_kept)
+        if (keptPath.CompareNoCase(path) == 0)
+            return file.Get();
+    return nullptr;
+}
+
+HANDLE CRecoverDatabaseLock::KeepFile(const CString& path, KernelHandle& file) const
+{
+    // Only the thread's first lock keeps files: any other one is released
+    // before it, and would close them while the first still holds the lock.
+    if (!m_held || t_keeper != this || !file)
+        return file.Get();
+    CloseKeptFile(path);
+    m_kept.emplace_back(path, std::move(file));
+    return m_kept.back().second.Get();
+}
+
+void CRecoverDatabaseLock::CloseKeptFile(const CString& path) const
+{
+    const CRecoverDatabaseLock* keeper = t_keeper ? t_keeper : this;
+    for (auto kept = keeper->m_kept.begin(); kept != keeper->m_kept.end(); ++kept)
+        if (kept->first.CompareNoCase(path) == 0) {
+            keeper->m_kept.erase(kept);
+            return;
+        }
+}
+
+void CRecoverDatabaseLock::CloseKeptFiles() const
+{
+    m_kept.clear();
 }

@@ -4,11 +4,14 @@
 // service may both open it). Held for the life of the object.
 #pragma once
 #include "classlib/Afx.h"
+#include "foundation/handles/KernelHandle.h"
 #include <memory>
+#include <utility>
+#include <vector>
 
 // The mutex itself, made or opened once for as many takes as its owner makes
-// (a clean run takes it for each removal, so that another program may write
-// between two).
+// (a clean run takes it for a short run of removals at a time, so that
+// another program may write between two runs).
 class CRecoverDatabaseMutex {
 public:
     explicit CRecoverDatabaseMutex(LPCWSTR name);
@@ -39,10 +42,26 @@ public:
     // False when the mutex could not be made or not taken within the timeout.
     bool Held() const { return m_held; }
 
+    // The record files a writer keeps open while it holds the lock
+    // (CRecoverDatabase): opened and checked at the first record of a hold,
+    // used for the next records of the same hold, closed before the mutex is
+    // given back. Nobody else writes them meanwhile: the other programs wait
+    // for the lock, and the files are open to no one else. A second lock
+    // taken on this thread during the hold closes them first, since what it
+    // guards opens the files by name. Null when path is not kept.
+    HANDLE KeptFile(const CString& path) const;
+    // Keeps file open for path for the rest of the hold when this lock keeps
+    // files (file is left empty then); gives the handle to use either way.
+    HANDLE KeepFile(const CString& path, KernelHandle& file) const;
+    // Closes what is kept for path (to be opened by name again).
+    void CloseKeptFile(const CString& path) const;
+
 private:
     void Take(const CRecoverDatabaseMutex& mutex, DWORD waitMs);
+    void CloseKeptFiles() const;
 
     std::unique_ptr<CRecoverDatabaseMutex> m_own;
     HANDLE m_mutex = nullptr;
     bool m_held = false;
+    mutable std::vector<std::pair<CString, KernelHandle>> m_kept;
 };

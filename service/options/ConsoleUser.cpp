@@ -38,8 +38,12 @@ bool OpenConsoleUser(ConsoleUser& user)
     if (!user.token)
         return false;
     user.sid = context.GetTokenUserSid(user.token.Get());
-    user.administrator = IsAdministratorToken(user.token.Get());
     return !user.sid.IsEmpty();
+}
+
+bool ConsoleUser::IsAdministrator() const
+{
+    return token && IsAdministratorToken(token.Get());
 }
 
 bool RequestSidIsConsoleUser(LPCWSTR requestSid, const ConsoleUser& user)

@@ -9,8 +9,9 @@ struct ConsoleUser {
     CString sid;
     KernelHandle token;
     // A member of the Administrators group, with its rights in force or
-    // held back by User Account Control (a filtered token linked to a full one).
-    bool administrator = false;
+    // held back by User Account Control (a filtered token linked to a full
+    // one); asked of the token each time, as only some requests need it.
+    bool IsAdministrator() const;
 };
 
 // The console session's user; false when nobody is logged on there or the

@@ -42,7 +42,8 @@ BYTE ForConsoleUser(LPCWSTR request, LPCWSTR requestSid, const CString& entryTex
         }
         // A machine-wide entry starts its program in every user's session,
         // an administrator's included: only an administrator changes one.
-        if (!entryText.IsEmpty() && !user.administrator && CStartUpList::IsMachineWide(entryText)) {
+        const bool administrator = user.IsAdministrator();
+        if (!entryText.IsEmpty() && !administrator && CStartUpList::IsMachineWide(entryText)) {
             LogOptionsRefusal(request, L"changing the startup programs of all users needs an administrator");
             return 0;
         }
@@ -50,8 +51,8 @@ BYTE ForConsoleUser(LPCWSTR request, LPCWSTR requestSid, const CString& entryTex
             LogOptionsRefusal(request, L"a registry link on the way to the user's startup key");
             return 0;
         }
-        CStartUpList store(user.administrator ? CStartUpList::MachineEntries::Changeable
-                                              : CStartUpList::MachineEntries::Refused);
+        CStartUpList store(administrator ? CStartUpList::MachineEntries::Changeable
+                                         : CStartUpList::MachineEntries::Refused);
         if (!call(store, user)) {
             LogOptionsRefusal(request, L"the startup entry store did not do it (its reason is in the program log)");
             return 0;

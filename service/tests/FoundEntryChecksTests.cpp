@@ -73,3 +73,29 @@ TEST(FoundEntryChecks, AFindingStaysInvalidWhileAPathItNamedMissingIsMissing)
     CPathExpander afterwards;
     EXPECT_FALSE(IsStillInvalid(afterwards, finding)) << "its program came after the scan";
 }
+
+// The states of a scan's entries read one after the other, the key of the
+// last entry read again for the next of the same key, are each what the
+// entry alone gives: never the state of the key read before.
+TEST(FoundEntryChecks, TheStatesOfEntriesInARowAreEachTheirOwn)
+{
+    testsupport::ScratchRegKey scratch;
+    scratch.SetString(L"First", L"VtrA", L"a");
+    scratch.SetString(L"First", L"VtrB", L"b");
+    scratch.SetString(L"Second", L"VtrA", L"other");
+    const CString key = L"HKEY_CURRENT_USER\\" + scratch.Path();
+    struct Case {
+        CString key;
+        LPCWSTR value;
+    } cases[] = {
+        {key + L"\\First", L"VtrA"},  {key + L"\\First", L"VtrB"},  {key + L"\\Second", L"VtrA"},
+        {key + L"\\Gone", L"VtrA"},   {key + L"\\First", L"VtrA"},  {key + L"\\first", L"VtrGone"},
+        {key + L"\\Second", L""},     {L"C:\\nowhere\\file.tmp", L""},
+    };
+    CEntryStateReader reader;
+    for (const Case& c : cases)
+        EXPECT_EQ(RegistryEntryState(c.key, c.value), reader.StateOf(c.key, c.value))
+            << Narrow(c.key) << " " << Narrow(c.value);
+    EXPECT_NE(reader.StateOf(key + L"\\First", L"VtrA"), reader.StateOf(key + L"\\Second", L"VtrA"));
+    EXPECT_EQ(std::wstring(L"missing"), reader.StateOf(key + L"\\Gone", L"VtrA"));
+}

@@ -133,7 +133,7 @@ private:
 bool ConsoleUserIsAdministrator()
 {
     ConsoleUser user;
-    return OpenConsoleUser(user) && user.administrator;
+    return OpenConsoleUser(user) && user.IsAdministrator();
 }
 
 } // namespace
@@ -162,7 +162,7 @@ TEST(StandardConsoleUser, MachineWideEntriesAreRefused)
         GTEST_SKIP() << "run with a standard console user only";
     ConsoleUser user;
     ASSERT_TRUE(OpenConsoleUser(user));
-    ASSERT_FALSE(user.administrator) << "the console user is an administrator";
+    ASSERT_FALSE(user.IsAdministrator()) << "the console user is an administrator";
     const char kNeedsAdministrator[] = "changing the startup programs of all users needs an administrator";
 
     PlantedProgram windows(KnownFolder(CSIDL_WINDOWS)), programFiles(KnownFolder(CSIDL_PROGRAM_FILES));
