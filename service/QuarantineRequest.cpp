@@ -67,7 +67,7 @@ BYTE CVTRVistaServiceApp::ServeQuarantine(const SERVICE_SHARED_BLOCK& request)
         return RefuseRequest(kQuarantine, L"a link on the entry's path");
     // A name through a registry link reaches another key than it spells:
     // whose key that is, the name does not tell.
-    if (!LooksLikeFilePath(key) && KeyHasLinkOnPath(key))
+    if (!LooksLikeFilePath(key) && KeyHasLinkOnPath(key, m_removalSession))
         return RefuseRequest(kQuarantine, L"a registry link on the entry's key path");
 
     CConsoleUserScope& user = m_consoleUser;

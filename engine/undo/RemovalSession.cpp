@@ -70,6 +70,12 @@ HKEY CRemovalSession::HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM a
     return m_held.Get();
 }
 
+bool CRemovalSession::HoldsUnlinked(HKEY root, const CString& subKey)
+{
+    return m_held && root == m_root && subKey.CompareNoCase(m_subKey) == 0 &&
+           reglinks::OwnName(m_held.Get()) == m_heldName;
+}
+
 void CRemovalSession::ReleaseHeldKey()
 {
     m_held.Close();

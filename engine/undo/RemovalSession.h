@@ -47,6 +47,11 @@ public:
     // Owned by the session until the next call or its end.
     HKEY HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked);
 
+    // Whether the session holds root\subKey and it still has the name it had
+    // when it was checked: then the path reaches it without a link, told by
+    // one look at its name.
+    bool HoldsUnlinked(HKEY root, const CString& subKey);
+
     // Closes the key held (a service keeps no key of a user's hive open
     // between two requests).
     void ReleaseHeldKey();

@@ -128,13 +128,16 @@ CString CUserContext::GetProcessOwnerSid(HANDLE process)
 CString CUserContext::GetTokenUserSid(HANDLE token)
 {
     return Guarded({L"CUserContext::GetTokenUserSid"}, CString(), [&] {
-        DWORD size = 0;
-        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-        if (size == 0)
-            return CString();
-        std::vector<BYTE> user(size);
-        if (!GetTokenInformation(token, TokenUser, user.data(), size, &size))
-            return CString();
+        // A user's SID fits the first buffer: one call reads it.
+        std::vector<BYTE> user(sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE);
+        DWORD size = DWORD(user.size());
+        if (!GetTokenInformation(token, TokenUser, user.data(), size, &size)) {
+            if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0)
+                return CString();
+            user.resize(size);
+            if (!GetTokenInformation(token, TokenUser, user.data(), size, &size))
+                return CString();
+        }
         PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
         wchar_t text[kSidTextBufferChars] = {};
         DWORD length = kSidTextBufferChars;

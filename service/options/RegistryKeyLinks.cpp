@@ -1,11 +1,33 @@
 #include "service/options/RegistryKeyLinks.h"
 #include "engine/scan/RegistryLinks.h"
+#include "engine/undo/RemovalSession.h"
 #include "foundation/registry/Registry.h"
+
+namespace {
+
+// The root and path a key's name spells; false for a name of no root.
+bool SplitKeyName(const CString& key, HKEY& root, CString& subKey)
+{
+    const int slash = key.Find(L'\\');
+    root = CRegistry().GetHiveByName(slash < 0 ? key : key.Left(slash));
+    subKey = slash < 0 ? CString() : key.Mid(slash + 1);
+    return root != nullptr;
+}
+
+} // namespace
 
 bool KeyHasLinkOnPath(const CString& key)
 {
-    CRegistry registry;
-    const int slash = key.Find(L'\\');
-    const HKEY root = registry.GetHiveByName(slash < 0 ? key : key.Left(slash));
-    return root && reglinks::PathHasLink(root, slash < 0 ? CString() : key.Mid(slash + 1), KEY_WOW64_64KEY);
+    HKEY root = nullptr;
+    CString subKey;
+    return SplitKeyName(key, root, subKey) && reglinks::PathHasLink(root, subKey, KEY_WOW64_64KEY);
+}
+
+bool KeyHasLinkOnPath(const CString& key, CRemovalSession& session)
+{
+    HKEY root = nullptr;
+    CString subKey;
+    if (!SplitKeyName(key, root, subKey))
+        return false;
+    return !session.HoldsUnlinked(root, subKey) && reglinks::PathHasLink(root, subKey, KEY_WOW64_64KEY);
 }

@@ -5,7 +5,13 @@
 #pragma once
 #include "classlib/String.h"
 
-// Whether the key (its root's name, a backslash and the path: "HKEY_USERS\
-// <SID>\Software\...") or a key on the way to it is a registry link (the
-// user's own classes hive's link excepted); false for a name of no root.
+class CRemovalSession;
+
+// Whether the key (its root's name, a backslash and the path, as in
+// "HKEY_USERS\<SID>\Software\...") or a key on the way to it is a registry
+// link (the user's own classes hive's link excepted); false for a name of no
+// root.
 bool KeyHasLinkOnPath(const CString& key);
+// The same, told by one look at the removal session's key when the session
+// holds this key (CRemovalSession::HoldsUnlinked), else by the walk.
+bool KeyHasLinkOnPath(const CString& key, CRemovalSession& session);
