@@ -534,6 +534,7 @@ TEST(WormRemoval, ARunsHeldKeyChangedBetweenTwoRemovalsIsOpenedAfresh)
         first.SetRemovalSession(&session);
         ASSERT_EQ(1, first.Quarantine()) << c.what;
         ASSERT_FALSE(key.ValueExists(L"Run", L"first")) << c.what;
+        EXPECT_TRUE(session.HoldsUnlinked(key.Root(), key.Sub(L"Run"))) << c.what;
         enginetest::Planting plant;
         ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyW(key.Root(), key.Sub(L"Run"))) << c.what;
         if (c.linked) {
@@ -543,6 +544,7 @@ TEST(WormRemoval, ARunsHeldKeyChangedBetweenTwoRemovalsIsOpenedAfresh)
         } else {
             key.SetString(L"Run", L"second", data);
         }
+        EXPECT_FALSE(session.HoldsUnlinked(key.Root(), key.Sub(L"Run"))) << "its held key is gone: " << c.what;
         CTestValueWorm second(FullKey(key, L"Run"), L"second", data, 0, 0);
         second.SetRemovalSession(&session);
         const BYTE removed = second.Quarantine();
