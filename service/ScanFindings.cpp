@@ -74,12 +74,15 @@ void CScanFindings::Rescan(int categoryId, CategoryScan& scan)
     m_remover.reset();
     CSystemScannerServiceWrapper scanner;
     scanner.SetShowAdminIgnoreDb(scan.showAdmin);
-    std::vector<FoundEntry> found;
-    if (!scanner.ScanCategory(categoryId, found))
-        return;
-    // The paths as the scan saw them: the disk taken as unchanged meanwhile.
+    // The paths as the scan saw them: the disk taken as unchanged from the
+    // scan's start, the scan's own answers kept for the missing paths.
     CPathExpander& expander = scanner.GetPathExpander();
     expander.OpenAnswerScope();
+    std::vector<FoundEntry> found;
+    if (!scanner.ScanCategory(categoryId, found)) {
+        expander.CloseAnswerScope();
+        return;
+    }
     CEntryStateReader states;
     for (FoundEntry& entry : found) {
         CachedFinding finding{entry.key, entry.value, entry.data, MissingPaths(expander, entry),
