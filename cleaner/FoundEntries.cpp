@@ -7,6 +7,11 @@ IGNORED_ENTRY* g_pIgnoredEntries = nullptr;
 
 namespace {
 
+// The last record of each list, so that an append does not walk the list:
+// null whenever the list is empty. Only this file changes the lists.
+FOUND_ENTRY* g_foundTail = nullptr;
+IGNORED_ENTRY* g_ignoredTail = nullptr;
+
 template <size_t N>
 void CopyCut(wchar_t (&field)[N], const CString& text)
 {
@@ -15,7 +20,7 @@ void CopyCut(wchar_t (&field)[N], const CString& text)
 }
 
 template <class Record>
-bool Append(Record*& head, const ReportedEntryTexts& entry)
+bool Append(Record*& head, Record*& tail, const ReportedEntryTexts& entry)
 {
     Record* record = new (std::nothrow) Record();
     if (!record)
@@ -28,36 +33,39 @@ bool Append(Record*& head, const ReportedEntryTexts& entry)
     record->nSecondFlag = entry.secondFlag;
     record->nCategoryId = entry.categoryId;
     record->nKind = entry.kind;
-    Record** tail = &head;
-    while (*tail)
-        tail = &(*tail)->pNext;
-    *tail = record;
+    if (!head)
+        tail = nullptr;
+    (tail ? tail->pNext : head) = record;
+    tail = record;
     return true;
 }
 
 template <class Record>
-void FreeAll(Record*& head)
+void FreeAll(Record*& head, Record*& tail)
 {
     while (head) {
         Record* next = head->pNext;
         delete head;
         head = next;
     }
+    tail = nullptr;
 }
 
 } // namespace
 
-bool AppendFoundEntry(const ReportedEntryTexts& entry) { return Append(g_pFoundEntries, entry); }
-bool AppendIgnoredEntry(const ReportedEntryTexts& entry) { return Append(g_pIgnoredEntries, entry); }
+bool AppendFoundEntry(const ReportedEntryTexts& entry) { return Append(g_pFoundEntries, g_foundTail, entry); }
+bool AppendIgnoredEntry(const ReportedEntryTexts& entry) { return Append(g_pIgnoredEntries, g_ignoredTail, entry); }
 
 void FreeFoundHead()
 {
     if (!g_pFoundEntries)
         return;
     FOUND_ENTRY* next = g_pFoundEntries->pNext;
+    if (g_foundTail == g_pFoundEntries)
+        g_foundTail = nullptr;
     delete g_pFoundEntries;
     g_pFoundEntries = next;
 }
 
-void FreeFoundEntries() { FreeAll(g_pFoundEntries); }
-void FreeIgnoredEntries() { FreeAll(g_pIgnoredEntries); }
+void FreeFoundEntries() { FreeAll(g_pFoundEntries, g_foundTail); }
+void FreeIgnoredEntries() { FreeAll(g_pIgnoredEntries, g_ignoredTail); }

@@ -227,3 +227,36 @@ TEST_F(RegistryRunClean, StoppedAfterOneRemovalLeavesTheRestFoundAndInPlace)
     EXPECT_TRUE(second.Exists());
     EXPECT_EQ(1u, remover.m_removed.size());
 }
+
+// The found list keeps the engine's order while the clean takes records off
+// its head and a new scan fills it again, emptied to the last record or freed.
+TEST(FoundEntries, AppendsKeepTheirOrderAcrossTheListsEmptying)
+{
+    auto append = [](const CString& key) {
+        const CString none, category = L"Startup Program";
+        return AppendFoundEntry({key, none, none, category, 0, 0, 0, 0});
+    };
+    auto keys = [] {
+        std::string text;
+        for (const FOUND_ENTRY* entry = g_pFoundEntries; entry; entry = entry->pNext) {
+            for (const wchar_t* ch = entry->szKey; *ch; ++ch)
+                text += static_cast<char>(*ch);
+            text += ' ';
+        }
+        return text;
+    };
+    FreeFoundEntries();
+    ASSERT_TRUE(append(L"a") && append(L"b"));
+    FreeFoundHead();
+    ASSERT_TRUE(append(L"c"));
+    EXPECT_EQ("b c ", keys());
+    FreeFoundHead();
+    FreeFoundHead();
+    ASSERT_EQ(nullptr, g_pFoundEntries);
+    ASSERT_TRUE(append(L"d") && append(L"e"));
+    EXPECT_EQ("d e ", keys()) << "emptied head by head";
+    FreeFoundEntries();
+    ASSERT_TRUE(append(L"f"));
+    EXPECT_EQ("f ", keys()) << "freed";
+    FreeFoundEntries();
+}
