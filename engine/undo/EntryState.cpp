@@ -13,22 +13,14 @@ void AppendBytes(std::wstring& text, const BYTE* bytes, size_t size)
     }
 }
 
-// The value's type and bytes; false when it is not there. Most values fit
-// the first buffer: one call reads them.
+// The value's type and bytes; false when it is not there.
 bool AppendValueState(std::wstring& text, HKEY key, LPCWSTR name)
 {
-    std::vector<BYTE> bytes(1024);
-    LSTATUS status = ERROR_MORE_DATA;
-    DWORD type = REG_NONE, size = 0;
-    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
-        size = DWORD(bytes.size());
-        status = RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size);
-        if (status == ERROR_MORE_DATA)
-            bytes.resize(size + 2);
-    }
-    if (status != ERROR_SUCCESS)
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+    if (!ReadStoredValue(key, name, type, bytes))
         return false;
-    text += ValueStateText(type, bytes.data(), size);
+    text += ValueStateText(type, bytes.data(), bytes.size());
     return true;
 }
 
@@ -59,6 +51,18 @@ std::wstring KeyState(HKEY key)
 }
 
 } // namespace
+
+bool ReadStoredValue(HKEY key, LPCWSTR name, DWORD& type, std::vector<BYTE>& bytes)
+{
+    bytes.resize(4096);
+    LSTATUS status = ERROR_MORE_DATA;
+    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
+        DWORD size = DWORD(bytes.size());
+        status = RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size);
+        bytes.resize(size);
+    }
+    return status == ERROR_SUCCESS;
+}
 
 std::wstring ValueStateText(DWORD type, const BYTE* bytes, size_t size)
 {

@@ -6,6 +6,7 @@
 #pragma once
 #include "classlib/Afx.h"
 #include <string>
+#include <vector>
 
 // The entry of the open key: a value's type and bytes; for a value named "-"
 // or no value, the key's values (name, type, bytes, in the registry's order)
@@ -13,6 +14,10 @@
 // is really named so. "missing" when the value is not there, "unreadable"
 // when the key cannot be listed.
 std::wstring RegistryEntryState(HKEY key, const CString& value);
+
+// A value of the open key as it is stored: its type and bytes (most values
+// in one call); false when it cannot be read. A null name is the unnamed value.
+bool ReadStoredValue(HKEY key, LPCWSTR name, DWORD& type, std::vector<BYTE>& bytes);
 
 // The state text of a value of this type and these bytes, as
 // RegistryEntryState gives it for a value that is there.

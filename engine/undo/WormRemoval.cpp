@@ -26,21 +26,6 @@ REGSAM ViewOf(CRegistry& registry)
     return registry.Is64BitView() ? KEY_WOW64_64KEY : 0;
 }
 
-// A value of the held key as it is stored: type and bytes; false when it
-// cannot be read.
-bool ReadStoredValue(HKEY key, const CString& name, DWORD& type, std::vector<BYTE>& bytes)
-{
-    // Most values fit the first buffer: one call reads them.
-    bytes.resize(4096);
-    LSTATUS status = ERROR_MORE_DATA;
-    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
-        DWORD size = DWORD(bytes.size());
-        status = RegQueryValueExW(key, name, nullptr, &type, bytes.data(), &size);
-        bytes.resize(size);
-    }
-    return status == ERROR_SUCCESS;
-}
-
 // The bytes the recovery writes back from a record's data text for a value
 // of the type (CRecoverRestore::RestoreValue): the text and its end mark, each
 // "^" made a zero character whatever the type; empty for a number, which a
@@ -241,7 +226,7 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         engine::StopPoint(L"checked");
         // A value is read once for both its comparison and its backup; an
         // empty name stands for the whole key, whose state is read apart.
-        const bool read = ReadStoredValue(held, name, type, stored);
+        const bool read = ReadStoredValue(held, name.GetString(), type, stored);
         const bool expectedHeld = value.IsEmpty() ? HoldsExpected(held, key, value, m_expectedState)
                                                   : HoldsExpectedValue(key, value, read, type, stored, m_expectedState);
         if (!expectedHeld || !read)
