@@ -21,10 +21,6 @@ bool IsMissingPath(CPathExpander& expander, const CString& text)
     return !expander.CheckPath(text) && expander.WasPathRecognised();
 }
 
-} // namespace
-
-namespace {
-
 // The root and the key an entry's key text names; false for a text of no
 // registry root (a file, an address, a message).
 bool OpenEntryKey(const CString& key, RegistryKey& opened)

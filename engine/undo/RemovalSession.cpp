@@ -51,10 +51,7 @@ void CRemovalSession::EndHold()
 HKEY CRemovalSession::HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM access, bool& linked)
 {
     linked = false;
-    // The name a key has is the path to it: while the held key has the name
-    // it had when it was checked, the path still reaches it, without a link.
-    if (m_held && root == m_root && access == m_access && subKey.CompareNoCase(m_subKey) == 0 &&
-        reglinks::OwnName(m_held.Get()) == m_heldName)
+    if (access == m_access && HoldsUnlinked(root, subKey))
         return m_held.Get();
     m_held = reglinks::OpenUnlinkedKey(root, subKey, access, linked, &m_heldName);
     m_root = root;
@@ -72,6 +69,8 @@ HKEY CRemovalSession::HoldUnlinkedKey(HKEY root, const CString& subKey, REGSAM a
 
 bool CRemovalSession::HoldsUnlinked(HKEY root, const CString& subKey)
 {
+    // The name a key has is the path to it: while the held key has the name
+    // it had when it was checked, the path still reaches it, without a link.
     return m_held && root == m_root && subKey.CompareNoCase(m_subKey) == 0 &&
            reglinks::OwnName(m_held.Get()) == m_heldName;
 }

@@ -71,8 +71,7 @@ CRecoverDatabaseLock::~CRecoverDatabaseLock()
 
 HANDLE CRecoverDatabaseLock::KeptFile(const CString& path) const
 {
-    const CRecoverDatabaseLock* keeper = t_keeper ? t_keeper : this;
-    for (const auto& [keptPath, file] : keeper->m_kept)
+    for (const auto& [keptPath, file] : m_kept)
         if (keptPath.CompareNoCase(path) == 0)
             return file.Get();
     return nullptr;
@@ -91,10 +90,9 @@ HANDLE CRecoverDatabaseLock::KeepFile(const CString& path, KernelHandle& file) c
 
 void CRecoverDatabaseLock::CloseKeptFile(const CString& path) const
 {
-    const CRecoverDatabaseLock* keeper = t_keeper ? t_keeper : this;
-    for (auto kept = keeper->m_kept.begin(); kept != keeper->m_kept.end(); ++kept)
+    for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept)
         if (kept->first.CompareNoCase(path) == 0) {
-            keeper->m_kept.erase(kept);
+            m_kept.erase(kept);
             return;
         }
 }

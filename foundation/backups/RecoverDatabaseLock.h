@@ -51,7 +51,8 @@ public:
     // guards opens the files by name. Null when path is not kept.
     HANDLE KeptFile(const CString& path) const;
     // Keeps file open for path for the rest of the hold when this lock keeps
-    // files (file is left empty then); gives the handle to use either way.
+    // files, that is when it is the first lock its thread holds (file is left
+    // empty then); gives the handle to use either way.
     HANDLE KeepFile(const CString& path, KernelHandle& file) const;
     // Closes what is kept for path (to be opened by name again).
     void CloseKeptFile(const CString& path) const;
