@@ -5,8 +5,12 @@ void CControlTextSink::ShowRunText(RunLine line, const CString& text)
     const int id = line == RunLine::Status ? m_statusId : m_countId;
     if (!id)
         return;
-    m_calls.Post([parent = m_parent, id, text] {
-        if (HWND control = ::GetDlgItem(parent, id))
+    auto show = [parent = m_parent, window = m_window, id, text] {
+        if (HWND control = ::GetDlgItem(window ? window->GetSafeHwnd() : parent, id))
             ::SetWindowTextW(control, text);
-    });
+    };
+    if (::GetCurrentThreadId() == m_calls.ThreadId())
+        show();
+    else
+        m_calls.Post(show);
 }

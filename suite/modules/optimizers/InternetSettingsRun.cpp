@@ -5,22 +5,6 @@
 
 namespace suite {
 
-namespace {
-
-// The file's path as the profile functions take it (the system's code page).
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    const int size = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size > 1) {
-        narrow.resize(size - 1);
-        ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, narrow.data(), size, nullptr, nullptr);
-    }
-    return narrow;
-}
-
-} // namespace
-
 CInternetSettingsRun::CInternetSettingsRun(Sender send, Texts texts, std::wstring stateFile, const CStopToken& stop,
                                            IRunProgressSink& progress, Events events)
     : m_send(std::move(send)), m_texts(std::move(texts)), m_stateFile(std::move(stateFile)), m_stop(stop),
@@ -84,7 +68,8 @@ void CInternetSettingsRun::End(const InternetRunEnd& end, const wchar_t* textKey
 std::array<bool, kInternetOptionCount> CInternetSettingsRun::ReadStates() const
 {
     std::array<bool, kInternetOptionCount> applied{};
-    const CInternetOptimizerFile file(Narrow(m_stateFile));
+    // The profile functions take the path in the system's code page.
+    const CInternetOptimizerFile file(ToAnsi(m_stateFile.c_str()));
     for (int item = 0; item < kInternetOptionCount; ++item)
         applied[item] = !file.Path().empty() && file.IsOptimized(kInternetOptions[item].iniKey);
     return applied;

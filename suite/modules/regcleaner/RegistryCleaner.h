@@ -24,7 +24,7 @@
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
-#include "suite/frame/PageStatusLine.h"
+#include "controls/ControlTextSink.h"
 #include "suite/modules/regcleaner/RegistryCleanerIds.h"
 #include "suite/modules/regcleaner/RegistryEntriesRun.h"
 #include "suite/modules/regcleaner/RegistryScanSession.h"
@@ -135,7 +135,7 @@ private:
     CStopToken m_runStop;
     CWindowThreadCalls m_calls;
     // The status line of the runs and the scan.
-    CPageStatusLine m_statusLine{m_calls, *this, IDC_RC_STATUS};
+    CControlTextSink m_statusLine{m_calls, *this, IDC_RC_STATUS};
     std::unique_ptr<CRegistryEntriesRun> m_entriesRun;
     KernelHandle m_runWorker;
     EntryAction m_runAction = EntryAction::Delete;

@@ -66,6 +66,8 @@ CRegDefrag::~CRegDefrag()
 
 void CRegDefrag::SetSystemSteps(std::unique_ptr<IDefragSystemSteps> steps)
 {
+    // The run and its steps are made anew: a run under way ends first.
+    WaitForWorker();
     const DWORD timeout = m_run ? m_run->AnswerTimeout() : CRegDefragRun::kDefaultAnswerTimeoutMs;
     m_systemSteps = std::move(steps);
     m_run = std::make_unique<CRegDefragRun>(

@@ -10,7 +10,7 @@
 #include "suite/controls/xSkinButton.h"
 #include "suite/foundation/PipeRecords.h"
 #include "suite/frame/ModulePage.h"
-#include "suite/frame/PageStatusLine.h"
+#include "controls/ControlTextSink.h"
 #include "classlib/WindowThreadCalls.h"
 #include "foundation/handles/KernelHandle.h"
 #include "foundation/state/StopToken.h"
@@ -78,7 +78,7 @@ private:
     CBrush m_whiteBrush, m_statusBrush;
 
     CWindowThreadCalls m_calls;
-    CPageStatusLine m_statusLine{m_calls, *this, IDC_DEFRAG_STATUS};
+    CControlTextSink m_statusLine{m_calls, *this, IDC_DEFRAG_STATUS};
     CStopToken m_stop;
     std::unique_ptr<IDefragSystemSteps> m_systemSteps;
     std::unique_ptr<CRegDefragRun> m_run;
