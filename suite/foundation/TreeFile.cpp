@@ -225,6 +225,10 @@ uint64_t TreeBodyWriter::BeginList()
 
 void TreeBodyWriter::EndList(uint64_t place, uint32_t count)
 {
+    // After a failed write nothing more is kept: a list begun then has no
+    // placeholder to fill.
+    if (m_failed || place + 4 > FileOffset())
+        return;
     uint8_t bytes[4];
     std::memcpy(bytes, &count, 4);
     // The count's bytes may lie partly written out and partly in the buffer.
