@@ -257,13 +257,12 @@ void CRegistryCleaner::IgnoreRunEnded(const EntriesRunEnd& end)
 
 void CRegistryCleaner::RunFailed()
 {
-    // As a run that caught a failure: the page is left to scan again.
-    EnableRunInputs(true);
+    // As a run that caught a failure: the page and the frame are given back
+    // as at a run's end, and a delete leaves the page to scan again.
+    EndRun();
     if (m_runAction == EntryAction::Delete) {
         Enable(IDC_RC_SCAN, true);
         Show(IDC_RC_SCAN, true);
-        Enable(IDC_RC_STOP, false);
-        Show(IDC_RC_STOP, false);
         m_progress.SetPos(RowCount());
     }
     m_runEntries.clear();
