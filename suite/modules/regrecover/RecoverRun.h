@@ -14,7 +14,9 @@
 // are all on the caller's thread; the waits hand the thread to the links'
 // pump, through which the records come. A stop ends the restore requests and
 // the wait for their answers; the rewrite of what was done still runs, so
-// that the list never names an entry that was restored or discarded. What the
+// that the list never names an entry whose restore or discard was confirmed
+// or seen before the run ended (one the scanner finishes after a stop stays
+// named until the list is rewritten again). What the
 // run refused or could not deliver goes to the progress sink's status line,
 // the number of records that left the list to its count line.
 #pragma once
