@@ -409,8 +409,12 @@ int wmain(int argc, wchar_t** argv)
         const bool served = argc > 5 && std::wstring(argv[5]) == L"served";
         HMODULE hook = served ? windowtests::TakenMessageHookBeside() : nullptr;
         HWND under = WindowFromPoint(at);
-        windowtests::TakenMessageWatch click(under, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, hook);
-        if (how == L"double") {
+        // A double click is served once its second click, the double click
+        // message itself, is taken: the first click's up comes before it.
+        const bool twice = how == L"double";
+        windowtests::TakenMessageWatch click(under, twice ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONUP : WM_LBUTTONUP,
+                                             twice ? MK_LBUTTON : 0, hook);
+        if (twice) {
             windowtests::SendDoubleClickHere();
         } else {
             Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
