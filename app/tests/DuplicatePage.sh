@@ -21,6 +21,7 @@ vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>
 "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"
 vtr_warm_wineserver
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 home_settings='HKLM\SOFTWARE\Veltrix\Home_Settings'
 trash=$XDG_DATA_HOME/Trash
 
@@ -227,7 +228,7 @@ check "the ticked file is gone, the other stays" [ ! -e "$floppy/${gone_file##*\
 check "nothing of the floppy went to the Recycle Bin" [ -z "$(grep -l drive_f "$trash"/info/*.trashinfo 2>/dev/null)" ]
 
 echo "== Home brings back boost mode: a drop does nothing there"
-ask click 1262 >/dev/null
+press "$main" 1262
 check "Home hides the page" eventually 10 shown_are $'0\t0\t0' 1317 1318 1322
 plant "$tree"
 ask drop "$(winpath "$tree")" >/dev/null

@@ -12,6 +12,7 @@ source "$(dirname "$0")/../../scripts/testlib.sh"
 group=${1:?group}
 in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 product='HKLM\SOFTWARE\Veltrix'
 reports=$VTR_APP_DIR/VeltrixScanReportDB
 
@@ -229,7 +230,7 @@ group_help() {
   check "the help window goes with the program" eventually 20 no_help
   mv "$VTR_APP_DIR/Veltrix.chm" "$VTR_APP_DIR/Veltrix.chm.away"
   check "the window opens" start
-  ask click 1026 >/dev/null
+  press "$main" 1026
   check "Help is handled" ask served
   check "without the file nothing opens" no_help
   stop

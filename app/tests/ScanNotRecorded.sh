@@ -13,6 +13,7 @@ if [ "$(id -u)" = 0 ] && [ -z "${VTR_NO_DAC_OVERRIDE:-}" ]; then
 fi
 in_display "$@"
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"
+source "$VTR_ROOT/app/tests/ScreenInputDriving.sh"
 driver=$(lay "$VTR_FILE_RegistryModuleDriver" "Program Files/Kel Veltrix")
 report=$VTR_APP_DIR/LastScanReport.db
 not_recorded='The results could not be written to the program folder, so they were not recorded.'
@@ -48,7 +49,7 @@ for row in 1276:RC 1277:PC; do
 done
 check "no LastScanReport.db was made" test ! -e "$report"
 picture scan-not-recorded-home
-ask click 1262 >/dev/null   # Home again: the rows still say so
+press "$main" 1262   # Home again: the rows still say so
 check "Home is handled" ask served
 check "Home keeps the rows' word" text_is 1276 'Results not recorded.'
 check "the window closes" stop
