@@ -312,8 +312,7 @@ group_close_run() {
   check "closing asks first" eventually 30 box_is "||Do you want to abort the boosting?|Click on 'OK' to continue..."
   ask answer cancel >/dev/null
   check "Cancel closes the question" eventually 30 no_box
-  # Answered by the window's thread: the close's handler has returned.
-  ask text 1131 >/dev/null
+  check "the close's handler has returned" ask served
   check "Cancel: the run goes on" [ "$(shown 1001)" = 1 -a "$(ask find | cut -f2)" = 1 ]
   ask close >/dev/null
   eventually 30 has_box
