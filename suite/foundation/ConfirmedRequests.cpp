@@ -38,9 +38,9 @@ CConfirmedRequests::State CConfirmedRequests::Outcome(const Request& request) co
     return request.seen ? State::Done : State::Waiting;
 }
 
-void CConfirmedRequests::Sent(HTREEITEM row, size_t tag, const RCPipeRecord& record, EffectCheck effect)
+void CConfirmedRequests::Sent(size_t tag, const RCPipeRecord& record, EffectCheck effect)
 {
-    m_requests.push_back({row, tag, record, std::move(effect)});
+    m_requests.push_back({tag, record, std::move(effect)});
 }
 
 bool CConfirmedRequests::Answer(const BYTE* bytes)

@@ -8,7 +8,7 @@
 // when its request was confirmed or its effect was seen; refused, unseen or
 // never sent, it stays.
 #pragma once
-#include "classlib/Afx.h"
+#include "classlib/String.h"
 #include "suite/foundation/PipeRecords.h"
 #include <functional>
 #include <vector>
@@ -23,7 +23,6 @@ public:
     // differs from the one it asks for, so that what it sees is a change.
     using EffectCheck = std::function<bool()>;
     struct Request {
-        HTREEITEM row;
         size_t tag;   // the page's own mark of the row (an index)
         RCPipeRecord record;
         EffectCheck effect;
@@ -32,7 +31,7 @@ public:
     };
 
     void Clear() { m_requests.clear(); }
-    void Sent(HTREEITEM row, size_t tag, const RCPipeRecord& record, EffectCheck effect = nullptr);
+    void Sent(size_t tag, const RCPipeRecord& record, EffectCheck effect = nullptr);
     // A record of the scanner: the first unanswered request of its code and
     // texts is done or refused by its entry count. False when it answers
     // none, or when a text field lacks its terminator (the record is refused).

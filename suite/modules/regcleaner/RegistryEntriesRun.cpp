@@ -137,7 +137,7 @@ EntriesRunEnd CRegistryEntriesRun::Run(EntryAction action, const std::vector<Reg
             effect = [this, key, value, data] { return m_listed.Holds(key, value, data); };
         const RCPipeRecord request = RequestOf(code, entry);
         if (m_send(request)) {
-            m_requests.Sent(nullptr, index, request, std::move(effect));
+            m_requests.Sent(index, request, std::move(effect));
             end.anySent = true;
             if (deleting) {
                 const std::wstring line = entry.category + L" : " + entry.key + L" : " + entry.value + L" : " + entry.data;

@@ -37,7 +37,7 @@ IgnoreRunOutcome CIgnoreListRun::TakeOff(const std::vector<IgnoredEntry>& entrie
         else if (m_links.send(request))
             // Without the scanner's answer, the entry missing from the ended
             // listing asked for after the requests says it is off.
-            m_requests.Sent(nullptr, i, request, [this, key = entry.key, value = entry.value, data = entry.data] {
+            m_requests.Sent(i, request, [this, key = entry.key, value = entry.value, data = entry.data] {
                 return m_listed.Complete() && !m_listed.Holds(key, value, data);
             });
         else

@@ -89,7 +89,7 @@ RecoverRunOutcome CRecoverRun::Restore(const RecoverRunInput& input)
         if (NamesRegistryRoot(key) && !IsRegistryEntryThere(key, value))
             back = [key, value] { return IsRegistryEntryThere(key, value); };
         if (m_links.send(request))
-            m_requests.Sent(nullptr, index, request, std::move(back));
+            m_requests.Sent(index, request, std::move(back));
         else
             Note(L"Recover request not delivered: " + Described(record));
         m_links.pump();
@@ -197,7 +197,7 @@ void CRecoverRun::SendRemaining(const RecoverRunInput& input, const std::vector<
         const std::wstring identity = CRecoverListRewrite::Identity(record);
         const int needed = ++asked[identity];
         if (m_links.send(request))
-            m_requests.Sent(nullptr, 0, request, [snapshot, identity, needed] {
+            m_requests.Sent(0, request, [snapshot, identity, needed] {
                 return snapshot->Count(identity) >= needed;
             });
         seam::StopPoint(L"rewrite");
