@@ -36,6 +36,15 @@ run_probe() {
   return "$status"
 }
 
+# reg_data <key> <name>: a value's data as reg shows it (a DWORD as 0x...),
+# empty when the key has no such value. It lists the whole key, which the
+# caller knows is there, so that a reg that failed to start is told from a
+# missing value and is tried again.
+reg_data() {
+  run_probe 30 reg query "$1" </dev/null |
+    awk -v n="$2" '$1 == n && $2 ~ /^REG_/ { $1 = $2 = ""; sub(/^  /, ""); print }'
+}
+
 # lay <file> [folder under drive_c]: copies a built file into the prefix
 # (default C:\tests\), prints its Windows path.
 lay() {

@@ -185,7 +185,7 @@ group_run() {
   check "dated today ($today)" dated_today
   check "the planted keys are among the findings" [ "${found:-0}" -ge 4 ]
   check "some space to recover" [ "$(section PC DETAILS)" != '0.00MB Space to recover' ]
-  check "Home_RC_Details holds the count" [ "$(value "$product\\Home_Settings" Home_RC_Details)" = "$found" ]
+  check "Home_RC_Details holds the count" [ "$(reg_data "$product\\Home_Settings" Home_RC_Details)" = "$found" ]
   check "the home rows show the records" [ "$(ask text 1276)" = "$(section RC DETAILS)" -a "$(ask text 1275)" = "$today" ]
   run=$(run_file)
   echo "run report: $run"
@@ -206,7 +206,7 @@ group_run() {
   check "the traces are gone" [ ! -e "$temp_dir/vtr-boost-trace-1.tmp" -a ! -e "$temp_dir/vtr-boost-trace-2.tmp" ]
   check "the records after the clean, with the real counts" details_are \
     "$((found - 1)) Entries Deleted, 1 Entries Not Deleted" 'Recover All Space' 'Optimized successfully\.' 'Memory is Optimized'
-  check "one entry left for the health level" [ "$(value "$product\\Home_Settings" Home_RC_Details)" = 1 ]
+  check "one entry left for the health level" [ "$(reg_data "$product\\Home_Settings" Home_RC_Details)" = 1 ]
   check "the RC row shows the counts" eventually 10 text_is 1276 "$((found - 1)) Entries Deleted, 1 Entries Not Deleted"
   ask click 1281 >/dev/null
   check "a second Clean finds no mark set" eventually 30 box_is '||||Please select atleast one option to clean!'
@@ -358,7 +358,7 @@ group_schedule() {
   check "the window opens" start -schedular
   check "the scheduled run ends" eventually 120 run_ended
   check "only the RAM step ran" details_are 'Unselected Option' 'Unselected Option' 'Unselected Option' 'Memory is Optimized!'
-  check "SystemTrayFlag is 0" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
+  check "SystemTrayFlag is 0" [ "$(reg_data "$product" SystemTrayFlag)" = 0x0 ]
   check "the run's origin is the schedule" grep -q "Boost run of the schedule's modules" "$program_log"
   ask click 1262 >/dev/null
   ask click 1000 >/dev/null

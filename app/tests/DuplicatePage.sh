@@ -172,7 +172,7 @@ done <<< "$cleaned"
 check "the ticked files are gone" [ "$all_gone" = 1 ]
 check "and in the Recycle Bin" [ "$all_trashed" = 1 ]
 check "the Recycle Bin holds two more files" [ "$(ls "$trash/files" | wc -l)" = $((trash_before + 2)) ]
-report=$(value "$home_settings" Dublicate_Fname)
+report=$(reg_data "$home_settings" Dublicate_Fname)
 echo "report: $report"
 check "Dublicate_Fname names a file of the report folder" \
   grep -qE '^C:\\Program Files\\Kel Veltrix\\DuplicateFileScanReportDB\\[0-9]{2}-[0-9]{2}-[0-9]{4}_[0-9]{2}-[0-9]{2}-[0-9]{2}$' <<< "$report"
@@ -216,7 +216,7 @@ ask answer cancel >/dev/null
 check "No: the clean says what was not deleted" answered '||||1 file(s) could not be deleted.'
 check "both files stay" [ -e "$floppy/a.txt" -a -e "$floppy/b.txt" ]
 check "and both are listed again" [ "$(ask count 1317)" = 2 ]
-report=$(value "$home_settings" Dublicate_Fname)
+report=$(reg_data "$home_settings" Dublicate_Fname)
 check "the report records nothing" [ ! -s "$VTR_APP_DIR/DuplicateFileScanReportDB/${report##*\\}" ]
 ask lcheck 1317 1 1 >/dev/null
 gone_file=$(results | awk -F'\t' 'NR == 2 { print $3 }')

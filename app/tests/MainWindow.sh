@@ -66,23 +66,23 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
 group_defaults() {
   echo "== defaults on a registry without the product key; a readable value stays"
   vtr_wine 30 reg delete "$product" /f >/dev/null 2>&1
-  check "the product key is gone" [ -z "$(value "$product" AppFolder)" ]
+  check "the product key is gone" [ -z "$(reg_data "$product" AppFolder)" ]
   check "the window opens" start
   echo "time from start to the painted window: $start_ms ms"
-  check "RCSettings 1" [ "$(value "$product\\Settings" RCSettings)" = 0x1 ]
-  check "PCSettings 1" [ "$(value "$product\\Settings" PCSettings)" = 0x1 ]
-  check "ROSettings 1" [ "$(value "$product\\Settings" ROSettings)" = 0x1 ]
-  check "no IOSettings" [ -z "$(value "$product\\Settings" IOSettings)" ]
-  check "Netscape_Settings" [ "$(value "$product\\Privacy_Settings" Netscape_Settings)" = 0xffffffb4 ]
-  check "Start_Menu_Settings" [ "$(value "$product\\Privacy_Settings" Start_Menu_Settings)" = 0xffffff80 ]
-  check "ScanOptions" [ "$(value "$product\\RC_Scan_Settings" ScanOptions)" = '0,1,2,3,4,5,6,7,8,9,10,11,12,14,' ]
+  check "RCSettings 1" [ "$(reg_data "$product\\Settings" RCSettings)" = 0x1 ]
+  check "PCSettings 1" [ "$(reg_data "$product\\Settings" PCSettings)" = 0x1 ]
+  check "ROSettings 1" [ "$(reg_data "$product\\Settings" ROSettings)" = 0x1 ]
+  check "no IOSettings" [ -z "$(reg_data "$product\\Settings" IOSettings)" ]
+  check "Netscape_Settings" [ "$(reg_data "$product\\Privacy_Settings" Netscape_Settings)" = 0xffffffb4 ]
+  check "Start_Menu_Settings" [ "$(reg_data "$product\\Privacy_Settings" Start_Menu_Settings)" = 0xffffff80 ]
+  check "ScanOptions" [ "$(reg_data "$product\\RC_Scan_Settings" ScanOptions)" = '0,1,2,3,4,5,6,7,8,9,10,11,12,14,' ]
   stop
   "$VTR_ROOT/scripts/install-suite.sh"
   set_dword "$product\\Settings" RCSettings 0
   set_string "$product\\Privacy_Settings" Win_Settings text
   check "the window opens again" start
-  check "a readable RCSettings stays 0" [ "$(value "$product\\Settings" RCSettings)" = 0x0 ]
-  check "Win_Settings stored as a string is replaced" [ "$(value "$product\\Privacy_Settings" Win_Settings)" = 0xffffffff ]
+  check "a readable RCSettings stays 0" [ "$(reg_data "$product\\Settings" RCSettings)" = 0x0 ]
+  check "Win_Settings stored as a string is replaced" [ "$(reg_data "$product\\Privacy_Settings" Win_Settings)" = 0xffffffff ]
   stop
 }
 
@@ -206,13 +206,13 @@ group_export() {
   ask answer ok >/dev/null
   check "OK starts the mailer by its absolute path" \
     eventually 20 grep -qxF $'START\tC:\\Program Files\\Kel Veltrix\\Tarnwell.exe\t-MAil For try\r' "$starts"
-  check "ClearLogCnt counts the two Exports" [ "$(value "$product" ClearLogCnt)" = 0x2 ]
+  check "ClearLogCnt counts the two Exports" [ "$(reg_data "$product" ClearLogCnt)" = 0x2 ]
   log_size_before=$(stat -c %s "$VTR_APP_DIR/Log/VeltrixLog.Log")
   ask click 1009 >/dev/null
   check "the third Export asks before emptying the program log" eventually 120 box_has 'empty it'
   ask answer ok >/dev/null
   check "the program log is emptied" eventually 30 smaller_than "$VTR_APP_DIR/Log/VeltrixLog.Log" "$log_size_before"
-  check "ClearLogCnt is 0 again" [ "$(value "$product" ClearLogCnt)" = 0x0 ]
+  check "ClearLogCnt is 0 again" [ "$(reg_data "$product" ClearLogCnt)" = 0x0 ]
   check "the mailer was started once" [ "$(grep -c '^START' "$starts")" = 1 ]
   stop
 }
@@ -269,7 +269,7 @@ group_schedule() {
     [ "$text" != 'This option is not selected.' ] && [ "$text" != 'Registry Cleaner Boost Results' ]
   }
   check "the schedule's choice: RC chosen, its step under way" rc_step_began
-  check "SystemTrayFlag is cleared" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
+  check "SystemTrayFlag is cleared" [ "$(reg_data "$product" SystemTrayFlag)" = 0x0 ]
   check "the log names the schedule as the run's origin" \
     grep -q 'Scheduled boost run started from the schedule' "$VTR_APP_DIR/Log/VeltrixLog.Log"
   # The run is under way: closing asks first (app/tests/BoostRun.sh tests the run itself).

@@ -17,7 +17,7 @@ cleaner_probe=$(lay "$VTR_FILE_CleanerWindowProbe")
 cleaner='Registry Cleaner - Kel Veltrix'
 
 setting_is() {
-  local got; got=$(value "$product\\Settings" "$1")
+  local got; got=$(reg_data "$product\\Settings" "$1")
   [ "$got" = "$2" ] || { echo "$1 is $got, not $2"; return 1; }
 }
 
@@ -26,7 +26,7 @@ echo "== Settings"
 press "$main" 1010
 check "the Settings dialog opens on a click" eventually 30 open_window "$settings"
 check "and disables the main window" enabled_is "$main" 0
-before=$(value "$product\\Settings" RCSettings)
+before=$(reg_data "$product\\Settings" RCSettings)
 echo "RCSettings before: $before"
 press "$settings" 1046
 if [ "$before" = 0x1 ]; then want=0x0; else want=0x1; fi

@@ -18,8 +18,8 @@ window() { run_probe 30 "$probe" find; }
 has_window() { window | grep -q '^WINDOW'; }
 no_window() { ! has_window; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
-# The DWORD or string data of a value, empty when it is missing.
-value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
+# Writes the logon start's Run value for the program <path>.
+plant_autoscan() { run_probe 30 reg add "$run_key" /v VeltrixAutoScan /d "\"$1\" -AUTOSCAN" /f >/dev/null; }
 # The running tray program: a field of its line (7 its program's path, 8 its
 # command line), empty when none runs.
 tray_field() { run_probe 30 "$tray_probe" tray | awk -F'\t' -v n="$1" '$1 == "TRAY" { print $n }'; }
@@ -65,7 +65,7 @@ echo "== a first start opens the window, started with ORLIDENDB"
 check "the first start shows its window" start_first "$veltrix" -ORLIDENDB
 # The window exists before its initialisation shows it.
 check "one window, visible, not minimised" eventually 30 shown_normally
-check "ShowAdminIgnoreDb is 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
+check "ShowAdminIgnoreDb is 1" [ "$(reg_data 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
 check "the tray program was started by its absolute path" eventually 20 tray_runs_from "$program_tray"
 check "... without arguments" tray_without_arguments
 
@@ -90,21 +90,21 @@ check "the notice goes with OK" eventually 10 no_box
 check "-SCHEDULAR with another word is a plain second start" second_start -SCHEDULAR X
 check "that told of no scheduled scan" no_box
 check "still one window" [ "$(field 2)" = 1 ]
-check "second starts left ShowAdminIgnoreDb at 1" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
+check "second starts left ShowAdminIgnoreDb at 1" [ "$(reg_data 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x1 ]
 check "closing the window ends the first start" close_window
 
 echo "== a plain first start, as a standard user, writes 0 and logs the missing rights"
 cp "$VTR_APP_DIR/Calderin.dll" "$WINEPREFIX/drive_c/Calderin.admin.dll"
 cp "$VTR_BUILD/standins/calderin-standard-user/Calderin.dll" "$VTR_APP_DIR/Calderin.dll"
 check "the first start shows its window" start_first "$veltrix"
-check "ShowAdminIgnoreDb is 0" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
+check "ShowAdminIgnoreDb is 0" [ "$(reg_data 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
 check "the log says the rights are missing" \
   grep -qE '^\[[0-9/]+ [0-9:]+\]Admin Rights are not available!!!!' "$VTR_APP_DIR/Log/VeltrixLog.Log"
 close_window
 mv "$WINEPREFIX/drive_c/Calderin.admin.dll" "$VTR_APP_DIR/Calderin.dll"
 
 echo "== AUTOSCAN, standalone edition: waits, starts the tray program, removes its Run value and ends"
-vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${veltrix}\" -AUTOSCAN" /f >/dev/null 2>&1
+check "the logon start's Run value is planted" plant_autoscan "$veltrix"
 vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v ShowAdminIgnoreDb /f >/dev/null 2>&1
 end_tray
 begin=$(date +%s%N)
@@ -114,20 +114,20 @@ elapsed_ms=$(( ($(date +%s%N) - begin) / 1000000 ))
 echo "the AUTOSCAN start took $elapsed_ms ms"
 check "it ended by itself" [ "$status" -eq 0 ]
 check "after the shortened wait" [ "$elapsed_ms" -ge 4000 ]
-check "the Run value VeltrixAutoScan is gone" [ -z "$(value "$run_key" VeltrixAutoScan)" ]
-check "ShowAdminIgnoreDb was not written" [ -z "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" ]
+check "the Run value VeltrixAutoScan is gone" [ -z "$(reg_data "$run_key" VeltrixAutoScan)" ]
+check "ShowAdminIgnoreDb was not written" [ -z "$(reg_data 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" ]
 check "the tray program was started" eventually 20 tray_runs_from "$program_tray"
 check "no window is left" no_window
 
 echo "== AUTOSCAN, suite edition: the window opens after the wait"
 printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
-vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${veltrix}\" -AUTOSCAN" /f >/dev/null 2>&1
+check "the logon start's Run value is planted" plant_autoscan "$veltrix"
 VTR_TEST_AUTOSCAN_WAIT_MS=4000 vtr_wine 280 "$veltrix" -AUTOSCAN >/dev/null 2>&1 &
 started=$!
 check "the window opens" eventually 60 window_seen
 echo "the window was first seen $seen_ms ms after the program started"
 check "not during the wait" [ "$seen_ms" -ge 4000 ]
-check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
+check "the Run value stays" [ -n "$(reg_data "$run_key" VeltrixAutoScan)" ]
 close_window
 rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
 vtr_wine 30 reg delete "$run_key" /v VeltrixAutoScan /f >/dev/null 2>&1
@@ -163,10 +163,10 @@ odd_win='C:\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\'
 odd=$WINEPREFIX/drive_c/Kel-SCHEDULAR\ AUTOSCAN\ ORLIDENDB
 mkdir -p "$odd"
 cp "$VTR_APP_DIR/Veltrix.exe" "$VTR_APP_DIR/VTRSysTray.exe" "$VTR_APP_DIR/Calderin.dll" "$odd/"
-vtr_wine 30 reg add "$run_key" /v VeltrixAutoScan /d "\"${odd_win}Veltrix.exe\" -AUTOSCAN" /f >/dev/null 2>&1
+check "the logon start's Run value is planted" plant_autoscan "${odd_win}Veltrix.exe"
 check "a plain start opens the window at once" start_first "${odd_win}Veltrix.exe"
-check "ShowAdminIgnoreDb is 0" [ "$(value 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
-check "the Run value stays" [ -n "$(value "$run_key" VeltrixAutoScan)" ]
+check "ShowAdminIgnoreDb is 0" [ "$(reg_data 'HKLM\SOFTWARE\Veltrix' ShowAdminIgnoreDb)" = 0x0 ]
+check "the Run value stays" [ -n "$(reg_data "$run_key" VeltrixAutoScan)" ]
 check "its tray program is the one beside it" \
   eventually 20 tray_runs_from 'C:\Kel-SCHEDULAR AUTOSCAN ORLIDENDB\VTRSysTray.exe'
 check "a plain second start from there ends" vtr_wine 30 "${odd_win}Veltrix.exe"

@@ -26,7 +26,6 @@ cp "$VTR_FILE_KelLauncher" "$VTR_APP_DIR/Veltrix.exe"
 
 set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
 set_text() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
-value() { vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'; }
 tray_field() { run_probe 30 "$probe" tray | awk -F'\t' -v n="$1" '$1 == "TRAY" { print $n }'; }
 tray_runs() { run_probe 30 "$probe" tray | grep -q $'^TRAY\t'; }
 no_tray() { ! tray_runs; }
@@ -209,13 +208,13 @@ rm -f "$starts" "$log"
 (VTR_TEST_SCHEDULER_PERIOD_MS=500 vtr_wine 280 "$tray" >/dev/null 2>&1 &)
 check "Veltrix.exe -SCHEDULAR is started" eventually 20 starts_are 1
 check "from the program folder" grep -qxF $'START\t'"${VTR_APP_DIR_WIN}"$'Veltrix.exe\t-SCHEDULAR\r' "$starts"
-check "SystemTrayFlag is 1" [ "$(value "$product" SystemTrayFlag)" = 0x1 ]
+check "SystemTrayFlag is 1" [ "$(reg_data "$product" SystemTrayFlag)" = 0x1 ]
 today=$(vtr_wine 30 cmd /c 'echo %DATE%' >/dev/null 2>&1; date +%-m/%-d/%Y)
-check "LastScanDate is today" [ "$(value "$product\\Schedule_Info" LastScanDate)" = "$today" ]
+check "LastScanDate is today" [ "$(reg_data "$product\\Schedule_Info" LastScanDate)" = "$today" ]
 # The main program clears the mark at its run's end; a second start would set it again.
 set_dword "$product" SystemTrayFlag 0
 check "another check of the schedule follows" run_probe 30 "$probe" schedulecheck
-check "once a day: it marks no second start" [ "$(value "$product" SystemTrayFlag)" = 0x0 ]
+check "once a day: it marks no second start" [ "$(reg_data "$product" SystemTrayFlag)" = 0x0 ]
 check "and starts none" starts_are 1
 set_text "$product\\Schedule_Info" Time ""
 caught() { grep -cE '^\[[0-9]{2}:[0-9]{2}:[0-9]{2}\] Exception caught in CheckScheduleTime$' <(tr -d '\r' <"$log"); }

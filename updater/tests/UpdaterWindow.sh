@@ -21,9 +21,6 @@ work=$VTR_APP_DIR/Freshline
 settings='HKLM\SOFTWARE\Veltrix\Freshline'
 
 ask() { run_probe 30 "$probe" "$@"; }
-value() {
-  vtr_wine 30 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v n="$2" '$1 == n { print $3 }'
-}
 set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
 set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 scenario() { set_string "$settings" UpdateServer "$VTR_UPDATE_HTTP/$1"; }
@@ -73,7 +70,7 @@ for dpi in 96 120; do
   check "$dpi: up to date says so" eventually 40 has_line "Product is up to date!"
   check "$dpi: Finished is enabled after the run" eventually 10 text_is 1008 "&Finished"
   check "$dpi: picture of the finished run" picture "updater-uptodate-$dpi"
-  check "$dpi: IsUpdating is 1 while the updater runs" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x1
+  check "$dpi: IsUpdating is 1 while the updater runs" test "$(reg_data 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x1
   check "$dpi: the spinner stops when the run ends" spinner_still
   ask sysabout >/dev/null
   check "$dpi: Alt+Space, Up and Enter open the about box" eventually 10 about_open
@@ -83,7 +80,7 @@ for dpi in 96 120; do
   check "$dpi: a click on its OK closes it" eventually 10 about_closed
   ask click 1008 >/dev/null
   check "$dpi: a click on Finished ends the updater" eventually 20 gone "$started"
-  check "$dpi: IsUpdating is 0 after it" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x0
+  check "$dpi: IsUpdating is 0 after it" test "$(reg_data 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x0
 
   # A newer version: the progress row, the question, OK starts the installer
   # and the updater ends.
@@ -152,10 +149,10 @@ check "auto: the window is hidden and has no size" eventually 30 hidden_tool_win
 start
 second=$started
 check "auto: a second updater ends at once" eventually 30 gone "$second"
-check "auto: and leaves IsUpdating to the first" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x1
+check "auto: and leaves IsUpdating to the first" test "$(reg_data 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x1
 check "auto: and the first one's window is shown" eventually 20 window_shown
 check "auto: the automatic run ends by itself" eventually 60 gone "$auto"
-check "auto: IsUpdating is 0 after it" test "$(value 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x0
+check "auto: IsUpdating is 0 after it" test "$(reg_data 'HKLM\SOFTWARE\Veltrix' IsUpdating)" = 0x0
 scenario uptodate
 start -auto
 check "auto (lower case): up to date ends by itself" eventually 60 gone "$started"
