@@ -45,6 +45,11 @@ reg_data() {
     awk -v n="$2" '$1 == n && $2 ~ /^REG_/ { $1 = $2 = ""; sub(/^  /, ""); print }'
 }
 
+# set_dword <key> <name> <number>, set_string <key> <name> <text>: writes a
+# value (the key made as needed); tried again when reg failed to start.
+set_dword() { run_probe 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f </dev/null >/dev/null; }
+set_string() { run_probe 30 reg add "$1" /v "$2" /d "$3" /f </dev/null >/dev/null; }
+
 # lay <file> [folder under drive_c]: copies a built file into the prefix
 # (default C:\tests\), prints its Windows path.
 lay() {

@@ -14,8 +14,6 @@ mkdir -p "$shots"
 ask() { run_probe 30 "$probe" "$@"; }
 has_window() { ask find | grep -q $'^WINDOW\t1\t1'; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 # start [args...]: Veltrix.exe until its window shows; start_ms is how long that took.
 start() {
   local begin=$(date +%s%N)

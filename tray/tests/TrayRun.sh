@@ -24,8 +24,6 @@ mkdir -p "$pictures" "$WINEPREFIX/drive_c/shots"
 # The recorder of starts in the place of the main program.
 cp "$VTR_FILE_KelLauncher" "$VTR_APP_DIR/Veltrix.exe"
 
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-set_text() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 tray_field() { run_probe 30 "$probe" tray | awk -F'\t' -v n="$1" '$1 == "TRAY" { print $n }'; }
 tray_runs() { run_probe 30 "$probe" tray | grep -q $'^TRAY\t'; }
 no_tray() { ! tray_runs; }
@@ -200,8 +198,8 @@ check "TaskbarCreated brings it back" eventually 10 has_icon
 
 echo "== the scheduler of the running program starts a due run"
 vtr_wine 30 reg add "$product\\Schedule_Info" /v Day /t REG_DWORD /d 8 /f >/dev/null 2>&1
-set_text "$product\\Schedule_Info" Time "0:0"
-set_text "$product\\Schedule_Info" LastScanDate ""
+set_string "$product\\Schedule_Info" Time "0:0"
+set_string "$product\\Schedule_Info" LastScanDate ""
 set_dword "$product" SystemTrayFlag 0
 exit_tray
 rm -f "$starts" "$log"
@@ -216,7 +214,7 @@ set_dword "$product" SystemTrayFlag 0
 check "another check of the schedule follows" run_probe 30 "$probe" schedulecheck
 check "once a day: it marks no second start" [ "$(reg_data "$product" SystemTrayFlag)" = 0x0 ]
 check "and starts none" starts_are 1
-set_text "$product\\Schedule_Info" Time ""
+set_string "$product\\Schedule_Info" Time ""
 caught() { grep -cE '^\[[0-9]{2}:[0-9]{2}:[0-9]{2}\] Exception caught in CheckScheduleTime$' <(tr -d '\r' <"$log"); }
 caught_twice() { [ "$(caught)" -ge 2 ]; }
 check "a schedule without a time is logged at each check" eventually 10 caught_twice

@@ -21,8 +21,6 @@ work=$VTR_APP_DIR/Freshline
 settings='HKLM\SOFTWARE\Veltrix\Freshline'
 
 ask() { run_probe 30 "$probe" "$@"; }
-set_dword() { vtr_wine 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-set_string() { vtr_wine 30 reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 scenario() { set_string "$settings" UpdateServer "$VTR_UPDATE_HTTP/$1"; }
 set_string "$settings" Publisher "$VTR_UPDATE_PUBLISHER"
 set_string "$settings" DownloadPage "http://www.example.invalid/downloadupdates.htm"
