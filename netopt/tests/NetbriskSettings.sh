@@ -83,10 +83,7 @@ snapshot() { local key; for key in "${keys[@]}"; do vtr_export_registry "$key"; 
 netbrisk() { run_probe 120 "$probe" "$library" "$@" | sed -n 's/^RESULT //p'; }
 equal() { [ "$1" = "$2" ] || { printf 'expected [%s], got [%s]\n' "$1" "$2"; false; }; }
 # value <key> <name>: the data as reg query shows it ("<none>" when missing).
-value() {
-  local out; out=$(vtr_wine 60 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r')
-  awk -v n="$2" '$1 == n { print $3; found = 1 } END { if (!found) print "<none>" }' <<<"$out"
-}
+value() { local data; data=$(reg_data "$1" "$2"); echo "${data:-<none>}"; }
 value_is() { equal "$3" "$(value "$1" "$2")"; }
 entry() { tr -d '\r' <"$ini" | awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2 }'; }
 entry_is() { equal "$3" "$(entry "$1" "$2")"; }
