@@ -45,10 +45,13 @@ reg_data() {
     awk -v n="$2" '$1 == n && $2 ~ /^REG_/ { $1 = $2 = ""; sub(/^  /, ""); print }'
 }
 
+# reg_run <reg's words...>: one reg command (add, delete, import), tried again
+# when reg failed to start; what it prints, its exit status.
+reg_run() { run_probe 60 reg "$@" </dev/null; }
 # set_dword <key> <name> <number>, set_string <key> <name> <text>: writes a
-# value (the key made as needed); tried again when reg failed to start.
-set_dword() { run_probe 30 reg add "$1" /v "$2" /t REG_DWORD /d "$3" /f </dev/null >/dev/null; }
-set_string() { run_probe 30 reg add "$1" /v "$2" /d "$3" /f </dev/null >/dev/null; }
+# value, the key made as needed.
+set_dword() { reg_run add "$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null; }
+set_string() { reg_run add "$1" /v "$2" /d "$3" /f >/dev/null; }
 
 # lay <file> [folder under drive_c]: copies a built file into the prefix
 # (default C:\tests\), prints its Windows path.

@@ -96,7 +96,7 @@ echo "== what the run works on"
 planted=(VeltrixBoostEmpty-1 VeltrixBoostEmpty-2 VeltrixBoostEmpty-3 VeltrixBoostLocked)
 plant_keys() {
   local key
-  for key in "${planted[@]}"; do vtr_wine 30 reg add "HKCU\\Software\\$key" /f >/dev/null 2>&1; done
+  for key in "${planted[@]}"; do reg_run add "HKCU\\Software\\$key" /f >/dev/null 2>&1; done
   ask denydelete 'Software\VeltrixBoostLocked' >/dev/null
 }
 plant_keys
@@ -294,7 +294,7 @@ group_stop_steps() {
   # The RAM step: its wait for the graph's first samples, then its claim of
   # a whole machine of memory (MemoryToFree unset: half of it).
   choose 0 0 0 1
-  vtr_wine 30 reg delete "$product\\RAM_Settings" /v MemoryToFree /f >/dev/null 2>&1
+  reg_run delete "$product\\RAM_Settings" /v MemoryToFree /f >/dev/null 2>&1
   running_label=1073 section=RO stop_during "the RAM step's wait" text_is 1073 'Started Optimization Process...'
   running_label=1073 section=RO stop_during "the RAM step's claim" text_is 1073 'Optimizing Memory...'
 }

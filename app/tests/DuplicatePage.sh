@@ -17,7 +17,7 @@ mkdir -p "$XDG_DATA_HOME"
 # A floppy F:, a drive without a Recycle Bin; the drives are read at Wine's start.
 mkdir -p "$WINEPREFIX/drive_f"
 ln -sfn ../drive_f "$WINEPREFIX/dosdevices/f:"
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
+reg_run add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
 "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"
 vtr_warm_wineserver
 source "$VTR_ROOT/app/tests/MainWindowDriving.sh"

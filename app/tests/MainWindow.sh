@@ -65,7 +65,7 @@ first_rows_ok() {   # 50 rows, oldest first, no _PC file
 
 group_defaults() {
   echo "== defaults on a registry without the product key; a readable value stays"
-  vtr_wine 30 reg delete "$product" /f >/dev/null 2>&1
+  reg_run delete "$product" /f >/dev/null 2>&1
   check "the product key is gone" [ -z "$(reg_data "$product" AppFolder)" ]
   check "the window opens" start
   echo "time from start to the painted window: $start_ms ms"
@@ -190,7 +190,7 @@ group_export() {
   echo "== Export: the reports are shown and the mailer starts only after OK; the third offers to empty the log"
   starts=$VTR_APP_DIR/Tarnwell.starts.txt
   rm -f "$starts"
-  vtr_wine 30 reg delete "$product" /v ClearLogCnt /f >/dev/null 2>&1
+  reg_run delete "$product" /v ClearLogCnt /f >/dev/null 2>&1
   check "the window opens" start
   ask click 1009 >/dev/null
   check "Export shows what would be sent" eventually 120 box_has 'SystemLog.txt'

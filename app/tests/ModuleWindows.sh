@@ -203,12 +203,12 @@ group_suite_edition() {
   echo "== the suite edition: no product information button; the registry cleaner still opens"
   mkdir -p "$VTR_APP_DIR/setting"
   printf '[Settings]\r\nPRODUCTNUM=63\r\n' > "$VTR_APP_DIR/setting/CurrentSettings.ini"
-  vtr_wine 30 reg add 'HKLM\SOFTWARE\Ardentis' /v AppFolder /d 'C:\windows' /f >/dev/null 2>&1
+  reg_run add 'HKLM\SOFTWARE\Ardentis' /v AppFolder /d 'C:\windows' /f >/dev/null 2>&1
   check "the main window opens in the suite edition" start
   check "the product information button is hidden" [ "$(ask shown 1169 1010)" = $'0\t1' ]
   open_and_close "click 1002" "Registry Cleaner - Kel Veltrix" 3
   check "the main window closes" stop
-  vtr_wine 30 reg delete 'HKLM\SOFTWARE\Ardentis' /f >/dev/null 2>&1
+  reg_run delete 'HKLM\SOFTWARE\Ardentis' /f >/dev/null 2>&1
   rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
 }
 

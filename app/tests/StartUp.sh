@@ -105,7 +105,7 @@ mv "$WINEPREFIX/drive_c/Calderin.admin.dll" "$VTR_APP_DIR/Calderin.dll"
 
 echo "== AUTOSCAN, standalone edition: waits, starts the tray program, removes its Run value and ends"
 check "the logon start's Run value is planted" plant_autoscan "$veltrix"
-vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v ShowAdminIgnoreDb /f >/dev/null 2>&1
+reg_run delete 'HKLM\SOFTWARE\Veltrix' /v ShowAdminIgnoreDb /f >/dev/null 2>&1
 end_tray
 begin=$(date +%s%N)
 VTR_TEST_AUTOSCAN_WAIT_MS=4000 vtr_wine 60 "$veltrix" -AUTOSCAN >/dev/null 2>&1
@@ -130,11 +130,11 @@ check "not during the wait" [ "$seen_ms" -ge 4000 ]
 check "the Run value stays" [ -n "$(reg_data "$run_key" VeltrixAutoScan)" ]
 close_window
 rm -f "$VTR_APP_DIR/setting/CurrentSettings.ini"
-vtr_wine 30 reg delete "$run_key" /v VeltrixAutoScan /f >/dev/null 2>&1
+reg_run delete "$run_key" /v VeltrixAutoScan /f >/dev/null 2>&1
 
 echo "== the tray program comes only from the program's own folder, also without AppFolder"
 end_tray
-vtr_wine 30 reg delete 'HKLM\SOFTWARE\Veltrix' /v AppFolder /f >/dev/null 2>&1
+reg_run delete 'HKLM\SOFTWARE\Veltrix' /v AppFolder /f >/dev/null 2>&1
 work=$WINEPREFIX/drive_c/work
 mkdir -p "$work"
 cp "$VTR_APP_DIR/VTRSysTray.exe" "$work/"

@@ -134,7 +134,7 @@ group_clean_reason() {
   echo "== a boost run's Clean when the internet step had no setting chosen"
   for name in RCSettings PCSettings IOSettings ROSettings; do set_dword "$product\\Settings" $name 0; done
   set_dword "$product\\Settings" IOSettings 1
-  vtr_wine 30 reg delete "$product\\IO_Settings" /f >/dev/null 2>&1
+  reg_run delete "$product\\IO_Settings" /f >/dev/null 2>&1
   check "the window opens" start
   press "$main" 1000
   check "the run ends with Clean" eventually 120 shown_are $'1\t0' 1281 1001

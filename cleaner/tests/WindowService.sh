@@ -61,8 +61,8 @@ run_probe 120 "$hive_probe" hives 'C:\hives' VtrHiveA VtrHiveB >/dev/null
 truncate -s 64K "$drive_c/hives/VtrHiveA.hive"
 truncate -s 32K "$drive_c/hives/VtrHiveB.hive"
 cp "$drive_c/windows/system32/notepad.exe" "$drive_c/Program Files/Vtr Tool/vtr tool.exe"
-vtr_wine 30 reg add "$user_run" /v VtrE2EUser /d 'C:\windows\system32\notepad.exe' /f >/dev/null
-vtr_wine 30 reg add "$machine_run" /v VtrE2EMachine /t REG_EXPAND_SZ /d '%SystemRoot%\system32\notepad.exe' /f >/dev/null
+reg_run add "$user_run" /v VtrE2EUser /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+reg_run add "$machine_run" /v VtrE2EMachine /t REG_EXPAND_SZ /d '%SystemRoot%\system32\notepad.exe' /f >/dev/null
 
 vtr_wine 800 "${VTR_APP_DIR_WIN}CleanerGallery.exe" 0 </dev/null >/dev/null 2>&1 &
 window=$!

@@ -125,7 +125,7 @@ case_damaged() {
   after=$(registry_snapshot)
   if [ "$prior_readable" = 1 ]; then
     check "$what: the record from before the damage was recovered" has_line "$after" "$prior_value"
-    vtr_wine 60 reg delete 'HKCU\Software\VtrFaultPrior' /f >/dev/null
+    reg_run delete 'HKCU\Software\VtrFaultPrior' /f >/dev/null
     after=$(registry_snapshot)
   else
     check "$what: the damaged database is still as it was" [ "$(md5sum <"$aside")" = "$damaged_sum" ]

@@ -14,10 +14,10 @@ for drive in d e f h; do
 done
 # A letter whose link leads nowhere.
 ln -sfn "$WINEPREFIX/no-such-folder" "$WINEPREFIX/dosdevices/g:"
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v e: /d network /f >/dev/null 2>&1
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v h: /d ramdisk /f >/dev/null 2>&1
+reg_run add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
+reg_run add 'HKLM\Software\Wine\Drives' /v e: /d network /f >/dev/null 2>&1
+reg_run add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
+reg_run add 'HKLM\Software\Wine\Drives' /v h: /d ramdisk /f >/dev/null 2>&1
 # Wine sees the drives and their types after a restart of its server.
 "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"
 vtr_warm_wineserver

@@ -22,8 +22,8 @@ check "the scan reports exactly the known invalid entries this prefix holds" sam
   "$(known_invalid_entries 4 6 8 10 13)" "$(found "$out" | sort)"
 
 dialogs='Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32'
-vtr_wine 60 reg add "HKCU\\$dialogs\\OpenSavePidlMRU\\txt" /v MRUListEx /t REG_BINARY /d 00000000 /f >/dev/null
-vtr_wine 60 reg add "HKCU\\$dialogs\\OpenSaveMRU\\txt" /v a /d 'C:\a.txt' /f >/dev/null
+reg_run add "HKCU\\$dialogs\\OpenSavePidlMRU\\txt" /v MRUListEx /t REG_BINARY /d 00000000 /f >/dev/null
+reg_run add "HKCU\\$dialogs\\OpenSaveMRU\\txt" /v a /d 'C:\a.txt' /f >/dev/null
 pidl=$'10\tHKEY_CURRENT_USER\\'"$dialogs"$'\\OpenSavePidlMRU\\txt\t\t'
 plain=$'10\tHKEY_CURRENT_USER\\'"$dialogs"$'\\OpenSaveMRU\\txt\t\t'
 "$VTR_ROOT/scripts/set-winver.sh" VeltrixScan.exe vista

@@ -84,11 +84,11 @@ known_invalid_entries() {
   # reports each font once, under the native key.
   local native_fonts='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts'
   local twin_fonts="$machine\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Fonts" font_keys
-  vtr_wine 60 reg add "$native_fonts" /v VtrLinkProbe /d probe /f >/dev/null 2>&1
+  reg_run add "$native_fonts" /v VtrLinkProbe /d probe /f >/dev/null 2>&1
   vtr_export_registry 'HKEY_LOCAL_MACHINE\SOFTWARE' >"$vtr_software_export"
   font_keys=("$machine\\Microsoft\\Windows NT\\CurrentVersion\\Fonts")
   reg_text "$twin_fonts" VtrLinkProbe >/dev/null || font_keys+=("$twin_fonts")
-  vtr_wine 60 reg delete "$native_fonts" /v VtrLinkProbe /f >/dev/null 2>&1
+  reg_run delete "$native_fonts" /v VtrLinkProbe /f >/dev/null 2>&1
   {
     for fonts in "${font_keys[@]}"; do
       for font in 'Courier:coure.fon' 'MS Sans Serif:sserife.fon' 'MS Serif:serife.fon' 'Small Fonts:smalle.fon'; do

@@ -62,8 +62,8 @@ export XDG_DATA_HOME=$HOME/.local/share
 echo "== XP layout"
 "$VTR_ROOT/scripts/set-winver.sh" SystemTraceProbe.exe winxp64
 storage='HKCU\Software\Microsoft\Protected Storage System Provider'
-vtr_wine 60 reg add "$storage\\S-1-5-21-7-7-7-1001" /f >/dev/null
-vtr_wine 60 reg add "$storage\\S-1-5-21-7-7-7-1002" /f >/dev/null
+reg_run add "$storage\\S-1-5-21-7-7-7-1001" /f >/dev/null
+reg_run add "$storage\\S-1-5-21-7-7-7-1002" /f >/dev/null
 mkdir -p "$drive_c/RECYCLED" "$drive_c/RECYCLER/S-1-5-21-7-7-7-1001" "$drive_c/RECYCLER/S-1-5-21-7-7-7-1002" \
   "$WINEPREFIX/drive_d/RECYCLED"
 echo x >"$drive_c/RECYCLED/Dc1.txt"; echo x >"$drive_c/RECYCLED/INFO2"

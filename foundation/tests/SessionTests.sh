@@ -16,7 +16,7 @@ fallback='C:\fallback\FallbackProbe.exe'
 mkdir -p "$drive_c/fallback"
 cp "$VTR_FILE_ProcessProbe" "$drive_c/fallback/FallbackProbe.exe"
 lay "$VTR_FILE_NoConsoleUserWts" fallback >/dev/null
-vtr_wine 60 reg add 'HKCU\Software\Wine\AppDefaults\FallbackProbe.exe\DllOverrides' /v wtsapi32 /d native /f >/dev/null
+reg_run add 'HKCU\Software\Wine\AppDefaults\FallbackProbe.exe\DllOverrides' /v wtsapi32 /d native /f >/dev/null
 user_sid=S-1-5-21-0-0-0-1000   # Wine's one user
 
 # field <name> <program> <args...>: one answer of a probe run ("<none>" when missing).

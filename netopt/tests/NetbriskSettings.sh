@@ -27,7 +27,7 @@ keys=("$services\Tcpip" "$services\Dnscache" "$services\VxD" "$services\Class"
 
 # A machine without network interfaces: the MTU group has nothing to tune,
 # and says so from the second call on.
-vtr_wine 60 reg delete 'HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces' /f >/dev/null 2>&1 || true
+reg_run delete 'HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces' /f >/dev/null 2>&1 || true
 rm -f "$ini"
 mtu_only() { run_probe 120 "$probe" "$library" set 000000001 "$1" | sed -n 's/^RESULT //p'; }
 check "no interfaces: the MTU group records its state" test "$(mtu_only 1)" = 1
@@ -188,9 +188,9 @@ echo "--- values outside their documented ranges before optimising"
 # user could have written. Wine keeps no security descriptor of a file, so
 # here the restore refuses them as damaged and leaves them optimised.
 rm -f "$ini"
-vtr_wine 60 reg add "$params" /v DefaultTTL /t REG_DWORD /d 0 /f >/dev/null
-vtr_wine 60 reg add "$params" /v TcpMaxDupAcks /t REG_DWORD /d 0 /f >/dev/null
-vtr_wine 60 reg add "$params\\Interfaces\\{22222222-BBBB-0000-0000-000000000002}" /v MTU /t REG_DWORD /d 0 /f >/dev/null
+reg_run add "$params" /v DefaultTTL /t REG_DWORD /d 0 /f >/dev/null
+reg_run add "$params" /v TcpMaxDupAcks /t REG_DWORD /d 0 /f >/dev/null
+reg_run add "$params\\Interfaces\\{22222222-BBBB-0000-0000-000000000002}" /v MTU /t REG_DWORD /d 0 /f >/dev/null
 unusual=$(snapshot)
 check "TTL, acks and MTUs optimised" equal 1 "$(netbrisk set 011110001 1)"
 check "... the TTL tuned" value_is "$params" DefaultTTL 0x40
@@ -211,7 +211,7 @@ mkdir -p "$drive_c/nouser/Log"
 cp "$VTR_FILE_NetbriskProbe" "$drive_c/nouser/NoUserProbe.exe"
 lay "$VTR_FILE_NoConsoleUserWts" nouser >/dev/null
 nouser_library=$(lay "$VTR_FILE_Netbrisk" nouser)   # whose imports are sought beside it
-vtr_wine 60 reg add 'HKCU\Software\Wine\AppDefaults\NoUserProbe.exe\DllOverrides' /v wtsapi32 /d native /f >/dev/null
+reg_run add 'HKCU\Software\Wine\AppDefaults\NoUserProbe.exe\DllOverrides' /v wtsapi32 /d native /f >/dev/null
 nouser_result() { run_probe 120 "$nouser" "$nouser_library" "$@" | sed -n 's/^RESULT //p'; }
 check "without a logged-on user the per-user group fails" equal 2 "$(nouser_result set 000001000 1)"
 check "... and the caller's own settings are untouched" value_is "$inet" MaxConnectionsPerServer 0x2
@@ -285,7 +285,7 @@ linked_sid=S-1-5-21-0-0-0-1078
 mkdir -p "$drive_c/users/Linked User/AppData/Local/Microsoft/Windows/INetCache/IE"
 printf 'cache' >"$drive_c/users/Linked User/AppData/Local/Microsoft/Windows/INetCache/IE/index.dat"
 ln -s "$drive_c/users" "$drive_c/linkedprofiles"
-check "the profile named through a link is listed" vtr_wine 60 reg add \
+check "the profile named through a link is listed" reg_run add \
   "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\$linked_sid" /v ProfileImagePath /d 'C:\linkedprofiles\Linked User' /f
 check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk clear)"
 pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')

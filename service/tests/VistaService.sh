@@ -136,13 +136,13 @@ oldservice() {
   local set removing
   for set in ControlSet001 ControlSet002 ControlSet003 ControlSet004; do
     removing=$(log_count 'ADT VLXVistService is installed..Removing')
-    vtr_wine 60 reg add "HKLM\\SYSTEM\\$set\\Services\\VLXVistaService" /v ImagePath /d 'C:\old.exe' /f >/dev/null
+    reg_run add "HKLM\\SYSTEM\\$set\\Services\\VLXVistaService" /v ImagePath /d 'C:\old.exe' /f >/dev/null
     hand_run
     check "the old service's key under $set is found" equal $((removing + 1)) \
       "$(log_count 'ADT VLXVistService is installed..Removing')"
-    vtr_wine 60 reg delete "HKLM\\SYSTEM\\$set" /f >/dev/null
+    reg_run delete "HKLM\\SYSTEM\\$set" /f >/dev/null
   done
-  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Settings' /v InstallInLaunch /t REG_DWORD /d 1 /f >/dev/null
+  reg_run add 'HKLM\SOFTWARE\Veltrix\Settings' /v InstallInLaunch /t REG_DWORD /d 1 /f >/dev/null
   hand_run
   check "the one start after installation clears InstallInLaunch" \
     eval '! reg_value "HKLM\SOFTWARE\Veltrix\Settings" InstallInLaunch'
@@ -154,9 +154,9 @@ oldservice() {
 }
 
 hostile() {
-  vtr_wine 60 reg add "$run_key" /v VtrHostileGone /d 'C:\nowhere\VtrHostileGone.exe' /f >/dev/null
-  vtr_wine 60 reg add "$run_key" /v VtrHostileValid /d 'C:\windows\system32\notepad.exe' /f >/dev/null
-  vtr_wine 60 reg add 'HKCU\Software\VeltrixHostile' /v VtrHostileGone /d 'C:\nowhere\VtrHostileGone.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrHostileGone /d 'C:\nowhere\VtrHostileGone.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrHostileValid /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+  reg_run add 'HKCU\Software\VeltrixHostile' /v VtrHostileGone /d 'C:\nowhere\VtrHostileGone.exe' /f >/dev/null
   mkdir -p "$drive_c/vtr-target" "$drive_c/users/Public"
   echo victim >"$drive_c/vtr-target/victim.txt"
   ln -s ../../vtr-target "$drive_c/users/Public/VtrLink"
@@ -186,7 +186,7 @@ hostile() {
 
 endtoend() {
   as_standard_user
-  vtr_wine 60 reg add "$run_key" /v VtrE2EGone /d 'C:\nowhere\VtrE2EGone.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrE2EGone /d 'C:\nowhere\VtrE2EGone.exe' /f >/dev/null
   create_service
   start_service
   local key='HKEY_CURRENT_USER\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' out
@@ -200,15 +200,15 @@ endtoend() {
     equal 0 "$(field RESULT quarantine "$key" VtrE2EGone 'C:\nowhere\VtrE2EGone.exe' 'Startup Program' 'e2e index')"
   check "the recover of its record succeeds" equal 1 "$(field RESTORED recover VtrE2EGone)"
   check "... the value is back with its data" eval 'reg_value "$run_key" VtrE2EGone | grep -q -F "C:\nowhere\VtrE2EGone.exe"'
-  vtr_wine 60 reg add "$run_key" /v VtrE2EIgnored /d 'C:\nowhere\VtrE2EIgnored.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrE2EIgnored /d 'C:\nowhere\VtrE2EIgnored.exe' /f >/dev/null
   vtr_wine 60 "${VTR_APP_DIR_WIN}VeltrixScan.exe" ignore add 0 "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' >/dev/null
   check "a quarantine of an entry the user ignores is refused" \
     equal 0 "$(field RESULT quarantine "$key" VtrE2EIgnored 'C:\nowhere\VtrE2EIgnored.exe' 'Startup Program' 'e2e index')"
   check "... the value stays" eval 'reg_value "$run_key" VtrE2EIgnored'
   # Two entries of one scan: the second's program comes after the scan. The
   # service's answers on the disk live two seconds.
-  vtr_wine 60 reg add "$run_key" /v VtrE2EFirst /d 'C:\vtr-later\VtrE2EFirst.exe' /f >/dev/null
-  vtr_wine 60 reg add "$run_key" /v VtrE2ELater /d 'C:\vtr-later\VtrE2ELater.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrE2EFirst /d 'C:\vtr-later\VtrE2EFirst.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrE2ELater /d 'C:\vtr-later\VtrE2ELater.exe' /f >/dev/null
   check "the first of two entries of one scan is removed" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EFirst 'C:\vtr-later\VtrE2EFirst.exe' 'Startup Program' 'e2e index')"
   mkdir -p "$drive_c/vtr-later"; echo program >"$drive_c/vtr-later/VtrE2ELater.exe"
@@ -217,7 +217,7 @@ endtoend() {
     equal 0 "$(field RESULT quarantine "$key" VtrE2ELater 'C:\vtr-later\VtrE2ELater.exe' 'Startup Program' 'e2e index')"
   check "... logged" log_has "a path the entry names exists now"
   check "... and stays" eval 'reg_value "$run_key" VtrE2ELater'
-  vtr_wine 60 reg add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrE2EWindow /d 'C:\nowhere\VtrE2EWindow.exe' /f >/dev/null
   check "a quarantine carrying a window of another program succeeds" \
     equal 1 "$(field RESULT quarantine "$key" VtrE2EWindow 'C:\nowhere\VtrE2EWindow.exe' 'Startup Program' 'e2e index' foreignwindow)"
   check "... without using the window" log_has "the window handle is no window of the console user's Veltrix.exe; not used"
@@ -382,7 +382,7 @@ Windows Registry Editor Version 5.00
 "CacheHashTableSize"=dword:000000d3
 REG
   vtr_wine 60 regedit /s 'C:\plant.reg'
-  vtr_wine 60 reg delete "$params" /v GlobalMaxTcpWindowSize /f >/dev/null 2>&1
+  reg_run delete "$params" /v GlobalMaxTcpWindowSize /f >/dev/null 2>&1
   local services='HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services'
   snapshot() {
     vtr_export_registry "$services\Tcpip"
@@ -415,9 +415,9 @@ REG
 regmodule() {
   as_standard_user
   cp "$VTR_FILE_RegistryModuleDriver" "$app/"
-  vtr_wine 60 reg add "$run_key" /v VtrModuleGone /d 'C:\nowhere\VtrModuleGone.exe' /f >/dev/null
-  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0 /f >/dev/null
-  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
+  reg_run add "$run_key" /v VtrModuleGone /d 'C:\nowhere\VtrModuleGone.exe' /f >/dev/null
+  reg_run add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0 /f >/dev/null
+  reg_run add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
   create_service
   start_service
   local quarantines; quarantines=$(log_count 'Refused quarantine')
@@ -450,7 +450,7 @@ plant_other_user() {
   printf '[Software\\\\VtrOther] 1766800000\n"VtrOtherGone"="C:\\\\nowhere\\\\VtrOtherGone.exe"\n\n' >>"$profile/NTUSER.DAT"
   printf '[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run] 1766800000\n"VtrOtherRun"="C:\\\\nowhere\\\\VtrOtherRun.exe"\n\n' >>"$profile/NTUSER.DAT"
   echo other >"$profile/AppData/Local/Temp/vtr-other.tmp"
-  vtr_wine 60 reg add "$profile_list\\$other_sid" /v ProfileImagePath /t REG_EXPAND_SZ /d 'C:\users\vtrother' /f >/dev/null
+  reg_run add "$profile_list\\$other_sid" /v ProfileImagePath /t REG_EXPAND_SZ /d 'C:\users\vtrother' /f >/dev/null
 }
 
 # recover_records <key> <value> ...: appends to the service's recover
@@ -472,7 +472,7 @@ otherusers() {
   plant_other_user
   local own; own=$(console_sid)
   check "the console user's SID is in the profile list" grep -q '^S-1-5-21-' <<<"$own"
-  vtr_wine 60 reg add 'HKCU\Software\VtrOwn' /v VtrOwnGone /d 'C:\nowhere\VtrOwnGone.exe' /f >/dev/null
+  reg_run add 'HKCU\Software\VtrOwn' /v VtrOwnGone /d 'C:\nowhere\VtrOwnGone.exe' /f >/dev/null
   local scan; scan=$(vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" scan 13 </dev/null | tr -d '\r')
   check "a deep scan finds the other user's planted value" grep -q -F "HKEY_USERS\\$other_sid\\Software\\VtrOther" <<<"$scan"
   create_service
@@ -545,7 +545,7 @@ CASES
 # ours beside it hands out a token without the Administrators group.
 as_standard_console_user() {
   cp "$VTR_FILE_StandardUserWts" "$app/wtsapi32.dll"
-  vtr_wine 60 reg add 'HKCU\Software\Wine\AppDefaults\VTRVistaService.exe\DllOverrides' /v wtsapi32 \
+  reg_run add 'HKCU\Software\Wine\AppDefaults\VTRVistaService.exe\DllOverrides' /v wtsapi32 \
     /d native /f >/dev/null
 }
 # found <category id> <key suffix>: "value|data" of the console driver's
@@ -564,9 +564,9 @@ present() {
   local own; own=$(console_sid)
   local machine_run='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
   local user_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion'
-  vtr_wine 60 reg add 'HKLM\Software\VtrLinkTarget' /v VtrLinkGone /d 'C:\nowhere\VtrLinkGone.exe' /f >/dev/null
-  vtr_wine 60 reg add "$machine_run" /v VtrLinkRun /d 'C:\nowhere\VtrLinkRun.exe' /f >/dev/null
-  vtr_wine 60 reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /f >/dev/null
+  reg_run add 'HKLM\Software\VtrLinkTarget' /v VtrLinkGone /d 'C:\nowhere\VtrLinkGone.exe' /f >/dev/null
+  reg_run add "$machine_run" /v VtrLinkRun /d 'C:\nowhere\VtrLinkRun.exe' /f >/dev/null
+  reg_run add 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /f >/dev/null
   check "a key of the user's made a link to a machine key" \
     equal 1 "$(field LINK reglink 'Software\VtrLinked' '\Registry\Machine\Software\VtrLinkTarget')"
   check "... the user's RunOnceEx made one to the machine's Run" equal 1 \
@@ -575,13 +575,13 @@ present() {
     "$(field LINK reglink 'Software\Microsoft\Windows\CurrentVersion\RunServices' '\Registry\Machine\Software\Microsoft\Windows\CurrentVersion\RunServices')"
   local run
   for run in First Repointed Retyped; do
-    vtr_wine 60 reg add "$run_key" /v "VtrNow$run" /d "C:\\nowhere\\VtrNow$run.exe" /f >/dev/null
+    reg_run add "$run_key" /v "VtrNow$run" /d "C:\\nowhere\\VtrNow$run.exe" /f >/dev/null
   done
-  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty1' /f >/dev/null
-  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty2' /f >/dev/null
+  reg_run add 'HKCU\Software\VtrNowEmpty1' /f >/dev/null
+  reg_run add 'HKCU\Software\VtrNowEmpty2' /f >/dev/null
   local i
   for i in 1 2 3 4; do
-    vtr_wine 60 reg add 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDlls' /v "C:\\nowhere\\vtrnow$i.dll" \
+    reg_run add 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDlls' /v "C:\\nowhere\\vtrnow$i.dll" \
       /t REG_DWORD /d "$i" /f >/dev/null
   done
   create_service
@@ -614,7 +614,7 @@ CASES
     ! reg_value "HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices" VtrLinkInsert'
 
   # Machine-wide startup entries: only an administrator's, whatever they start.
-  vtr_wine 60 reg add "$machine_run" /v VtrStdKept /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+  reg_run add "$machine_run" /v VtrStdKept /d 'C:\windows\system32\notepad.exe' /f >/dev/null
   local admin; admin=$(log_count "changing the startup programs of all users needs an administrator")
   check "a machine-wide entry of a system program is refused" \
     equal 0 "$(field RESULT options 1 'HK_LM[Run]^VtrStdSystem^C:\windows\system32\notepad.exe')"
@@ -635,10 +635,10 @@ CASES
     "$(field RESULT quarantine "$user_key\\Run" VtrNowFirst 'C:\nowhere\VtrNowFirst.exe' 'Startup Program' 'present index')"
   IFS='|' read -r key value data <<<"$empty1"
   check "... the first empty key" equal 1 "$(field RESULT quarantine "$key" "$value" "$data" 'Empty Registry Key' 'present index')"
-  vtr_wine 60 reg add "$run_key" /v VtrNowRepointed /d 'C:\windows\system32\notepad.exe' /f >/dev/null
-  vtr_wine 60 reg add "$run_key" /v VtrNowRetyped /t REG_DWORD /d 5 /f >/dev/null
-  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty2' /v VtrFilled /d filled /f >/dev/null
-  vtr_wine 60 reg add 'HKCU\Software\VtrNowEmpty2\Below' /f >/dev/null
+  reg_run add "$run_key" /v VtrNowRepointed /d 'C:\windows\system32\notepad.exe' /f >/dev/null
+  reg_run add "$run_key" /v VtrNowRetyped /t REG_DWORD /d 5 /f >/dev/null
+  reg_run add 'HKCU\Software\VtrNowEmpty2' /v VtrFilled /d filled /f >/dev/null
+  reg_run add 'HKCU\Software\VtrNowEmpty2\Below' /f >/dev/null
   local changed; changed=$(log_count "the entry is no longer what the scan found")
   check "a value pointed at a program after the scan is refused" equal 0 \
     "$(field RESULT quarantine "$user_key\\Run" VtrNowRepointed 'C:\nowhere\VtrNowRepointed.exe' 'Startup Program' 'present index')"
@@ -706,8 +706,8 @@ PY
   # The network restore file: a number outside what the library writes only
   # from a file no standard user could have written.
   local params='HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters'
-  vtr_wine 60 reg add "$params" /v DefaultTTL /t REG_DWORD /d 128 /f >/dev/null
-  vtr_wine 60 reg add "$params" /v TcpWindowSize /t REG_DWORD /d 65535 /f >/dev/null
+  reg_run add "$params" /v DefaultTTL /t REG_DWORD /d 128 /f >/dev/null
+  reg_run add "$params" /v TcpWindowSize /t REG_DWORD /d 65535 /f >/dev/null
   check "the network settings are optimised" equal 1 "$(field RESULT network 4 1111111110)"
   python3 - "$app/InternetOptimizer.ini" <<'PY'
 import re, sys
@@ -768,8 +768,8 @@ planted_keys() {
 recoverkill() {
   as_standard_user
   cp "$VTR_FILE_RegistryModuleDriver" "$app/"
-  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0,2,11 /f >/dev/null
-  vtr_wine 60 reg add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
+  reg_run add 'HKLM\SOFTWARE\Veltrix\RC_Scan_Settings' /v ScanOptions /d 0,2,11 /f >/dev/null
+  reg_run add 'HKLM\SOFTWARE\Veltrix\Home_Settings' /v Report_Fname /d 'C:\module-report' /f >/dev/null
   create_service
   start_service
   local n before records out cleaned refused

@@ -18,7 +18,7 @@ wipe_drive=
 if mount -t tmpfs -o size=4m veltrix-wipe-test "$volume"; then
   ln -sfn "$volume" "$WINEPREFIX/dosdevices/v:"
   # A fixed drive to the programs, as a local disk is.
-  vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v 'v:' /d hd /f >/dev/null
+  reg_run add 'HKLM\Software\Wine\Drives' /v 'v:' /d hd /f >/dev/null
   # Wine sees a drive added while its server runs only after a restart.
   "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"
   vtr_warm_wineserver

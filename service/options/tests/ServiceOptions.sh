@@ -9,7 +9,7 @@ own_prefix_gtest "$VTR_FILE_serviceoptions_tests" "$VTR_FILE_Netbriskx64"
 # Once more with a console user who is no administrator (a wtsapi32.dll of
 # ours beside the program hands out a token without the Administrators group),
 # for the tests that ask for one.
-vtr_wine 60 reg add 'HKCU\Software\Wine\AppDefaults\serviceoptions_tests.exe\DllOverrides' /v wtsapi32 \
+reg_run add 'HKCU\Software\Wine\AppDefaults\serviceoptions_tests.exe\DllOverrides' /v wtsapi32 \
   /d native /f >/dev/null
 VTR_STANDARD_CONSOLE_USER=1 VTR_GTEST_ARGS=--gtest_filter='StandardConsoleUser*' \
   own_prefix_gtest "$VTR_FILE_serviceoptions_tests" "$VTR_FILE_Netbriskx64" "$VTR_FILE_StandardUserWts"

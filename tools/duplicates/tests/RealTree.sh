@@ -19,7 +19,7 @@ report_exe=$(lay "$VTR_FILE_DuplicateReportProbe")
 
 mkdir -p "$WINEPREFIX/drive_f"
 ln -sfn ../drive_f "$WINEPREFIX/dosdevices/f:"
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
+reg_run add 'HKLM\Software\Wine\Drives' /v f: /d floppy /f >/dev/null 2>&1
 "$VTR_ROOT/scripts/stop-wine.sh" "$WINEPREFIX"
 vtr_warm_wineserver
 

@@ -18,13 +18,13 @@ if ! mount -t tmpfs -o size=4m veltrix-secure-delete "$fixed" || ! mount -t tmpf
 fi
 ln -sfn "$fixed" "$WINEPREFIX/dosdevices/v:"
 ln -sfn "$removable" "$WINEPREFIX/dosdevices/w:"
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v 'v:' /d hd /f >/dev/null
-vtr_wine 60 reg add 'HKLM\Software\Wine\Drives' /v 'w:' /d floppy /f >/dev/null
+reg_run add 'HKLM\Software\Wine\Drives' /v 'v:' /d hd /f >/dev/null
+reg_run add 'HKLM\Software\Wine\Drives' /v 'w:' /d floppy /f >/dev/null
 # VTR_DPI: the screen DPI of the run when not 96 (as scripts/capture.sh sets it).
 dpi=${VTR_DPI:-96}
 if [ "$dpi" != 96 ]; then
   for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    vtr_wine 60 reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
+    reg_run add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
   done
 fi
 # Wine sees a drive added while its server runs only after a restart.
