@@ -69,6 +69,8 @@ bool CScanFindings::IsCurrent(const CategoryScan& scan, const CString& userSid, 
 
 void CScanFindings::Rescan(int categoryId, CategoryScan& scan)
 {
+    if (m_beforeScan)
+        m_beforeScan();
     scan.findings.clear();
     scan.scannedAt = 0;
     m_remover.reset();

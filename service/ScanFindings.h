@@ -8,6 +8,7 @@
 // request did before.
 #pragma once
 #include "service/ScannerServiceWrapper.h"
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ struct CachedFinding {
 
 class CScanFindings {
 public:
+    // beforeScan is called on the caller's thread before each scan of a
+    // category, which can take seconds: whatever the caller holds that others
+    // wait for is given back there.
+    explicit CScanFindings(std::function<void()> beforeScan = {}) : m_beforeScan(std::move(beforeScan)) {}
+
     // How long one scan's findings serve requests.
     static constexpr ULONGLONG kLifetimeMs = 2 * 60 * 1000;
 
@@ -76,6 +82,7 @@ private:
     static bool Lookup(const CategoryScan& scan, const CString& key, const CString& otherKeyForm,
                        const CString& value, const CString& data, CachedFinding& found);
 
+    std::function<void()> m_beforeScan;
     std::map<int, CategoryScan> m_scans;
     std::map<int, SettingsLook> m_stampLooks;
     ULONGLONG m_showAdminReadAt = 0;

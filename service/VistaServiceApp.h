@@ -71,9 +71,10 @@ private:
     CDefragger m_defragger;
     CBackup m_backup{ServiceBackupSteps()};
     CInternetOptimizer m_network;
-    // The quarantine worker's: its latest scan of each category and the
+    // The quarantine worker's: its latest scan of each category (a scan
+    // never runs with the clean's hold of the recover database lock) and the
     // console user it acts for.
-    CScanFindings m_findings;
+    CScanFindings m_findings{[this] { m_removalSession.EndHold(); }};
     CConsoleUserScope m_consoleUser;
     // What the removals of one clean run share, by the run's backup index
     // file; the key it holds is closed when the requests stop coming.

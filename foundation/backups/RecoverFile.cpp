@@ -16,7 +16,9 @@ constexpr int kDeepScanCategory = 13;
 constexpr int kTempFileCategory = 20;
 
 const LONGLONG kLargestReadable = 0x40000000;   // 1 GiB
-const int kOpenAttempts = 40;                    // a writer holds a file for one record
+// A writer keeps a file open for one record, or for one short hold of the
+// lock by a clean's removals (a few tens of milliseconds).
+const int kOpenAttempts = 40;
 const DWORD kOpenRetryMs = 25;
 
 // A decimal number written by the writer: an optional minus sign and digits,
