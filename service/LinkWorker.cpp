@@ -18,9 +18,9 @@ namespace {
 constexpr DWORD kPauseAfterMs = 15;
 constexpr DWORD kIdleAfterMs = 1000;
 
-// Waits for the next request event and then the mutex; false at a stop.
-// The quiet work is called once each when no request came for its time.
-bool NextRequest(HANDLE requestEvent, HANDLE mutex, const LinkQuiet& quiet)
+} // namespace
+
+bool NextLinkRequest(HANDLE requestEvent, HANDLE mutex, const LinkQuiet& quiet)
 {
     bool pauseDone = !quiet.pause, idleDone = !quiet.idle;
     for (;;) {
@@ -45,12 +45,20 @@ bool NextRequest(HANDLE requestEvent, HANDLE mutex, const LinkQuiet& quiet)
         } else if (!WaitUnlessStopped(requestEvent)) {
             continue;
         }
+        // Another worker may hold the mutex while it waits for what this
+        // worker's pause gives back: the pause comes first whenever the mutex
+        // is not free at once.
+        if (!pauseDone) {
+            const DWORD taken = WaitForSingleObject(mutex, 0);
+            if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED)
+                return true;
+            quiet.pause();
+            pauseDone = true;
+        }
         if (WaitUnlessStopped(mutex))
             return true;
     }
 }
-
-} // namespace
 
 void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve,
                        const LinkQuiet& quiet)
@@ -60,7 +68,7 @@ void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName
     SERVICE_SHARED_BLOCK* record = link.SharedBlock();
     if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
         return;
-    while (NextRequest(requestEvent, link.Mutex(), quiet)) {
+    while (NextLinkRequest(requestEvent, link.Mutex(), quiet)) {
         if (record->byRequestKind != kind || record->wRequestTag == record->wAnswerTag) {
             ReleaseMutex(link.Mutex());
             continue;
@@ -80,7 +88,7 @@ void ServeQRDRequests(QRDIPCMgr& link, const QRDServe& serve)
     REGSET_SHARED_BLOCK* record = link.SharedBlock();
     if (!requestEvent || !link.Mutex() || !record || !link.ResultEvent())
         return;
-    while (NextRequest(requestEvent, link.Mutex(), {})) {
+    while (NextLinkRequest(requestEvent, link.Mutex(), {})) {
         auto copy = std::make_unique<REGSET_SHARED_BLOCK>(*record);
         record->byResult = Guarded({L"CVTRVistaServiceApp::StartQRDRequests"}, BYTE(0),
                                    [&] { return serve(*copy, *record); });

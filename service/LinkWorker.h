@@ -21,6 +21,11 @@ struct LinkQuiet {
 void ServeLinkRequests(RCIPCMgr& link, ServiceRequestKind kind, LPCWSTR loopName, const LinkServe& serve,
                        const LinkQuiet& quiet = {});
 
+// Waits for the next request event and then the mutex (owned on true);
+// false at a stop. The quiet work is called once each when no request came
+// for its time; the pause also before a wait for a mutex that is not free.
+bool NextLinkRequest(HANDLE requestEvent, HANDLE mutex, const LinkQuiet& quiet);
+
 // The same for the second object set, whose record has no tags: every
 // command gets its result byte.
 using QRDServe = std::function<BYTE(const REGSET_SHARED_BLOCK& request, REGSET_SHARED_BLOCK& live)>;
