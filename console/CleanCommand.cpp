@@ -36,6 +36,8 @@ int RunCleanCommand(const CommandArguments& args)
             continue;   // goes with its key
         BYTE gone = scanner.Quarantine(e.key, e.value, e.data, e.flag1, CategoryName(e.id), e.flag2);
         ++(gone ? removed : failed);
+        // Writing to the console can wait on its reader: never with the lock held.
+        session.EndHold();
         PrintLine({gone ? L"REMOVED" : L"FAILED", Decimal(e.id), e.key, e.value, e.data});
     }
     for (const CString& aside : CRecoverDatabase::SetAsideThisRun())
