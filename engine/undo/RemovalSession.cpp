@@ -27,12 +27,13 @@ const CRecoverDatabaseMutex& CRemovalSession::Mutex()
 
 const CRecoverDatabaseLock& CRemovalSession::Lock()
 {
+    // Counted only once it is had: a lock that throws leaves no user behind.
+    if (!(m_lock && m_lock->Held() && (m_lockUsers > 0 || GetTickCount() - m_lockTakenAt < kHoldMs))) {
+        m_lock.reset();
+        m_lock.emplace(Mutex());
+        m_lockTakenAt = GetTickCount();
+    }
     ++m_lockUsers;
-    if (m_lock && m_lock->Held() && (m_lockUsers > 1 || GetTickCount() - m_lockTakenAt < kHoldMs))
-        return *m_lock;
-    m_lock.reset();
-    m_lock.emplace(Mutex());
-    m_lockTakenAt = GetTickCount();
     return *m_lock;
 }
 

@@ -9,15 +9,10 @@ namespace wormrecords {
 CRemovalLock::CRemovalLock(CWorm& item)
     : m_own(item.GetRemovalSession() ? nullptr : std::make_unique<CRemovalSession>()),
       m_session(item.GetRemovalSession() ? item.GetRemovalSession() : m_own.get()),
-      m_lock(m_session->Lock())
+      m_use(*m_session)
 {
     if (!Held())
         engine::AddLogEntry(L"Not removed, the recover database lock could not be taken");
-}
-
-CRemovalLock::~CRemovalLock()
-{
-    m_session->LockDone();
 }
 
 bool CanKeep(const CRecoverRecord& record, CRemovalSession& session)

@@ -30,17 +30,27 @@ namespace wormrecords {
 class CRemovalLock {
 public:
     explicit CRemovalLock(CWorm& item);
-    ~CRemovalLock();
     CRemovalLock(const CRemovalLock&) = delete;
     CRemovalLock& operator=(const CRemovalLock&) = delete;
-    bool Held() const { return m_lock.Held(); }
-    const CRecoverDatabaseLock& Lock() const { return m_lock; }
+    bool Held() const { return m_use.lock.Held(); }
+    const CRecoverDatabaseLock& Lock() const { return m_use.lock; }
     CRemovalSession& Session() { return *m_session; }
 
 private:
+    // One use of the session's lock, ended however the removal ends (also
+    // when what follows its start in the constructor throws).
+    struct LockUse {
+        explicit LockUse(CRemovalSession& session) : session(session), lock(session.Lock()) {}
+        ~LockUse() { session.LockDone(); }
+        LockUse(const LockUse&) = delete;
+        LockUse& operator=(const LockUse&) = delete;
+        CRemovalSession& session;
+        const CRecoverDatabaseLock& lock;
+    };
+
     std::unique_ptr<CRemovalSession> m_own;
     CRemovalSession* m_session;
-    const CRecoverDatabaseLock& m_lock;
+    LockUse m_use;
 };
 
 // Whether the records of a removal can be written at all: no line break or
