@@ -582,10 +582,15 @@ TEST(WormRemoval, AnotherWriterGetsTheLockWhileARunsRemovalsGoOn)
     for (int i = 0; i < planted && removedWhenWritten < 0; ++i) {
         CTestValueWorm item(FullKey(key, L"Run"), CString(L"v") + CString(std::to_wstring(i).c_str()), data, 0, 0);
         item.SetRemovalSession(&session);
-        ASSERT_EQ(1, item.Quarantine()) << i;
+        if (item.Quarantine() != 1) {
+            ADD_FAILURE() << "entry " << i << " was not removed";
+            break;
+        }
         ++removed;
         SetEvent(started.Get());
     }
+    // The writer goes on also when the first removal failed.
+    SetEvent(started.Get());
     session.EndHold();
     writer.join();
     ASSERT_GE(removedWhenWritten.load(), 1) << "the other writer's record was kept";
