@@ -356,10 +356,11 @@ TEST_P(RecoverRunsBothScanners, RestoresTheChosenEntryAndTheListKeepsTheOther)
     EXPECT_FALSE(outcome.stopped);
     EXPECT_TRUE(planted.There(0)) << "restored";
     EXPECT_FALSE(planted.There(1)) << "not chosen";
+    // A confirming scanner's answer may come after the run saw the effect it
+    // confirms and ended, so how many it took is not told here (answers
+    // without effects are OnlyTheConfirmedRecordLeavesAndALateAnswerChangesNothing's).
     if (GetParam())
         EXPECT_EQ(0, driven.answers) << "a scanner of the suite's records confirms nothing";
-    else
-        EXPECT_GE(driven.answers, 2) << "the restore and the rewrite's record confirmed";
     const std::wstring text = ListText();
     EXPECT_EQ(std::wstring::npos, text.find(GetParam() ? L"VtrRunRecoverP0" : L"VtrRunRecoverC0"));
     EXPECT_NE(std::wstring::npos, text.find(GetParam() ? L"VtrRunRecoverP1" : L"VtrRunRecoverC1"));
