@@ -25,12 +25,11 @@ bool IsMissingPath(CPathExpander& expander, const CString& text)
 // registry root (a file, an address, a message).
 bool OpenEntryKey(const CString& key, RegistryKey& opened)
 {
-    CRegistry registry;
-    const int slash = key.Find(L'\\');
-    const HKEY root = registry.GetHiveByName(slash < 0 ? key : key.Left(slash));
-    if (!root)
+    CString subKey = key;
+    HKEY root = nullptr;
+    if (!CRegistry().FormulatePath(subKey, root))
         return false;
-    opened = OpenRegistryKey(root, slash < 0 ? CString() : key.Mid(slash + 1), KEY_READ | KEY_WOW64_64KEY);
+    opened = OpenRegistryKey(root, subKey, KEY_READ | KEY_WOW64_64KEY);
     return true;
 }
 

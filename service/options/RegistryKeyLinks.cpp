@@ -8,10 +8,8 @@ namespace {
 // The root and path a key's name spells; false for a name of no root.
 bool SplitKeyName(const CString& key, HKEY& root, CString& subKey)
 {
-    const int slash = key.Find(L'\\');
-    root = CRegistry().GetHiveByName(slash < 0 ? key : key.Left(slash));
-    subKey = slash < 0 ? CString() : key.Mid(slash + 1);
-    return root != nullptr;
+    subKey = key;
+    return CRegistry().FormulatePath(subKey, root) != FALSE;
 }
 
 } // namespace
