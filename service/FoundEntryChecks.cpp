@@ -51,7 +51,7 @@ std::wstring CEntryStateReader::StateOf(const CString& key, const CString& value
     }
     if (!m_opened)
         return std::wstring();
-    return m_key ? ::RegistryEntryState(m_key.Get(), value) : L"missing";
+    return m_key ? ::RegistryEntryState(m_key.Get(), value) : kMissingEntryState;
 }
 
 std::vector<CString> MissingPaths(CPathExpander& expander, const FoundEntry& entry)
@@ -68,11 +68,10 @@ bool IsStillThere(const CString& key, const CString& value)
     if (LooksLikeFilePath(key))
         return GetFileAttributesW(key) != INVALID_FILE_ATTRIBUTES;
     CRegistry registry;
-    int slash = key.Find(L'\\');
-    HKEY root = registry.GetHiveByName(slash < 0 ? key : key.Left(slash));
-    if (!root)
+    CString subKey = key;
+    HKEY root = nullptr;
+    if (!registry.FormulatePath(subKey, root))
         return true;
-    CString subKey = slash < 0 ? CString() : key.Mid(slash + 1);
     if (value.IsEmpty())
         return registry.KeyExists(subKey, root) != FALSE;
     // "(Default)" names the unnamed value, unless a value is really named so.

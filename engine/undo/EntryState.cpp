@@ -20,7 +20,7 @@ bool AppendValueState(std::wstring& text, HKEY key, LPCWSTR name)
     std::vector<BYTE> bytes;
     if (!ReadStoredValue(key, name, type, bytes))
         return false;
-    text += ValueStateText(type, bytes.data(), bytes.size());
+    text += StoredValueState(true, type, bytes);
     return true;
 }
 
@@ -64,10 +64,12 @@ bool ReadStoredValue(HKEY key, LPCWSTR name, DWORD& type, std::vector<BYTE>& byt
     return status == ERROR_SUCCESS;
 }
 
-std::wstring ValueStateText(DWORD type, const BYTE* bytes, size_t size)
+std::wstring StoredValueState(bool read, DWORD type, const std::vector<BYTE>& bytes)
 {
+    if (!read)
+        return kMissingEntryState;
     std::wstring text = std::to_wstring(type) + L':';
-    AppendBytes(text, bytes, size);
+    AppendBytes(text, bytes.data(), bytes.size());
     return text;
 }
 
@@ -77,6 +79,6 @@ std::wstring RegistryEntryState(HKEY key, const CString& value)
         return L"key\n" + KeyState(key);
     std::wstring text;
     if (!AppendValueState(text, key, value) && !(value == L"(Default)" && AppendValueState(text, key, nullptr)))
-        return L"missing";
+        return kMissingEntryState;
     return text;
 }

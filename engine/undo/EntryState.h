@@ -11,17 +11,18 @@
 // The entry of the open key: a value's type and bytes; for a value named "-"
 // or no value, the key's values (name, type, bytes, in the registry's order)
 // and its subkeys' names. "(Default)" names the unnamed value unless a value
-// is really named so. "missing" when the value is not there, "unreadable"
-// when the key cannot be listed.
+// is really named so. kMissingEntryState when the value is not there,
+// "unreadable" when the key cannot be listed.
 std::wstring RegistryEntryState(HKEY key, const CString& value);
+inline constexpr wchar_t kMissingEntryState[] = L"missing";
 
 // A value of the open key as it is stored: its type and bytes (most values
 // in one call); false when it cannot be read. A null name is the unnamed value.
 bool ReadStoredValue(HKEY key, LPCWSTR name, DWORD& type, std::vector<BYTE>& bytes);
 
-// The state text of a value of this type and these bytes, as
-// RegistryEntryState gives it for a value that is there.
-std::wstring ValueStateText(DWORD type, const BYTE* bytes, size_t size);
+// The state text of a value as ReadStoredValue gave it (read: what it
+// returned), as RegistryEntryState gives it for that value.
+std::wstring StoredValueState(bool read, DWORD type, const std::vector<BYTE>& bytes);
 
 // What a removal is asked to find: the entry's state when its scan found it.
 // A removal that finds the entry holding something else removes nothing and

@@ -97,15 +97,6 @@ bool HoldsExpected(HKEY held, const CString& key, const CString& value, Expected
     return !expected || MatchesExpected(RegistryEntryState(held, value), key, value, *expected);
 }
 
-// The same for a named value read already through the held key: its state
-// from the bytes read, "missing" when it could not be read.
-bool HoldsExpectedValue(const CString& key, const CString& value, bool read, DWORD type,
-                        const std::vector<BYTE>& stored, ExpectedEntryState* expected)
-{
-    return !expected || MatchesExpected(read ? ValueStateText(type, stored.data(), stored.size()) : L"missing",
-                                        key, value, *expected);
-}
-
 } // namespace
 
 BYTE CWorm::__SplitKeyAndHive(const CString& key, CString& subKey, HKEY& root)
@@ -227,8 +218,10 @@ BYTE CWorm::__QuarantineRegistryValue(const CString& key, const CString& value, 
         // A value is read once for both its comparison and its backup; an
         // empty name stands for the whole key, whose state is read apart.
         const bool read = ReadStoredValue(held, name.GetString(), type, stored);
-        const bool expectedHeld = value.IsEmpty() ? HoldsExpected(held, key, value, m_expectedState)
-                                                  : HoldsExpectedValue(key, value, read, type, stored, m_expectedState);
+        const bool expectedHeld =
+            value.IsEmpty() ? HoldsExpected(held, key, value, m_expectedState)
+                            : !m_expectedState || MatchesExpected(StoredValueState(read, type, stored), key, value,
+                                                                  *m_expectedState);
         if (!expectedHeld || !read)
             return 0;
         m_nValueType = type ? int(type) : valueType;
