@@ -89,7 +89,9 @@ void CRemovalSession::Reset()
 {
     EndHold();
     ReleaseHeldKey();
-    m_mutex.reset();
+    // A lock a removal still uses keeps the mutex it took.
+    if (m_lockUsers == 0)
+        m_mutex.reset();
     m_hadRoom = false;
 }
 
