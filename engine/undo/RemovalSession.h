@@ -1,7 +1,7 @@
 // What the removals of one clean run share, made once for the run rather
 // than once a removal:
 //  - the recover database lock, its mutex opened once and taken for a short
-//    run of removals (kHoldMs at most, or until EndHold), with the record
+//    run of removals (about kHoldMs, or until EndHold), with the record
 //    files it writes kept open for that run: another program may still write
 //    between two runs. A caller gives it back with EndHold before it waits
 //    on anything else (a message pump, the next request);
@@ -29,7 +29,8 @@ public:
     CRemovalSession(const CRemovalSession&) = delete;
     CRemovalSession& operator=(const CRemovalSession&) = delete;
 
-    // How long one hold of the lock lasts at most, from its take.
+    // How long after its take a hold of the lock still serves the next
+    // removal (a hold lasts that long and the removal under way then).
     static constexpr DWORD kHoldMs = 50;
 
     // The lock held for the next removal: the session's hold when it has one

@@ -83,7 +83,6 @@ HANDLE CRecoverDatabaseLock::KeepFile(const CString& path, KernelHandle& file) c
     // before it, and would close them while the first still holds the lock.
     if (!m_held || t_keeper != this || !file)
         return file.Get();
-    CloseKeptFile(path);
     m_kept.emplace_back(path, std::move(file));
     return m_kept.back().second.Get();
 }

@@ -50,9 +50,9 @@ public:
     // taken on this thread during the hold closes them first, since what it
     // guards opens the files by name. Null when path is not kept.
     HANDLE KeptFile(const CString& path) const;
-    // Keeps file open for path for the rest of the hold when this lock keeps
-    // files, that is when it is the first lock its thread holds (file is left
-    // empty then); gives the handle to use either way.
+    // Keeps file open for path (not kept yet) for the rest of the hold when
+    // this lock keeps files, that is when it is the first lock its thread
+    // holds (file is left empty then); gives the handle to use either way.
     HANDLE KeepFile(const CString& path, KernelHandle& file) const;
     // Closes what is kept for path (to be opened by name again).
     void CloseKeptFile(const CString& path) const;

@@ -16,8 +16,8 @@ constexpr int kDeepScanCategory = 13;
 constexpr int kTempFileCategory = 20;
 
 const LONGLONG kLargestReadable = 0x40000000;   // 1 GiB
-// A writer keeps a file open for one record, or for one short hold of the
-// lock by a clean's removals (a few tens of milliseconds).
+// A writer keeps a file open for one record, or for one hold of the lock by
+// a clean's removals: 50 ms and the removal under way then (RemovalSession.h).
 const int kOpenAttempts = 40;
 const DWORD kOpenRetryMs = 25;
 
