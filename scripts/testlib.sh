@@ -36,13 +36,19 @@ run_probe() {
   return "$status"
 }
 
-# reg_data <key> <name>: a value's data as reg shows it (a DWORD as 0x...),
-# empty when the key has no such value. It lists the whole key, which the
-# caller knows is there, so that a reg that failed to start is told from a
-# missing value and is tried again.
+# reg_data <key> <name>: a value's data as reg shows it (a DWORD as 0x...);
+# false, printing nothing, when the key has no such value. It lists the whole
+# key, which the caller knows is there, so that a reg that failed to start is
+# told from a missing value and is tried again. reg sets its columns four
+# spaces apart: a name or data with spaces or backslashes comes out whole.
 reg_data() {
-  run_probe 30 reg query "$1" </dev/null |
-    awk -v n="$2" '$1 == n && $2 ~ /^REG_/ { $1 = $2 = ""; sub(/^  /, ""); print }'
+  run_probe 30 reg query "$1" </dev/null | VTR_REG_NAME="$2" awk '
+    BEGIN { lead = "    " ENVIRON["VTR_REG_NAME"] "    " }
+    !found && index($0, lead) == 1 && substr($0, length(lead) + 1, 4) == "REG_" {
+      rest = substr($0, length(lead) + 1); gap = index(rest, "    ")
+      print gap ? substr(rest, gap + 4) : ""; found = 1
+    }
+    END { exit !found }'
 }
 
 # reg_run <reg's words...>: one reg command (add, delete, import), tried again
