@@ -74,7 +74,7 @@ choose() {   # RC PC IO RO under Settings
 # The files of one run: the registry part named by Report_Fname, its privacy part.
 run_file() {
   local n
-  n=$(vtr_wine 30 reg query "$product\\Home_Settings" /v Report_Fname | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+  n=$(reg_data "$product\\Home_Settings" Report_Fname)
   echo "$reports/${n##*\\}"
 }
 utf16_holds() { python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' "$1" "$2"; }

@@ -19,7 +19,7 @@ has_window() { window | grep -q '^WINDOW'; }
 no_window() { ! has_window; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 # Writes the logon start's Run value for the program <path>.
-plant_autoscan() { run_probe 30 reg add "$run_key" /v VeltrixAutoScan /d "\"$1\" -AUTOSCAN" /f >/dev/null; }
+plant_autoscan() { set_string "$run_key" VeltrixAutoScan "\"$1\" -AUTOSCAN"; }
 # The running tray program: a field of its line (7 its program's path, 8 its
 # command line), empty when none runs.
 tray_field() { run_probe 30 "$tray_probe" tray | awk -F'\t' -v n="$1" '$1 == "TRAY" { print $n }'; }

@@ -29,8 +29,8 @@ ask() { run_probe 30 "$probe" "$@"; }
 equal() { [ "$1" = "$2" ] || { printf 'expected [%s], got [%s]\n' "$1" "$2"; false; }; }
 sc() { vtr_wine 60 sc "$@" </dev/null | tr -d '\r'; }
 # The line of a value as reg.exe shows it: name, type, data.
-reg_line() { vtr_wine 30 reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' | grep -i -F -- "$2" | sed 's/^ *//'; }
-no_value() { ! vtr_wine 30 reg query "$1" /v "$2" </dev/null >/dev/null 2>&1; }
+reg_line() { run_probe 30 reg query "$1" /v "$2" </dev/null 2>/dev/null | grep -i -F -- "$2" | sed 's/^ *//'; }
+no_value() { ! reg_data "$1" "$2" >/dev/null; }
 box_text() { ask box | sed -n 's/^BOX\t//p'; }
 box_is() { [ "$(box_text)" = "$1" ]; }
 # answered <text>: the window shows that message; OK closes it.

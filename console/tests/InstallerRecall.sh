@@ -26,10 +26,7 @@ driver() { (cd "$app" && vtr_wine 300 "${VTR_APP_DIR_WIN}VeltrixScan.exe" "$@") 
 # The reported rows that are not child rows: id, key, value, data.
 found() { awk -F'\t' '$1 == "FOUND" && $6 == "0" { print $2 "\t" $3 "\t" $4 "\t" $5 }' <<<"$1" | sort; }
 same() { diff <(echo "$1") <(echo "$2") | head -40; [ "$1" = "$2" ]; }
-shell_folder() {
-  vtr_wine 60 reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v "$1" |
-    tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"
-}
+shell_folder() { reg_data 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' "$1"; }
 unix_path() { local p=${1#[Cc]:}; printf '%s' "$drive_c${p//\\//}"; }
 # A Windows path as a .reg file or a sed replacement writes it.
 doubled() { printf '%s' "${1//\\/\\\\}"; }

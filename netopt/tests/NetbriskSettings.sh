@@ -83,7 +83,9 @@ snapshot() { local key; for key in "${keys[@]}"; do vtr_export_registry "$key"; 
 netbrisk() { run_probe 120 "$probe" "$library" "$@" | sed -n 's/^RESULT //p'; }
 equal() { [ "$1" = "$2" ] || { printf 'expected [%s], got [%s]\n' "$1" "$2"; false; }; }
 # value <key> <name>: the data as reg query shows it ("<none>" when missing).
-value() { local data; data=$(reg_data "$1" "$2"); echo "${data:-<none>}"; }
+value() { reg_data "$1" "$2" || echo "<none>"; }
+# The file moves waiting for the next start, as reg shows them.
+pending_moves() { reg_data 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations; }
 value_is() { equal "$3" "$(value "$1" "$2")"; }
 entry() { tr -d '\r' <"$ini" | awk -F= -v s="[$1]" -v k="$2" '/^\[/ { in_s = ($0 == s) } in_s && $1 == k { print $2 }'; }
 entry_is() { equal "$3" "$(entry "$1" "$2")"; }
@@ -240,8 +242,7 @@ check "... and the user's value is back" value_is "$inet" MaxConnectionsPerServe
 
 echo "--- index.dat"
 sid=S-1-5-21-0-0-0-1000
-profile_win=$(vtr_wine 60 reg query "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\$sid" /v ProfileImagePath |
-  tr -d '\r' | awk '$1 == "ProfileImagePath" { $1 = ""; $2 = ""; sub(/^ +/, ""); print }')
+profile_win=$(reg_data "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\$sid" ProfileImagePath)
 profile_win=$(vtr_wine 60 cmd /c echo "$profile_win" | tr -d '\r')
 profile=$drive_c/${profile_win#C:\\}
 profile=${profile//\\//}
@@ -255,7 +256,7 @@ for f in "$cache/index.dat" "$cookies/index.dat" "$profile/Documents/index.dat" 
 done
 ln -s "$drive_c/elsewhere" "$cache/Linked"
 check "ClearIndexDatFile scheduled all it found" equal 1 "$(netbrisk clear)"
-pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+pending=$(pending_moves)
 echo "$pending"
 check "the cache index is scheduled" grep -qi 'Content.IE5\\index.dat' <<<"$pending"
 check "the cookie index is scheduled" grep -qi 'Cookies\\index.dat' <<<"$pending"
@@ -276,7 +277,7 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWAR
   "$wide_sid" "$wide_name" | iconv -f UTF-8 -t UTF-16 >"$drive_c/wide-profile.reg"
 check "the profile with the wide name is listed" vtr_wine 60 regedit /S 'C:\wide-profile.reg'
 check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk clear)"
-pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+pending=$(pending_moves)
 check "the index below the wide profile name is scheduled" grep -q 'Profile\\AppData\\Local\\Microsoft\\Windows\\INetCache\\IE\\index.dat' <<<"$pending"
 
 # A profile named through a linked folder: what is scheduled is the path the
@@ -288,7 +289,7 @@ ln -s "$drive_c/users" "$drive_c/linkedprofiles"
 check "the profile named through a link is listed" reg_run add \
   "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\$linked_sid" /v ProfileImagePath /d 'C:\linkedprofiles\Linked User' /f
 check "ClearIndexDatFile with it scheduled all it found" equal 1 "$(netbrisk clear)"
-pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+pending=$(pending_moves)
 check "its index is scheduled by its real path" grep -qi 'users\\Linked User\\AppData\\Local\\Microsoft\\Windows\\INetCache\\IE\\index.dat' <<<"$pending"
 check "... never by the linked name" bash -c '! grep -qi "linkedprofiles" <<<"$1"' _ "$pending"
 
@@ -311,7 +312,7 @@ swapper=$!
 for round in 1 2 3 4 5 6; do netbrisk clear >/dev/null; done
 touch "$drive_c/swap.stop"
 wait "$swapper"
-pending=$(vtr_wine 60 reg query 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations | tr -d '\r')
+pending=$(pending_moves)
 check "no file the swapped link leads to is ever scheduled" bash -c '! grep -qi "elsewhere" <<<"$1"' _ "$pending"
 session_manager='SYSTEM\CurrentControlSet\Control\Session Manager'
 check "the Session Manager key locked" key_access lock "$session_manager"

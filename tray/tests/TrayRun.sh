@@ -197,7 +197,7 @@ run_probe 30 "$probe" taskbarcreated >/dev/null
 check "TaskbarCreated brings it back" eventually 10 has_icon
 
 echo "== the scheduler of the running program starts a due run"
-reg_run add "$product\\Schedule_Info" /v Day /t REG_DWORD /d 8 /f >/dev/null 2>&1
+set_dword "$product\\Schedule_Info" Day 8
 set_string "$product\\Schedule_Info" Time "0:0"
 set_string "$product\\Schedule_Info" LastScanDate ""
 set_dword "$product" SystemTrayFlag 0

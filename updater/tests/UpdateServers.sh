@@ -72,8 +72,7 @@ PY
 
   requests=$WINEPREFIX/drive_c/update-requests.txt
   export VTR_INSTALLED_VERSION
-  VTR_INSTALLED_VERSION=$(vtr_wine 30 reg query 'HKLM\SOFTWARE\Veltrix' /v ProductVersionNo | tr -d '\r' |
-    awk '$1 == "ProductVersionNo" { print $3 }')
+  VTR_INSTALLED_VERSION=$(reg_data 'HKLM\SOFTWARE\Veltrix' ProductVersionNo)
   python3 "$servers_here/update_server.py" "$work/http.port" "$requests" "$work/packages" & pids+=($!)
   VTR_PLAIN_PORT_FILE=$work/http.port \
     python3 "$servers_here/update_server.py" "$work/https.port" "$requests" "$work/packages" --tls server.pem server.key & pids+=($!)

@@ -34,8 +34,7 @@ unregistered() { ! vtr_wine 60 reg query 'HKLM\Software\Classes\TWWindows.TWWind
 check "regsvr32 registers the module" vtr_wine 60 regsvr32 /s "$dll"
 check "its ProgIDs are in HKEY_CLASSES_ROOT" registered
 windows_server='HKLM\Software\Classes\CLSID\{BC5C88A5-604A-49EA-A7EC-3ECE1A191920}\InprocServer32'
-check "as in-process servers of both threading models" bash -c \
-  'grep -q "ThreadingModel.*Both" <<<"$1"' _ "$(vtr_wine 60 reg query "$windows_server" /v ThreadingModel)"
+check "as in-process servers of both threading models" [ "$(reg_data "$windows_server" ThreadingModel)" = Both ]
 
 bin=$WINEPREFIX/drive_c/\$Recycle.Bin/$sid
 mkdir -p "$bin/Trash/files" "$bin/Trash/info"
